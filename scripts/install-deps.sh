@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+# Runs as root on a fresh Debian 12 machine (uses sudo when not root).
+set -euo pipefail
+
+packages=(
+    # toolchain
+    g++ cmake ninja-build pkg-config ccache make
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # libraries the code calls
+    juce-modules-source nlohmann-json3-dev libfftw3-dev
+    # what JUCE's audio formats and wrappers link against
+    zlib1g-dev libflac-dev libvorbis-dev libogg-dev
+    libasound2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
+    libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libcurl4-openssl-dev
+    # headless display for tests that need one
+    xvfb xauth
+)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update
+"${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${packages[@]}"

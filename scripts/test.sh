@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the test tree (optimised, asserts on) and runs every CTest suite, then
+# runs the memory-safety suites again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON
+ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs"
+
+bash "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
+    -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_BUILD_BENCHMARKS=OFF
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
