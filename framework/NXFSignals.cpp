@@ -18,7 +18,8 @@ Trackable& Trackable::operator= (const Trackable&) noexcept
 
 Trackable::~Trackable()
 {
-    // By index: a callable freed by a cut may, in principle, connect to this receiver.
+    // By index, not by iterator: a cut may free a bound value whose destructor
+    // connects to this receiver and so grows the list.
     for (std::size_t index = 0; index < connections.size(); ++index)
         if (auto connection = connections[index].lock())
             connection->disconnect();
