@@ -1,0 +1,42 @@
+#include "product/ParameterRangeSpec.h"
+
+// One row per parameter, fields in record order: index, minValue, maxValue,
+// defaultValue, resolution, coarseStep, mediumStep, logSnap, logSnapOff,
+// finerBelowTen, rangeFactor, shortId, logSnapMirror, spareFlagA, spareFlagB.
+// Every value is a constant, so the table is complete before any dynamic
+// initialisation of the program runs.
+const ParameterArray<ParameterRangeSpec> kParameterRangeSpecs { {
+    { 0, 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "power", false, false, false },
+    { 1, -96, 12, 0, { 1, 10 }, { 3, 1 }, { 1, 2 }, false, false, false, -1.0f, "mg", false, false, false },
+    { 2, -12, 12, 0, { 1, 10 }, { 3, 2 }, { 1, 2 }, false, false, false, -1.0f, "mt", false, false, false },
+    { 3, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "ms", false, false, false },
+    { 4, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "mm", false, false, false },
+    { 5, -96, 12, 0, { 1, 10 }, { 3, 1 }, { 1, 2 }, false, false, false, -1.0f, "sg", false, false, false },
+    { 6, -12, 12, 0, { 1, 10 }, { 3, 2 }, { 1, 2 }, false, false, false, -1.0f, "st", false, false, false },
+    { 7, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "ss", false, false, false },
+    { 8, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "sm", false, false, false },
+    { 9, 0, 200, 100, { 1, 1 }, { 10, 1 }, { 1, 1 }, false, false, false, -1.0f, "sw", false, false, false },
+    { 10, 0, 5, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "swm", false, false, false },
+    { 11, 0, 100, 100, { 1, 1 }, { 25, 1 }, { 1, 1 }, false, false, false, -1.0f, "mbs", false, false, false },
+    { 12, 4, 24000, 4, { 1, 1 }, { 1, 1 }, { 1, 1 }, true, false, false, -1.0f, "mbf", true, false, false },
+    { 13, 0, 200, 0, { 1, 1 }, { 25, 1 }, { 1, 1 }, false, false, false, -1.0f, "mbb", false, false, false },
+    { 14, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "mbl", false, false, false },
+    { 15, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "im", false, false, false },
+    { 16, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "om", false, false, false },
+    { 17, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "flr", false, false, false },
+    { 18, 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "apl", false, false, false },
+    { 19, -100, 100, 0, { 1, 1 }, { 10, 1 }, { 1, 1 }, false, false, true, -1.0f, "mpn", false, false, false },
+    { 20, -100, 100, 0, { 1, 1 }, { 10, 1 }, { 1, 1 }, false, false, true, -1.0f, "spn", false, false, false },
+    { 21, 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "atl", false, false, false },
+    { 22, 10, 24000, 250, { 1, 1 }, { 1, 1 }, { 1, 1 }, true, false, false, 2.0f, "mtrl", true, false, false },
+    { 23, 10, 24000, 20000, { 1, 1 }, { 1, 1 }, { 1, 1 }, true, false, false, 0.5f, "mtrh", true, false, false },
+    { 24, 0, 3, 2, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "mtal", false, false, false },
+    { 25, 10, 24000, 250, { 1, 1 }, { 1, 1 }, { 1, 1 }, true, false, false, 2.0f, "strl", true, false, false },
+    { 26, 10, 24000, 20000, { 1, 1 }, { 1, 1 }, { 1, 1 }, true, false, false, 0.5f, "strh", true, false, false },
+    { 27, 0, 3, 2, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "stal", false, false, false },
+    { 28, 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "moo", false, false, false },
+    { 29, 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "soo", false, false, false },
+    { 30, 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, false, false, false, -1.0f, "mboo", false, false, false },
+    { 31, -30, 30, 0, { 1, 10 }, { 3, 1 }, { 1, 2 }, false, false, false, -1.0f, "ppig", false, false, false },
+    { 32, -30, 30, 0, { 1, 10 }, { 3, 1 }, { 1, 2 }, false, false, false, -1.0f, "ppog", false, false, false },
+} };
