@@ -1,4 +1,7 @@
-// Prints what the vector library chose for this processor.
+// lumenfold-vecinfo: prints what the vector library detected and chose for
+// this processor. Exits with 1 when the library cannot run here.
+#include "vector/TWKCPUDetect.h"
+#include "vector/TWKKernelClass.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
 
@@ -6,13 +9,26 @@
 
 int main()
 {
-    if (vTWK_simd == nullptr)
+    const int level = TWKCPUDetect::instrset_detect();
+    const bool fma3 = TWKCPUDetect::hasFMA3() != 0;
+    std::printf ("instruction-set level: %d (%s)\n", level, TWKCPUDetect::levelName (level));
+    std::printf ("FMA3: %s\n", fma3 ? "yes" : "no");
+
+    if (! vTWK_isUsable())
     {
-        std::puts ("no kernel: this processor lacks SSE4.1");
+        std::printf ("kernel class: none (%s)\n", vTWK_loadErrorText());
         return 1;
     }
-    const float* f = nullptr;
-    const double* d = nullptr;
-    std::printf ("alignment: %u bytes\nlanes: %u float, %u double\n", vTWK_alignment(), vTWK_simd->getNumParallel (f), vTWK_simd->getNumParallel (d));
+
+    const TWKKernelClass selected = vTWK_selectKernelClass (level, fma3);
+    const TWKKernelClass active = vTWK_kernelClassOf (vTWK_simd.get());
+    std::printf ("selected kernel class: %s\n", vTWK_kernelClassName (selected));
+    if (active != selected)
+        std::printf ("active kernel class: %s (%s is not built yet)\n", vTWK_kernelClassName (active), vTWK_kernelClassName (selected));
+
+    const float* floatLanes = nullptr;
+    const double* doubleLanes = nullptr;
+    std::printf ("alignment: %u bytes\n", vTWK_alignment());
+    std::printf ("lanes per vector: %u float, %u double\n", vTWK_simd->getNumParallel (floatLanes), vTWK_simd->getNumParallel (doubleLanes));
     return 0;
 }

@@ -1,0 +1,173 @@
+#include "vector/TWKKernelSelection.h"
+
+#include "tests/support/FakeCPU.h"
+#include "vector/TWKCPUDetect.h"
+#include "vector/kernels/TWKSIMD.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+using K = TWKKernelClass;
+
+/** The class the library creates for a table row: the row's class once it is
+    built, its stand-in before. */
+K expectedObjectClass (int level, bool useFMA) { return vTWK_builtKernelClass (vTWK_selectKernelClass (level, useFMA)); }
+
+/** Every test leaves the library as it was loaded. */
+class KernelSelection : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        TWKCPUDetect::setProbeForTesting (nullptr);
+        EXPECT_TRUE (vTWK_initialiseAtLoad());
+    }
+};
+} // namespace
+
+TEST_F (KernelSelection, TheLibraryLoadedWithTheClassForThisProcessor)
+{
+    ASSERT_TRUE (vTWK_isUsable());
+    EXPECT_STREQ (vTWK_loadErrorText(), "");
+    const int level = TWKCPUDetect::instrset_detect();
+    EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), expectedObjectClass (level, TWKCPUDetect::hasFMA3() != 0));
+    EXPECT_EQ (vTWK_alignment(), vTWK_simd->getAlignment());
+}
+
+TEST_F (KernelSelection, GetSIMDForFollowsTheTableWithoutAskingTheProcessor)
+{
+    struct Row
+    {
+        int level;
+        bool useFMA;
+        K tableClass;
+    };
+    const Row rows[] = {
+        { 9, false, K::AVX }, { 9, true, K::AVX512F }, { 8, true, K::AVX2FMA }, { 8, false, K::AVX },
+        { 7, true, K::AVXFMA }, { 7, false, K::AVX }, { 6, true, K::SSE41 }, { 5, false, K::SSE41 },
+    };
+    for (const Row& row : rows)
+    {
+        const std::unique_ptr<TWKSIMD> kernel (GetSIMDFor (row.level, row.useFMA));
+        ASSERT_NE (kernel, nullptr) << "level " << row.level;
+        EXPECT_EQ (vTWK_kernelClassOf (kernel.get()), vTWK_builtKernelClass (row.tableClass))
+            << "level " << row.level << (row.useFMA ? " with" : " without") << " FMA should give " << vTWK_kernelClassName (row.tableClass) << " or its stand-in";
+    }
+    EXPECT_EQ (GetSIMDFor (4, false), nullptr);
+    EXPECT_EQ (GetSIMDFor (0, true), nullptr);
+}
+
+TEST_F (KernelSelection, TestInitRefusesALevelAboveThisProcessorAndKeepsTheObject)
+{
+    const TWKSIMD* before = vTWK_simd.get();
+    const unsigned alignmentBefore = vTWK_alignment();
+    EXPECT_FALSE (vTWK_vSSETestInit (TWKCPUDetect::instrset_detect() + 1, false));
+    EXPECT_FALSE (vTWK_vSSETestInit (4, false));
+    EXPECT_EQ (vTWK_simd.get(), before);
+    EXPECT_EQ (vTWK_alignment(), alignmentBefore);
+}
+
+TEST_F (KernelSelection, TestInitAtSse41ThenResetOnThisProcessor)
+{
+    const K loadedClass = vTWK_kernelClassOf (vTWK_simd.get());
+    const unsigned loadedAlignment = vTWK_alignment();
+
+    ASSERT_TRUE (vTWK_vSSETestInit (5, false));
+    EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), K::SSE41);
+    EXPECT_EQ (vTWK_alignment(), 16u);
+
+    // FMA is asked of the processor at every level, though it selects a class only from level 7.
+    EXPECT_EQ (vTWK_vSSETestInit (5, true), TWKCPUDetect::hasFMA3() != 0);
+
+    ASSERT_TRUE (vTWK_wrapperReset());
+    EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), loadedClass);
+    EXPECT_EQ (vTWK_alignment(), loadedAlignment);
+}
+
+TEST_F (KernelSelection, TestInitRefusesFmaOnAProcessorWithout)
+{
+    const FakeCPU cpu = FakeCPU::atLevel (6, false);
+    ScopedFakeCPU scope (cpu);
+    const TWKSIMD* before = vTWK_simd.get();
+    EXPECT_FALSE (vTWK_vSSETestInit (5, true));
+    EXPECT_FALSE (vTWK_vSSETestInit (7, false));
+    EXPECT_EQ (vTWK_simd.get(), before);
+    EXPECT_TRUE (vTWK_vSSETestInit (6, false));
+    EXPECT_NE (vTWK_simd.get(), before) << "a granted request replaces the object";
+}
+
+TEST_F (KernelSelection, DefaultObjectFollowsTheTableForEveryInjectedProfile)
+{
+    for (int level = 5; level <= 9; ++level)
+        for (bool fma3 : { false, true })
+        {
+            const FakeCPU cpu = FakeCPU::atLevel (level, fma3);
+            ScopedFakeCPU scope (cpu);
+            const std::unique_ptr<TWKSIMD> kernel = vTWK_createDefaultSIMD();
+            // Below level 7 the processor's FMA3 bit is never read.
+            EXPECT_EQ (vTWK_kernelClassOf (kernel.get()), expectedObjectClass (level, fma3 && level >= 7))
+                << "level " << level << (fma3 ? " with" : " without") << " FMA3";
+            EXPECT_TRUE (vTWK_wrapperReset());
+            EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), vTWK_kernelClassOf (kernel.get()));
+        }
+}
+
+TEST_F (KernelSelection, AProcessorBelowSse41LeavesTheLibraryUnusableWithoutThrowing)
+{
+    for (int level : { 3, 4 })
+    {
+        const FakeCPU cpu = FakeCPU::atLevel (level, false);
+        ScopedFakeCPU scope (cpu);
+        try
+        {
+            vTWK_createDefaultSIMD();
+            ADD_FAILURE() << "level " << level << " created a kernel object";
+        }
+        catch (const std::runtime_error& e)
+        {
+            EXPECT_STREQ (e.what(), "vTWK: CPU does not support SSE3");
+        }
+
+        EXPECT_FALSE (vTWK_initialiseAtLoad());
+        EXPECT_EQ (vTWK_simd, nullptr);
+        EXPECT_FALSE (vTWK_isUsable());
+        EXPECT_STREQ (vTWK_loadErrorText(), "vTWK: CPU does not support SSE3");
+        EXPECT_FALSE (vTWK_wrapperReset());
+    }
+    // The scope has put the real processor back.
+    EXPECT_TRUE (vTWK_isUsable());
+    EXPECT_STREQ (vTWK_loadErrorText(), "");
+}
+
+TEST_F (KernelSelection, InitDoesNothing)
+{
+    const TWKSIMD* before = vTWK_simd.get();
+    vTWK_vInit();
+    EXPECT_EQ (vTWK_simd.get(), before);
+}
+
+TEST_F (KernelSelection, ForcingAClassNeedsItBuiltAndRunnable)
+{
+    ASSERT_TRUE (vTWK_forceKernelClassForTesting (K::SSE41));
+    EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), K::SSE41);
+
+    const TWKSIMD* before = vTWK_simd.get();
+    for (K kernelClass : kAllKernelClasses)
+    {
+        if (! vTWK_isKernelClassBuilt (kernelClass) || ! vTWK_canRunKernelClass (kernelClass))
+        {
+            EXPECT_FALSE (vTWK_forceKernelClassForTesting (kernelClass)) << vTWK_kernelClassName (kernelClass);
+        }
+    }
+    EXPECT_FALSE (vTWK_forceKernelClassForTesting (K::none));
+    EXPECT_EQ (vTWK_simd.get(), before);
+
+    const FakeCPU cpu = FakeCPU::atLevel (4, false);
+    ScopedFakeCPU scope (cpu);
+    EXPECT_FALSE (vTWK_forceKernelClassForTesting (K::SSE41));
+}

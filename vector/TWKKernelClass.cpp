@@ -1,0 +1,110 @@
+#include "vector/TWKKernelClass.h"
+
+#include "vector/TWKCPUDetect.h"
+#include "vector/kernels/TWKSSE41.h"
+
+namespace
+{
+template <class Kernel>
+TWKSIMD* create()
+{
+    return new Kernel();
+}
+
+template <class Kernel>
+bool isInstance (const TWKSIMD* kernel)
+{
+    return dynamic_cast<const Kernel*> (kernel) != nullptr;
+}
+
+struct KernelClassEntry
+{
+    TWKKernelClass kernelClass;
+    const char* name;
+    int minimumLevel;
+    bool needsFMA3;
+    TWKSIMD* (*create)();  // null while the class is not built
+    bool (*isInstance) (const TWKSIMD*);
+};
+
+// Best first; each class needs a superset of what the ones below it need, so
+// falling down the list never picks a class the processor cannot run.
+// Building a class means filling its two functions here (and its include).
+constexpr KernelClassEntry kKernelClasses[] = {
+    { TWKKernelClass::AVX512F, "TWKAVX512F", 9, true, nullptr, nullptr },
+    { TWKKernelClass::AVX2FMA, "TWKAVX2FMA", 8, true, nullptr, nullptr },
+    { TWKKernelClass::AVXFMA, "TWKAVXFMA", 7, true, nullptr, nullptr },
+    { TWKKernelClass::AVX, "TWKAVX", 7, false, nullptr, nullptr },
+    { TWKKernelClass::SSE41, "TWKSSE41", 5, false, &create<TWKSSE41>, &isInstance<TWKSSE41> },
+};
+
+const KernelClassEntry* entryFor (TWKKernelClass kernelClass)
+{
+    for (const KernelClassEntry& entry : kKernelClasses)
+        if (entry.kernelClass == kernelClass)
+            return &entry;
+    return nullptr;
+}
+} // namespace
+
+TWKKernelClass vTWK_selectKernelClass (int level, bool useFMA) noexcept
+{
+    if (level >= 9 && useFMA)
+        return TWKKernelClass::AVX512F;
+    if (level >= 8)
+        return useFMA ? TWKKernelClass::AVX2FMA : TWKKernelClass::AVX;
+    if (level == 7)
+        return useFMA ? TWKKernelClass::AVXFMA : TWKKernelClass::AVX;
+    if (level >= 5)
+        return TWKKernelClass::SSE41;
+    return TWKKernelClass::none;
+}
+
+const char* vTWK_kernelClassName (TWKKernelClass kernelClass) noexcept
+{
+    const KernelClassEntry* entry = entryFor (kernelClass);
+    return entry != nullptr ? entry->name : "none";
+}
+
+bool vTWK_isKernelClassBuilt (TWKKernelClass kernelClass) noexcept
+{
+    const KernelClassEntry* entry = entryFor (kernelClass);
+    return entry != nullptr && entry->create != nullptr;
+}
+
+TWKKernelClass vTWK_builtKernelClass (TWKKernelClass wanted) noexcept
+{
+    bool atOrBelowWanted = false;
+    for (const KernelClassEntry& entry : kKernelClasses)
+    {
+        atOrBelowWanted = atOrBelowWanted || entry.kernelClass == wanted;
+        if (atOrBelowWanted && entry.create != nullptr)
+            return entry.kernelClass;
+    }
+    return TWKKernelClass::none;
+}
+
+bool vTWK_canRunKernelClass (TWKKernelClass kernelClass) noexcept
+{
+    const KernelClassEntry* entry = entryFor (kernelClass);
+    if (entry == nullptr || TWKCPUDetect::instrset_detect() < entry->minimumLevel)
+        return false;
+    return ! entry->needsFMA3 || TWKCPUDetect::hasFMA3() != 0;
+}
+
+TWKKernelClass vTWK_kernelClassOf (const TWKSIMD* kernel) noexcept
+{
+    if (kernel != nullptr)
+        for (const KernelClassEntry& entry : kKernelClasses)
+            if (entry.isInstance != nullptr && entry.isInstance (kernel))
+                return entry.kernelClass;
+    return TWKKernelClass::none;
+}
+
+std::unique_ptr<TWKSIMD> vTWK_createKernel (TWKKernelClass kernelClass)
+{
+    const KernelClassEntry* entry = entryFor (kernelClass);
+    if (entry == nullptr || entry->create == nullptr)
+        return nullptr;
+    return std::unique_ptr<TWKSIMD> (entry->create());
+}
