@@ -1,0 +1,82 @@
+#include "vDSP.h"
+#include "vDSPLoops.h"
+
+#include <cmath>
+
+using vdsp_loops::mapUnary;
+
+namespace
+{
+// Rounds halves to the even neighbour independently of the processor's
+// rounding mode (nearbyint would follow whatever mode a caller has set).
+inline double roundHalfEven (double x) noexcept { return __builtin_roundeven (x); }
+
+// Saturating conversion of an already integral value (or NaN) to an integer
+// type with the given range, done in double, which holds every 32-bit integer
+// exactly: NaN → 0, beyond the range → the nearer end.
+template <typename Int>
+Int saturate (double integral, double lowest, double highest) noexcept
+{
+    if (integral != integral)
+        return 0;
+    if (integral <= lowest)
+        return static_cast<Int> (lowest);
+    if (integral >= highest)
+        return static_cast<Int> (highest);
+    return static_cast<Int> (integral);
+}
+
+constexpr double int32Lowest = -2147483648.0, int32Highest = 2147483647.0;
+constexpr double int16Lowest = -32768.0, int16Highest = 32767.0;
+
+template <typename T>
+int truncatedInt32 (T x) noexcept { return saturate<int> (std::trunc (static_cast<double> (x)), int32Lowest, int32Highest); }
+
+template <typename T>
+int roundedInt32 (T x) noexcept { return saturate<int> (roundHalfEven (static_cast<double> (x)), int32Lowest, int32Highest); }
+
+template <typename T>
+short truncatedInt16 (T x) noexcept { return saturate<short> (std::trunc (static_cast<double> (x)), int16Lowest, int16Highest); }
+
+template <typename T>
+short roundedInt16 (T x) noexcept { return saturate<short> (roundHalfEven (static_cast<double> (x)), int16Lowest, int16Highest); }
+} // namespace
+
+void vDSP_vflt32 (const int* a, vDSP_Stride ia, float* c, vDSP_Stride ic, vDSP_Length n)
+{
+    mapUnary (a, ia, c, ic, n, [] (int x) { return static_cast<float> (x); });
+}
+
+void vDSP_vflt32D (const int* a, vDSP_Stride ia, double* c, vDSP_Stride ic, vDSP_Length n)
+{
+    mapUnary (a, ia, c, ic, n, [] (int x) { return static_cast<double> (x); });
+}
+
+void vDSP_vfix32 (const float* a, vDSP_Stride ia, int* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, truncatedInt32<float>); }
+void vDSP_vfix32D (const double* a, vDSP_Stride ia, int* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, truncatedInt32<double>); }
+void vDSP_vfixr32 (const float* a, vDSP_Stride ia, int* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, roundedInt32<float>); }
+void vDSP_vfixr32D (const double* a, vDSP_Stride ia, int* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, roundedInt32<double>); }
+void vDSP_vfix16 (const float* a, vDSP_Stride ia, short* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, truncatedInt16<float>); }
+void vDSP_vfix16D (const double* a, vDSP_Stride ia, short* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, truncatedInt16<double>); }
+void vDSP_vfixr16 (const float* a, vDSP_Stride ia, short* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, roundedInt16<float>); }
+void vDSP_vfixr16D (const double* a, vDSP_Stride ia, short* c, vDSP_Stride ic, vDSP_Length n) { mapUnary (a, ia, c, ic, n, roundedInt16<double>); }
+
+void vDSP_vfrac (const float* a, vDSP_Stride ia, float* c, vDSP_Stride ic, vDSP_Length n)
+{
+    mapUnary (a, ia, c, ic, n, [] (float x) { return x - std::trunc (x); });
+}
+
+void vDSP_vfracD (const double* a, vDSP_Stride ia, double* c, vDSP_Stride ic, vDSP_Length n)
+{
+    mapUnary (a, ia, c, ic, n, [] (double x) { return x - std::trunc (x); });
+}
+
+void vDSP_vdpsp (const double* a, vDSP_Stride ia, float* c, vDSP_Stride ic, vDSP_Length n)
+{
+    mapUnary (a, ia, c, ic, n, [] (double x) { return static_cast<float> (x); });
+}
+
+void vDSP_vspdp (const float* a, vDSP_Stride ia, double* c, vDSP_Stride ic, vDSP_Length n)
+{
+    mapUnary (a, ia, c, ic, n, [] (float x) { return static_cast<double> (x); });
+}
