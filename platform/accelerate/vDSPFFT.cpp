@@ -1,0 +1,553 @@
+// The FFTs run on FFTW3 through one kind of plan: an out-of-place complex DFT
+// in split form, made once per power of two up to the set-up's size. The
+// inverse runs the same plan with real and imaginary parts swapped on both
+// sides (conj (DFT (conj z)) is the unscaled inverse). A real transform of N
+// points is a complex DFT of N/2 points over the even/odd pairs, followed
+// (forward) or preceded (inverse) by the usual split into the two half
+// spectra; that step leaves the factor 2 of the packed forward spectrum
+// naturally, and it measured faster than FFTW's own r2c planned with
+// FFTW_ESTIMATE plus the copies the packed layout would need around it.
+//
+// Plans are made on the set-up's aligned scratch, and FFTW's new-array
+// execute only accepts arrays with the same alignment as the planned ones
+// (and never overlapping in and out arrays for an out-of-place plan): caller
+// arrays that meet this are used directly, others go through the scratch.
+#include "vDSPFFT.h"
+
+#include <fftw3.h>
+
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+constexpr vDSP_Length kMaxLog2n = 30;
+constexpr double kTwoPi = 6.283185307179586476925286766559;
+
+// One lock around every use of FFTW's planner (plan creation and destruction),
+// besides FFTW's own thread-safety switch, which is set once before the first
+// plan. Executing a plan takes no lock.
+std::mutex& plannerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void makePlannerThreadSafe()
+{
+    static std::once_flag once;
+    std::call_once (once, []
+                    {
+                        fftw_make_planner_thread_safe();
+                        fftwf_make_planner_thread_safe();
+                    });
+}
+
+template <typename T>
+struct Fftw;
+
+template <>
+struct Fftw<float>
+{
+    using Plan = fftwf_plan;
+
+    static float* allocate (size_t n) { return fftwf_alloc_real (n); }
+    static void release (float* p) { fftwf_free (p); }
+    static int alignmentOf (const float* p) { return fftwf_alignment_of (const_cast<float*> (p)); }
+
+    static Plan planSplitDft (int n, float* ri, float* ii, float* ro, float* io)
+    {
+        fftwf_iodim dim { n, 1, 1 };
+        return fftwf_plan_guru_split_dft (1, &dim, 0, nullptr, ri, ii, ro, io, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    }
+
+    static void execute (Plan p, const float* ri, const float* ii, float* ro, float* io)
+    {
+        fftwf_execute_split_dft (p, const_cast<float*> (ri), const_cast<float*> (ii), ro, io);
+    }
+
+    static void destroy (Plan p) { fftwf_destroy_plan (p); }
+};
+
+template <>
+struct Fftw<double>
+{
+    using Plan = fftw_plan;
+
+    static double* allocate (size_t n) { return fftw_alloc_real (n); }
+    static void release (double* p) { fftw_free (p); }
+    static int alignmentOf (const double* p) { return fftw_alignment_of (const_cast<double*> (p)); }
+
+    static Plan planSplitDft (int n, double* ri, double* ii, double* ro, double* io)
+    {
+        fftw_iodim dim { n, 1, 1 };
+        return fftw_plan_guru_split_dft (1, &dim, 0, nullptr, ri, ii, ro, io, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    }
+
+    static void execute (Plan p, const double* ri, const double* ii, double* ro, double* io)
+    {
+        fftw_execute_split_dft (p, const_cast<double*> (ri), const_cast<double*> (ii), ro, io);
+    }
+
+    static void destroy (Plan p) { fftw_destroy_plan (p); }
+};
+
+/** cos and sin of 2πk/n for 0 ≤ k < n/2 (n a power of two), reduced to the
+    first octant so that the quarter turn is exactly (0, 1) and the table is
+    as accurate as one rounding allows. */
+void unitRoot (vDSP_Length k, vDSP_Length n, double& cosine, double& sine)
+{
+    auto angle = [n] (vDSP_Length j) { return kTwoPi * static_cast<double> (j) / static_cast<double> (n); };
+
+    if (8 * k <= n)
+    {
+        cosine = std::cos (angle (k));
+        sine = std::sin (angle (k));
+    }
+    else if (4 * k <= n)
+    {
+        const double a = angle (n / 4 - k);
+        cosine = std::sin (a);
+        sine = std::cos (a);
+    }
+    else if (8 * k <= 3 * n)
+    {
+        const double a = angle (k - n / 4);
+        cosine = -std::sin (a);
+        sine = std::cos (a);
+    }
+    else
+    {
+        const double a = angle (n / 2 - k);
+        cosine = -std::cos (a);
+        sine = std::sin (a);
+    }
+}
+
+/** Element j of a strided array. The product is signed: negative strides walk
+    backwards from the pointer. */
+inline vDSP_Stride at (vDSP_Length j, vDSP_Stride stride) noexcept
+{
+    return static_cast<vDSP_Stride> (j) * stride;
+}
+
+/** The byte range that n elements along a stride occupy. */
+template <typename T>
+struct Span
+{
+    std::uintptr_t first, last;
+
+    Span (const T* p, vDSP_Stride stride, vDSP_Length n)
+    {
+        const vDSP_Stride extent = n == 0 ? 0 : at (n - 1, stride);
+        const T* lo = extent < 0 ? p + extent : p;
+        const T* hi = extent < 0 ? p : p + extent;
+        first = reinterpret_cast<std::uintptr_t> (lo);
+        last = reinterpret_cast<std::uintptr_t> (hi + 1) - 1;
+    }
+
+    bool overlaps (const Span& other) const noexcept { return first <= other.last && other.first <= last; }
+};
+
+template <typename T>
+struct FFTEngine
+{
+    using F = Fftw<T>;
+
+    vDSP_Length maxLog2n = 0;
+    // Two split scratch pairs of 2^maxLog2n elements: A feeds a plan, B takes
+    // its output.
+    T* aRe = nullptr;
+    T* aIm = nullptr;
+    T* bRe = nullptr;
+    T* bIm = nullptr;
+    // e^(−2πik/N) for the real transforms of N = 2^m points, k < N/2, stored
+    // from offset N/2 − 1: the tables of all sizes back to back.
+    T* twiddleRe = nullptr;
+    T* twiddleIm = nullptr;
+    // plans[m]: forward complex DFT of 2^m points, A -> B (none for m = 0).
+    typename F::Plan plans[kMaxLog2n + 1] = {};
+
+    ~FFTEngine()
+    {
+        {
+            std::lock_guard<std::mutex> lock (plannerMutex());
+            for (auto& plan : plans)
+                if (plan != nullptr)
+                    F::destroy (plan);
+        }
+
+        for (T* p : { aRe, aIm, bRe, bIm, twiddleRe, twiddleIm })
+            F::release (p);
+    }
+
+    bool build (vDSP_Length log2n)
+    {
+        maxLog2n = log2n;
+        const size_t maxLength = size_t { 1 } << log2n;
+
+        for (T** p : { &aRe, &aIm, &bRe, &bIm, &twiddleRe, &twiddleIm })
+            if ((*p = F::allocate (maxLength)) == nullptr)
+                return false;
+
+        for (vDSP_Length m = 1; m <= log2n; ++m)
+        {
+            const vDSP_Length length = vDSP_Length { 1 } << m, half = length / 2;
+            for (vDSP_Length k = 0; k < half; ++k)
+            {
+                double cosine, sine;
+                unitRoot (k, length, cosine, sine);
+                twiddleRe[half - 1 + k] = static_cast<T> (cosine);
+                twiddleIm[half - 1 + k] = static_cast<T> (-sine);
+            }
+        }
+
+        makePlannerThreadSafe();
+        std::lock_guard<std::mutex> lock (plannerMutex());
+        for (vDSP_Length m = 1; m <= log2n; ++m)
+            if ((plans[m] = F::planSplitDft (1 << m, aRe, aIm, bRe, bIm)) == nullptr)
+                return false;
+
+        return true;
+    }
+
+    bool suitsPlan (const T* p) const noexcept { return F::alignmentOf (p) == F::alignmentOf (aRe); }
+
+    /** DFT of 2^m points; the arrays have the scratch's alignment and the
+        outputs do not overlap the inputs. */
+    void dft (vDSP_Length m, bool inverse, const T* inRe, const T* inIm, T* outRe, T* outIm) const noexcept
+    {
+        if (m == 0)
+        {
+            // FFTW reduces a one-point plan to a copy that does not follow
+            // new arrays; the one-point DFT is the identity anyway.
+            outRe[0] = inRe[0];
+            outIm[0] = inIm[0];
+            return;
+        }
+        if (inverse)
+            F::execute (plans[m], inIm, inRe, outIm, outRe);
+        else
+            F::execute (plans[m], inRe, inIm, outRe, outIm);
+    }
+
+    static void gather (const T* re, const T* im, vDSP_Stride stride, T* outRe, T* outIm, vDSP_Length n) noexcept
+    {
+        for (vDSP_Length j = 0; j < n; ++j)
+        {
+            outRe[j] = re[at (j, stride)];
+            outIm[j] = im[at (j, stride)];
+        }
+    }
+
+    static void scatter (const T* re, const T* im, T* outRe, T* outIm, vDSP_Stride stride, vDSP_Length n) noexcept
+    {
+        if (stride == 1)
+        {
+            std::memcpy (outRe, re, n * sizeof (T));
+            std::memcpy (outIm, im, n * sizeof (T));
+            return;
+        }
+        for (vDSP_Length j = 0; j < n; ++j)
+        {
+            outRe[at (j, stride)] = re[j];
+            outIm[at (j, stride)] = im[j];
+        }
+    }
+
+    void complexTransform (const T* inRe, const T* inIm, vDSP_Stride is, T* outRe, T* outIm, vDSP_Stride os,
+                           vDSP_Length m, bool inverse) const noexcept
+    {
+        const vDSP_Length n = vDSP_Length { 1 } << m;
+
+        const T* srcRe = inRe;
+        const T* srcIm = inIm;
+        if (is != 1 || ! suitsPlan (inRe) || ! suitsPlan (inIm))
+        {
+            gather (inRe, inIm, is, aRe, aIm, n);
+            srcRe = aRe;
+            srcIm = aIm;
+        }
+
+        bool direct = os == 1 && suitsPlan (outRe) && suitsPlan (outIm);
+        if (direct && srcRe == inRe)
+        {
+            const Span<T> in[] = { { inRe, 1, n }, { inIm, 1, n } };
+            for (const Span<T> out : { Span<T> { outRe, 1, n }, Span<T> { outIm, 1, n } })
+                direct = direct && ! out.overlaps (in[0]) && ! out.overlaps (in[1]);
+        }
+
+        if (direct)
+        {
+            dft (m, inverse, srcRe, srcIm, outRe, outIm);
+            return;
+        }
+
+        dft (m, inverse, srcRe, srcIm, bRe, bIm);
+        scatter (bRe, bIm, outRe, outIm, os, n);
+    }
+
+    /** Packs the half-length DFT Z (in B) into 2·X at out, for N = 2^m points:
+        with a = Z[k] and b = Z[N/2 − k], E = a + conj b, D = −i (a − conj b),
+        2·X[k] = E + W^k·D and 2·X[N/2 − k] = conj (E − W^k·D). */
+    template <bool unitStride>
+    void unpackForward (T* outRe, T* outIm, vDSP_Stride strideIfNotUnit, vDSP_Length m) const noexcept
+    {
+        const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
+        const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
+        const T* wRe = twiddleRe + (half - 1);
+        const T* wIm = twiddleIm + (half - 1);
+
+        const T z0Re = bRe[0], z0Im = bIm[0];
+        outRe[0] = static_cast<T> (2) * (z0Re + z0Im);
+        outIm[0] = static_cast<T> (2) * (z0Re - z0Im);
+
+        for (vDSP_Length k = 1; k <= half / 2; ++k)
+        {
+            const vDSP_Length mirror = half - k;
+            const T aRe_ = bRe[k], aIm_ = bIm[k], cRe = bRe[mirror], cIm = bIm[mirror];
+            const T eRe = aRe_ + cRe, eIm = aIm_ - cIm;
+            const T dRe = aIm_ + cIm, dIm = cRe - aRe_;
+            const T tRe = wRe[k] * dRe - wIm[k] * dIm;
+            const T tIm = wRe[k] * dIm + wIm[k] * dRe;
+            outRe[at (k, stride)] = eRe + tRe;
+            outIm[at (k, stride)] = eIm + tIm;
+            outRe[at (mirror, stride)] = eRe - tRe;
+            outIm[at (mirror, stride)] = tIm - eIm;
+        }
+    }
+
+    /** The reverse of unpackForward, from a packed spectrum Y at in into A:
+        with a = Y[k] and b = Y[N/2 − k], E = a + conj b, G = conj (W^k)·(a − conj b),
+        Z[k] = E + i·G and Z[N/2 − k] = conj E + i·conj G. Z's inverse DFT of N/2
+        points is then s[2j] + i·s[2j + 1]. */
+    template <bool unitStride>
+    void packInverse (const T* inRe, const T* inIm, vDSP_Stride strideIfNotUnit, vDSP_Length m) const noexcept
+    {
+        const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
+        const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
+        const T* wRe = twiddleRe + (half - 1);
+        const T* wIm = twiddleIm + (half - 1);
+
+        const T dc = inRe[0], nyquist = inIm[0];
+        aRe[0] = dc + nyquist;
+        aIm[0] = dc - nyquist;
+
+        for (vDSP_Length k = 1; k <= half / 2; ++k)
+        {
+            const vDSP_Length mirror = half - k;
+            const T yRe = inRe[at (k, stride)], yIm = inIm[at (k, stride)];
+            const T cRe = inRe[at (mirror, stride)], cIm = inIm[at (mirror, stride)];
+            const T eRe = yRe + cRe, eIm = yIm - cIm;
+            const T fRe = yRe - cRe, fIm = yIm + cIm;
+            const T gRe = wRe[k] * fRe + wIm[k] * fIm;
+            const T gIm = wRe[k] * fIm - wIm[k] * fRe;
+            aRe[k] = eRe - gIm;
+            aIm[k] = eIm + gRe;
+            aRe[mirror] = eRe + gIm;
+            aIm[mirror] = gRe - eIm;
+        }
+    }
+
+    void realTransform (const T* inRe, const T* inIm, vDSP_Stride is, T* outRe, T* outIm, vDSP_Stride os,
+                        vDSP_Length m, bool inverse) const noexcept
+    {
+        if (m == 0)
+        {
+            // One point: the spectrum is the sample (twice the sample forward).
+            outRe[0] = inverse ? inRe[0] : static_cast<T> (2) * inRe[0];
+            outIm[0] = 0;
+            return;
+        }
+
+        const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
+
+        if (! inverse)
+        {
+            const T* srcRe = inRe;
+            const T* srcIm = inIm;
+            if (is != 1 || ! suitsPlan (inRe) || ! suitsPlan (inIm))
+            {
+                gather (inRe, inIm, is, aRe, aIm, half);
+                srcRe = aRe;
+                srcIm = aIm;
+            }
+            dft (m - 1, false, srcRe, srcIm, bRe, bIm);
+            if (os == 1)
+                unpackForward<true> (outRe, outIm, 1, m);
+            else
+                unpackForward<false> (outRe, outIm, os, m);
+            return;
+        }
+
+        if (is == 1)
+            packInverse<true> (inRe, inIm, 1, m);
+        else
+            packInverse<false> (inRe, inIm, is, m);
+
+        // The input has been read completely into A, so the output may be it.
+        if (os == 1 && suitsPlan (outRe) && suitsPlan (outIm))
+        {
+            dft (m - 1, true, aRe, aIm, outRe, outIm);
+            return;
+        }
+        dft (m - 1, true, aRe, aIm, bRe, bIm);
+        scatter (bRe, bIm, outRe, outIm, os, half);
+    }
+};
+
+bool isInverse (FFTDirection direction) noexcept
+{
+    assert (direction == kFFTDirection_Forward || direction == kFFTDirection_Inverse);
+    return direction == kFFTDirection_Inverse;
+}
+
+template <typename Complex, typename T>
+void interleavedToSplit (const Complex* c, vDSP_Stride ic, T* re, T* im, vDSP_Stride iz, vDSP_Length n) noexcept
+{
+    const T* values = reinterpret_cast<const T*> (c);
+    if (ic == 2 && iz == 1)
+    {
+        for (vDSP_Length j = 0; j < n; ++j)
+        {
+            re[j] = values[2 * j];
+            im[j] = values[2 * j + 1];
+        }
+        return;
+    }
+    for (vDSP_Length j = 0; j < n; ++j)
+    {
+        re[at (j, iz)] = values[at (j, ic)];
+        im[at (j, iz)] = values[at (j, ic) + 1];
+    }
+}
+
+template <typename Complex, typename T>
+void splitToInterleaved (const T* re, const T* im, vDSP_Stride iz, Complex* c, vDSP_Stride ic, vDSP_Length n) noexcept
+{
+    T* values = reinterpret_cast<T*> (c);
+    if (ic == 2 && iz == 1)
+    {
+        for (vDSP_Length j = 0; j < n; ++j)
+        {
+            values[2 * j] = re[j];
+            values[2 * j + 1] = im[j];
+        }
+        return;
+    }
+    for (vDSP_Length j = 0; j < n; ++j)
+    {
+        values[at (j, ic)] = re[at (j, iz)];
+        values[at (j, ic) + 1] = im[at (j, iz)];
+    }
+}
+} // namespace
+
+struct OpaqueFFTSetup : FFTEngine<float>
+{
+};
+
+struct OpaqueFFTSetupD : FFTEngine<double>
+{
+};
+
+namespace
+{
+// The engines are created as the opaque types so the pointers the caller
+// holds are the objects themselves.
+template <typename Setup>
+Setup* createSetup (vDSP_Length log2n, FFTRadix radix)
+{
+    if (radix != kFFTRadix2 || log2n > kMaxLog2n)
+        return nullptr;
+
+    auto* setup = new (std::nothrow) Setup();
+    if (setup == nullptr)
+        return nullptr;
+
+    if (! setup->build (log2n))
+    {
+        delete setup;
+        return nullptr;
+    }
+    return setup;
+}
+
+template <typename Engine>
+bool covers (const Engine* setup, vDSP_Length log2n) noexcept
+{
+    assert (setup != nullptr && log2n <= setup->maxLog2n);
+    return setup != nullptr && log2n <= setup->maxLog2n;
+}
+} // namespace
+
+FFTSetup vDSP_create_fftsetup (vDSP_Length log2n, FFTRadix radix) { return createSetup<OpaqueFFTSetup> (log2n, radix); }
+FFTSetupD vDSP_create_fftsetupD (vDSP_Length log2n, FFTRadix radix) { return createSetup<OpaqueFFTSetupD> (log2n, radix); }
+
+void vDSP_destroy_fftsetup (FFTSetup setup) { delete setup; }
+void vDSP_destroy_fftsetupD (FFTSetupD setup) { delete setup; }
+
+void vDSP_fft_zript (FFTSetup setup, const DSPSplitComplex* c, vDSP_Stride ic,
+                     const DSPSplitComplex*, vDSP_Length log2n, FFTDirection direction)
+{
+    if (covers (setup, log2n))
+        setup->realTransform (c->realp, c->imagp, ic, c->realp, c->imagp, ic, log2n, isInverse (direction));
+}
+
+void vDSP_fft_zriptD (FFTSetupD setup, const DSPDoubleSplitComplex* c, vDSP_Stride ic,
+                      const DSPDoubleSplitComplex*, vDSP_Length log2n, FFTDirection direction)
+{
+    if (covers (setup, log2n))
+        setup->realTransform (c->realp, c->imagp, ic, c->realp, c->imagp, ic, log2n, isInverse (direction));
+}
+
+void vDSP_fft_zropt (FFTSetup setup, const DSPSplitComplex* a, vDSP_Stride ia, const DSPSplitComplex* c, vDSP_Stride ic,
+                     const DSPSplitComplex*, vDSP_Length log2n, FFTDirection direction)
+{
+    if (covers (setup, log2n))
+        setup->realTransform (a->realp, a->imagp, ia, c->realp, c->imagp, ic, log2n, isInverse (direction));
+}
+
+void vDSP_fft_zroptD (FFTSetupD setup, const DSPDoubleSplitComplex* a, vDSP_Stride ia, const DSPDoubleSplitComplex* c, vDSP_Stride ic,
+                      const DSPDoubleSplitComplex*, vDSP_Length log2n, FFTDirection direction)
+{
+    if (covers (setup, log2n))
+        setup->realTransform (a->realp, a->imagp, ia, c->realp, c->imagp, ic, log2n, isInverse (direction));
+}
+
+void vDSP_fft_zopt (FFTSetup setup, const DSPSplitComplex* a, vDSP_Stride ia, const DSPSplitComplex* c, vDSP_Stride ic,
+                    const DSPSplitComplex*, vDSP_Length log2n, FFTDirection direction)
+{
+    if (covers (setup, log2n))
+        setup->complexTransform (a->realp, a->imagp, ia, c->realp, c->imagp, ic, log2n, isInverse (direction));
+}
+
+void vDSP_fft_zoptD (FFTSetupD setup, const DSPDoubleSplitComplex* a, vDSP_Stride ia, const DSPDoubleSplitComplex* c, vDSP_Stride ic,
+                     const DSPDoubleSplitComplex*, vDSP_Length log2n, FFTDirection direction)
+{
+    if (covers (setup, log2n))
+        setup->complexTransform (a->realp, a->imagp, ia, c->realp, c->imagp, ic, log2n, isInverse (direction));
+}
+
+void vDSP_ctoz (const DSPComplex* c, vDSP_Stride ic, const DSPSplitComplex* z, vDSP_Stride iz, vDSP_Length n)
+{
+    interleavedToSplit<DSPComplex, float> (c, ic, z->realp, z->imagp, iz, n);
+}
+
+void vDSP_ctozD (const DSPDoubleComplex* c, vDSP_Stride ic, const DSPDoubleSplitComplex* z, vDSP_Stride iz, vDSP_Length n)
+{
+    interleavedToSplit<DSPDoubleComplex, double> (c, ic, z->realp, z->imagp, iz, n);
+}
+
+void vDSP_ztoc (const DSPSplitComplex* z, vDSP_Stride iz, DSPComplex* c, vDSP_Stride ic, vDSP_Length n)
+{
+    splitToInterleaved<DSPComplex, float> (z->realp, z->imagp, iz, c, ic, n);
+}
+
+void vDSP_ztocD (const DSPDoubleSplitComplex* z, vDSP_Stride iz, DSPDoubleComplex* c, vDSP_Stride ic, vDSP_Length n)
+{
+    splitToInterleaved<DSPDoubleComplex, double> (z->realp, z->imagp, iz, c, ic, n);
+}

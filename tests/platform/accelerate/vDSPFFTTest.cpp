@@ -1,0 +1,393 @@
+#include "platform/accelerate/vDSPFFT.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using LongComplex = std::complex<long double>;
+
+/** The plain DFT, X[k] = Σ x[t]·e^(∓2πikt/N), in long double. */
+std::vector<LongComplex> referenceDft (const std::vector<LongComplex>& x, bool inverse)
+{
+    const size_t n = x.size();
+    const long double pi = 3.141592653589793238462643383279502884L;
+    std::vector<LongComplex> out (n);
+    for (size_t k = 0; k < n; ++k)
+        for (size_t t = 0; t < n; ++t)
+        {
+            const long double angle = (inverse ? 2 : -2) * pi * static_cast<long double> ((k * t) % n) / static_cast<long double> (n);
+            out[k] += x[t] * LongComplex (std::cos (angle), std::sin (angle));
+        }
+    return out;
+}
+
+/** A test signal without symmetries that could hide a swapped index. */
+template <typename T>
+std::vector<T> testSignal (size_t n, unsigned seed)
+{
+    std::vector<T> x (n);
+    unsigned state = seed * 2654435761u + 1;
+    for (auto& v : x)
+    {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<T> (static_cast<int> (state >> 9) % 2001 - 1000) / static_cast<T> (1000);
+    }
+    return x;
+}
+
+template <typename T>
+struct Api;
+
+template <>
+struct Api<float>
+{
+    using Split = DSPSplitComplex;
+    using Interleaved = DSPComplex;
+    using Setup = FFTSetup;
+    static constexpr double tolerance = 2e-6;
+
+    static Setup create (vDSP_Length log2n, FFTRadix radix = kFFTRadix2) { return vDSP_create_fftsetup (log2n, radix); }
+    static void destroy (Setup s) { vDSP_destroy_fftsetup (s); }
+    static void zript (Setup s, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zript (s, c, ic, nullptr, log2n, d); }
+    static void zropt (Setup s, const Split* a, vDSP_Stride ia, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zropt (s, a, ia, c, ic, nullptr, log2n, d); }
+    static void zopt (Setup s, const Split* a, vDSP_Stride ia, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zopt (s, a, ia, c, ic, nullptr, log2n, d); }
+    static void ctoz (const Interleaved* c, vDSP_Stride ic, const Split* z, vDSP_Stride iz, vDSP_Length n) { vDSP_ctoz (c, ic, z, iz, n); }
+    static void ztoc (const Split* z, vDSP_Stride iz, Interleaved* c, vDSP_Stride ic, vDSP_Length n) { vDSP_ztoc (z, iz, c, ic, n); }
+};
+
+template <>
+struct Api<double>
+{
+    using Split = DSPDoubleSplitComplex;
+    using Interleaved = DSPDoubleComplex;
+    using Setup = FFTSetupD;
+    static constexpr double tolerance = 1e-13;
+
+    static Setup create (vDSP_Length log2n, FFTRadix radix = kFFTRadix2) { return vDSP_create_fftsetupD (log2n, radix); }
+    static void destroy (Setup s) { vDSP_destroy_fftsetupD (s); }
+    static void zript (Setup s, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zriptD (s, c, ic, nullptr, log2n, d); }
+    static void zropt (Setup s, const Split* a, vDSP_Stride ia, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zroptD (s, a, ia, c, ic, nullptr, log2n, d); }
+    static void zopt (Setup s, const Split* a, vDSP_Stride ia, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zoptD (s, a, ia, c, ic, nullptr, log2n, d); }
+    static void ctoz (const Interleaved* c, vDSP_Stride ic, const Split* z, vDSP_Stride iz, vDSP_Length n) { vDSP_ctozD (c, ic, z, iz, n); }
+    static void ztoc (const Split* z, vDSP_Stride iz, Interleaved* c, vDSP_Stride ic, vDSP_Length n) { vDSP_ztocD (z, iz, c, ic, n); }
+};
+
+template <typename T>
+class VDSPFFT : public ::testing::Test
+{
+protected:
+    using A = Api<T>;
+    using Split = typename A::Split;
+
+    struct SetupDeleter
+    {
+        void operator() (typename A::Setup s) const { A::destroy (s); }
+    };
+    using SetupPtr = std::unique_ptr<std::remove_pointer_t<typename A::Setup>, SetupDeleter>;
+
+    static SetupPtr makeSetup (vDSP_Length log2n) { return SetupPtr (A::create (log2n)); }
+
+    /** Split arrays of n elements along a stride, starting `offset` elements
+        into their storage (an offset of 1 takes them off FFTW's alignment). */
+    struct StridedSplit
+    {
+        std::vector<T> re, im;
+        vDSP_Stride stride;
+        size_t offset;
+
+        StridedSplit (size_t n, vDSP_Stride strideIn, size_t offsetIn, T fill = T (-77))
+            : re (offsetIn + (n == 0 ? 1 : (n - 1) * static_cast<size_t> (strideIn) + 1), fill),
+              im (re.size(), fill), stride (strideIn), offset (offsetIn) {}
+
+        Split record() { return { re.data() + offset, im.data() + offset }; }
+        T& r (size_t j) { return re[offset + j * static_cast<size_t> (stride)]; }
+        T& i (size_t j) { return im[offset + j * static_cast<size_t> (stride)]; }
+    };
+
+    /** Largest deviation, relative to the largest reference magnitude. */
+    static double relativeError (const std::vector<LongComplex>& expected, const std::vector<LongComplex>& actual)
+    {
+        long double peak = 0, worst = 0;
+        for (size_t k = 0; k < expected.size(); ++k)
+        {
+            peak = std::max (peak, std::abs (expected[k]));
+            worst = std::max (worst, std::abs (expected[k] - actual[k]));
+        }
+        return static_cast<double> (worst / std::max (peak, 1.0L));
+    }
+};
+
+using Precisions = ::testing::Types<float, double>;
+TYPED_TEST_SUITE (VDSPFFT, Precisions);
+
+TYPED_TEST (VDSPFFT, SetupIsRefusedForOtherRadicesAndHugeLengths)
+{
+    using A = Api<TypeParam>;
+    EXPECT_EQ (A::create (4, 1), nullptr);
+    EXPECT_EQ (A::create (31), nullptr);
+    auto setup = A::create (0);
+    EXPECT_NE (setup, nullptr);
+    A::destroy (setup);
+    A::destroy (nullptr);
+}
+
+// Forward real transform: the packed spectrum of 2·X, through zript (in place)
+// and zropt (out of place, input unchanged), at unit and wider strides and on
+// arrays off FFTW's alignment, with one set-up serving every smaller size.
+TYPED_TEST (VDSPFFT, ForwardRealTransformGivesTwiceThePackedSpectrum)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    auto setup = this->makeSetup (10);
+
+    for (vDSP_Length log2n : { 1u, 2u, 3u, 4u, 7u, 10u })
+    {
+        const size_t n = size_t { 1 } << log2n, half = n / 2;
+        const auto x = testSignal<T> (n, static_cast<unsigned> (log2n));
+        const auto X = referenceDft (std::vector<LongComplex> (x.begin(), x.end()), false);
+
+        for (vDSP_Stride stride : { 1, 3 })
+            for (size_t offset : { 0u, 1u })
+                for (bool inPlace : { true, false })
+                {
+                    SCOPED_TRACE (testing::Message() << "log2n " << log2n << " stride " << stride << " offset " << offset << " in place " << inPlace);
+
+                    typename TestFixture::StridedSplit in (half, stride, offset), out (half, stride, 1 - offset);
+                    for (size_t j = 0; j < half; ++j)
+                    {
+                        in.r (j) = x[2 * j];
+                        in.i (j) = x[2 * j + 1];
+                    }
+                    const auto inputBefore = in.re;
+                    const auto inputImBefore = in.im;
+
+                    auto inRecord = in.record();
+                    auto outRecord = out.record();
+                    if (inPlace)
+                        A::zript (setup.get(), &inRecord, stride, log2n, kFFTDirection_Forward);
+                    else
+                        A::zropt (setup.get(), &inRecord, stride, &outRecord, stride, log2n, kFFTDirection_Forward);
+                    auto& result = inPlace ? in : out;
+
+                    std::vector<LongComplex> expected, actual;
+                    expected.push_back (2.0L * X[0]);
+                    expected.push_back (2.0L * X[half]);
+                    actual.push_back (result.r (0));
+                    actual.push_back (result.i (0));
+                    for (size_t k = 1; k < half; ++k)
+                    {
+                        expected.push_back (2.0L * X[k]);
+                        actual.push_back (LongComplex (result.r (k), result.i (k)));
+                    }
+                    EXPECT_LT (this->relativeError (expected, actual), A::tolerance);
+
+                    if (! inPlace)
+                    {
+                        EXPECT_EQ (in.re, inputBefore);
+                        EXPECT_EQ (in.im, inputImBefore);
+                    }
+                }
+    }
+}
+
+// Inverse real transform: the unscaled sum over the Hermitian extension of the
+// packed spectrum, de-interleaved as vDSP_ctoz would leave the signal.
+TYPED_TEST (VDSPFFT, InverseRealTransformGivesTheUnscaledSum)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    auto setup = this->makeSetup (9);
+
+    for (vDSP_Length log2n : { 1u, 2u, 3u, 5u, 9u })
+    {
+        const size_t n = size_t { 1 } << log2n, half = n / 2;
+        const auto values = testSignal<T> (n, 40 + static_cast<unsigned> (log2n));
+        std::vector<LongComplex> spectrum (n);
+        spectrum[0] = values[0];
+        spectrum[half] = values[1];
+        for (size_t k = 1; k < half; ++k)
+        {
+            spectrum[k] = LongComplex (values[2 * k], values[2 * k + 1]);
+            spectrum[n - k] = std::conj (spectrum[k]);
+        }
+        const auto s = referenceDft (spectrum, true);
+
+        for (vDSP_Stride stride : { 1, 2 })
+            for (size_t offset : { 0u, 1u })
+                for (bool inPlace : { true, false })
+                {
+                    SCOPED_TRACE (testing::Message() << "log2n " << log2n << " stride " << stride << " offset " << offset << " in place " << inPlace);
+                    typename TestFixture::StridedSplit in (half, stride, offset), out (half, stride, offset);
+                    for (size_t k = 0; k < half; ++k)
+                    {
+                        in.r (k) = values[2 * k];
+                        in.i (k) = values[2 * k + 1];
+                    }
+                    const auto inputBefore = in.re;
+                    const auto inputImBefore = in.im;
+
+                    auto inRecord = in.record();
+                    auto outRecord = out.record();
+                    if (inPlace)
+                        A::zript (setup.get(), &inRecord, stride, log2n, kFFTDirection_Inverse);
+                    else
+                        A::zropt (setup.get(), &inRecord, stride, &outRecord, stride, log2n, kFFTDirection_Inverse);
+                    auto& result = inPlace ? in : out;
+
+                    std::vector<LongComplex> actual (n);
+                    for (size_t j = 0; j < half; ++j)
+                    {
+                        actual[2 * j] = result.r (j);
+                        actual[2 * j + 1] = result.i (j);
+                    }
+                    EXPECT_LT (this->relativeError (s, actual), A::tolerance);
+
+                    if (! inPlace)
+                    {
+                        EXPECT_EQ (in.re, inputBefore);
+                        EXPECT_EQ (in.im, inputImBefore);
+                    }
+                }
+    }
+}
+
+TYPED_TEST (VDSPFFT, OnePointRealTransformHoldsTheSampleInTheRealPart)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    auto setup = this->makeSetup (0);
+    T re[1] = { T (1.5) }, im[1] = { T (9) };
+    typename A::Split c { re, im };
+
+    A::zript (setup.get(), &c, 1, 0, kFFTDirection_Forward);
+    EXPECT_EQ (re[0], T (3));
+    EXPECT_EQ (im[0], T (0));
+
+    im[0] = T (9);
+    A::zript (setup.get(), &c, 1, 0, kFFTDirection_Inverse);
+    EXPECT_EQ (re[0], T (3));
+    EXPECT_EQ (im[0], T (0));
+}
+
+// Complex transforms, unscaled both ways, into separate arrays, in place, into
+// arrays that overlap the input partly, at strides and off alignment.
+TYPED_TEST (VDSPFFT, ComplexTransformMatchesTheDftInAndOutOfPlace)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    auto setup = this->makeSetup (8);
+
+    enum class Placement { separate, inPlace, shifted };
+    for (vDSP_Length log2n : { 0u, 1u, 2u, 3u, 6u, 8u })
+        for (FFTDirection direction : { kFFTDirection_Forward, kFFTDirection_Inverse })
+            for (vDSP_Stride stride : { 1, 2 })
+                for (size_t offset : { 0u, 1u })
+                    for (Placement placement : { Placement::separate, Placement::inPlace, Placement::shifted })
+                    {
+                        SCOPED_TRACE (testing::Message() << "log2n " << log2n << " direction " << direction << " stride " << stride
+                                                         << " offset " << offset << " placement " << static_cast<int> (placement));
+                        const size_t n = size_t { 1 } << log2n;
+                        const auto re = testSignal<T> (n, 7 + static_cast<unsigned> (log2n));
+                        const auto im = testSignal<T> (n, 70 + static_cast<unsigned> (log2n));
+
+                        // Room for the shifted output: the input starts one
+                        // element into arrays that run one element further.
+                        typename TestFixture::StridedSplit in (n + 1, stride, offset), out (n, stride, offset);
+                        for (size_t j = 0; j < n; ++j)
+                        {
+                            in.r (j) = re[j];
+                            in.i (j) = im[j];
+                        }
+                        const auto inputBefore = in.re;
+                        const auto inputImBefore = in.im;
+
+                        auto inRecord = in.record();
+                        typename A::Split outRecord = out.record();
+                        if (placement == Placement::inPlace)
+                            outRecord = inRecord;
+                        if (placement == Placement::shifted)
+                            outRecord = { inRecord.realp + stride, inRecord.imagp + stride };
+                        A::zopt (setup.get(), &inRecord, stride, &outRecord, stride, log2n, direction);
+
+                        std::vector<LongComplex> signal (n), actual (n);
+                        for (size_t j = 0; j < n; ++j)
+                        {
+                            signal[j] = LongComplex (re[j], im[j]);
+                            actual[j] = LongComplex (outRecord.realp[static_cast<vDSP_Stride> (j) * stride], outRecord.imagp[static_cast<vDSP_Stride> (j) * stride]);
+                        }
+                        EXPECT_LT (this->relativeError (referenceDft (signal, direction == kFFTDirection_Inverse), actual), A::tolerance);
+
+                        if (placement == Placement::separate)
+                        {
+                            EXPECT_EQ (in.re, inputBefore);
+                            EXPECT_EQ (in.im, inputImBefore);
+                        }
+                    }
+}
+
+TYPED_TEST (VDSPFFT, InterleaveAndDeinterleaveFollowTheirStrides)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    using Interleaved = typename A::Interleaved;
+
+    // Pairs 0..3 of interleaved values 1..8; every pair, then every other pair
+    // into a split record of stride 2, and back.
+    std::vector<Interleaved> pairs { { 1, 2 }, { 3, 4 }, { 5, 6 }, { 7, 8 } };
+    std::vector<T> re (4, T (-1)), im (4, T (-1));
+    typename A::Split z { re.data(), im.data() };
+
+    A::ctoz (pairs.data(), 2, &z, 1, 4);
+    EXPECT_EQ (re, (std::vector<T> { 1, 3, 5, 7 }));
+    EXPECT_EQ (im, (std::vector<T> { 2, 4, 6, 8 }));
+
+    std::fill (re.begin(), re.end(), T (-1));
+    std::fill (im.begin(), im.end(), T (-1));
+    A::ctoz (pairs.data(), 4, &z, 2, 2);
+    EXPECT_EQ (re, (std::vector<T> { 1, -1, 5, -1 }));
+    EXPECT_EQ (im, (std::vector<T> { 2, -1, 6, -1 }));
+
+    std::vector<Interleaved> back (4, Interleaved { -1, -1 });
+    A::ztoc (&z, 2, back.data(), 4, 2);
+    EXPECT_EQ (back[0].real, T (1));
+    EXPECT_EQ (back[0].imag, T (2));
+    EXPECT_EQ (back[1].real, T (-1));
+    EXPECT_EQ (back[2].real, T (5));
+    EXPECT_EQ (back[2].imag, T (6));
+
+    A::ztoc (&z, 1, back.data(), 2, 0);
+    EXPECT_EQ (back[1].real, T (-1));
+}
+
+TYPED_TEST (VDSPFFT, ForwardThenInverseRealTransformScalesByTwiceTheLength)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    auto setup = this->makeSetup (16);
+
+    for (vDSP_Length log2n = 1; log2n <= 16; ++log2n)
+    {
+        SCOPED_TRACE (testing::Message() << "log2n " << log2n);
+        const size_t n = size_t { 1 } << log2n, half = n / 2;
+        const auto x = testSignal<T> (n, 100 + static_cast<unsigned> (log2n));
+        std::vector<T> re (half), im (half);
+        typename A::Split c { re.data(), im.data() };
+        A::ctoz (reinterpret_cast<const typename A::Interleaved*> (x.data()), 2, &c, 1, half);
+        A::zript (setup.get(), &c, 1, log2n, kFFTDirection_Forward);
+        A::zript (setup.get(), &c, 1, log2n, kFFTDirection_Inverse);
+
+        double worst = 0;
+        for (size_t j = 0; j < half; ++j)
+        {
+            worst = std::max (worst, std::abs (static_cast<double> (re[j]) / (2.0 * n) - x[2 * j]));
+            worst = std::max (worst, std::abs (static_cast<double> (im[j]) / (2.0 * n) - x[2 * j + 1]));
+        }
+        EXPECT_LT (worst, A::tolerance * 4);
+    }
+}
+} // namespace
