@@ -1,80 +1,547 @@
-// Placeholder scalar forms of the biquad, convolution, decimation, sorting and
-// triangle kernels; they meet each entry's contract but not yet its exact order.
+// The SSE4.1 biquad cascade, decimating FIR, convolution, index sort and
+// triangle-wave kernels.
+//
+// The FIR kernels' grouping of outputs and taps fixes the order of their
+// additions, which every kernel class must share: do not regroup for speed.
+//
+// Everything stays file-local: this file is compiled with -msse4.1, and an
+// inline function with external linkage could be picked by the linker for
+// baseline code that then faults on an older processor. That is also why the
+// sort below is our own rather than the standard library's.
 #include "vector/kernels/TWKSSE41.h"
 
-#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <smmintrin.h>
 
 namespace
 {
-template <typename T> void biquadOf (T* x, unsigned n, const T* coef, T* state, unsigned stages)
+template <typename T>
+struct Sse;
+
+template <>
+struct Sse<float>
 {
-    for (unsigned s = 0; s < stages; ++s)
+    using V = __m128;
+    static constexpr unsigned lanes = 4;
+
+    template <bool aligned>
+    static V load (const float* p) { return aligned ? _mm_load_ps (p) : _mm_loadu_ps (p); }
+    template <bool aligned>
+    static void store (float* p, V v) { if (aligned) _mm_store_ps (p, v); else _mm_storeu_ps (p, v); }
+    static V loadOne (const float* p) { return _mm_load_ss (p); }
+    static void storeOne (float* p, V v) { _mm_store_ss (p, v); }
+
+    // The filter taps p, p + stride, ..., p + 3 * stride as one vector.
+    static V loadReversed (const float* last) { const V v = _mm_loadu_ps (last - 3); return _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 1, 2, 3)); }
+    static V gather (const float* p, std::ptrdiff_t stride) { return _mm_setr_ps (p[0], p[stride], p[2 * stride], p[3 * stride]); }
+
+    static V zero() { return _mm_setzero_ps(); }
+    static V broadcast (float x) { return _mm_set1_ps (x); }
+    static V signMask() { return _mm_set1_ps (-0.0f); }
+    static V add (V a, V b) { return _mm_add_ps (a, b); }
+    static V sub (V a, V b) { return _mm_sub_ps (a, b); }
+    static V mul (V a, V b) { return _mm_mul_ps (a, b); }
+    static V bitAnd (V a, V b) { return _mm_and_ps (a, b); }
+    static V bitAndNot (V notThis, V b) { return _mm_andnot_ps (notThis, b); }
+    static V bitOr (V a, V b) { return _mm_or_ps (a, b); }
+    static V floor (V a) { return _mm_round_ps (a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+    static V trunc (V a) { return _mm_round_ps (a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+    static V nearest (V a) { return _mm_round_ps (a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
+    // The largest float below one half: x plus this, truncated, rounds x half
+    // away from zero without the carry that adding exactly 0.5 can cause.
+    static V justBelowHalf() { return _mm_set1_ps (0x1.fffffep-2f); }
+
+    static float horizontalSum (V v)
     {
-        const T* c = coef + 6 * s;
-        T* z = state + 2 * s;
-        for (unsigned i = 0; i < n; ++i)
-        {
-            T in = x[i];
-            T out = c[0] * in + z[0];
-            z[0] = c[1] * in - c[4] * out + z[1];
-            z[1] = c[2] * in - c[5] * out;
-            x[i] = out;
-        }
+        alignas (16) float s[4];
+        _mm_store_ps (s, v);
+        return (s[0] + s[1]) + (s[2] + s[3]);
     }
-}
-template <typename T> void convOf (const T* a, const T* f, int strideF, T* out, unsigned n, unsigned P)
+};
+
+template <>
+struct Sse<double>
 {
+    using V = __m128d;
+    static constexpr unsigned lanes = 2;
+
+    template <bool aligned>
+    static V load (const double* p) { return aligned ? _mm_load_pd (p) : _mm_loadu_pd (p); }
+    template <bool aligned>
+    static void store (double* p, V v) { if (aligned) _mm_store_pd (p, v); else _mm_storeu_pd (p, v); }
+    static V loadOne (const double* p) { return _mm_load_sd (p); }
+    static void storeOne (double* p, V v) { _mm_store_sd (p, v); }
+
+    static V loadReversed (const double* last) { const V v = _mm_loadu_pd (last - 1); return _mm_shuffle_pd (v, v, 1); }
+    static V gather (const double* p, std::ptrdiff_t stride) { return _mm_setr_pd (p[0], p[stride]); }
+
+    static V zero() { return _mm_setzero_pd(); }
+    static V broadcast (double x) { return _mm_set1_pd (x); }
+    static V signMask() { return _mm_set1_pd (-0.0); }
+    static V add (V a, V b) { return _mm_add_pd (a, b); }
+    static V sub (V a, V b) { return _mm_sub_pd (a, b); }
+    static V mul (V a, V b) { return _mm_mul_pd (a, b); }
+    static V bitAnd (V a, V b) { return _mm_and_pd (a, b); }
+    static V bitAndNot (V notThis, V b) { return _mm_andnot_pd (notThis, b); }
+    static V bitOr (V a, V b) { return _mm_or_pd (a, b); }
+    static V floor (V a) { return _mm_round_pd (a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+    static V trunc (V a) { return _mm_round_pd (a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
+    static V nearest (V a) { return _mm_round_pd (a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
+    static V justBelowHalf() { return _mm_set1_pd (0x1.fffffffffffffp-2); }
+
+    static double horizontalSum (V v)
+    {
+        alignas (16) double s[2];
+        _mm_store_pd (s, v);
+        return s[0] + s[1];
+    }
+};
+
+bool allAligned (std::uintptr_t addresses) { return (addresses & 15u) == 0; }
+
+template <typename T>
+std::uintptr_t address (const T* p) { return reinterpret_cast<std::uintptr_t> (p); }
+
+// ---------------------------------------------------------------------------
+// Biquad cascade, transposed direct form II. Each sample runs through every
+// stage before the next sample starts. The one-stage case keeps its delays in
+// registers; the results are the same as the general loop's.
+
+template <typename T>
+void biquadOneStage (T* x, unsigned n, const T* c, T* state)
+{
+    const T b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[4], a2 = c[5];
+    T s1 = state[0], s2 = state[1];
     for (unsigned i = 0; i < n; ++i)
     {
-        T s = 0;
-        for (unsigned p = 0; p < P; ++p) s += a[i + p] * f[(long) p * strideF];
-        out[i] = s;
+        const T v = x[i];
+        const T y = b0 * v + s1;
+        s1 = (b1 * v + s2) - a1 * y;
+        s2 = b2 * v - a2 * y;
+        x[i] = y;
     }
+    state[0] = s1;
+    state[1] = s2;
 }
-template <typename T> void downOf (const T* in, int factor, const T* filter, unsigned P, T* out, unsigned m)
+
+template <typename T>
+void biquadOf (T* x, unsigned n, const T* coef, T* state, unsigned stages)
 {
-    for (unsigned i = 0; i < m; ++i)
+    if (n == 0 || stages == 0)
+        return;
+    if (stages == 1)
     {
-        T s = 0;
-        for (unsigned j = 0; j < P; ++j) s += in[(size_t) i * (size_t) factor + j] * filter[j];
-        out[i] = s;
+        biquadOneStage (x, n, coef, state);
+        return;
     }
-}
-template <typename T> void sortIndexOf (const T* in, int* idx, unsigned n, bool ascending)
-{
-    for (unsigned i = 0; i < n; ++i) idx[i] = (int) i;
-    // Insertion sort keeps every write inside idx whatever the values hold.
-    for (unsigned i = 1; i < n; ++i)
+    for (unsigned i = 0; i < n; ++i)
     {
-        int k = idx[i];
-        unsigned j = i;
-        while (j > 0 && (ascending ? in[idx[j - 1]] > in[k] : in[idx[j - 1]] < in[k])) { idx[j] = idx[j - 1]; --j; }
-        idx[j] = k;
+        T v = x[i];
+        for (unsigned k = 0; k < stages; ++k)
+        {
+            const T* c = coef + 6 * k;
+            T* s = state + 2 * k;
+            const T y = c[0] * v + s[0];
+            s[0] = (c[1] * v + s[1]) - c[4] * y;
+            s[1] = c[2] * v - c[5] * y;
+            v = y;
+        }
+        x[i] = v;
     }
 }
-template <typename T> void triOf (const T* in, T amp, T freq, T* out, unsigned n)
+
+// ---------------------------------------------------------------------------
+// Decimating FIR. Outputs come in groups of one vector's lanes; each output of
+// a group owns an accumulator vector, and each block of taps is loaded once for
+// the whole group (and for both channels of the two-channel form).
+
+template <typename T>
+T plainTaps (const T* in, const T* filter, unsigned fromTap, unsigned numTaps, T sum)
 {
-    for (unsigned i = 0; i < n; ++i) { T h = in[i] * freq; out[i] = (T) 2 * amp * std::fabs (h - std::nearbyint (h)); }
+    for (unsigned j = fromTap; j < numTaps; ++j)
+        sum += in[j] * filter[j];
+    return sum;
 }
-template <typename T> void triNormOf (const T* in, T* out, unsigned n)
+
+template <typename T, unsigned numChannels>
+void downsampleOf (const T* const* in, int factor, const T* filter, unsigned numTaps, T* const* out, unsigned numOutputs)
 {
-    for (unsigned i = 0; i < n; ++i) { T x = in[i]; out[i] = std::fabs ((T) 2 * (x - std::floor (x + (T) 0.5))); }
+    using S = Sse<T>;
+    constexpr unsigned L = S::lanes;
+    const unsigned numGrouped = numOutputs - numOutputs % L;
+    const unsigned numBlockedTaps = numTaps - numTaps % L;
+    // A signed 64-bit offset, so a negative factor walks backwards through in.
+    auto offset = [factor] (unsigned i) { return static_cast<std::ptrdiff_t> (i) * static_cast<std::ptrdiff_t> (factor); };
+
+    for (unsigned g = 0; g < numGrouped; g += L)
+    {
+        if (numTaps >= L)
+        {
+            typename S::V acc[numChannels][L];
+            for (unsigned ch = 0; ch < numChannels; ++ch)
+                for (unsigned o = 0; o < L; ++o)
+                    acc[ch][o] = S::zero();
+            for (unsigned t = 0; t < numBlockedTaps; t += L)
+            {
+                const auto f = S::template load<false> (filter + t);
+                for (unsigned ch = 0; ch < numChannels; ++ch)
+                    for (unsigned o = 0; o < L; ++o)
+                        acc[ch][o] = S::add (acc[ch][o], S::mul (S::template load<false> (in[ch] + offset (g + o) + t), f));
+            }
+            for (unsigned ch = 0; ch < numChannels; ++ch)
+                for (unsigned o = 0; o < L; ++o)
+                    out[ch][g + o] = plainTaps (in[ch] + offset (g + o), filter, numBlockedTaps, numTaps, S::horizontalSum (acc[ch][o]));
+        }
+        else
+        {
+            for (unsigned ch = 0; ch < numChannels; ++ch)
+                for (unsigned o = 0; o < L; ++o)
+                    out[ch][g + o] = plainTaps (in[ch] + offset (g + o), filter, 0, numTaps, static_cast<T> (0));
+        }
+    }
+    for (unsigned i = numGrouped; i < numOutputs; ++i)
+        for (unsigned ch = 0; ch < numChannels; ++ch)
+            out[ch][i] = plainTaps (in[ch] + offset (i), filter, 0, numTaps, static_cast<T> (0));
+}
+
+// ---------------------------------------------------------------------------
+// Convolution with a filter read forwards (stride 1) or backwards (stride -1).
+// Other strides lie outside the contract; they get the same sums with the taps
+// gathered one by one at that stride.
+
+enum class FilterStride
+{
+    forwards,  // 1: f is the first tap
+    backwards, // -1: f is the last tap, read towards lower addresses
+    other      // anything else
+};
+
+template <typename T, FilterStride kind>
+typename Sse<T>::V loadTaps (const T* f, int strideF, unsigned firstTap)
+{
+    using S = Sse<T>;
+    if (kind == FilterStride::forwards)
+        return S::template load<false> (f + firstTap);
+    if (kind == FilterStride::backwards)
+        return S::loadReversed (f - static_cast<std::ptrdiff_t> (firstTap));
+    return S::gather (f + static_cast<std::ptrdiff_t> (firstTap) * strideF, strideF);
+}
+
+template <typename T>
+T plainConvTaps (const T* a, const T* f, int strideF, unsigned fromTap, unsigned numTaps, T sum)
+{
+    for (unsigned p = fromTap; p < numTaps; ++p)
+        sum += a[p] * f[static_cast<std::ptrdiff_t> (p) * strideF];
+    return sum;
+}
+
+template <typename T, FilterStride kind>
+void convWith (const T* a, const T* f, int strideF, T* out, unsigned n, unsigned numTaps)
+{
+    using S = Sse<T>;
+    constexpr unsigned L = S::lanes;
+    const unsigned numGrouped = n - n % L;
+    const unsigned numBlockedTaps = numTaps - numTaps % L;
+    for (unsigned i = 0; i < numGrouped; i += L)
+    {
+        typename S::V acc[L];
+        for (unsigned o = 0; o < L; ++o)
+            acc[o] = S::zero();
+        for (unsigned t = 0; t < numBlockedTaps; t += L)
+        {
+            const auto taps = loadTaps<T, kind> (f, strideF, t);
+            for (unsigned o = 0; o < L; ++o)
+                acc[o] = S::add (acc[o], S::mul (S::template load<false> (a + i + o + t), taps));
+        }
+        for (unsigned o = 0; o < L; ++o)
+            out[i + o] = plainConvTaps (a + i + o, f, strideF, numBlockedTaps, numTaps, S::horizontalSum (acc[o]));
+    }
+    for (unsigned i = numGrouped; i < n; ++i)
+        out[i] = plainConvTaps (a + i, f, strideF, 0, numTaps, static_cast<T> (0));
+}
+
+template <typename T>
+void convOf (const T* a, const T* f, int strideF, T* out, unsigned n, unsigned numTaps)
+{
+    if (strideF == 1)
+        convWith<T, FilterStride::forwards> (a, f, strideF, out, n, numTaps);
+    else if (strideF == -1)
+        convWith<T, FilterStride::backwards> (a, f, strideF, out, n, numTaps);
+    else
+        convWith<T, FilterStride::other> (a, f, strideF, out, n, numTaps);
+}
+
+// ---------------------------------------------------------------------------
+// Index sort: an introspective sort (quicksort with median-of-three pivots,
+// heapsort once the partitions stop shrinking, insertion sort for short runs).
+//
+// The order must be a strict weak order even when the values hold NaN, or the
+// partition loops can run off the array. NaN therefore sorts after every
+// number in both directions (NaNs are equivalent among themselves); numbers
+// keep the plain < or > order, so +0 and -0 are equal.
+
+template <typename T, bool ascending>
+struct IndexOrder
+{
+    const T* values;
+
+    bool before (int a, int b) const
+    {
+        const T x = values[a], y = values[b];
+        if (ascending ? x < y : x > y)
+            return true;
+        return x == x && y != y; // a number goes before a NaN
+    }
+};
+
+void swapIndices (int* a, int* b)
+{
+    const int t = *a;
+    *a = *b;
+    *b = t;
+}
+
+template <typename Order>
+void insertionSort (int* first, int* last, const Order& order)
+{
+    for (int* i = first + 1; i < last; ++i)
+    {
+        const int moving = *i;
+        int* j = i;
+        while (j > first && order.before (moving, j[-1]))
+        {
+            *j = j[-1];
+            --j;
+        }
+        *j = moving;
+    }
+}
+
+template <typename Order>
+void siftDown (int* heap, std::ptrdiff_t root, std::ptrdiff_t size, const Order& order)
+{
+    const int moving = heap[root];
+    for (;;)
+    {
+        std::ptrdiff_t child = 2 * root + 1;
+        if (child >= size)
+            break;
+        if (child + 1 < size && order.before (heap[child], heap[child + 1]))
+            ++child;
+        if (! order.before (moving, heap[child]))
+            break;
+        heap[root] = heap[child];
+        root = child;
+    }
+    heap[root] = moving;
+}
+
+template <typename Order>
+void heapSort (int* first, int* last, const Order& order)
+{
+    const std::ptrdiff_t size = last - first;
+    for (std::ptrdiff_t root = size / 2; root-- > 0;)
+        siftDown (first, root, size, order);
+    for (std::ptrdiff_t end = size - 1; end > 0; --end)
+    {
+        swapIndices (first, first + end);
+        siftDown (first, 0, end, order);
+    }
+}
+
+// Moves the median of *a, *b, *c into *a.
+template <typename Order>
+void medianToFront (int* a, int* b, int* c, const Order& order)
+{
+    if (order.before (*b, *a))
+        swapIndices (a, b);
+    if (order.before (*c, *b))
+    {
+        swapIndices (b, c);
+        if (order.before (*b, *a))
+            swapIndices (a, b);
+    }
+    swapIndices (a, b);
+}
+
+// Hoare partition around *first with every scan bounded by the range, so even
+// an inconsistent order could not step outside it. Returns the pivot's place.
+template <typename Order>
+int* partition (int* first, int* last, const Order& order)
+{
+    const int pivot = *first;
+    int* i = first + 1;
+    int* j = last - 1;
+    for (;;)
+    {
+        while (i <= j && order.before (*i, pivot))
+            ++i;
+        while (i <= j && order.before (pivot, *j))
+            --j;
+        if (i >= j)
+            break;
+        swapIndices (i, j);
+        ++i;
+        --j;
+    }
+    swapIndices (first, j);
+    return j;
+}
+
+constexpr std::ptrdiff_t shortRun = 16;
+
+template <typename Order>
+void introSort (int* first, int* last, int depthLeft, const Order& order)
+{
+    while (last - first > shortRun)
+    {
+        if (depthLeft == 0)
+        {
+            heapSort (first, last, order);
+            return;
+        }
+        --depthLeft;
+        medianToFront (first, first + (last - first) / 2, last - 1, order);
+        int* pivot = partition (first, last, order);
+        // Recurse into the smaller side, loop on the larger: the stack stays
+        // within log2(n) frames whatever the pivots do.
+        if (pivot - first < last - (pivot + 1))
+        {
+            introSort (first, pivot, depthLeft, order);
+            first = pivot + 1;
+        }
+        else
+        {
+            introSort (pivot + 1, last, depthLeft, order);
+            last = pivot;
+        }
+    }
+    insertionSort (first, last, order);
+}
+
+template <typename T, bool ascending>
+void sortIndicesBy (const T* in, int* idx, unsigned n)
+{
+    const IndexOrder<T, ascending> order { in };
+    int depth = 0;
+    for (unsigned size = n; size > 1; size >>= 1)
+        depth += 2;
+    introSort (idx, idx + n, depth, order);
+}
+
+template <typename T>
+void sortIndexOf (const T* in, int* idx, unsigned n, bool ascending)
+{
+    for (unsigned k = 0; k < n; ++k)
+        idx[k] = static_cast<int> (k);
+    if (n < 2)
+        return;
+    if (ascending)
+        sortIndicesBy<T, true> (in, idx, n);
+    else
+        sortIndicesBy<T, false> (in, idx, n);
+}
+
+// ---------------------------------------------------------------------------
+// Triangle waves: one vector per block, the tail one element in lane 0.
+
+template <typename T>
+struct TriOp
+{
+    using S = Sse<T>;
+    typename S::V twoAmp, freq, sign = S::signMask();
+    TriOp (T amp, T frequency) : twoAmp (S::broadcast (amp + amp)), freq (S::broadcast (frequency)) {}
+    // Any rounding to the nearest integer gives the same distance, so the
+    // blocks and the tail share one form.
+    typename S::V apply (typename S::V x) const
+    {
+        const auto h = S::mul (x, freq);
+        return S::mul (twoAmp, S::bitAndNot (sign, S::sub (h, S::nearest (h))));
+    }
+    typename S::V applyBlock (typename S::V x) const { return apply (x); }
+    typename S::V applyTail (typename S::V x) const { return apply (x); }
+};
+
+// Two forms of one wave: the blocks measure from floor(x + 0.5), the tail from
+// x rounded half away from zero. They agree at integers and half-integers and
+// may differ in the last bit just below a half-integer.
+template <typename T>
+struct TriNormOp
+{
+    using S = Sse<T>;
+    typename S::V half = S::broadcast (static_cast<T> (0.5)), sign = S::signMask(), belowHalf = S::justBelowHalf();
+
+    typename S::V applyBlock (typename S::V x) const
+    {
+        const auto d = S::sub (x, S::floor (S::add (x, half)));
+        return S::bitAndNot (sign, S::add (d, d));
+    }
+
+    typename S::V applyTail (typename S::V x) const
+    {
+        const auto r = S::trunc (S::add (x, S::bitOr (belowHalf, S::bitAnd (sign, x))));
+        const auto e = S::sub (r, x);
+        return S::bitAndNot (sign, S::add (e, e));
+    }
+};
+
+template <typename T, typename Op, bool aligned>
+void triBlocks (const T* in, T* out, unsigned numBlocked, const Op& op)
+{
+    using S = Sse<T>;
+    for (unsigned i = 0; i < numBlocked; i += S::lanes)
+        S::template store<aligned> (out + i, op.applyBlock (S::template load<aligned> (in + i)));
+}
+
+template <typename T, typename Op>
+void runTriangle (const T* in, T* out, unsigned n, const Op& op)
+{
+    using S = Sse<T>;
+    const unsigned numBlocked = n - n % S::lanes;
+    if (allAligned (address (in) | address (out)))
+        triBlocks<T, Op, true> (in, out, numBlocked, op);
+    else
+        triBlocks<T, Op, false> (in, out, numBlocked, op);
+    for (unsigned i = numBlocked; i < n; ++i)
+        S::storeOne (out + i, op.applyTail (S::loadOne (in + i)));
 }
 } // namespace
 
 void TWKSSE41::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
 void TWKSSE41::vBiquadProcess (float* x, unsigned n, const float* coef, float* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
+
+// strideA and strideOut are part of the interface but unused: unit stride.
 void TWKSSE41::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const { convOf (a, f, strideF, out, n, P); }
 void TWKSSE41::vConv (const double* a, int, const double* f, int strideF, double* out, int, unsigned n, unsigned P) const { convOf (a, f, strideF, out, n, P); }
-void TWKSSE41::vDownsample (const float* in, int factor, const float* filter, unsigned P, float* out, unsigned m) const { downOf (in, factor, filter, P, out, m); }
-void TWKSSE41::vDownsample (const double* in, int factor, const double* filter, unsigned P, double* out, unsigned m) const { downOf (in, factor, filter, P, out, m); }
+
+void TWKSSE41::vDownsample (const float* in, int factor, const float* filter, unsigned P, float* out, unsigned m) const
+{
+    downsampleOf<float, 1> (&in, factor, filter, P, &out, m);
+}
+
+void TWKSSE41::vDownsample (const double* in, int factor, const double* filter, unsigned P, double* out, unsigned m) const
+{
+    downsampleOf<double, 1> (&in, factor, filter, P, &out, m);
+}
+
 void TWKSSE41::vDownsample2 (const float* in1, const float* in2, int factor, const float* filter, unsigned P, float* out1, float* out2, unsigned m) const
-{ downOf (in1, factor, filter, P, out1, m); downOf (in2, factor, filter, P, out2, m); }
+{
+    const float* const in[2] = { in1, in2 };
+    float* const out[2] = { out1, out2 };
+    downsampleOf<float, 2> (in, factor, filter, P, out, m);
+}
+
 void TWKSSE41::vDownsample2 (const double* in1, const double* in2, int factor, const double* filter, unsigned P, double* out1, double* out2, unsigned m) const
-{ downOf (in1, factor, filter, P, out1, m); downOf (in2, factor, filter, P, out2, m); }
+{
+    const double* const in[2] = { in1, in2 };
+    double* const out[2] = { out1, out2 };
+    downsampleOf<double, 2> (in, factor, filter, P, out, m);
+}
+
 void TWKSSE41::vSortIndex (const float* in, int* idx, unsigned n, bool ascending) const { sortIndexOf (in, idx, n, ascending); }
 void TWKSSE41::vSortIndex (const double* in, int* idx, unsigned n, bool ascending) const { sortIndexOf (in, idx, n, ascending); }
-void TWKSSE41::vTri (const float* in, float amp, float freq, float* out, unsigned n) const { triOf (in, amp, freq, out, n); }
-void TWKSSE41::vTri (const double* in, double amp, double freq, double* out, unsigned n) const { triOf (in, amp, freq, out, n); }
-void TWKSSE41::vTriNorm (const float* in, float* out, unsigned n) const { triNormOf (in, out, n); }
-void TWKSSE41::vTriNorm (const double* in, double* out, unsigned n) const { triNormOf (in, out, n); }
+void TWKSSE41::vTri (const float* in, float amp, float freq, float* out, unsigned n) const { runTriangle (in, out, n, TriOp<float> (amp, freq)); }
+void TWKSSE41::vTri (const double* in, double amp, double freq, double* out, unsigned n) const { runTriangle (in, out, n, TriOp<double> (amp, freq)); }
+void TWKSSE41::vTriNorm (const float* in, float* out, unsigned n) const { runTriangle (in, out, n, TriNormOp<float>()); }
+void TWKSSE41::vTriNorm (const double* in, double* out, unsigned n) const { runTriangle (in, out, n, TriNormOp<double>()); }
