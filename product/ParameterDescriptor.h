@@ -178,7 +178,8 @@ struct ParameterDescriptor
     std::vector<ChoiceExtra> choiceExtras;
     std::vector<bool> excludedValues; // one bit per choice; a set bit makes it unselectable
     std::int32_t groupCode = -1;
-    std::int32_t versionHint = 0;     // major * 65536 + minor * 256 + patch of the version that added the parameter
+    std::int32_t versionHint = 0;     // major * 65536 + minor * 256 + patch of the version that added the parameter;
+                                      // part of the host's parameter identity, so saved sessions depend on it
     bool optionFlag = false;
     TrailingFields trailingFields;
     std::map<std::string, std::string> localisedNames;
