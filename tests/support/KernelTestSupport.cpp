@@ -1,10 +1,19 @@
 #include "tests/support/KernelTestSupport.h"
 
-#include "vector/kernels/TWKSSE41.h"
+#include "vector/TWKKernelClass.h"
+
+namespace
+{
+template <TWKKernelClass kernelClass>
+KernelClassParam paramFor()
+{
+    return { vTWK_kernelClassName (kernelClass), [] { return vTWK_createKernel (kernelClass); },
+             [] { return vTWK_isKernelClassBuilt (kernelClass) && vTWK_canRunKernelClass (kernelClass); } };
+}
+} // namespace
 
 std::vector<KernelClassParam> kernelClassesUnderTest()
 {
-    return {
-        { "TWKSSE41", [] { return std::unique_ptr<TWKSIMD> (new TWKSSE41()); }, [] { return __builtin_cpu_supports ("sse4.1") != 0; } },
-    };
+    return { paramFor<TWKKernelClass::SSE41>(), paramFor<TWKKernelClass::AVX>(), paramFor<TWKKernelClass::AVXFMA>(),
+             paramFor<TWKKernelClass::AVX2FMA>(), paramFor<TWKKernelClass::AVX512F>() };
 }

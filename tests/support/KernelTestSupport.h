@@ -14,7 +14,8 @@
 #include <vector>
 
 /** One kernel class that the kernel suites run over: its printable name, a
-    factory, and whether this machine can run it. */
+    factory, and whether this build and machine can run it (a suite skips the
+    class otherwise). KernelClassTest.h offers the same as a fixture. */
 struct KernelClassParam
 {
     const char* name;
@@ -24,8 +25,7 @@ struct KernelClassParam
 
 inline std::ostream& operator<< (std::ostream& os, const KernelClassParam& param) { return os << param.name; }
 
-/** Every kernel class under test, in selection order. A new class is one more
-    line in the .cpp. */
+/** Every kernel class, in selection order, whether built yet or not. */
 std::vector<KernelClassParam> kernelClassesUnderTest();
 
 /** Names the value-parameterised instances after the kernel class. */

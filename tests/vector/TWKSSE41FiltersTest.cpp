@@ -1,6 +1,7 @@
 // The biquad cascade, decimating FIR, convolution, index sort and triangle-wave
 // kernels against plain scalar models of their exact order, on every length
 // from 0 to 70 and with each array pointer misaligned on its own.
+#include "tests/support/KernelClassTest.h"
 #include "tests/support/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +33,11 @@ std::vector<T> randomValues (std::size_t n, unsigned seed, double lo = -1.0, dou
     return v;
 }
 
-class SSE41Filters : public testing::TestWithParam<KernelClassParam>
+class FilterKernels : public KernelClassTest
 {
 protected:
-    void SetUp() override
-    {
-        if (! GetParam().isAvailable())
-            GTEST_SKIP() << GetParam().name << " needs an instruction set this machine lacks";
-        kernel = GetParam().make();
-    }
-
     template <typename T>
-    unsigned lanes() const { return kernel->getNumParallel (static_cast<const T*> (nullptr)); }
-
-    std::unique_ptr<TWKSIMD> kernel;
+    unsigned lanes() const { return kernel().getNumParallel (static_cast<const T*> (nullptr)); }
 };
 
 // ---------------------------------------------------------------------------
@@ -105,10 +97,10 @@ void checkBiquad (const TWKSIMD& kernel)
     }
 }
 
-TEST_P (SSE41Filters, BiquadRunsEverySampleThroughEveryStageInOrder)
+TEST_P (FilterKernels, BiquadRunsEverySampleThroughEveryStageInOrder)
 {
-    checkBiquad<double> (*kernel);
-    checkBiquad<float> (*kernel);
+    checkBiquad<double> (kernel());
+    checkBiquad<float> (kernel());
 }
 
 template <typename T>
@@ -129,31 +121,31 @@ void checkBiquadSplit (const TWKSIMD& kernel)
     }
 }
 
-TEST_P (SSE41Filters, BiquadBlockSplitAcrossCallsGivesTheSameOutput)
+TEST_P (FilterKernels, BiquadBlockSplitAcrossCallsGivesTheSameOutput)
 {
-    checkBiquadSplit<double> (*kernel);
-    checkBiquadSplit<float> (*kernel);
+    checkBiquadSplit<double> (kernel());
+    checkBiquadSplit<float> (kernel());
 }
 
-TEST_P (SSE41Filters, BiquadWithNoStagesOrNoSamplesTouchesNothing)
+TEST_P (FilterKernels, BiquadWithNoStagesOrNoSamplesTouchesNothing)
 {
     double x[3] = { 1, 2, 3 }, state[2] = { 5, 6 };
     const double coef[6] = { 2, 2, 2, 1, 2, 2 };
-    kernel->vBiquadProcess (x, 3, coef, state, 0);
-    kernel->vBiquadProcess (x, 0, coef, state, 1);
+    kernel().vBiquadProcess (x, 3, coef, state, 0);
+    kernel().vBiquadProcess (x, 0, coef, state, 1);
     EXPECT_EQ (std::vector<double> ({ 1, 2, 3, 5, 6 }), std::vector<double> ({ x[0], x[1], x[2], state[0], state[1] }));
 }
 
-TEST_P (SSE41Filters, BiquadIdentityPassesAndOnePoleDecaysByHalves)
+TEST_P (FilterKernels, BiquadIdentityPassesAndOnePoleDecaysByHalves)
 {
     float x[4] = { 0.3f, -7.0f, 1e-3f, 12.5f }, state[2] = { 0, 0 };
     const float identity[6] = { 1, 0, 0, 1, 0, 0 };
-    kernel->vBiquadProcess (x, 4, identity, state, 1);
+    kernel().vBiquadProcess (x, 4, identity, state, 1);
     EXPECT_EQ (std::vector<float> ({ 0.3f, -7.0f, 1e-3f, 12.5f, 0, 0 }), std::vector<float> ({ x[0], x[1], x[2], x[3], state[0], state[1] }));
 
     double impulse[4] = { 1, 0, 0, 0 }, s[2] = { 0, 0 };
     const double onePole[6] = { 1, 0, 0, 1, -0.5, 0 };
-    kernel->vBiquadProcess (impulse, 4, onePole, s, 1);
+    kernel().vBiquadProcess (impulse, 4, onePole, s, 1);
     EXPECT_EQ (std::vector<double> ({ 1, 0.5, 0.25, 0.125 }), std::vector<double> (impulse, impulse + 4));
 }
 
@@ -228,20 +220,20 @@ void checkDownsample (const TWKSIMD& kernel, unsigned L)
     }
 }
 
-TEST_P (SSE41Filters, DownsampleGroupsOutputsAndTapsInItsOrder)
+TEST_P (FilterKernels, DownsampleGroupsOutputsAndTapsInItsOrder)
 {
-    checkDownsample<float> (*kernel, lanes<float>());
-    checkDownsample<double> (*kernel, lanes<double>());
+    checkDownsample<float> (kernel(), lanes<float>());
+    checkDownsample<double> (kernel(), lanes<double>());
 }
 
-TEST_P (SSE41Filters, DownsampleCopiesEverySecondSampleAndWritesZerosWithoutTaps)
+TEST_P (FilterKernels, DownsampleCopiesEverySecondSampleAndWritesZerosWithoutTaps)
 {
     const float in[9] = { 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     const float unit[1] = { 1 };
     float out[5] = { -1, -1, -1, -1, -1 };
-    kernel->vDownsample (in, 2, unit, 1, out, 5);
+    kernel().vDownsample (in, 2, unit, 1, out, 5);
     EXPECT_EQ (std::vector<float> ({ 1, 3, 5, 7, 9 }), std::vector<float> (out, out + 5));
-    kernel->vDownsample (in, 2, unit, 0, out, 5);
+    kernel().vDownsample (in, 2, unit, 0, out, 5);
     EXPECT_EQ (std::vector<float> ({ 0, 0, 0, 0, 0 }), std::vector<float> (out, out + 5));
 
     // Five outputs: four by the grouped scheme, the fifth a plain sum; with
@@ -249,7 +241,7 @@ TEST_P (SSE41Filters, DownsampleCopiesEverySecondSampleAndWritesZerosWithoutTaps
     const double ramp[13] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
     const double taps[5] = { 1, 2, 3, 4, 5 };
     double sums[5];
-    kernel->vDownsample (ramp, 2, taps, 5, sums, 5);
+    kernel().vDownsample (ramp, 2, taps, 5, sums, 5);
     EXPECT_EQ (std::vector<double> ({ 55, 85, 115, 145, 175 }), std::vector<double> (sums, sums + 5));
 }
 
@@ -306,20 +298,20 @@ void checkConv (const TWKSIMD& kernel, unsigned L)
     }
 }
 
-TEST_P (SSE41Filters, ConvolutionGroupsOutputsAndTapsInItsOrderBothWays)
+TEST_P (FilterKernels, ConvolutionGroupsOutputsAndTapsInItsOrderBothWays)
 {
-    checkConv<float> (*kernel, lanes<float>());
-    checkConv<double> (*kernel, lanes<double>());
+    checkConv<float> (kernel(), lanes<float>());
+    checkConv<double> (kernel(), lanes<double>());
 }
 
-TEST_P (SSE41Filters, ConvolutionReadsTheFilterForwardsOrBackwards)
+TEST_P (FilterKernels, ConvolutionReadsTheFilterForwardsOrBackwards)
 {
     const float a[4] = { 1, 2, 3, 4 };
     const float f[2] = { 1, 10 };
     float out[3];
-    kernel->vConv (a, 1, f, 1, out, 1, 3, 2);
+    kernel().vConv (a, 1, f, 1, out, 1, 3, 2);
     EXPECT_EQ (std::vector<float> ({ 21, 32, 43 }), std::vector<float> (out, out + 3));
-    kernel->vConv (a, 1, f + 1, -1, out, 1, 3, 2);
+    kernel().vConv (a, 1, f + 1, -1, out, 1, 3, 2);
     EXPECT_EQ (std::vector<float> ({ 12, 23, 34 }), std::vector<float> (out, out + 3));
 }
 
@@ -408,35 +400,35 @@ void checkSortIndexCases (const TWKSIMD& kernel)
     checkSortIndex (kernel, mixed, "every third NaN");
 }
 
-TEST_P (SSE41Filters, SortIndexOrdersEveryLengthAndPutsNaNLast)
+TEST_P (FilterKernels, SortIndexOrdersEveryLengthAndPutsNaNLast)
 {
-    checkSortIndexCases<float> (*kernel);
-    checkSortIndexCases<double> (*kernel);
+    checkSortIndexCases<float> (kernel());
+    checkSortIndexCases<double> (kernel());
 }
 
-TEST_P (SSE41Filters, SortIndexOfThreeValues)
+TEST_P (FilterKernels, SortIndexOfThreeValues)
 {
     const float in[3] = { 3, 1, 2 };
     int idx[3] = { -1, -1, -1 };
-    kernel->vSortIndex (in, idx, 3, true);
+    kernel().vSortIndex (in, idx, 3, true);
     EXPECT_EQ (std::vector<int> ({ 1, 2, 0 }), std::vector<int> (idx, idx + 3));
-    kernel->vSortIndex (in, idx, 3, false);
+    kernel().vSortIndex (in, idx, 3, false);
     EXPECT_EQ (std::vector<int> ({ 0, 2, 1 }), std::vector<int> (idx, idx + 3));
     idx[0] = 7;
-    kernel->vSortIndex (in, idx, 1, true);
+    kernel().vSortIndex (in, idx, 1, true);
     EXPECT_EQ (0, idx[0]);
-    kernel->vSortIndex (in, idx, 0, true);
+    kernel().vSortIndex (in, idx, 0, true);
     EXPECT_EQ (0, idx[0]);
 }
 
-TEST_P (SSE41Filters, SortIndexPutsNaNAfterNumbersInBothDirections)
+TEST_P (FilterKernels, SortIndexPutsNaNAfterNumbersInBothDirections)
 {
     const double qnan = std::numeric_limits<double>::quiet_NaN();
     const double in[6] = { qnan, 2, -qnan, -1, 5, qnan };
     int idx[6];
-    kernel->vSortIndex (in, idx, 6, true);
+    kernel().vSortIndex (in, idx, 6, true);
     EXPECT_EQ (std::vector<int> ({ 3, 1, 4 }), std::vector<int> (idx, idx + 3));
-    kernel->vSortIndex (in, idx, 6, false);
+    kernel().vSortIndex (in, idx, 6, false);
     EXPECT_EQ (std::vector<int> ({ 4, 1, 3 }), std::vector<int> (idx, idx + 3));
     for (int k = 3; k < 6; ++k)
         EXPECT_TRUE (std::isnan (in[idx[k]])) << "position " << k;
@@ -510,26 +502,26 @@ void checkTriangles (const TWKSIMD& kernel, unsigned L)
                       L);
 }
 
-TEST_P (SSE41Filters, TriangleWavesMatchTheirBlockAndTailForms)
+TEST_P (FilterKernels, TriangleWavesMatchTheirBlockAndTailForms)
 {
-    checkTriangles<float> (*kernel, lanes<float>());
-    checkTriangles<double> (*kernel, lanes<double>());
+    checkTriangles<float> (kernel(), lanes<float>());
+    checkTriangles<double> (kernel(), lanes<double>());
 }
 
-TEST_P (SSE41Filters, TriangleWavesHitTheirDocumentedPoints)
+TEST_P (FilterKernels, TriangleWavesHitTheirDocumentedPoints)
 {
     const double x[6] = { 0, 0.25, 0.5, 0.75, 1, -0.25 };
     double tri[6];
-    kernel->vTri (x, 1.0, 1.0, tri, 6);
+    kernel().vTri (x, 1.0, 1.0, tri, 6);
     EXPECT_EQ (std::vector<double> ({ 0, 0.5, 1, 0.5, 0, 0.5 }), std::vector<double> (tri, tri + 6));
 
     const float y[4] = { 0.5f, -0.5f, 0.25f, 3.0f };
     float norm[4];
-    kernel->vTriNorm (y, norm, 4);
+    kernel().vTriNorm (y, norm, 4);
     EXPECT_EQ (std::vector<float> ({ 1, 1, 0.5f, 0 }), std::vector<float> (norm, norm + 4));
-    kernel->vTriNorm (y, norm, 3); // tail only
+    kernel().vTriNorm (y, norm, 3); // tail only
     EXPECT_EQ (std::vector<float> ({ 1, 1, 0.5f }), std::vector<float> (norm, norm + 3));
 }
 
-INSTANTIATE_TEST_SUITE_P (KernelClasses, SSE41Filters, testing::ValuesIn (kernelClassesUnderTest()), KernelClassName());
+LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (FilterKernels);
 } // namespace

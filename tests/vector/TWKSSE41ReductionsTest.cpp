@@ -2,6 +2,7 @@
 // kernels against plain scalar models of their exact order, on every length
 // from 0 to 70 and with each array pointer misaligned on its own or shared in
 // place.
+#include "tests/support/KernelClassTest.h"
 #include "tests/support/KernelTestSupport.h"
 #include "vector/kernels/TWKSSE41.h"
 
@@ -109,27 +110,18 @@ constexpr unsigned sumSqVectors = 4;
 template <typename T>
 unsigned dotVectors() { return sizeof (T) == 4 ? 2 : 4; }
 
-class SSE41Reductions : public testing::TestWithParam<KernelClassParam>
+class ReductionKernels : public KernelClassTest
 {
 protected:
-    void SetUp() override
-    {
-        if (! GetParam().isAvailable())
-            GTEST_SKIP() << GetParam().name << " needs an instruction set this machine lacks";
-        kernel = GetParam().make();
-    }
-
     template <typename T>
-    unsigned lanes() const { return kernel->getNumParallel (static_cast<const T*> (nullptr)); }
+    unsigned lanes() const { return kernel().getNumParallel (static_cast<const T*> (nullptr)); }
 
     template <typename T>
     void checkReductions();
-
-    std::unique_ptr<TWKSIMD> kernel;
 };
 
 template <typename T>
-void SSE41Reductions::checkReductions()
+void ReductionKernels::checkReductions()
 {
     const unsigned L = lanes<T>();
     for (unsigned n = 0; n <= maxLength; ++n)
@@ -148,50 +140,50 @@ void SSE41Reductions::checkReductions()
             TestBuffer<T> ba (a, misaligned == 1), bb (b, misaligned == 2), bc (c, misaligned == 3);
             T r1 = -1, r2 = -1;
 
-            kernel->sumSq (ba.data(), &r1, n);
+            kernel().sumSq (ba.data(), &r1, n);
             EXPECT_TRUE (sameValue (sumSqExpected, r1)) << "sumSq " << r1 << " expected " << sumSqExpected;
-            kernel->meanSq (ba.data(), &r1, n);
+            kernel().meanSq (ba.data(), &r1, n);
             EXPECT_TRUE (sameValue (meanSqExpected, r1)) << "meanSq " << r1 << " expected " << meanSqExpected;
-            kernel->mean (ba.data(), &r1, n);
+            kernel().mean (ba.data(), &r1, n);
             EXPECT_TRUE (sameValue (meanExpected, r1)) << "mean " << r1 << " expected " << meanExpected;
-            kernel->dotProduct (ba.data(), bc.data(), &r1, n);
+            kernel().dotProduct (ba.data(), bc.data(), &r1, n);
             EXPECT_TRUE (sameValue (dotAcExpected, r1)) << "dotProduct " << r1 << " expected " << dotAcExpected;
-            kernel->dotProduct2 (ba.data(), bb.data(), bc.data(), &r1, &r2, n);
+            kernel().dotProduct2 (ba.data(), bb.data(), bc.data(), &r1, &r2, n);
             EXPECT_TRUE (sameValue (dotAcExpected, r1)) << "dotProduct2 out1 " << r1 << " expected " << dotAcExpected;
             EXPECT_TRUE (sameValue (dotBcExpected, r2)) << "dotProduct2 out2 " << r2 << " expected " << dotBcExpected;
         }
     }
 }
 
-TEST_P (SSE41Reductions, ReductionsAddInTheirBlockedOrderForEveryLengthAndLayout)
+TEST_P (ReductionKernels, ReductionsAddInTheirBlockedOrderForEveryLengthAndLayout)
 {
     checkReductions<float>();
     checkReductions<double>();
 }
 
-TEST_P (SSE41Reductions, EmptyReductionsWriteZeroOrNaN)
+TEST_P (ReductionKernels, EmptyReductionsWriteZeroOrNaN)
 {
     float f1 = -1, f2 = -1;
     double d1 = -1, d2 = -1;
-    kernel->sumSq (static_cast<const float*> (nullptr), &f1, 0);
-    kernel->sumSq (static_cast<const double*> (nullptr), &d1, 0);
+    kernel().sumSq (static_cast<const float*> (nullptr), &f1, 0);
+    kernel().sumSq (static_cast<const double*> (nullptr), &d1, 0);
     EXPECT_TRUE (sameValue (0.0f, f1));
     EXPECT_TRUE (sameValue (0.0, d1));
-    kernel->dotProduct2 (static_cast<const float*> (nullptr), nullptr, nullptr, &f1, &f2, 0);
+    kernel().dotProduct2 (static_cast<const float*> (nullptr), nullptr, nullptr, &f1, &f2, 0);
     EXPECT_TRUE (sameValue (0.0f, f1) && sameValue (0.0f, f2));
-    kernel->dotProduct (static_cast<const double*> (nullptr), nullptr, &d1, 0);
+    kernel().dotProduct (static_cast<const double*> (nullptr), nullptr, &d1, 0);
     EXPECT_TRUE (sameValue (0.0, d1));
-    kernel->mean (static_cast<const float*> (nullptr), &f1, 0);
-    kernel->meanSq (static_cast<const double*> (nullptr), &d2, 0);
+    kernel().mean (static_cast<const float*> (nullptr), &f1, 0);
+    kernel().meanSq (static_cast<const double*> (nullptr), &d2, 0);
     EXPECT_TRUE (std::isnan (f1));
     EXPECT_TRUE (std::isnan (d2));
 }
 
-TEST_P (SSE41Reductions, DotProduct2OfOneArrayTwiceGivesTwoEqualSums)
+TEST_P (ReductionKernels, DotProduct2OfOneArrayTwiceGivesTwoEqualSums)
 {
     const auto a = spreadValues<double> (37, 5), c = spreadValues<double> (37, 6);
     double r1 = 0, r2 = 1;
-    kernel->dotProduct2 (a.data(), a.data(), c.data(), &r1, &r2, 37);
+    kernel().dotProduct2 (a.data(), a.data(), c.data(), &r1, &r2, 37);
     EXPECT_TRUE (sameValue (r1, r2));
 }
 
@@ -298,10 +290,10 @@ void checkElementwise (const TWKSIMD& k)
                    [] (T x, unsigned, unsigned) { return x - std::trunc (x); });
 }
 
-TEST_P (SSE41Reductions, ElementwiseKernelsMatchTheirModelsForEveryLengthAndLayout)
+TEST_P (ReductionKernels, ElementwiseKernelsMatchTheirModelsForEveryLengthAndLayout)
 {
-    checkElementwise<float> (*kernel);
-    checkElementwise<double> (*kernel);
+    checkElementwise<float> (kernel());
+    checkElementwise<double> (kernel());
 }
 
 template <typename T>
@@ -339,12 +331,12 @@ void checkSignSplit (const TWKSIMD& k, bool negate)
     }
 }
 
-TEST_P (SSE41Reductions, SignSplitMatchesItsModelForEveryLengthAndLayout)
+TEST_P (ReductionKernels, SignSplitMatchesItsModelForEveryLengthAndLayout)
 {
     for (bool negate : { false, true })
     {
-        checkSignSplit<float> (*kernel, negate);
-        checkSignSplit<double> (*kernel, negate);
+        checkSignSplit<float> (kernel(), negate);
+        checkSignSplit<double> (kernel(), negate);
     }
 }
 
@@ -383,12 +375,12 @@ void checkSumDiff (const TWKSIMD& k, bool halve)
     }
 }
 
-TEST_P (SSE41Reductions, SumDiffMatchesItsModelInPlaceAndApart)
+TEST_P (ReductionKernels, SumDiffMatchesItsModelInPlaceAndApart)
 {
     for (bool halve : { false, true })
     {
-        checkSumDiff<float> (*kernel, halve);
-        checkSumDiff<double> (*kernel, halve);
+        checkSumDiff<float> (kernel(), halve);
+        checkSumDiff<double> (kernel(), halve);
     }
 }
 
@@ -403,7 +395,7 @@ struct SpecialCase
     double input, expected;
 };
 
-TEST_P (SSE41Reductions, SpecialValuesGiveTheirDocumentedResults)
+TEST_P (ReductionKernels, SpecialValuesGiveTheirDocumentedResults)
 {
     const double qnan = nan<double>();
     auto max = [] (double b) { return [b] (const TWKSIMD& k, const double* a, double* o, unsigned n) { std::vector<double> bb (n, b); k.vMax (a, bb.data(), o, n); }; };
@@ -448,25 +440,25 @@ TEST_P (SSE41Reductions, SpecialValuesGiveTheirDocumentedResults)
     {
         const std::vector<double> in (n, c.input);
         std::vector<double> out (n, 99.0);
-        c.run (*kernel, in.data(), out.data(), n);
+        c.run (kernel(), in.data(), out.data(), n);
         for (unsigned i = 0; i < n; ++i)
             EXPECT_TRUE (sameValue (c.expected, out[i])) << c.what << ": element " << i << " gave " << out[i];
     }
 }
 
-TEST_P (SSE41Reductions, SignSplitSendsInfinityAndNegativesToTheirSides)
+TEST_P (ReductionKernels, SignSplitSendsInfinityAndNegativesToTheirSides)
 {
     const float in[5] = { inf<float>(), -2.0f, -0.0f, 3.0f, -2.0f };
     float pos[5], neg[5];
-    kernel->vSignSplit (in, pos, neg, 5, false);
+    kernel().vSignSplit (in, pos, neg, 5, false);
     EXPECT_TRUE (sameValue (inf<float>(), pos[0]) && sameValue (0.0f, neg[0]));
     EXPECT_TRUE (sameValue (0.0f, pos[1]) && sameValue (-2.0f, neg[1]));
     EXPECT_TRUE (sameValue (-0.0f, pos[2]) && sameValue (0.0f, neg[2])) << "-0 counts as non-negative";
-    kernel->vSignSplit (in, pos, neg, 5, true);
+    kernel().vSignSplit (in, pos, neg, 5, true);
     EXPECT_TRUE (sameValue (0.0f, pos[4]) && sameValue (2.0f, neg[4]));
 }
 
-INSTANTIATE_TEST_SUITE_P (KernelClasses, SSE41Reductions, testing::ValuesIn (kernelClassesUnderTest()), KernelClassName());
+LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (ReductionKernels);
 
 // ---------------------------------------------------------------------------
 // The SSE4.1 class's own summation orders, shown on inputs where a plain
