@@ -1,0 +1,376 @@
+#include "vector/TWKFFT.h"
+
+#include "platform/accelerate/vDSPFFT.h"
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+namespace vTWK_FFT
+{
+namespace
+{
+// The buffers start on a cache line, which also meets FFTW's alignment, so
+// the transforms can hand them to FFTW without a copy.
+constexpr size_t kBufferAlignmentBytes = 64;
+constexpr unsigned int kMaxTempLength = 65536;
+
+template <typename T>
+struct Platform;
+
+template <>
+struct Platform<float>
+{
+    using Split = DSPSplitComplex;
+    using Interleaved = DSPComplex;
+
+    static FFTSetup create (unsigned int log2n) { return vDSP_create_fftsetup (log2n, kFFTRadix2); }
+    static void destroy (FFTSetup s) { vDSP_destroy_fftsetup (s); }
+    static void zript (FFTSetup s, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zript (s, c, 1, temp, log2n, d); }
+    static void zropt (FFTSetup s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zropt (s, a, 1, c, 1, temp, log2n, d); }
+    static void zopt (FFTSetup s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zopt (s, a, 1, c, 1, temp, log2n, d); }
+    static void ctoz (const float* in, const Split* z, unsigned int pairs) { vDSP_ctoz (reinterpret_cast<const Interleaved*> (in), 2, z, 1, pairs); }
+    static void ztoc (const Split* z, float* out, unsigned int pairs) { vDSP_ztoc (z, 1, reinterpret_cast<Interleaved*> (out), 2, pairs); }
+};
+
+template <>
+struct Platform<double>
+{
+    using Split = DSPDoubleSplitComplex;
+    using Interleaved = DSPDoubleComplex;
+
+    static FFTSetupD create (unsigned int log2n) { return vDSP_create_fftsetupD (log2n, kFFTRadix2); }
+    static void destroy (FFTSetupD s) { vDSP_destroy_fftsetupD (s); }
+    static void zript (FFTSetupD s, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zriptD (s, c, 1, temp, log2n, d); }
+    static void zropt (FFTSetupD s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zroptD (s, a, 1, c, 1, temp, log2n, d); }
+    static void zopt (FFTSetupD s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zoptD (s, a, 1, c, 1, temp, log2n, d); }
+    static void ctoz (const double* in, const Split* z, unsigned int pairs) { vDSP_ctozD (reinterpret_cast<const Interleaved*> (in), 2, z, 1, pairs); }
+    static void ztoc (const Split* z, double* out, unsigned int pairs) { vDSP_ztocD (z, 1, reinterpret_cast<Interleaved*> (out), 2, pairs); }
+};
+
+template <typename T>
+T* allocateBuffer (size_t numValues)
+{
+    void* p = nullptr;
+    if (posix_memalign (&p, kBufferAlignmentBytes, numValues * sizeof (T)) != 0)
+        throw std::bad_alloc();
+    return static_cast<T*> (p);
+}
+
+template <typename T>
+T reciprocalLength (unsigned int length) noexcept
+{
+    return static_cast<T> (1) / static_cast<T> (length);
+}
+
+/** Leaves 2·X, packed, in the set-up's split buffers. */
+template <typename T>
+void forwardRealIntoSplit (FFTData<DataType::Real, T>& data, const T* in) noexcept
+{
+    // One point has no pair to de-interleave: the sample goes alone.
+    if (data.length == 1)
+        data.split.realp[0] = in[0];
+    else
+        Platform<T>::ctoz (in, &data.split, data.length / 2);
+
+    Platform<T>::zript (data.setup, &data.split, &data.temp, data.log2n, kFFTDirection_Forward);
+}
+
+/** The packed spectrum times scale into re and im; scale includes the 0.5
+    that turns the vDSP's 2·X into X (a power of two, so folding it into one
+    multiplication changes no result). */
+template <typename T>
+void forwardReal (FFTData<DataType::Real, T>& data, const T* in, T* re, T* im, T scale) noexcept
+{
+    forwardRealIntoSplit (data, in);
+    const unsigned int bins = data.getNumPackedBins();
+    vTWK_simd->vsMul (data.split.realp, scale, re, bins);
+    vTWK_simd->vsMul (data.split.imagp, scale, im, bins);
+}
+
+template <typename T>
+void inverseReal (FFTData<DataType::Real, T>& data, const T* re, const T* im, T* out) noexcept
+{
+    const typename Platform<T>::Split in { const_cast<T*> (re), const_cast<T*> (im) };
+    Platform<T>::zropt (data.setup, &in, &data.split, &data.temp, data.log2n, kFFTDirection_Inverse);
+
+    if (data.length == 1)
+        out[0] = data.split.realp[0];
+    else
+        Platform<T>::ztoc (&data.split, out, data.length / 2);
+}
+
+template <typename T>
+void complexTransform (FFTData<DataType::Complex, T>& data, const T* inRe, const T* inIm, T* outRe, T* outIm,
+                       FFTDirection direction) noexcept
+{
+    const typename Platform<T>::Split in { const_cast<T*> (inRe), const_cast<T*> (inIm) };
+    const typename Platform<T>::Split out { outRe, outIm };
+    Platform<T>::zopt (data.setup, &in, &out, &data.temp, data.log2n, direction);
+}
+
+template <typename T>
+void scaleInPlace (T* re, T* im, unsigned int n, T scale) noexcept
+{
+    vTWK_simd->vsMul (re, scale, re, n);
+    vTWK_simd->vsMul (im, scale, im, n);
+}
+} // namespace
+
+//==============================================================================
+template <typename T>
+FFTDataBase<T>::FFTDataBase (unsigned int n)
+{
+    // Tested before any logarithm: log2 (0) would be −inf, and converting it
+    // to an integer is undefined.
+    if (n == 0 || (n & (n - 1)) != 0)
+        throw std::runtime_error ("vTWK_FFT: FFT length is not a power of two");
+
+    length = n;
+    while ((1u << log2n) < n)
+        ++log2n;
+}
+
+template <typename T>
+FFTDataBase<T>::~FFTDataBase() = default;
+
+//==============================================================================
+template <DataType D, typename T>
+FFTData<D, T>::FFTData (unsigned int n)
+    : FFTDataBase<T> (n), work (n, true)
+{
+    try
+    {
+        init (this->log2n);
+
+        const size_t tempLength = std::min (4ul * n, static_cast<unsigned long> (kMaxTempLength));
+        temp.realp = allocateBuffer<T> (tempLength);
+        temp.imagp = allocateBuffer<T> (tempLength);
+
+        const size_t splitLength = static_cast<size_t> (n & ~1u) + 2;
+        split.realp = allocateBuffer<T> (splitLength);
+        split.imagp = allocateBuffer<T> (splitLength);
+    }
+    catch (...)
+    {
+        release();
+        throw;
+    }
+}
+
+template <DataType D, typename T>
+FFTData<D, T>::~FFTData()
+{
+    release();
+}
+
+template <DataType D, typename T>
+void FFTData<D, T>::init (unsigned int newLog2n)
+{
+    const Setup fresh = Platform<T>::create (newLog2n);
+    if (fresh == nullptr)
+        throw std::bad_alloc();
+
+    if (setup != nullptr)
+        Platform<T>::destroy (setup);
+    setup = fresh;
+}
+
+template <DataType D, typename T>
+void FFTData<D, T>::release() noexcept
+{
+    for (T* p : { split.realp, split.imagp, temp.realp, temp.imagp })
+        std::free (p);
+    split = { nullptr, nullptr };
+    temp = { nullptr, nullptr };
+
+    if (setup != nullptr)
+        Platform<T>::destroy (setup);
+    setup = nullptr;
+}
+
+//==============================================================================
+template <typename T>
+Fwd_RtoC<T>::Fwd_RtoC (unsigned int n)
+    : fftData (std::make_unique<FFTData<DataType::Real, T>> (n))
+{
+}
+
+template <typename T>
+Fwd_RtoC<T>::~Fwd_RtoC() = default;
+
+template <typename T>
+void Fwd_RtoC<T>::execute (const T* in, T* re, T* im) noexcept
+{
+    forwardReal (*fftData, in, re, im, static_cast<T> (0.5));
+}
+
+template <typename T>
+void Fwd_RtoC<T>::executeRaw (const T* in, T* re, T* im) noexcept
+{
+    forwardReal (*fftData, in, re, im, static_cast<T> (0.5));
+}
+
+template <typename T>
+void Fwd_RtoC<T>::executeTrue (const T* in, T* re, T* im) noexcept
+{
+    forwardReal (*fftData, in, re, im, static_cast<T> (0.5) * reciprocalLength<T> (fftData->length));
+}
+
+template <typename T>
+void Fwd_RtoC<T>::execute (const T* in) noexcept
+{
+    forwardRealIntoSplit (*fftData, in);
+}
+
+template <typename T>
+T Fwd_RtoC<T>::getScale (Scaling scaling) const noexcept
+{
+    return scaling == Scaling::Standard ? static_cast<T> (1) : reciprocalLength<T> (fftData->length);
+}
+
+//==============================================================================
+template <typename T>
+Inv_CtoR<T>::Inv_CtoR (unsigned int n)
+    : fftData (std::make_unique<FFTData<DataType::Real, T>> (n))
+{
+}
+
+template <typename T>
+Inv_CtoR<T>::~Inv_CtoR() = default;
+
+template <typename T>
+void Inv_CtoR<T>::execute (const T* re, const T* im, T* out) noexcept
+{
+    inverseReal (*fftData, re, im, out);
+    vTWK_simd->vsMul (out, reciprocalLength<T> (fftData->length), out, fftData->length);
+}
+
+template <typename T>
+void Inv_CtoR<T>::executeRaw (const T* re, const T* im, T* out) noexcept
+{
+    inverseReal (*fftData, re, im, out);
+}
+
+template <typename T>
+void Inv_CtoR<T>::executeTrue (const T* re, const T* im, T* out) noexcept
+{
+    inverseReal (*fftData, re, im, out);
+}
+
+template <typename T>
+void Inv_CtoR<T>::execute (const T*, T*) noexcept
+{
+}
+
+template <typename T>
+T Inv_CtoR<T>::getScale (Scaling scaling) const noexcept
+{
+    return scaling == Scaling::Standard ? reciprocalLength<T> (fftData->length) : static_cast<T> (1);
+}
+
+//==============================================================================
+template <typename T>
+Fwd_CtoC<T>::Fwd_CtoC (unsigned int n)
+    : fftData (std::make_unique<FFTData<DataType::Complex, T>> (n))
+{
+}
+
+template <typename T>
+Fwd_CtoC<T>::~Fwd_CtoC() = default;
+
+template <typename T>
+void Fwd_CtoC<T>::execute (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
+{
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward);
+}
+
+template <typename T>
+void Fwd_CtoC<T>::executeRaw (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
+{
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward);
+}
+
+template <typename T>
+void Fwd_CtoC<T>::executeTrue (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
+{
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward);
+    scaleInPlace (outRe, outIm, fftData->length, reciprocalLength<T> (fftData->length));
+}
+
+template <typename T>
+T Fwd_CtoC<T>::getScale (Scaling scaling) const noexcept
+{
+    return scaling == Scaling::Standard ? static_cast<T> (1) : reciprocalLength<T> (fftData->length);
+}
+
+//==============================================================================
+template <typename T>
+Inv_CtoC<T>::Inv_CtoC (unsigned int n)
+    : fftData (std::make_unique<FFTData<DataType::Complex, T>> (n))
+{
+}
+
+template <typename T>
+Inv_CtoC<T>::~Inv_CtoC() = default;
+
+template <typename T>
+void Inv_CtoC<T>::execute (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
+{
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse);
+    scaleInPlace (outRe, outIm, fftData->length, reciprocalLength<T> (fftData->length));
+}
+
+template <typename T>
+void Inv_CtoC<T>::executeRaw (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
+{
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse);
+}
+
+template <typename T>
+void Inv_CtoC<T>::executeTrue (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
+{
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse);
+}
+
+template <typename T>
+T Inv_CtoC<T>::getScale (Scaling scaling) const noexcept
+{
+    return scaling == Scaling::Standard ? reciprocalLength<T> (fftData->length) : static_cast<T> (1);
+}
+
+//==============================================================================
+template <typename T>
+void Fwd_RtoC_execute (FFTData<DataType::Real, T>* fftData, const T* in, T* re, T* im) noexcept
+{
+    forwardReal (*fftData, in, re, im, static_cast<T> (0.5));
+}
+
+template <typename T>
+void Inv_CtoR_execute (FFTData<DataType::Real, T>* fftData, const T* re, const T* im, T* out) noexcept
+{
+    inverseReal (*fftData, re, im, out);
+}
+
+template class FFTDataBase<float>;
+template class FFTDataBase<double>;
+template class FFTData<DataType::Real, float>;
+template class FFTData<DataType::Real, double>;
+template class FFTData<DataType::Complex, float>;
+template class FFTData<DataType::Complex, double>;
+template class Fwd_RtoC<float>;
+template class Fwd_RtoC<double>;
+template class Inv_CtoR<float>;
+template class Inv_CtoR<double>;
+template class Fwd_CtoC<float>;
+template class Fwd_CtoC<double>;
+template class Inv_CtoC<float>;
+template class Inv_CtoC<double>;
+template void Fwd_RtoC_execute<float> (FFTData<DataType::Real, float>*, const float*, float*, float*) noexcept;
+template void Fwd_RtoC_execute<double> (FFTData<DataType::Real, double>*, const double*, double*, double*) noexcept;
+template void Inv_CtoR_execute<float> (FFTData<DataType::Real, float>*, const float*, const float*, float*) noexcept;
+template void Inv_CtoR_execute<double> (FFTData<DataType::Real, double>*, const double*, const double*, double*) noexcept;
+} // namespace vTWK_FFT
