@@ -1,0 +1,245 @@
+#include "dsp/TWKAbstractDSP.h"
+
+#include "dsp/MeterMessaging.h"
+#include "dsp/TWKMultiBuffer.h"
+#include "product/ParameterRangeSpec.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace
+{
+    TWKAudioConfig makeConfig (int blockSize, double sampleRate, const std::shared_ptr<TWKResetter>& resetter,
+                               int numChannels)
+    {
+        TWKAudioConfig config;
+        config.blockSize = blockSize;
+        config.sampleRate = sampleRate;
+        config.resetter = resetter;
+        config.numChannels = numChannels;
+        return config;
+    }
+}
+
+bool TWKAbstractDSP::HostConfig::operator== (const HostConfig& other) const
+{
+    return maxBlockSize == other.maxBlockSize && sampleRate == other.sampleRate
+        && numInputChannels == other.numInputChannels && numOutputChannels == other.numOutputChannels
+        && numSidechainChannels == other.numSidechainChannels && inputLayout == other.inputLayout
+        && outputLayout == other.outputLayout && sidechainLayout == other.sidechainLayout
+        && inputChannelTypes == other.inputChannelTypes && wrapperType == other.wrapperType;
+}
+
+TWKAbstractDSP::TWKAbstractDSP (const HostConfig& config, unsigned oversampling, const ParameterRangeSpec* parameterTable,
+                                unsigned parameterCount, int numMeters)
+    : hostConfig (config),
+      oversamplingFactor (oversampling),
+      processingBlockSize (static_cast<int> (std::max (1u, oversampling)) * config.maxBlockSize),
+      processingRate (static_cast<double> (std::max (1u, oversampling)) * config.sampleRate),
+      numParameters (parameterCount),
+      parameters (parameterCount)
+{
+    for (unsigned i = 0; i < numParameters; ++i)
+    {
+        ParameterState& state = parameters[i];
+        state.value = parameterTable[i].defaultValue;
+        state.previous = state.value;
+        state.changed = true;
+    }
+
+    resetter = std::make_shared<TWKResetter>();
+
+    const int numIoChannels = std::max (hostConfig.numInputChannels, hostConfig.numOutputChannels);
+    ioConfig = makeConfig (processingBlockSize, processingRate, resetter, numIoChannels);
+    inputConfig = makeConfig (processingBlockSize, processingRate, resetter, hostConfig.numInputChannels);
+    monoConfig = makeConfig (processingBlockSize, processingRate, resetter, 1);
+    stereoConfig = makeConfig (processingBlockSize, processingRate, resetter, 2);
+    hostRateConfig = makeConfig (hostConfig.maxBlockSize, hostConfig.sampleRate, resetter, numIoChannels);
+
+    meterHub = std::make_shared<MeterMessaging> (numMeters);
+}
+
+TWKAbstractDSP::~TWKAbstractDSP() = default;
+
+void TWKAbstractDSP::setParameter (unsigned index, float value) noexcept
+{
+    if (index < numParameters)
+    {
+        ParameterState& state = parameters[index];
+
+        // Ordered equality, so that a NaN always counts as a change.
+        if (! (value == state.value))
+        {
+            const float old = state.value;
+            state.previous = old;
+            state.value = value;
+            state.increased = state.increased || value > old;
+            state.decreased = state.decreased || old > value;
+            state.changed = true;
+        }
+    }
+
+    for (auto& child : childDSPs)
+        child->setParameter (index, value);
+}
+
+void TWKAbstractDSP::setTempoAndPpqPosition (double newPpqPosition, double newBpm) noexcept
+{
+    tempoChanged = newBpm != bpm;
+    ppqPosition = newPpqPosition;
+    bpm = newBpm;
+
+    for (auto& child : childDSPs)
+        child->setTempoAndPpqPosition (newPpqPosition, newBpm);
+}
+
+void TWKAbstractDSP::setIsPlaying (bool isPlaying) noexcept
+{
+    if (isPlaying != playing)
+    {
+        playingPrevious = playing;
+        playing = isPlaying;
+        started = started || isPlaying;
+        stopped = stopped || ! isPlaying;
+        playingChanged = true;
+    }
+
+    for (auto& child : childDSPs)
+        child->setIsPlaying (isPlaying);
+}
+
+void TWKAbstractDSP::setTimeInSeconds (double seconds) noexcept
+{
+    timeInSeconds = seconds;
+
+    for (auto& child : childDSPs)
+        child->setTimeInSeconds (seconds);
+}
+
+void TWKAbstractDSP::setNonRealtime (bool isNonRealtime) noexcept
+{
+    nonRealtime = isNonRealtime;
+
+    for (auto& child : childDSPs)
+        child->setNonRealtime (isNonRealtime);
+}
+
+void TWKAbstractDSP::setFrameRate (int frameRateCode) noexcept
+{
+    frameRate = frameRateCode;
+
+    for (auto& child : childDSPs)
+        child->setFrameRate (frameRateCode);
+}
+
+void TWKAbstractDSP::addChild (std::shared_ptr<TWKAbstractDSP> child)
+{
+    if (child != nullptr)
+        childDSPs.push_back (std::move (child));
+}
+
+void TWKAbstractDSP::process (const TWKMultiBuffer<double>&, TWKMultiBuffer<double>&, const TWKMultiBuffer<double>*,
+                              unsigned, bool)
+{
+    throw std::runtime_error ("Unimplemented 64-bit process function!");
+}
+
+void TWKAbstractDSP::postProcess (TWKMultiBuffer<float>&, unsigned)
+{
+}
+
+void TWKAbstractDSP::spareHook1()
+{
+}
+
+void TWKAbstractDSP::reset()
+{
+    resetter->resetAll();
+    clearState();
+
+    for (auto& child : childDSPs)
+        child->reset();
+}
+
+void TWKAbstractDSP::spareHook2()
+{
+}
+
+void TWKAbstractDSP::onParameterLink (int, int)
+{
+}
+
+int TWKAbstractDSP::getLatencySamples()
+{
+    int total = latencySamples;
+    for (auto& child : childDSPs)
+        total += child->getLatencySamples();
+    return total;
+}
+
+int TWKAbstractDSP::getTailSamples()
+{
+    int total = latencySamples;
+    for (auto& child : childDSPs)
+        total += child->getTailSamples();
+    return total;
+}
+
+void TWKAbstractDSP::spareHook3()
+{
+}
+
+int TWKAbstractDSP::spareIntHook()
+{
+    return 0;
+}
+
+void TWKAbstractDSP::updateActiveState()
+{
+    const bool hubActive = meterHub != nullptr && meterHub->isActive();
+
+    if (hubActive != active)
+    {
+        activePrevious = active;
+        active = hubActive;
+        activated = activated || hubActive;
+        deactivated = deactivated || ! hubActive;
+        activeChanged = true;
+    }
+
+    if (playingChanged && playing && ! nonRealtime)
+        clearState();
+
+    for (auto& child : childDSPs)
+        child->updateActiveState();
+}
+
+void TWKAbstractDSP::endBlock()
+{
+    for (auto& state : parameters)
+    {
+        state.changed = false;
+        state.increased = false;
+        state.decreased = false;
+        state.previous = state.value;
+    }
+
+    playingChanged = false;
+    started = false;
+    stopped = false;
+    playingPrevious = playing;
+
+    activeChanged = false;
+    activated = false;
+    deactivated = false;
+    activePrevious = active;
+
+    tempoChanged = false;
+
+    for (auto& child : childDSPs)
+        child->endBlock();
+}
+
+void TWKAbstractDSP::clearState()
+{
+}
