@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the test tree (optimised, asserts on) and runs every CTest suite, then
-# runs the memory-safety suites again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds the test tree (optimised, asserts on) and runs every CTest suite; then
+# runs the suites again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the cross-thread stress tests under ThreadSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -12,3 +12,9 @@ ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs"
 bash "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
     -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
+
+# Only the suites that hold cross-thread stress tests are built here.
+cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
+    -DLUMENFOLD_SANITIZE=thread -DLUMENFOLD_BUILD_BENCHMARKS=OFF
+cmake --build "$root/build/tsan" --parallel "$jobs" --target dsp_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -R Stress
