@@ -1,5 +1,7 @@
 #include "vector/TWKArray.h"
 #include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
+#include "tests/support/KernelClassTest.h"
 
 #include <gtest/gtest.h>
 
@@ -90,31 +92,6 @@ TYPED_TEST (TWKArrayTyped, FillSetsEveryElementToTheValueForEachElementType)
                 EXPECT_TRUE (sameBits (filled[i], value)) << "fill, n " << n << ", element " << i;
             }
         }
-    }
-}
-
-TYPED_TEST (TWKArrayTyped, StorageStartsOnTheActiveKernelsAlignment)
-{
-    using T = TypeParam;
-    const unsigned alignment = vTWK_alignment();
-    ASSERT_TRUE (alignment == 16 || alignment == 32 || alignment == 64) << alignment;
-
-    std::vector<TWKArray<T>> arrays;
-    for (unsigned int n = 1; n <= 33; ++n)
-    {
-        arrays.emplace_back (n, true);
-        EXPECT_EQ (address (arrays.back()) % alignment, 0u) << "constructed with n " << n;
-
-        TWKArray<T> copy (arrays.back());
-        EXPECT_EQ (address (copy) % alignment, 0u) << "copy of n " << n;
-
-        TWKArray<T> reallocated;
-        EXPECT_FALSE (reallocated.allocateArray (n));
-        EXPECT_EQ (address (reallocated) % alignment, 0u) << "allocateArray (" << n << ")";
-
-        TWKArray<T> assigned (n + 1, true);
-        assigned = arrays.back();
-        EXPECT_EQ (address (assigned) % alignment, 0u) << "assigned n " << n;
     }
 }
 
@@ -315,3 +292,77 @@ TEST (TWKArray, FailedAllocationThrowsBadAllocAndLeavesTheArrayEmpty)
     EXPECT_THROW (TWKArray<double> (hugeCount, false), std::bad_alloc);
 #endif
 }
+
+namespace
+{
+// Makes each kernel class the active one in turn; the default object comes
+// back after every test.
+class TWKArrayUnderKernelClass : public testing::TestWithParam<TWKKernelClass>
+{
+protected:
+    void SetUp() override
+    {
+        if (! vTWK_isKernelClassBuilt (GetParam()))
+            GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " is not built yet";
+        if (! vTWK_forceKernelClassForTesting (GetParam()))
+            GTEST_SKIP() << "this processor cannot run " << vTWK_kernelClassName (GetParam());
+    }
+
+    void TearDown() override { vTWK_wrapperReset(); }
+};
+
+unsigned expectedAlignment (TWKKernelClass kernelClass)
+{
+    switch (kernelClass)
+    {
+        case TWKKernelClass::SSE41: return 16;
+        case TWKKernelClass::AVX512F: return 64;
+        default: return 32;
+    }
+}
+
+template <typename T>
+void expectAlignedAllocations (unsigned alignment)
+{
+    for (unsigned int n : { 1u, 2u, 3u, 5u, 17u, 100u })
+    {
+        TWKArray<T> zeroed (n, true), filled (n, T (1)), allocated;
+        allocated.allocateArray (n);
+        TWKArray<T> copied (zeroed), assigned (n + 1, true);
+        assigned = filled;
+
+        for (const TWKArray<T>* array : { &zeroed, &filled, &allocated, &copied, &assigned })
+            EXPECT_EQ (address (*array) % alignment, 0u) << "n " << n << ", element size " << sizeof (T);
+    }
+}
+} // namespace
+
+TEST_P (TWKArrayUnderKernelClass, StorageStartsOnTheActiveClassesAlignment)
+{
+    const unsigned alignment = expectedAlignment (GetParam());
+    ASSERT_EQ (vTWK_alignment(), alignment);
+
+    expectAlignedAllocations<float> (alignment);
+    expectAlignedAllocations<double> (alignment);
+    expectAlignedAllocations<unsigned int> (alignment);
+    expectAlignedAllocations<int> (alignment);
+    expectAlignedAllocations<char> (alignment);
+    expectAlignedAllocations<short> (alignment);
+}
+
+TEST_P (TWKArrayUnderKernelClass, StorageKeepsItsAlignmentWhenTheActiveClassChanges)
+{
+    const unsigned alignment = vTWK_alignment();
+    TWKArray<float> early (7u, 1.5f);
+    TWKArray<float> sameCount (7u, true);
+    const float* storage = early.data();
+
+    vTWK_wrapperReset();
+
+    EXPECT_EQ (early.data(), storage);
+    EXPECT_EQ (address (early) % alignment, 0u);
+    early = sameCount; // equal counts: the old block stays
+    EXPECT_EQ (early.data(), storage);
+}
+
+INSTANTIATE_TEST_SUITE_P (KernelClasses, TWKArrayUnderKernelClass, testing::ValuesIn (kAllKernelClasses), kernelClassTestName);
