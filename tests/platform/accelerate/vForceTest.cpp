@@ -84,10 +84,6 @@ TYPED_TEST (VForce, EveryFunctionMatchesTheCLibraryInAndOutOfPlace)
                     EXPECT_TRUE (strided::sameValue (expected[i], target[i])) << where << ", element " << i << ": expected " << expected[i] << ", got " << target[i];
                 for (std::size_t i = static_cast<std::size_t> (n > 0 ? n : 0); i < size; ++i)
                     EXPECT_EQ (target[i], strided::sentinel<T>()) << where << ": wrote past the count";
-                if (n <= 0 && placement == 0)
-                {
-                    EXPECT_EQ (out[0], strided::sentinel<T>()) << where;
-                }
             }
         }
     }
