@@ -209,7 +209,8 @@ void vDSP_vfix16D (const double* a, vDSP_Stride ia, short* c, vDSP_Stride ic, vD
 void vDSP_vfixr16 (const float* a, vDSP_Stride ia, short* c, vDSP_Stride ic, vDSP_Length n);
 void vDSP_vfixr16D (const double* a, vDSP_Stride ia, short* c, vDSP_Stride ic, vDSP_Length n);
 
-/** c = a − trunc (a): the fractional part with the sign of a (−1.25 → −0.25). */
+/** c = a − trunc (a): the fractional part with the sign of a (−1.25 → −0.25);
+    ±inf gives NaN (inf − inf). */
 void vDSP_vfrac (const float* a, vDSP_Stride ia, float* c, vDSP_Stride ic, vDSP_Length n);
 void vDSP_vfracD (const double* a, vDSP_Stride ia, double* c, vDSP_Stride ic, vDSP_Length n);
 
