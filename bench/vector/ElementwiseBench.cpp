@@ -1,0 +1,124 @@
+// Elementwise kernels of every kernel class this processor can run, from 64
+// to 65536 elements on aligned arrays, in elements per second.
+// Names read <kernel><<type>>/<class>/<n>.
+#include "vector/TWKKernelClass.h"
+#include "vector/kernels/TWKSIMD.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace
+{
+constexpr std::int64_t kMinLength = 64;
+constexpr std::int64_t kMaxLength = 65536;
+constexpr std::size_t kBufferAlignment = 64;
+
+/** An array aligned for every kernel class, filled with values in [0.25, 0.75). */
+template <typename T>
+class BenchArray
+{
+public:
+    explicit BenchArray (std::size_t n)
+    {
+        void* block = nullptr;
+        if (posix_memalign (&block, kBufferAlignment, n * sizeof (T)) != 0)
+            throw std::bad_alloc();
+        elements.reset (static_cast<T*> (block));
+        for (std::size_t i = 0; i < n; ++i)
+            elements.get()[i] = T (0.25) + T (i % 1000) / T (2000);
+    }
+
+    T* data() { return elements.get(); }
+
+private:
+    struct Free
+    {
+        void operator() (T* p) const { std::free (p); }
+    };
+    std::unique_ptr<T, Free> elements;
+};
+
+using KernelPtr = std::shared_ptr<const TWKSIMD>;
+
+template <typename T>
+void runVAdd (benchmark::State& state, const TWKSIMD& kernel)
+{
+    const auto n = static_cast<unsigned> (state.range (0));
+    BenchArray<T> a (n), b (n), out (n);
+    for (auto _ : state)
+    {
+        kernel.vAdd (a.data(), b.data(), out.data(), n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * state.range (0));
+}
+
+template <typename T>
+void runVMul (benchmark::State& state, const TWKSIMD& kernel)
+{
+    const auto n = static_cast<unsigned> (state.range (0));
+    BenchArray<T> a (n), b (n), out (n);
+    for (auto _ : state)
+    {
+        kernel.vMul (a.data(), b.data(), out.data(), n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * state.range (0));
+}
+
+template <typename T>
+void runVsMulAdd (benchmark::State& state, const TWKSIMD& kernel)
+{
+    const auto n = static_cast<unsigned> (state.range (0));
+    BenchArray<T> a (n), b (n), out (n);
+    for (auto _ : state)
+    {
+        kernel.vsMulAdd (a.data(), T (0.5), b.data(), out.data(), n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * state.range (0));
+}
+
+template <typename T>
+void runVCrossfade (benchmark::State& state, const TWKSIMD& kernel)
+{
+    const auto n = static_cast<unsigned> (state.range (0));
+    BenchArray<T> a (n), b (n), fade (n), out (n);
+    for (auto _ : state)
+    {
+        kernel.vCrossfade (a.data(), b.data(), fade.data(), out.data(), n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * state.range (0));
+}
+
+void registerKernel (const std::string& name, TWKKernelClass kernelClass, const KernelPtr& kernel, void (*run) (benchmark::State&, const TWKSIMD&))
+{
+    benchmark::RegisterBenchmark ((name + "/" + vTWK_kernelClassName (kernelClass)).c_str(), [kernel, run] (benchmark::State& state) { run (state, *kernel); })
+        ->RangeMultiplier (4)
+        ->Range (kMinLength, kMaxLength);
+}
+
+const bool registered = [] {
+    for (TWKKernelClass kernelClass : kAllKernelClasses)
+    {
+        if (! vTWK_isKernelClassBuilt (kernelClass) || ! vTWK_canRunKernelClass (kernelClass))
+            continue;
+        const KernelPtr kernel (vTWK_createKernel (kernelClass));
+        registerKernel ("vAdd<float>", kernelClass, kernel, &runVAdd<float>);
+        registerKernel ("vAdd<double>", kernelClass, kernel, &runVAdd<double>);
+        registerKernel ("vMul<float>", kernelClass, kernel, &runVMul<float>);
+        registerKernel ("vMul<double>", kernelClass, kernel, &runVMul<double>);
+        registerKernel ("vsMulAdd<float>", kernelClass, kernel, &runVsMulAdd<float>);
+        registerKernel ("vsMulAdd<double>", kernelClass, kernel, &runVsMulAdd<double>);
+        registerKernel ("vCrossfade<float>", kernelClass, kernel, &runVCrossfade<float>);
+        registerKernel ("vCrossfade<double>", kernelClass, kernel, &runVCrossfade<double>);
+    }
+    return true;
+}();
+} // namespace
