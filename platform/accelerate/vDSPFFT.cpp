@@ -152,6 +152,66 @@ struct Span
     bool overlaps (const Span& other) const noexcept { return first <= other.last && other.first <= last; }
 };
 
+/** Unpacks the half-length DFT Z of the even/odd pairs into 2·X, packed, for
+    a real transform of N = 2·half points: with a = Z[k], b = Z[half − k],
+    E = a + conj b and D = −i·(a − conj b), 2·X[k] = E + W^k·D and
+    2·X[half − k] = conj (E − W^k·D), W^k = e^(−2πik/N) from the table w.
+    The arrays must not overlap (restrict lets the compiler vectorise). */
+template <typename T, bool unitStride>
+void unpackForward (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe, const T* __restrict wIm,
+                    T* __restrict outRe, T* __restrict outIm, vDSP_Stride strideIfNotUnit, vDSP_Length half) noexcept
+{
+    const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
+
+    outRe[0] = static_cast<T> (2) * (zRe[0] + zIm[0]);
+    outIm[0] = static_cast<T> (2) * (zRe[0] - zIm[0]);
+
+    for (vDSP_Length k = 1; k <= half / 2; ++k)
+    {
+        const vDSP_Length mirror = half - k;
+        const T aRe = zRe[k], aIm = zIm[k], bRe = zRe[mirror], bIm = zIm[mirror];
+        const T eRe = aRe + bRe, eIm = aIm - bIm;
+        const T dRe = aIm + bIm, dIm = bRe - aRe;
+        const T tRe = wRe[k] * dRe - wIm[k] * dIm;
+        const T tIm = wRe[k] * dIm + wIm[k] * dRe;
+        outRe[at (k, stride)] = eRe + tRe;
+        outIm[at (k, stride)] = eIm + tIm;
+        outRe[at (mirror, stride)] = eRe - tRe;
+        outIm[at (mirror, stride)] = tIm - eIm;
+    }
+}
+
+/** The reverse of unpackForward, from a packed spectrum Y: with a = Y[k],
+    b = Y[half − k], E = a + conj b and G = conj (W^k)·(a − conj b),
+    Z[k] = E + i·G and Z[half − k] = conj E + i·conj G, where Y[0] is the DC
+    value and Y[half] the Nyquist value. The unscaled inverse DFT of Z (half
+    points) is then s[2j] + i·s[2j + 1]. */
+template <typename T, bool unitStride>
+void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride strideIfNotUnit,
+                  const T* __restrict wRe, const T* __restrict wIm, T* __restrict zRe, T* __restrict zIm, vDSP_Length half) noexcept
+{
+    const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
+
+    const T dc = yRe[0], nyquist = yIm[0];
+    zRe[0] = dc + nyquist;
+    zIm[0] = dc - nyquist;
+
+    for (vDSP_Length k = 1; k <= half / 2; ++k)
+    {
+        const vDSP_Length mirror = half - k;
+        const T aRe = yRe[at (k, stride)], aIm = yIm[at (k, stride)];
+        const T bRe = yRe[at (mirror, stride)], bIm = yIm[at (mirror, stride)];
+        const T eRe = aRe + bRe, eIm = aIm - bIm;
+        const T fRe = aRe - bRe, fIm = aIm + bIm;
+        const T gRe = wRe[k] * fRe + wIm[k] * fIm;
+        const T gIm = wRe[k] * fIm - wIm[k] * fRe;
+        zRe[k] = eRe - gIm;
+        zIm[k] = eIm + gRe;
+        zRe[mirror] = eRe + gIm;
+        zIm[mirror] = gRe - eIm;
+    }
+}
+
 template <typename T>
 struct FFTEngine
 {
@@ -290,68 +350,6 @@ struct FFTEngine
         scatter (bRe, bIm, outRe, outIm, os, n);
     }
 
-    /** Packs the half-length DFT Z (in B) into 2·X at out, for N = 2^m points:
-        with a = Z[k] and b = Z[N/2 − k], E = a + conj b, D = −i (a − conj b),
-        2·X[k] = E + W^k·D and 2·X[N/2 − k] = conj (E − W^k·D). */
-    template <bool unitStride>
-    void unpackForward (T* outRe, T* outIm, vDSP_Stride strideIfNotUnit, vDSP_Length m) const noexcept
-    {
-        const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
-        const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
-        const T* wRe = twiddleRe + (half - 1);
-        const T* wIm = twiddleIm + (half - 1);
-
-        const T z0Re = bRe[0], z0Im = bIm[0];
-        outRe[0] = static_cast<T> (2) * (z0Re + z0Im);
-        outIm[0] = static_cast<T> (2) * (z0Re - z0Im);
-
-        for (vDSP_Length k = 1; k <= half / 2; ++k)
-        {
-            const vDSP_Length mirror = half - k;
-            const T aRe_ = bRe[k], aIm_ = bIm[k], cRe = bRe[mirror], cIm = bIm[mirror];
-            const T eRe = aRe_ + cRe, eIm = aIm_ - cIm;
-            const T dRe = aIm_ + cIm, dIm = cRe - aRe_;
-            const T tRe = wRe[k] * dRe - wIm[k] * dIm;
-            const T tIm = wRe[k] * dIm + wIm[k] * dRe;
-            outRe[at (k, stride)] = eRe + tRe;
-            outIm[at (k, stride)] = eIm + tIm;
-            outRe[at (mirror, stride)] = eRe - tRe;
-            outIm[at (mirror, stride)] = tIm - eIm;
-        }
-    }
-
-    /** The reverse of unpackForward, from a packed spectrum Y at in into A:
-        with a = Y[k] and b = Y[N/2 − k], E = a + conj b, G = conj (W^k)·(a − conj b),
-        Z[k] = E + i·G and Z[N/2 − k] = conj E + i·conj G. Z's inverse DFT of N/2
-        points is then s[2j] + i·s[2j + 1]. */
-    template <bool unitStride>
-    void packInverse (const T* inRe, const T* inIm, vDSP_Stride strideIfNotUnit, vDSP_Length m) const noexcept
-    {
-        const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
-        const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
-        const T* wRe = twiddleRe + (half - 1);
-        const T* wIm = twiddleIm + (half - 1);
-
-        const T dc = inRe[0], nyquist = inIm[0];
-        aRe[0] = dc + nyquist;
-        aIm[0] = dc - nyquist;
-
-        for (vDSP_Length k = 1; k <= half / 2; ++k)
-        {
-            const vDSP_Length mirror = half - k;
-            const T yRe = inRe[at (k, stride)], yIm = inIm[at (k, stride)];
-            const T cRe = inRe[at (mirror, stride)], cIm = inIm[at (mirror, stride)];
-            const T eRe = yRe + cRe, eIm = yIm - cIm;
-            const T fRe = yRe - cRe, fIm = yIm + cIm;
-            const T gRe = wRe[k] * fRe + wIm[k] * fIm;
-            const T gIm = wRe[k] * fIm - wIm[k] * fRe;
-            aRe[k] = eRe - gIm;
-            aIm[k] = eIm + gRe;
-            aRe[mirror] = eRe + gIm;
-            aIm[mirror] = gRe - eIm;
-        }
-    }
-
     void realTransform (const T* inRe, const T* inIm, vDSP_Stride is, T* outRe, T* outIm, vDSP_Stride os,
                         vDSP_Length m, bool inverse) const noexcept
     {
@@ -364,6 +362,8 @@ struct FFTEngine
         }
 
         const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
+        const T* wRe = twiddleRe + (half - 1);
+        const T* wIm = twiddleIm + (half - 1);
 
         if (! inverse)
         {
@@ -377,16 +377,16 @@ struct FFTEngine
             }
             dft (m - 1, false, srcRe, srcIm, bRe, bIm);
             if (os == 1)
-                unpackForward<true> (outRe, outIm, 1, m);
+                unpackForward<T, true> (bRe, bIm, wRe, wIm, outRe, outIm, 1, half);
             else
-                unpackForward<false> (outRe, outIm, os, m);
+                unpackForward<T, false> (bRe, bIm, wRe, wIm, outRe, outIm, os, half);
             return;
         }
 
         if (is == 1)
-            packInverse<true> (inRe, inIm, 1, m);
+            packInverse<T, true> (inRe, inIm, 1, wRe, wIm, aRe, aIm, half);
         else
-            packInverse<false> (inRe, inIm, is, m);
+            packInverse<T, false> (inRe, inIm, is, wRe, wIm, aRe, aIm, half);
 
         // The input has been read completely into A, so the output may be it.
         if (os == 1 && suitsPlan (outRe) && suitsPlan (outIm))
