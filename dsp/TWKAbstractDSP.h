@@ -97,6 +97,7 @@ public:
 
     const HostConfig& getHostConfig() const noexcept { return hostConfig; }
     unsigned getNumParameters() const noexcept { return numParameters; }
+    /** index must be below getNumParameters(). */
     const ParameterState& getParameter (unsigned index) const noexcept { return parameters[index]; }
     const std::vector<ParameterState>& getParameters() const noexcept { return parameters; }
 
