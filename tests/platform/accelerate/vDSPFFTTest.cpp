@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -389,5 +390,41 @@ TYPED_TEST (VDSPFFT, ForwardThenInverseRealTransformScalesByTwiceTheLength)
         }
         EXPECT_LT (worst, A::tolerance * 4);
     }
+}
+// Set-ups made and used on several threads at once: planning goes through the
+// one planner lock, and each thread's transforms use only their own set-up.
+TYPED_TEST (VDSPFFT, SetUpsMayBeCreatedAndUsedOnSeveralThreadsAtOnce)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    std::vector<std::thread> threads;
+    std::vector<double> worst (4, 0.0);
+
+    for (unsigned t = 0; t < worst.size(); ++t)
+        threads.emplace_back ([t, &worst]
+                              {
+                                  for (vDSP_Length log2n = 1; log2n <= 12; ++log2n)
+                                  {
+                                      auto setup = TestFixture::makeSetup (log2n);
+                                      const size_t half = size_t { 1 } << (log2n - 1);
+                                      const auto x = testSignal<T> (2 * half, t);
+                                      std::vector<T> re (half), im (half);
+                                      for (size_t j = 0; j < half; ++j)
+                                      {
+                                          re[j] = x[2 * j];
+                                          im[j] = x[2 * j + 1];
+                                      }
+                                      typename A::Split c { re.data(), im.data() };
+                                      A::zript (setup.get(), &c, 1, log2n, kFFTDirection_Forward);
+                                      A::zript (setup.get(), &c, 1, log2n, kFFTDirection_Inverse);
+                                      for (size_t j = 0; j < half; ++j)
+                                          worst[t] = std::max (worst[t], std::abs (static_cast<double> (re[j]) / (4.0 * half) - x[2 * j]));
+                                  }
+                              });
+    for (auto& thread : threads)
+        thread.join();
+
+    for (double error : worst)
+        EXPECT_LT (error, A::tolerance * 4);
 }
 } // namespace
