@@ -1,0 +1,337 @@
+#include "dsp/TWKPublicDSP.h"
+
+#include "product/ParameterRangeSpec.h"
+#include "vector/TWKDenormals.h"
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace
+{
+constexpr unsigned powerParameter = 0;
+constexpr unsigned inputGainParameter = 31;
+constexpr unsigned outputGainParameter = 32;
+
+constexpr float powerFadeMs = 50.0f;
+constexpr float gainTimeScale = 0.25f;
+constexpr float gainFullScaleDb = 12.0f;
+constexpr double gainSlopeDbPerSecond = 240.0; // with the full scale: 50 ms per 12 dB, at least 12.5 ms a move
+
+/** Until the product chain joins the build, the host wraps a chain that hands
+    its input straight on, so everything around it can run. */
+class PassThroughDSP : public TWKAbstractDSP
+{
+public:
+    explicit PassThroughDSP (const HostConfig& config)
+        : TWKAbstractDSP (config, 0, kParameterRangeSpecs.data(), static_cast<unsigned> (kParameterRangeSpecs.size()), 5)
+    {
+    }
+
+    using TWKAbstractDSP::process;
+
+    void process (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output, const TWKMultiBuffer<float>*,
+                  unsigned numSamples, bool) override
+    {
+        TWKMultiBuffer<float>::copyChannels (input, output, numSamples);
+    }
+};
+
+/** The one place where the product's chain is made. */
+std::shared_ptr<TWKAbstractDSP> makeProductDSP (const TWKAbstractDSP::HostConfig& hostConfig)
+{
+    return std::make_shared<PassThroughDSP> (hostConfig);
+}
+
+std::shared_ptr<TWKAbstractDSP> resetChain (std::shared_ptr<TWKAbstractDSP> chain)
+{
+    if (chain == nullptr)
+        throw std::invalid_argument ("TWKPublicDSP: no signal chain");
+    chain->reset();
+    return chain;
+}
+
+int chainLatency (TWKAbstractDSP& chain)
+{
+    return std::max (0, chain.getLatencySamples());
+}
+
+std::uint32_t framesOf (int maxBlockSize)
+{
+    return maxBlockSize > 0 ? static_cast<std::uint32_t> (maxBlockSize) : 0u;
+}
+
+std::uint32_t channelsOf (int numChannels)
+{
+    return numChannels > 0 ? static_cast<std::uint32_t> (numChannels) : 0u;
+}
+
+TWKAudioConfig unsharedConfig (const TWKAbstractDSP::HostConfig& hostConfig)
+{
+    return TWKAudioConfig { std::max (0, hostConfig.maxBlockSize), hostConfig.sampleRate, nullptr, 0 };
+}
+
+void prepareGain (TWKEasingFloat<float>& gain, double sampleRate)
+{
+    gain.fullScale = gainFullScaleDb;
+    gain.maxSlope = static_cast<float> (gainSlopeDbPerSecond / sampleRate);
+    gain.addTransform (TWKEasingFloat<float>::dbToGain);
+    // A host built while the gains are already away from 0 dB (a restored
+    // session) starts at them instead of sweeping there from unity.
+    gain.resetPending = true;
+}
+
+constexpr TWKAbstractDSP::ParameterState settledPowerOn { 1.0f, 1.0f, false, false, false };
+constexpr TWKAbstractDSP::ParameterState settledUnityGain { 0.0f, 0.0f, false, false, false };
+
+/** The chain's parameter state, or a settled default when the chain has fewer
+    parameters than the host reads. */
+const TWKAbstractDSP::ParameterState& parameterOf (const TWKAbstractDSP& chain, unsigned index) noexcept
+{
+    if (index < chain.getNumParameters())
+        return chain.getParameter (index);
+    return index == powerParameter ? settledPowerOn : settledUnityGain;
+}
+} // namespace
+
+TWKPublicDSP::BypassSwitch::BypassSwitch (const TWKAbstractDSP::HostConfig& hostConfig, int latencySamples)
+    : numChannels (std::max (0, hostConfig.numOutputChannels)),
+      latency (latencySamples),
+      dry (channelsOf (hostConfig.numOutputChannels)),
+      crossfader (unsharedConfig (hostConfig))
+{
+    dry.allocate (framesOf (hostConfig.maxBlockSize));
+    crossfader.setFadeTime (powerFadeMs);
+    crossfader.reset (true);
+
+    if (latency > 0)
+        delay = std::make_unique<TWKDelay<float>> (channelsOf (numChannels), framesOf (hostConfig.maxBlockSize),
+                                                   static_cast<std::uint32_t> (latency));
+}
+
+TWKPublicDSP::TWKPublicDSP (const TWKAbstractDSP::HostConfig& config, unsigned)
+    : TWKPublicDSP (config, makeProductDSP (config))
+{
+}
+
+TWKPublicDSP::TWKPublicDSP (const TWKAbstractDSP::HostConfig& config, std::shared_ptr<TWKAbstractDSP> chain)
+    : hostConfig (config),
+      dsp (resetChain (std::move (chain))),
+      blockCapacity (framesOf (config.maxBlockSize)),
+      inputCopy (channelsOf (config.numInputChannels) + channelsOf (config.numSidechainChannels)),
+      outputView (channelsOf (config.numOutputChannels)),
+      hostInputPiece (std::max (1u, channelsOf (config.numInputChannels) + channelsOf (config.numSidechainChannels))),
+      spareOutput (channelsOf (config.numOutputChannels)),
+      bypassSwitch (config, chainLatency (*dsp)),
+      inputGain (unsharedConfig (config)),
+      outputGain (unsharedConfig (config))
+{
+    latencySamples.store (bypassSwitch.latency);
+
+    const std::uint32_t numMainChannels = channelsOf (config.numInputChannels);
+    inputCopy.allocate (blockCapacity);
+    mainInput = TWKMultiBuffer<float> (inputCopy, 0, numMainChannels);
+    if (config.numSidechainChannels > 0)
+        sidechainInput = std::make_unique<TWKMultiBuffer<float>> (inputCopy, numMainChannels, inputCopy.numChannels);
+
+    spareOutput.allocate (blockCapacity);
+
+    prepareGain (inputGain, config.sampleRate);
+    prepareGain (outputGain, config.sampleRate);
+}
+
+void TWKPublicDSP::setIsPlaying (bool isPlaying) noexcept
+{
+    playing = isPlaying;
+    dsp->setIsPlaying (isPlaying);
+}
+
+void TWKPublicDSP::reset()
+{
+    bypassSwitch.crossfader.position.resetPending = true;
+    if (bypassSwitch.delay != nullptr)
+        bypassSwitch.delay->clear();
+    inputGain.resetPending = true;
+    outputGain.resetPending = true;
+    dsp->reset();
+}
+
+void TWKPublicDSP::processBlock (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
+                                 std::uint32_t numSamples, bool flag) noexcept
+{
+    if (numSamples == 0)
+        return;
+
+    if (blockCapacity == 0)
+    {
+        // Built for no block at all: there is nowhere to process, so the
+        // outputs stay silent rather than hold stale samples.
+        const std::uint32_t numChannels = std::min (output.numChannels, outputView.numChannels);
+        for (std::uint32_t channel = 0; channel < numChannels; ++channel)
+            if (output[channel] != nullptr)
+                vTWK_simd->vFill (output[channel], 0.0f, numSamples);
+        return;
+    }
+
+    hostInputPiece.numChannels = std::min (input.numChannels, static_cast<std::uint32_t> (hostInputPiece.channels.size()));
+
+    for (std::uint32_t offset = 0; offset < numSamples;)
+    {
+        const std::uint32_t pieceLength = std::min (blockCapacity, numSamples - offset);
+
+        for (std::uint32_t channel = 0; channel < hostInputPiece.numChannels; ++channel)
+            hostInputPiece.channels[channel] = input[channel] + offset;
+        TWKMultiBuffer<float>::copyChannels (hostInputPiece, inputCopy, pieceLength);
+
+        for (std::uint32_t channel = 0; channel < outputView.numChannels; ++channel)
+            outputView.channels[channel] = channel < output.numChannels ? output[channel] + offset : spareOutput[channel];
+        outputView.stride = pieceLength;
+
+        process (pieceLength, flag);
+        offset += pieceLength;
+    }
+}
+
+void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
+{
+    const vTWK_dazftzSentry denormalGuard;
+
+    const auto& power = parameterOf (*dsp, powerParameter);
+    const auto& inputGainDb = parameterOf (*dsp, inputGainParameter);
+    const auto& outputGainDb = parameterOf (*dsp, outputGainParameter);
+
+    auto& crossfader = bypassSwitch.crossfader;
+    if (power.changed)
+        crossfader.setState (power.value != 0.0f);
+
+    // Power off holds both gains at 0 dB: the switch value is 0 or 1.
+    if (power.changed || inputGainDb.changed)
+        inputGain.setTarget (power.value * inputGainDb.value, gainTimeScale);
+    if (outputGainDb.changed || power.changed)
+        outputGain.setTarget (outputGainDb.value * power.value, gainTimeScale);
+
+    // The dry path is taken before any gain, so power off returns the input
+    // untouched whatever the gains are.
+    if (bypassSwitch.latency > 0)
+    {
+        if (static_cast<int> (mainInput.numChannels) == bypassSwitch.numChannels)
+        {
+            bypassSwitch.delay->write (mainInput, n);
+        }
+        else
+        {
+            TWKMultiBuffer<float>::copyChannels (mainInput, bypassSwitch.dry, n);
+            bypassSwitch.delay->write (bypassSwitch.dry, n);
+        }
+    }
+    else
+    {
+        TWKMultiBuffer<float>::copyChannels (mainInput, bypassSwitch.dry, n);
+    }
+
+    crossfader.advance (n);
+    dsp->updateActiveState();
+
+    applyGain (inputGain, mainInput, n);
+    dsp->process (mainInput, outputView, sidechainInput.get(), n, flag);
+    dsp->postProcess (outputView, n);
+    applyGain (outputGain, outputView, n);
+
+    mixPower (n);
+    dsp->endBlock();
+}
+
+void TWKPublicDSP::applyGain (TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t n) noexcept
+{
+    gain.process (n);
+    if (gain.isMoving())
+    {
+        for (std::uint32_t channel = 0; channel < channels.numChannels; ++channel)
+            vTWK_simd->vMul (gain.getBuffer(), channels[channel], n);
+    }
+    else if (const float constantGain = gain.getOutput(); constantGain != 1.0f)
+    {
+        for (std::uint32_t channel = 0; channel < channels.numChannels; ++channel)
+            vTWK_simd->vsMul (channels[channel], constantGain, channels[channel], n);
+    }
+}
+
+void TWKPublicDSP::mixPower (std::uint32_t n) noexcept
+{
+    auto& crossfader = bypassSwitch.crossfader;
+    auto& dry = bypassSwitch.dry;
+    const std::uint32_t numChannels = std::min (outputView.numChannels, dry.numChannels);
+
+    if (crossfader.fading)
+    {
+        if (bypassSwitch.latency > 0)
+            bypassSwitch.delay->read (static_cast<std::uint32_t> (bypassSwitch.latency), dry, n);
+
+        // Position 0 is the state being left, 1 the state being entered.
+        const bool leavingProcessed = crossfader.state;
+        if (crossfader.position.isMoving())
+        {
+            const float* position = crossfader.position.getBuffer();
+
+            // The kernel's crossfade is not exact at position 1, so the frames
+            // after the ramp has arrived take the entered signal as it is: the
+            // dry output is then the input bit for bit from the fade's last
+            // frame on, not only from the next block.
+            std::uint32_t numFading = n;
+            while (numFading > 0 && position[numFading - 1] == 1.0f)
+                --numFading;
+
+            for (std::uint32_t channel = 0; channel < numChannels; ++channel)
+            {
+                float* processed = outputView[channel];
+                const float* entering = leavingProcessed ? dry[channel] : processed;
+                const float* leaving = leavingProcessed ? processed : dry[channel];
+                if (numFading > 0)
+                    vTWK_simd->vCrossfade (entering, leaving, position, processed, numFading);
+                if (leavingProcessed && numFading < n)
+                    std::memcpy (processed + numFading, dry[channel] + numFading, (n - numFading) * sizeof (float));
+            }
+            return;
+        }
+
+        const float x = crossfader.position.getOutput();
+        const bool allProcessed = leavingProcessed ? x == 0.0f : x == 1.0f;
+        const bool allDry = leavingProcessed ? x == 1.0f : x == 0.0f;
+        if (allProcessed)
+            return;
+        if (allDry)
+        {
+            TWKMultiBuffer<float>::copyChannels (dry, outputView, n);
+            return;
+        }
+
+        for (std::uint32_t channel = 0; channel < numChannels; ++channel)
+        {
+            // The interpolation runs from the state being left towards the one
+            // being entered; dry is scratch from here on.
+            float* processed = outputView[channel];
+            if (leavingProcessed)
+            {
+                vTWK_simd->vSub (dry[channel], processed, dry[channel], n);
+                vTWK_simd->vsMulAdd (dry[channel], x, processed, processed, n);
+            }
+            else
+            {
+                vTWK_simd->vSub (processed, dry[channel], processed, n);
+                vTWK_simd->vsMulAdd (processed, x, dry[channel], processed, n);
+            }
+        }
+        return;
+    }
+
+    if (! crossfader.state)
+    {
+        if (bypassSwitch.latency > 0)
+            bypassSwitch.delay->read (static_cast<std::uint32_t> (bypassSwitch.latency), outputView, n);
+        else
+            TWKMultiBuffer<float>::copyChannels (dry, outputView, n);
+    }
+}
