@@ -387,6 +387,28 @@ TEST (TWKPublicDSP, GainsMoveInDecibelsOverTheirSlopeLimitedTime)
     }
 }
 
+TEST (TWKPublicDSP, GainsSetBeforeTheFirstBlockOrAfterAResetApplyFromTheFirstSample)
+{
+    for (const bool afterReset : { false, true })
+    {
+        SCOPED_TRACE (afterReset ? "after a reset" : "fresh host");
+        Rig rig (hostConfig(), { 1.0f, 1.0f });
+        if (afterReset)
+        {
+            rig.run (constant (2, 512, 1.0f), 512);
+            rig.host.reset();
+        }
+
+        rig.set (inputGainParameter, -20.0f);
+        rig.set (outputGainParameter, 8.0f);
+        const Signal output = rig.run (constant (2, 512, 1.0f), 512);
+
+        const float expected = std::exp (-20.0f * 0.1151292546497023f) * std::exp (8.0f * 0.1151292546497023f);
+        for (std::size_t i = 0; i < output[0].size(); ++i)
+            ASSERT_NEAR (output[0][i], expected, 1.0e-6f) << "frame " << i;
+    }
+}
+
 TEST (TWKPublicDSP, ProcessFlushesDenormalsInsideAndRestoresTheControlRegisterAfter)
 {
     const long defaultCsr = 0x1F80;
