@@ -1,0 +1,436 @@
+#include "dsp/TWK0047DSP.h"
+
+#include "dsp/MeterMessaging.h"
+#include "dsp/StereoWidth.h"
+#include "dsp/TWK0047Parameters.h"
+#include "dsp/TWKTiltCurve.h"
+#include "product/ParameterRangeSpec.h"
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace
+{
+constexpr unsigned numChainParameters = TWK0047Param::count;
+constexpr int numChainMeters = 5;
+constexpr double gainSlopePerSecond = 6.666666666666667; // 150 ms per unit
+constexpr double timeScale = 0.25;
+constexpr float tiltFloorDb = -120.0f;
+
+enum MeterId : int
+{
+    midMeter = 0,
+    sideMeter = 1,
+    goniometerMeter = 2
+};
+
+enum MeterPosition : int
+{
+    headOfChain = 0,
+    afterMonoBelow = 1
+};
+
+/** A config for the chain's members: at least one frame per block, so that a
+    degenerate host configuration cannot leave them without memory. */
+TWKAudioConfig withChannels (TWKAudioConfig config, std::int32_t numChannels)
+{
+    config.blockSize = std::max (config.blockSize, 1);
+    config.numChannels = numChannels;
+    return config;
+}
+
+void setUpSmoothing (TWKEasingFloat<double>& value, double slopePerSecond, double sampleRate)
+{
+    value.fullScale = 1.0;
+    value.maxSlope = slopePerSecond / sampleRate;
+}
+
+/** Multiplies a channel by an easing value: by its signal while it moves, by
+    its constant output otherwise, not at all when that is exactly 1. */
+void applyEasing (const TWKEasingFloat<double>& value, double* channel, std::uint32_t n) noexcept
+{
+    if (value.isMoving())
+        vTWK_simd->vMul (value.getBuffer(), channel, n);
+    else if (value.getOutput() != 1.0)
+        vTWK_simd->vsMul (channel, value.getOutput(), channel, n);
+}
+
+void floatToDouble (const float* source, double* destination, std::uint32_t n) noexcept
+{
+    for (std::uint32_t i = 0; i < n; ++i)
+        destination[i] = static_cast<double> (source[i]);
+}
+
+void doubleToFloat (const double* source, float* destination, std::uint32_t n) noexcept
+{
+    for (std::uint32_t i = 0; i < n; ++i)
+        destination[i] = static_cast<float> (source[i]);
+}
+
+} // namespace
+
+// ---- TiltEQ -----------------------------------------------------------------
+
+TWK0047DSP::TiltEQ::TiltEQ (const TWKAudioConfig& monoConfig)
+    : fftSize (fftSizeForRate (monoConfig.sampleRate)),
+      bins (fftSize / 2),
+      equaliser (std::make_unique<TWKFAMEQ<float, double>>()),
+      binFrequencies (bins, true),
+      curve (bins, true),
+      loudnessWeight (bins, true),
+      weightedScratch (bins, true)
+{
+    equaliser->prepare (monoConfig, fftSize, false, 1.0);
+    equaliser->floorDb = tiltFloorDb;
+    equaliser->getBinFrequencies (binFrequencies.data());
+    for (std::uint32_t k = 0; k < bins; ++k)
+        loudnessWeight[k] = tiltLoudnessWeight (binFrequencies[k]);
+}
+
+// ---- Construction -------------------------------------------------------------
+
+TWK0047DSP::TWK0047DSP (const HostConfig& config, unsigned oversampling)
+    : TWKAbstractDSP (config, oversampling, kParameterRangeSpecs.data(), numChainParameters, numChainMeters),
+      blockLimit (static_cast<std::uint32_t> (std::max (processingBlockSize, 1))),
+      work (2),
+      meterFloat (2),
+      scratch (blockLimit, true),
+      inputEncoder (withChannels (ioConfig, 2)),
+      flipGain (withChannels (ioConfig, 2)),
+      midPair (2),
+      sidePair (2),
+      midPanner (blockLimit, processingRate),
+      sidePanner (blockLimit, processingRate),
+      midTilt (std::make_unique<TiltEQ> (withChannels (monoConfig, 1))),
+      sideTilt (std::make_unique<TiltEQ> (withChannels (monoConfig, 1))),
+      widthBins (fftSizeForRate (processingRate) / 2),
+      midWidthEQ (std::make_unique<TWKFAMEQ<float, double>>()),
+      sideWidthEQ (std::make_unique<TWKFAMEQ<float, double>>()),
+      naturalWeight (widthBins, true),
+      binFrequencies (widthBins, true),
+      midWidthCurve (widthBins, true),
+      sideWidthCurve (widthBins, true),
+      midGain (withChannels (ioConfig, 2)),
+      sideGain (withChannels (ioConfig, 2)),
+      monoBelow (withChannels (monoConfig, 1)),
+      outputFade (blockLimit, processingRate),
+      gateCopy (1),
+      gateWork (1),
+      soloGate (withChannels (ioConfig, 2))
+{
+    // The chain works on two channels whatever the host's counts: a mono
+    // input is spread over both, a mono output takes channel 0.
+    work.allocate (blockLimit);
+    meterFloat.allocate (blockLimit);
+    midPair.allocate (blockLimit);
+    sidePair.allocate (blockLimit);
+    gateCopy.allocate (blockLimit);
+    gateWork.allocate (blockLimit);
+
+    const std::uint32_t fftSize = widthBins * 2;
+    midWidthEQ->prepare (withChannels (monoConfig, 1), fftSize, false, 1.0);
+    sideWidthEQ->prepare (withChannels (monoConfig, 1), fftSize, false, 1.0);
+
+    midWidthEQ->getBinFrequencies (binFrequencies.data());
+    for (std::uint32_t k = 0; k < widthBins; ++k)
+        naturalWeight[k] = StereoWidth::naturalWeight (binFrequencies[k]);
+
+    setUpSmoothing (flipGain, gainSlopePerSecond, processingRate);
+    setUpSmoothing (midGain, gainSlopePerSecond, processingRate);
+    setUpSmoothing (sideGain, gainSlopePerSecond, processingRate);
+    setUpSmoothing (soloGate, gainSlopePerSecond, processingRate);
+
+    // Settled from the first block even when nobody resets us before it: the
+    // gains, flip and gate would otherwise ramp up from 0.
+    reset();
+}
+
+TWK0047DSP::~TWK0047DSP() = default;
+
+std::uint32_t TWK0047DSP::fftSizeForRate (double sampleRate) noexcept
+{
+    const double octavesAbove48k = std::ceil (std::max (0.0, std::log2 (sampleRate / 48000.0)));
+    // Rates beyond any real host would overflow the shift; 2^20 taps is the cap.
+    const int shift = static_cast<int> (std::min (octavesAbove48k, 10.0));
+    return 1024u << shift;
+}
+
+void TWK0047DSP::reset()
+{
+    midWidthEQ->reset();
+    midTilt->equaliser->reset();
+    sideWidthEQ->reset();
+    sideTilt->equaliser->reset();
+    monoBelow.reset();
+    TWKAbstractDSP::reset();
+}
+
+// ---- Parameter changes ----------------------------------------------------------
+
+void TWK0047DSP::computeTiltCurve (const std::vector<ParameterState>& p, bool mid, TiltEQ& tilt) noexcept
+{
+    using namespace TWK0047Param;
+    TWKTiltSettings settings;
+    settings.tiltGainDb = p[mid ? midTiltGain : sideTiltGain].value;
+    settings.rangeLowHz = p[mid ? midTiltRangeLow : sideTiltRangeLow].value;
+    settings.rangeHighHz = p[mid ? midTiltRangeHigh : sideTiltRangeHigh].value;
+    settings.loudnessMode = p[mid ? midTiltLoudnessMode : sideTiltLoudnessMode].value;
+    settings.on = p[mid ? midOnOff : sideOnOff].value != 0.0f;
+
+    computeTiltCurveDb (settings, tilt.binFrequencies.data(), tilt.loudnessWeight.data(), tilt.weightedScratch.data(),
+                        tilt.curve.data(), tilt.bins);
+    tilt.equaliser->setCurve (tilt.curve.data());
+}
+
+void TWK0047DSP::applyParameterChanges() noexcept
+{
+    using namespace TWK0047Param;
+    namespace Recompute = TWK0047Recompute;
+
+    const auto& p = parameters;
+    const std::uint32_t bits = TWK0047Rules::triggeredRecomputations (p);
+    lastRecomputations = bits;
+    if (bits == 0)
+        return;
+
+    if (bits & Recompute::inputEncoding)
+        inputEncoder.setLeftRightInput (TWK0047Rules::inputEncodingTarget (p) == 1.0);
+    if (bits & Recompute::midGain)
+        midGain.setTarget (TWK0047Rules::midGainTarget (p), timeScale);
+    if (bits & Recompute::sideGain)
+        sideGain.setTarget (TWK0047Rules::sideGainTarget (p), timeScale);
+    if (bits & Recompute::flip)
+        flipGain.setTarget (TWK0047Rules::flipTarget (p), timeScale);
+    if (bits & Recompute::midPan)
+        midPanner.position.setTarget (TWK0047Rules::midPanTarget (p), timeScale);
+    if (bits & Recompute::sidePan)
+        sidePanner.position.setTarget (TWK0047Rules::sidePanTarget (p), timeScale);
+    if (bits & Recompute::midTilt)
+        computeTiltCurve (p, true, *midTilt);
+    if (bits & Recompute::sideTilt)
+        computeTiltCurve (p, false, *sideTilt);
+
+    if (bits & Recompute::widthCurves)
+    {
+        if (StereoWidth::computeCurves (p[stereoWidth].value, p[stereoWidthMode].value, naturalWeight.data(),
+                                        binFrequencies.data(), midWidthCurve.data(), sideWidthCurve.data(), widthBins))
+        {
+            midWidthEQ->setCurve (midWidthCurve.data());
+            sideWidthEQ->setCurve (sideWidthCurve.data());
+        }
+    }
+
+    if (bits & Recompute::monoBelow)
+    {
+        MonoBelowSettings settings;
+        settings.on = p[monoBelowOnOff].value != 0.0f;
+        settings.frequencyHz = p[monoBelowFreq].value;
+        settings.strengthPercent = p[monoBelowStrength].value;
+        settings.bassMakeupPercent = p[monoBelowBassMakeup].value;
+        settings.listening = p[monoBelowListen].value == 1.0f;
+        monoBelow.design (settings);
+    }
+
+    if (bits & Recompute::outputForm)
+    {
+        msOutputRequested = TWK0047Rules::midSideOutputRequested (p);
+        if (msOutputRequested != msOutputApplied)
+            outputFade.requestSwitch();
+    }
+
+    if (bits & Recompute::soloGate)
+        soloGate.setTarget (TWK0047Rules::soloGateTarget (p), timeScale);
+}
+
+// ---- Block processing -------------------------------------------------------------
+
+void TWK0047DSP::process (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
+                          const TWKMultiBuffer<float>* /*sidechain*/, unsigned numSamples, bool /*flag*/)
+{
+    // Also for an empty block: its changes would be lost at the end of it.
+    applyParameterChanges();
+
+    for (std::uint32_t offset = 0; offset < numSamples;)
+    {
+        const std::uint32_t n = std::min (numSamples - offset, blockLimit);
+        processPiece (input, output, offset, n);
+        offset += n;
+    }
+}
+
+void TWK0047DSP::processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
+                               std::uint32_t offset, std::uint32_t n) noexcept
+{
+    double* mid = work[0];
+    double* side = work[1];
+
+    // 1. Input to 64 bits, with the channel rule of copyChannels.
+    if (input.numChannels == 0)
+    {
+        vTWK_simd->vClr (mid, n);
+        vTWK_simd->vClr (side, n);
+    }
+    else
+    {
+        floatToDouble (input[0] + offset, mid, n);
+        floatToDouble (input[input.numChannels == 1 ? 0 : 1] + offset, side, n);
+    }
+
+    // 2. Input encoding.
+    inputEncoder.process (mid, side, n);
+
+    // 3. Input meters.
+    pushMeters (headOfChain, n);
+
+    // 4-6. Mid and side gains.
+    midGain.process (n);
+    applyEasing (midGain, mid, n);
+    sideGain.process (n);
+    applyEasing (sideGain, side, n);
+
+    // 7. Flip: negating the side swaps left and right after decoding.
+    flipGain.process (n);
+    applyEasing (flipGain, side, n);
+
+    // 8. Pan.
+    applyPan (n);
+
+    // 9. Tilt.
+    equalise (*midTilt->equaliser, mid, n);
+    equalise (*sideTilt->equaliser, side, n);
+
+    // 10. Width.
+    equalise (*midWidthEQ, mid, n);
+    equalise (*sideWidthEQ, side, n);
+
+    // 11. Mono below.
+    monoBelow.process (mid, side, n);
+
+    // 12. Output meters.
+    pushMeters (afterMonoBelow, n);
+
+    // 13. Output form: fade out, switch at silence, fade in.
+    if (outputFade.beginBlock())
+        msOutputApplied = msOutputRequested;
+    outputFade.advance (n);
+    outputFade.apply (mid, n);
+    outputFade.apply (side, n);
+    if (! msOutputApplied)
+        vTWK_simd->vSumDiff (mid, side, mid, side, n, false);
+
+    // 14. Solo and listen gate.
+    applyGate (n);
+
+    // 15. Goniometer.
+    pushGoniometer (n);
+
+    // 16. Output to 32 bits.
+    if (output.numChannels >= 1)
+        doubleToFloat (work[0], output[0] + offset, n);
+    if (output.numChannels >= 2)
+        doubleToFloat (work[1], output[1] + offset, n);
+}
+
+void TWK0047DSP::processPanner (Panner& panner, TWKMultiBuffer<double>& pair, unsigned n) noexcept
+{
+    panner.process (pair, n);
+}
+
+void TWK0047DSP::applyPan (std::uint32_t n) noexcept
+{
+    // A panner resting at unity leaves its pair as it is, and the re-encode
+    // would then reproduce mid and side: skip the whole step.
+    const auto restsAtUnity = [] (const Panner& panner) {
+        return ! panner.position.isMoving() && ! panner.position.resetPending && panner.gainsValid
+               && panner.staticGainL == 1.0 && panner.staticGainR == 1.0;
+    };
+    if (restsAtUnity (midPanner) && restsAtUnity (sidePanner))
+        return;
+
+    double* mid = work[0];
+    double* side = work[1];
+    std::copy (mid, mid + n, midPair[0]);
+    std::copy (mid, mid + n, midPair[1]);
+    std::copy (side, side + n, sidePair[0]);
+    vTWK_simd->vNeg (side, sidePair[1], n);
+
+    processPanner (midPanner, midPair, n);
+    processPanner (sidePanner, sidePair, n);
+
+    if (midPanner.gainsValid && sidePanner.gainsValid && midPanner.staticGainL == 1.0
+        && midPanner.staticGainR == 1.0 && sidePanner.staticGainL == 1.0 && sidePanner.staticGainR == 1.0)
+        return;
+
+    // Panned left and right, then back to mid and side.
+    vTWK_simd->vAdd (midPair[0], sidePair[0], mid, n);
+    vTWK_simd->vAdd (midPair[1], sidePair[1], side, n);
+    vTWK_simd->vSumDiff (mid, side, mid, side, n, true);
+}
+
+void TWK0047DSP::equalise (TWKFAMEQ<float, double>& equaliser, double* channel, std::uint32_t n) noexcept
+{
+    float* buffer = equaliser.floatBuffer[0];
+    doubleToFloat (channel, buffer, n);
+    if (equaliser.process (equaliser.floatBuffer, n))
+        floatToDouble (buffer, channel, n);
+}
+
+void TWK0047DSP::applyGate (std::uint32_t n) noexcept
+{
+    soloGate.process (n);
+
+    // Resting open: the crossfade would copy each channel onto itself.
+    if (! soloGate.isMoving() && soloGate.getOutput() == 0.0)
+        return;
+
+    double* channel0 = work[0];
+    double* channel1 = work[1];
+    std::copy (channel0, channel0 + n, gateCopy[0]);
+
+    // The crossfade overwrites its target while the gate moves, so each
+    // channel gets its own copy of channel 0 (both then follow the same law).
+    std::copy (channel0, channel0 + n, gateWork[0]);
+    soloGate.dipCrossfade (scratch.data(), gateWork[0], channel1, channel1, n);
+    soloGate.dipCrossfade (scratch.data(), gateCopy[0], channel0, channel0, n);
+}
+
+// ---- Meters -------------------------------------------------------------------------
+
+void TWK0047DSP::pushMeterBlock (MeterMessaging* hub, int meterId, int position, const double* const* values,
+                                 const unsigned* count) noexcept
+{
+    if (hub != nullptr)
+        hub->writeValues (meterId, position, *values, *count);
+}
+
+void TWK0047DSP::pushMeters (int position, std::uint32_t n) noexcept
+{
+    MeterMessaging* hub = meterHub.get();
+    if (hub == nullptr || ! hub->isActive())
+        return;
+
+    const double* mid = work[0];
+    const double* side = work[1];
+    const unsigned count = n;
+    pushMeterBlock (hub, midMeter, position, &mid, &count);
+    pushMeterBlock (hub, sideMeter, position, &side, &count);
+}
+
+void TWK0047DSP::pushGoniometer (std::uint32_t n) noexcept
+{
+    MeterMessaging* hub = meterHub.get();
+    if (hub == nullptr || ! hub->isActive())
+        return;
+
+    doubleToFloat (work[0], meterFloat[0], n);
+    doubleToFloat (work[1], meterFloat[1], n);
+    if (msOutputApplied)
+    {
+        // The goniometer always draws left and right.
+        vTWK_simd->vSumDiff (meterFloat[0], meterFloat[1], meterFloat[0], meterFloat[1], n, false);
+    }
+    hub->writeAudioBlock (goniometerMeter, headOfChain, meterFloat, n);
+}

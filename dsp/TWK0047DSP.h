@@ -1,0 +1,156 @@
+#pragma once
+
+#include "dsp/InputEncoder.h"
+#include "dsp/MonoBelow.h"
+#include "dsp/TWKAbstractDSP.h"
+#include "dsp/TWKEasingFloat.h"
+#include "dsp/TWKFAMEQ.h"
+#include "dsp/TWKFadeInFadeOut.h"
+#include "dsp/TWKMultiBuffer.h"
+#include "dsp/TWKPanner.h"
+#include "vector/TWKArray.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class MeterMessaging;
+
+/** The product's signal chain. Each stereo block is turned into mid and side,
+    and each gets its gain (with solo, mute and on/off), the polarity flip of
+    the side, a pan re-encoded to mid/side, a tilt equaliser, the stereo-width
+    processing (broadband factors and per-bin curves) and the mono-below
+    stage; the result goes back to the requested output form (switched at
+    silence), through the solo/listen gate that puts channel 0 on both
+    outputs. Meter data goes to the hub: mid and side before (0, 0), (1, 0)
+    and after (0, 1), (1, 1) the processing, and the output block as left and
+    right for the goniometer (2, 0). Master power and the input and output
+    gains belong to the DSP host.
+
+    Every gain, pan, fade and mix moves smoothly; curves and filters are
+    recomputed only in blocks in which one of their parameters changed, and
+    their changes are crossfaded. The chain starts settled: after
+    construction or reset every smoothed value takes its next target at once
+    and the equalisers switch their next curve in without a crossfade.
+
+    Units: plain parameter values (dB, %, Hz, mode numbers, switches 0/1);
+    audio as floats at the boundary, doubles inside. Zero latency, no tail.
+
+    Threading: construction allocates everything (std::bad_alloc on failure)
+    while the DSP host is built; reset while it is built or reset; process on
+    the audio thread, where nothing allocates, locks or throws. */
+class TWK0047DSP : public TWKAbstractDSP
+{
+public:
+    using Panner = TWKPanner;
+
+    /** One tilt equaliser: its FFT equaliser, bin frequencies, the curve in
+        dB and the loudness weighting of the Auto mode. */
+    struct TiltEQ
+    {
+        /** A one-channel config (block size, rate); allocates. */
+        explicit TiltEQ (const TWKAudioConfig& monoConfig);
+
+        std::uint32_t fftSize;
+        std::uint32_t bins;
+        std::unique_ptr<TWKFAMEQ<float, double>> equaliser;
+        TWKArray<double> binFrequencies;
+        TWKArray<double> curve;
+        TWKArray<double> loudnessWeight;
+        TWKArray<double> weightedScratch;
+    };
+
+    /** oversampling 0 or 1: none. Allocates. */
+    TWK0047DSP (const HostConfig& config, unsigned oversampling);
+    ~TWK0047DSP() override;
+
+    using TWKAbstractDSP::process;
+
+    /** Processes numSamples frames of input into output (any length: longer
+        blocks than the prepared size are taken in pieces; 0 frames only
+        takes the parameter changes). A one-channel input feeds both channels.
+        The side-chain and the flag are ignored. */
+    void process (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
+                  const TWKMultiBuffer<float>* sidechain, unsigned numSamples, bool flag) override;
+
+    /** Clears the equalisers and filters and makes every smoothed value
+        registered with this DSP take its next target at once. The output-form
+        fade and the pan positions go on as they are. */
+    void reset() override;
+
+    /** The FFT size of the width and tilt equalisers at a rate: 1024 up to
+        48 kHz, doubled for every doubling of the rate above it. */
+    static std::uint32_t fftSizeForRate (double sampleRate) noexcept;
+
+    /** Computes the tilt curve of the mid (or side) parameters into tilt and
+        hands it to its equaliser. */
+    static void computeTiltCurve (const std::vector<ParameterState>& parameters, bool mid, TiltEQ& tilt) noexcept;
+
+    /** Advances the panner's position by n frames and pans the pair in place. */
+    static void processPanner (Panner& panner, TWKMultiBuffer<double>& pair, unsigned n) noexcept;
+
+    /** Queues *count values for the hub's (meterId, position) receiver. */
+    static void pushMeterBlock (MeterMessaging* hub, int meterId, int position, const double* const* values,
+                                const unsigned* count) noexcept;
+
+    // ---- Read access for tests and tools ------------------------------------
+
+    /** TWK0047Recompute bits of what the last process recomputed. */
+    std::uint32_t getLastRecomputations() const noexcept { return lastRecomputations; }
+    std::uint32_t getWidthBins() const noexcept { return widthBins; }
+    const double* getBinFrequencies() const noexcept { return binFrequencies.data(); }
+    const double* getNaturalWeight() const noexcept { return naturalWeight.data(); }
+    const double* getMidWidthCurve() const noexcept { return midWidthCurve.data(); }
+    const double* getSideWidthCurve() const noexcept { return sideWidthCurve.data(); }
+    const TiltEQ& getMidTilt() const noexcept { return *midTilt; }
+    const TiltEQ& getSideTilt() const noexcept { return *sideTilt; }
+    const TWKFadeInFadeOut<double>& getOutputFade() const noexcept { return outputFade; }
+    bool isMidSideOutputApplied() const noexcept { return msOutputApplied; }
+    bool isMonoBelowActive() const noexcept { return monoBelow.isActive(); }
+
+private:
+    /** The per-block recomputations of the parameters that changed: targets,
+        curves, filter designs and the output-form request. */
+    void applyParameterChanges() noexcept;
+
+    /** Steps 1 to 16 of one piece of at most the prepared block length. */
+    void processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output, std::uint32_t offset,
+                       std::uint32_t n) noexcept;
+
+    void applyPan (std::uint32_t n) noexcept;
+    void applyGate (std::uint32_t n) noexcept;
+    void equalise (TWKFAMEQ<float, double>& equaliser, double* channel, std::uint32_t n) noexcept;
+    void pushMeters (int position, std::uint32_t n) noexcept;
+    void pushGoniometer (std::uint32_t n) noexcept;
+
+    std::uint32_t blockLimit;                 // frames per piece: the prepared block length
+    TWKMultiBuffer<double> work;              // channel 0 mid, channel 1 side (until the output decode)
+    TWKMultiBuffer<float> meterFloat;         // the goniometer's copy
+    TWKArray<double> scratch;
+    InputEncoder inputEncoder;
+    TWKEasingFloat<double> flipGain;          // +1 normal, -1 flipped; 300 ms across
+    TWKMultiBuffer<double> midPair;
+    TWKMultiBuffer<double> sidePair;
+    Panner midPanner;
+    Panner sidePanner;
+    std::unique_ptr<TiltEQ> midTilt;
+    std::unique_ptr<TiltEQ> sideTilt;
+    std::uint32_t widthBins;
+    std::unique_ptr<TWKFAMEQ<float, double>> midWidthEQ;
+    std::unique_ptr<TWKFAMEQ<float, double>> sideWidthEQ;
+    TWKArray<double> naturalWeight;
+    TWKArray<double> binFrequencies;
+    TWKArray<double> midWidthCurve;           // dB per bin
+    TWKArray<double> sideWidthCurve;          // dB per bin
+    TWKEasingFloat<double> midGain;           // linear; 150 ms per unit
+    TWKEasingFloat<double> sideGain;
+    MonoBelowStage monoBelow;
+    TWKFadeInFadeOut<double> outputFade;
+    bool msOutputRequested = false;
+    bool msOutputApplied = false;
+    TWKMultiBuffer<double> gateCopy;          // channel 0 for the gate
+    TWKMultiBuffer<double> gateWork;          // the gate crossfade's working copy
+    TWKEasingFloat<double> soloGate;          // 1 puts channel 0 on both outputs
+
+    std::uint32_t lastRecomputations = 0;
+};

@@ -1,0 +1,615 @@
+#include "dsp/TWK0047DSP.h"
+
+#include "dsp/MeterMessaging.h"
+#include "dsp/TWK0047Parameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace TWK0047Param;
+constexpr double pi = 3.141592653589793;
+
+TWKAbstractDSP::HostConfig stereoHost (double sampleRate, int maxBlockSize)
+{
+    TWKAbstractDSP::HostConfig config;
+    config.maxBlockSize = maxBlockSize;
+    config.sampleRate = sampleRate;
+    config.numInputChannels = 2;
+    config.numOutputChannels = 2;
+    config.inputLayout = 1;
+    config.outputLayout = 1;
+    config.inputChannelTypes = { 1, 2 };
+    return config;
+}
+
+struct Stereo
+{
+    std::vector<float> left, right;
+
+    std::size_t size() const { return left.size(); }
+};
+
+Stereo noise (std::size_t numFrames, unsigned seed = 1)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> uniform (-0.9f, 0.9f);
+    Stereo s;
+    for (std::size_t i = 0; i < numFrames; ++i)
+    {
+        s.left.push_back (uniform (random));
+        s.right.push_back (uniform (random));
+    }
+    return s;
+}
+
+/** left = l x sine, right = r x sine. */
+Stereo sine (double frequencyHz, double sampleRate, std::size_t numFrames, float l, float r)
+{
+    Stereo s;
+    for (std::size_t i = 0; i < numFrames; ++i)
+    {
+        const auto v = static_cast<float> (std::sin (2.0 * pi * frequencyHz * static_cast<double> (i) / sampleRate));
+        s.left.push_back (l * v);
+        s.right.push_back (r * v);
+    }
+    return s;
+}
+
+Stereo constant (std::size_t numFrames, float l, float r)
+{
+    return Stereo { std::vector<float> (numFrames, l), std::vector<float> (numFrames, r) };
+}
+
+/** Amplitude of the frequency component over the last numFrames samples
+    (a whole number of periods). */
+double amplitudeAt (const std::vector<float>& x, double frequencyHz, double sampleRate, std::size_t numFrames)
+{
+    double re = 0.0, im = 0.0;
+    const std::size_t start = x.size() - numFrames;
+    for (std::size_t i = start; i < x.size(); ++i)
+    {
+        const double phase = 2.0 * pi * frequencyHz * static_cast<double> (i) / sampleRate;
+        re += x[i] * std::cos (phase);
+        im += x[i] * std::sin (phase);
+    }
+    return 2.0 * std::sqrt (re * re + im * im) / static_cast<double> (numFrames);
+}
+
+double toDb (double linear)
+{
+    return 20.0 * std::log10 (linear);
+}
+
+/** The chain driven as the DSP host drives it: setters, updateActiveState,
+    process, postProcess, endBlock. */
+class Chain
+{
+public:
+    explicit Chain (double rate = 48000.0, int maxBlock = 512)
+        : sampleRate (rate), maxBlockSize (maxBlock), dsp (std::make_unique<TWK0047DSP> (stereoHost (rate, maxBlock), 0)),
+          input (2), output (2)
+    {
+        dsp->reset();
+    }
+
+    void set (unsigned index, float value) { dsp->setParameter (index, value); }
+
+    /** One block of n frames starting at offset of source into result. */
+    void block (const Stereo& source, Stereo& result, std::size_t offset, std::uint32_t n)
+    {
+        input.allocate (std::max<std::uint32_t> (n, 1));
+        output.allocate (std::max<std::uint32_t> (n, 1));
+        std::copy_n (source.left.begin() + static_cast<long> (offset), n, input[0]);
+        std::copy_n (source.right.begin() + static_cast<long> (offset), n, input[1]);
+        dsp->updateActiveState();
+        dsp->process (input, output, nullptr, n, false);
+        dsp->postProcess (output, n);
+        dsp->endBlock();
+        result.left.insert (result.left.end(), output[0], output[0] + n);
+        result.right.insert (result.right.end(), output[1], output[1] + n);
+    }
+
+    /** The whole source in blocks of blockSize (the last may be shorter). */
+    Stereo run (const Stereo& source, std::uint32_t blockSize = 0)
+    {
+        if (blockSize == 0)
+            blockSize = static_cast<std::uint32_t> (maxBlockSize);
+        Stereo result;
+        for (std::size_t offset = 0; offset < source.size(); offset += blockSize)
+            block (source, result, offset, static_cast<std::uint32_t> (std::min<std::size_t> (blockSize, source.size() - offset)));
+        return result;
+    }
+
+    double sampleRate;
+    int maxBlockSize;
+    std::unique_ptr<TWK0047DSP> dsp;
+    TWKMultiBuffer<float> input, output;
+};
+
+// ---- Identity and the basic forms ------------------------------------------------
+
+TEST (TWK0047DSPDefaults, OutputEqualsInputFromTheFirstBlock)
+{
+    for (const auto& [rate, block] : { std::pair { 48000.0, 512u }, std::pair { 44100.0, 37u }, std::pair { 96000.0, 1u } })
+    {
+        Chain chain (rate, 512);
+        const Stereo in = noise (9000);
+        const Stereo out = chain.run (in, block);
+        for (std::size_t i = 0; i < in.size(); ++i)
+        {
+            ASSERT_NEAR (out.left[i], in.left[i], 1e-6) << "rate " << rate << " block " << block << " frame " << i;
+            ASSERT_NEAR (out.right[i], in.right[i], 1e-6) << "rate " << rate << " block " << block << " frame " << i;
+        }
+    }
+}
+
+TEST (TWK0047DSPDefaults, FirstBlockRecomputesEverythingAndLaterBlocksNothing)
+{
+    Chain chain;
+    const Stereo in = noise (1024);
+    Stereo out;
+    chain.block (in, out, 0, 512);
+    EXPECT_EQ (chain.dsp->getLastRecomputations(), 0xFFFu);
+    chain.block (in, out, 512, 512);
+    EXPECT_EQ (chain.dsp->getLastRecomputations(), 0u);
+}
+
+TEST (TWK0047DSPDefaults, ChangesRecomputeOnlyWhatDependsOnThem)
+{
+    namespace R = TWK0047Recompute;
+    Chain chain;
+    const Stereo in = noise (4096);
+    Stereo out;
+    chain.block (in, out, 0, 512);
+
+    const std::pair<unsigned, std::uint32_t> cases[] = {
+        { monoBelowListen, R::midGain | R::sideGain | R::monoBelow | R::soloGate },
+        { midSolo, R::sideGain | R::midPan },
+        { sideSolo, R::midGain | R::sidePan | R::soloGate },
+        { stereoWidthMode, R::midGain | R::sideGain | R::widthCurves },
+        { midTiltGain, R::midTilt },
+    };
+    std::size_t offset = 512;
+    for (const auto& [index, expected] : cases)
+    {
+        chain.set (index, 1.0f);
+        chain.block (in, out, offset, 256);
+        EXPECT_EQ (chain.dsp->getLastRecomputations(), expected) << "parameter " << index;
+        offset += 256;
+    }
+}
+
+TEST (TWK0047DSPDefaults, MidSideInAndOutPassesStraightThrough)
+{
+    Chain chain;
+    chain.set (inputMode, 1.0f);
+    chain.set (outputMode, 1.0f);
+    const Stereo in = noise (3000);
+    const Stereo out = chain.run (in);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_NEAR (out.left[i], in.left[i], 1e-6) << i;
+        ASSERT_NEAR (out.right[i], in.right[i], 1e-6) << i;
+    }
+}
+
+TEST (TWK0047DSPFlip, SwapsLeftAndRightExactly)
+{
+    Chain chain;
+    chain.set (flip, 1.0f);
+    const Stereo in = noise (2000);
+    const Stereo out = chain.run (in);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_EQ (out.left[i], in.right[i]) << i;
+        ASSERT_EQ (out.right[i], in.left[i]) << i;
+    }
+}
+
+TEST (TWK0047DSPFlip, RampsTheSideThroughZeroInThreeHundredMilliseconds)
+{
+    Chain chain;
+    const Stereo in = constant (48000, 1.0f, 0.0f);
+    Stereo out;
+    chain.block (in, out, 0, 480);
+    chain.set (flip, 1.0f);
+    for (std::size_t offset = 480; offset < 48000; offset += 480)
+        chain.block (in, out, offset, 480);
+
+    // M = S = 0.5: the output is M + f S, M - f S with f moving from +1 to -1.
+    EXPECT_NEAR (out.left[480 + 7199], 0.5f, 0.01f) << "half-way the side is silent";
+    EXPECT_GT (out.left[480 + 3000], 0.5f);
+    EXPECT_LT (out.left[480 + 10000], 0.5f);
+    EXPECT_EQ (out.left[480 + 14400], 0.0f) << "swapped after 300 ms";
+    EXPECT_EQ (out.right[480 + 14400], 1.0f);
+
+    float largestStep = 0.0f;
+    for (std::size_t i = 1; i < out.size(); ++i)
+        largestStep = std::max (largestStep, std::fabs (out.left[i] - out.left[i - 1]));
+    EXPECT_LT (largestStep, 0.001f);
+}
+
+TEST (TWK0047DSPSolo, SideSoloGivesTheSideInPhaseOnBothChannels)
+{
+    Chain chain;
+    chain.set (sideSolo, 1.0f);
+    const Stereo in = noise (2000);
+    const Stereo out = chain.run (in);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        const float expected = (in.left[i] - in.right[i]) / 2.0f;
+        ASSERT_NEAR (out.left[i], expected, 1e-6) << i;
+        ASSERT_NEAR (out.right[i], expected, 1e-6) << i;
+    }
+}
+
+TEST (TWK0047DSPSolo, MidSoloGivesTheMidOnBothChannels)
+{
+    Chain chain;
+    chain.set (midSolo, 1.0f);
+    const Stereo in = noise (2000);
+    const Stereo out = chain.run (in);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        const float expected = (in.left[i] + in.right[i]) / 2.0f;
+        ASSERT_NEAR (out.left[i], expected, 1e-6) << i;
+        ASSERT_NEAR (out.right[i], expected, 1e-6) << i;
+    }
+}
+
+TEST (TWK0047DSPGain, OnlyTheBottomOfTheRangeSilencesTheMid)
+{
+    const Stereo in = constant (1024, 1.0f, 1.0f); // mid only
+    Chain silent;
+    silent.set (midGain, -96.0f);
+    EXPECT_EQ (silent.run (in).left.back(), 0.0f);
+
+    Chain quiet;
+    quiet.set (midGain, -95.9f);
+    EXPECT_NEAR (quiet.run (in).left.back(), std::pow (10.0, -95.9 / 20.0), 1e-9);
+}
+
+// ---- Width ------------------------------------------------------------------------
+
+TEST (TWK0047DSPWidth, StandardAtZeroPercentIsMono)
+{
+    Chain chain;
+    chain.set (stereoWidth, 0.0f);
+    const Stereo in = noise (3000);
+    const Stereo out = chain.run (in);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        const float mid = (in.left[i] + in.right[i]) / 2.0f;
+        ASSERT_NEAR (out.left[i], mid, 1e-6) << i;
+        ASSERT_NEAR (out.right[i], mid, 1e-6) << i;
+    }
+}
+
+TEST (TWK0047DSPWidth, BroadbandFactorsOnALeftOnlyInput)
+{
+    struct Case
+    {
+        float mode;
+        float width;
+        double mid;
+        double side;
+    };
+    const Case cases[] = {
+        { 0.0f, 50.0f, 1.0, std::sin (pi / 4.0) },
+        { 0.0f, 150.0f, 1.0, std::pow (10.0, 3.0 / 20.0) },
+        { 0.0f, 200.0f, 1.0, std::pow (10.0, 6.0 / 20.0) },
+        { 5.0f, 50.0f, 1.0, 0.5 },
+        { 5.0f, 150.0f, 0.5, 1.0 },
+        { 5.0f, 200.0f, 0.0, 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        Chain chain;
+        chain.set (stereoWidthMode, c.mode);
+        chain.set (stereoWidth, c.width);
+        // L only: M = S = L / 2, so left = L (m + s) / 2 and right = L (m - s) / 2.
+        const Stereo in = noise (2000);
+        const Stereo leftOnly { in.left, std::vector<float> (in.size(), 0.0f) };
+        const Stereo out = chain.run (leftOnly);
+        for (std::size_t i = 0; i < in.size(); i += 37)
+        {
+            ASSERT_NEAR (out.left[i], in.left[i] * (c.mid + c.side) / 2.0, 1e-6) << "mode " << c.mode << " width " << c.width;
+            ASSERT_NEAR (out.right[i], in.left[i] * (c.mid - c.side) / 2.0, 1e-6) << "mode " << c.mode << " width " << c.width;
+        }
+    }
+}
+
+TEST (TWK0047DSPWidth, ShufflersShelveTheSideAtLowFrequencies)
+{
+    const double rate = 48000.0;
+    const double cornersHz[] = { 320.0, 640.0, 1250.0 };
+    for (int shuffler = 0; shuffler < 3; ++shuffler)
+    {
+        for (float width : { 200.0f, 0.0f })
+        {
+            for (double f : { 100.0, 1000.0, 10000.0 })
+            {
+                Chain chain (rate, 512);
+                chain.set (stereoWidthMode, static_cast<float> (2 + shuffler));
+                chain.set (stereoWidth, width);
+                // Side only: left = -right.
+                const Stereo out = chain.run (sine (f, rate, 24000, 0.5f, -0.5f));
+
+                const double ratio = f / cornersHz[shuffler];
+                const double shelfDb = toDb (1.0 + (std::pow (2.0, 1.25) - 1.0) / std::sqrt (1.0 + ratio * ratio));
+                const double expectedDb = width > 100.0f ? shelfDb : -shelfDb;
+                const double measuredDb = toDb (amplitudeAt (out.left, f, rate, 9600) / 0.5);
+                EXPECT_NEAR (measuredDb, expectedDb, 0.2)
+                    << "shuffler " << shuffler << " width " << width << " at " << f << " Hz";
+                EXPECT_NEAR (amplitudeAt (out.right, f, rate, 9600), amplitudeAt (out.left, f, rate, 9600), 1e-4)
+                    << "the mid stays silent";
+            }
+        }
+    }
+}
+
+// ---- Mono below ------------------------------------------------------------------------
+
+TEST (TWK0047DSPMonoBelow, TopFrequencyRemovesTheSide)
+{
+    Chain chain;
+    chain.set (monoBelowFreq, 24000.0f);
+    const Stereo in = noise (3000);
+    const Stereo out = chain.run (in);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        const float mid = (in.left[i] + in.right[i]) / 2.0f;
+        ASSERT_NEAR (out.left[i], mid, 1e-6) << i;
+        ASSERT_NEAR (out.right[i], mid, 1e-6) << i;
+    }
+}
+
+/** Gain in dB of the chain at f for a mid (sideSign = 1) or side (-1) sine,
+    measured on the left output. */
+double chainGainDb (const std::vector<std::pair<unsigned, float>>& settings, double f, float rightSign)
+{
+    const double rate = 48000.0;
+    Chain chain (rate, 512);
+    for (const auto& [index, value] : settings)
+        chain.set (index, value);
+    const Stereo out = chain.run (sine (f, rate, 48000, 0.5f, 0.5f * rightSign));
+    // Whole periods of every test frequency in 24000 samples at 48 kHz.
+    return toDb (amplitudeAt (out.left, f, rate, 24000) / 0.5);
+}
+
+TEST (TWK0047DSPMonoBelow, SideHighPassAtTheFrequency)
+{
+    const std::vector<std::pair<unsigned, float>> settings = { { monoBelowFreq, 200.0f } };
+    EXPECT_NEAR (chainGainDb (settings, 200.0, -1.0f), -3.01, 0.05) << "half power at the corner";
+    EXPECT_NEAR (chainGainDb (settings, 50.0, -1.0f), -12.3, 0.1);
+    EXPECT_NEAR (chainGainDb (settings, 2000.0, -1.0f), -0.04, 0.02);
+    EXPECT_NEAR (chainGainDb (settings, 50.0, 1.0f), 0.0, 0.001) << "the mid is untouched without makeup";
+
+    const std::vector<std::pair<unsigned, float>> half = { { monoBelowFreq, 200.0f }, { monoBelowStrength, 50.0f } };
+    EXPECT_NEAR (chainGainDb (half, 20.0, -1.0f), toDb (0.5), 0.15) << "half strength keeps half the low side";
+}
+
+TEST (TWK0047DSPMonoBelow, BassMakeupShelvesTheMid)
+{
+    const std::vector<std::pair<unsigned, float>> settings = { { monoBelowFreq, 200.0f }, { monoBelowBassMakeup, 200.0f } };
+    EXPECT_NEAR (chainGainDb (settings, 20.0, 1.0f), 6.0, 0.1) << "+6 dB well below the shelf";
+    EXPECT_NEAR (chainGainDb (settings, 200.0 * std::sqrt (2.0), 1.0f), 3.01, 0.05)
+        << "half of it at root two times the frequency";
+    EXPECT_NEAR (chainGainDb (settings, 10000.0, 1.0f), 0.0, 0.02);
+}
+
+TEST (TWK0047DSPMonoBelow, ListenLetsTheLowSideBeHeardOnBothChannels)
+{
+    const std::vector<std::pair<unsigned, float>> settings = { { monoBelowFreq, 200.0f }, { monoBelowListen, 1.0f } };
+    // Q 0.35 is heavily damped: already -0.44 dB at 20 Hz.
+    EXPECT_NEAR (chainGainDb (settings, 20.0, -1.0f), -0.443, 0.05);
+    EXPECT_NEAR (chainGainDb (settings, 0.7586232012059443 * 200.0, -1.0f), toDb (0.35), 0.1);
+    EXPECT_LT (chainGainDb (settings, 2000.0, -1.0f), -30.0);
+    EXPECT_LT (chainGainDb (settings, 20.0, 1.0f), -90.0) << "the mid is silent";
+
+    Chain chain;
+    for (const auto& [index, value] : settings)
+        chain.set (index, value);
+    const Stereo out = chain.run (noise (4000));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ (out.left[i], out.right[i]) << i;
+}
+
+// ---- Pan and tilt ---------------------------------------------------------------------
+
+TEST (TWK0047DSPPan, HardRightMidLiftsTheRightByThreeDecibels)
+{
+    Chain chain;
+    chain.set (midPan, 100.0f);
+    const Stereo in = noise (2000);
+    const Stereo midOnly { in.left, in.left };
+    const Stereo out = chain.run (midOnly);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_NEAR (out.left[i], 0.0f, 1e-6) << i;
+        ASSERT_NEAR (out.right[i], in.left[i] * 1.4125375446227544, 1e-6) << i;
+    }
+}
+
+TEST (TWK0047DSPTilt, MidTiltActsOnTheMidOnly)
+{
+    const std::vector<std::pair<unsigned, float>> settings = { { midTiltGain, 6.0f }, { midTiltLoudnessMode, 1.0f } };
+    // The Standard loudness mode at +6 dB over 250..20000 Hz: about -3.13 dB
+    // at 250 Hz and -1.08 dB at 1 kHz.
+    EXPECT_NEAR (chainGainDb (settings, 250.0, 1.0f), -3.13, 0.15);
+    EXPECT_NEAR (chainGainDb (settings, 1000.0, 1.0f), -1.08, 0.15);
+    EXPECT_NEAR (chainGainDb (settings, 250.0, -1.0f), 0.0, 0.001);
+}
+
+// ---- Output form and gate ---------------------------------------------------------------
+
+TEST (TWK0047DSPOutputForm, ChangeFadesOutSwitchesAtSilenceAndFadesIn)
+{
+    Chain chain (48000.0, 480);
+    const Stereo in = constant (48000, 1.0f, 0.5f); // M = 0.75, S = 0.25
+    Stereo out;
+    chain.block (in, out, 0, 480);
+    EXPECT_EQ (out.left.back(), 1.0f);
+    EXPECT_EQ (out.right.back(), 0.5f);
+
+    chain.set (outputMode, 1.0f);
+    for (std::size_t offset = 480; offset < in.size(); offset += 480)
+        chain.block (in, out, offset, 480);
+
+    // Fading out in left/right form: 4800 samples to silence.
+    for (std::size_t i = 480; i < 480 + 4799; ++i)
+    {
+        ASSERT_GT (out.left[i], 0.0f) << i;
+        ASSERT_NEAR (out.left[i], 2.0f * out.right[i], 1e-6) << "still left/right at " << i;
+    }
+    EXPECT_EQ (out.left[480 + 4799], 0.0f);
+    EXPECT_EQ (out.right[480 + 4799], 0.0f);
+
+    // Fading in in mid/side form, 4800 samples more.
+    for (std::size_t i = 480 + 4800; i < 480 + 9599; ++i)
+    {
+        ASSERT_GT (out.left[i], 0.0f) << i;
+        ASSERT_LT (out.left[i], 0.75f) << i;
+        ASSERT_NEAR (out.left[i], 3.0f * out.right[i], 1e-6) << "mid/side at " << i;
+    }
+    EXPECT_EQ (out.left[480 + 9599], 0.75f);
+    EXPECT_EQ (out.right[480 + 9599], 0.25f);
+    EXPECT_EQ (out.left.back(), 0.75f);
+}
+
+TEST (TWK0047DSPOutputForm, ResetDuringTheFadeLeavesItWhereItIs)
+{
+    Chain chain (48000.0, 480);
+    const Stereo in = constant (4800, 1.0f, 0.5f);
+    Stereo out;
+    chain.block (in, out, 0, 480);
+    chain.set (outputMode, 1.0f);
+    chain.block (in, out, 480, 480);
+    const float before = out.left.back();
+    chain.dsp->reset();
+    chain.block (in, out, 960, 480);
+    EXPECT_LT (out.left.back(), before);
+    EXPECT_GT (out.left.back(), 0.0f);
+    EXPECT_EQ (chain.dsp->getOutputFade().state, TWKFadeInFadeOut<double>::fadingOut);
+}
+
+// ---- Blocks ----------------------------------------------------------------------------------
+
+TEST (TWK0047DSPBlocks, LongBlocksAreTakenInPiecesOfThePreparedLength)
+{
+    const auto configure = [] (Chain& chain) {
+        chain.set (midTiltGain, 4.0f);
+        chain.set (sideTiltGain, -3.0f);
+        chain.set (stereoWidthMode, 3.0f);
+        chain.set (stereoWidth, 160.0f);
+        chain.set (monoBelowFreq, 150.0f);
+        chain.set (sidePan, 30.0f);
+    };
+    const Stereo in = noise (4096);
+
+    Chain pieces (48000.0, 256);
+    configure (pieces);
+    const Stereo expected = pieces.run (in, 256);
+
+    Chain whole (48000.0, 256);
+    configure (whole);
+    const Stereo got = whole.run (in, 1024);
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_EQ (got.left[i], expected.left[i]) << i;
+        ASSERT_EQ (got.right[i], expected.right[i]) << i;
+    }
+}
+
+TEST (TWK0047DSPBlocks, AnEmptyBlockKeepsItsParameterChanges)
+{
+    Chain chain;
+    const Stereo in = noise (16384);
+    Stereo out;
+    chain.block (in, out, 0, 512);
+    chain.set (sideSolo, 1.0f);
+    chain.block (in, out, 512, 0);
+    for (std::size_t offset = 512; offset < in.size(); offset += 512)
+        chain.block (in, out, offset, 512);
+    EXPECT_NEAR (out.left.back(), (in.left.back() - in.right.back()) / 2.0f, 1e-6);
+    EXPECT_NEAR (out.right.back(), (in.left.back() - in.right.back()) / 2.0f, 1e-6);
+}
+
+TEST (TWK0047DSPBlocks, FftSizeFollowsTheRate)
+{
+    EXPECT_EQ (TWK0047DSP::fftSizeForRate (44100.0), 1024u);
+    EXPECT_EQ (TWK0047DSP::fftSizeForRate (48000.0), 1024u);
+    EXPECT_EQ (TWK0047DSP::fftSizeForRate (88200.0), 2048u);
+    EXPECT_EQ (TWK0047DSP::fftSizeForRate (96000.0), 2048u);
+    EXPECT_EQ (TWK0047DSP::fftSizeForRate (176400.0), 4096u);
+    EXPECT_EQ (TWK0047DSP::fftSizeForRate (192000.0), 4096u);
+
+    TWK0047DSP dsp (stereoHost (96000.0, 64), 0);
+    EXPECT_EQ (dsp.getWidthBins(), 1024u);
+    EXPECT_EQ (dsp.getMidTilt().bins, 1024u);
+    EXPECT_EQ (dsp.getLatencySamples(), 0);
+    EXPECT_EQ (dsp.getTailSamples(), 0);
+}
+
+TEST (TWK0047DSPBlocks, ResetMakesTheNextChangeTakeEffectAtOnce)
+{
+    Chain chain;
+    const Stereo in = constant (2048, 1.0f, 1.0f);
+    Stereo out;
+    chain.block (in, out, 0, 512);
+    chain.set (midGain, -6.0f);
+    chain.dsp->reset();
+    chain.block (in, out, 512, 512);
+    EXPECT_NEAR (out.left[512], std::exp (-6.0f * 0.115129255f), 1e-6) << "no ramp after a reset";
+}
+
+// ---- Meters -----------------------------------------------------------------------------------
+
+TEST (TWK0047DSPMeters, GoniometerAlwaysReceivesLeftAndRight)
+{
+    for (float outputForm : { 0.0f, 1.0f })
+    {
+        Chain chain (48000.0, 256);
+        chain.set (outputMode, outputForm);
+        auto hub = chain.dsp->getMeterHub();
+
+        std::vector<float> gonioLeft, gonioRight, midBefore, sideAfter;
+        hub->registerAudioReceiver (2, 0, [&] (const MeterData& data) {
+            const auto& block = static_cast<const SharedMeterTypes::TWKAudioBufferMeter<float>&> (data);
+            gonioLeft.insert (gonioLeft.end(), block.buffer[0], block.buffer[0] + block.numFrames);
+            gonioRight.insert (gonioRight.end(), block.buffer[1], block.buffer[1] + block.numFrames);
+        }, 2, 256);
+        hub->registerValuesReceiver (0, 0, [&] (const MeterData& data) {
+            const auto& values = static_cast<const SharedMeterTypes::DataArray<double>&> (data);
+            midBefore.insert (midBefore.end(), values.values.data(), values.values.data() + values.count);
+        }, 256);
+        hub->registerValuesReceiver (1, 1, [&] (const MeterData& data) {
+            const auto& values = static_cast<const SharedMeterTypes::DataArray<double>&> (data);
+            sideAfter.insert (sideAfter.end(), values.values.data(), values.values.data() + values.count);
+        }, 256);
+        hub->enable();
+
+        const Stereo in = noise (1024);
+        const Stereo out = chain.run (in, 256);
+        hub->dispatch();
+
+        ASSERT_EQ (gonioLeft.size(), in.size());
+        ASSERT_EQ (midBefore.size(), in.size());
+        ASSERT_EQ (sideAfter.size(), in.size());
+        for (std::size_t i = 0; i < in.size(); ++i)
+        {
+            ASSERT_NEAR (gonioLeft[i], in.left[i], 1e-6) << "output form " << outputForm << " frame " << i;
+            ASSERT_NEAR (gonioRight[i], in.right[i], 1e-6) << "output form " << outputForm << " frame " << i;
+            ASSERT_NEAR (midBefore[i], (in.left[i] + in.right[i]) / 2.0, 1e-7);
+            ASSERT_NEAR (sideAfter[i], (in.left[i] - in.right[i]) / 2.0, 1e-7);
+        }
+    }
+}
+} // namespace
