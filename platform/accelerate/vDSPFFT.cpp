@@ -282,8 +282,8 @@ struct FFTEngine
     {
         if (m == 0)
         {
-            // FFTW reduces a one-point plan to a copy that does not follow
-            // new arrays; the one-point DFT is the identity anyway.
+            // FFTW's one-point split plan, run on new arrays, copies the real
+            // part and drops the imaginary one; the one-point DFT is a copy.
             outRe[0] = inRe[0];
             outIm[0] = inIm[0];
             return;
