@@ -1,6 +1,6 @@
 #include "dsp/TWKPublicDSP.h"
 
-#include "product/ParameterRangeSpec.h"
+#include "dsp/TWK0047DSP.h"
 #include "vector/TWKDenormals.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -21,29 +21,10 @@ constexpr float gainTimeScale = 0.25f;
 constexpr float gainFullScaleDb = 12.0f;
 constexpr double gainSlopeDbPerSecond = 240.0; // with the full scale: 50 ms per 12 dB, at least 12.5 ms a move
 
-/** Until the product chain joins the build, the host wraps a chain that hands
-    its input straight on, so everything around it can run. */
-class PassThroughDSP : public TWKAbstractDSP
-{
-public:
-    explicit PassThroughDSP (const HostConfig& config)
-        : TWKAbstractDSP (config, 0, kParameterRangeSpecs.data(), static_cast<unsigned> (kParameterRangeSpecs.size()), 5)
-    {
-    }
-
-    using TWKAbstractDSP::process;
-
-    void process (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output, const TWKMultiBuffer<float>*,
-                  unsigned numSamples, bool) override
-    {
-        TWKMultiBuffer<float>::copyChannels (input, output, numSamples);
-    }
-};
-
-/** The one place where the product's chain is made. */
+/** The one place where the product's chain is made: always at the host rate. */
 std::shared_ptr<TWKAbstractDSP> makeProductDSP (const TWKAbstractDSP::HostConfig& hostConfig)
 {
-    return std::make_shared<PassThroughDSP> (hostConfig);
+    return std::make_shared<TWK0047DSP> (hostConfig, 0u);
 }
 
 std::shared_ptr<TWKAbstractDSP> resetChain (std::shared_ptr<TWKAbstractDSP> chain)

@@ -1,5 +1,6 @@
 #include "dsp/TWKPublicDSP.h"
 
+#include "dsp/TWK0047DSP.h"
 #include "product/ParameterRangeSpec.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -89,6 +90,28 @@ public:
     unsigned shortestCall = ~0u;
 };
 
+/** Runs input through host with block lengths taken from blockSizes in turn,
+    wrapping the channels as the processor wraps the host's. */
+void processThrough (TWKPublicDSP& host, const Signal& input, Signal& output, const std::vector<std::uint32_t>& blockSizes)
+{
+    const std::size_t numFrames = input.empty() ? 0 : input[0].size();
+    TWKMultiBuffer<float> in (static_cast<std::uint32_t> (input.size()));
+    TWKMultiBuffer<float> out (static_cast<std::uint32_t> (output.size()));
+    std::size_t nextSize = 0;
+    for (std::size_t frame = 0; frame < numFrames;)
+    {
+        const std::uint32_t n = static_cast<std::uint32_t> (
+            std::min<std::size_t> (blockSizes[nextSize++ % blockSizes.size()], numFrames - frame));
+        for (std::uint32_t c = 0; c < in.numChannels; ++c)
+            in.channels[c] = const_cast<float*> (input[c].data()) + frame;
+        for (std::uint32_t c = 0; c < out.numChannels; ++c)
+            out.channels[c] = output[c].data() + frame;
+        in.stride = out.stride = n;
+        host.processBlock (in, out, n, false);
+        frame += n;
+    }
+}
+
 struct Rig
 {
     Rig (const TWKAbstractDSP::HostConfig& config, std::vector<float> chainGains, int latency = 0)
@@ -112,22 +135,7 @@ struct Rig
     /** The same with block lengths taken from blockSizes in turn. */
     void runInto (const Signal& input, Signal& output, const std::vector<std::uint32_t>& blockSizes)
     {
-        const std::size_t numFrames = input.empty() ? 0 : input[0].size();
-        TWKMultiBuffer<float> in (static_cast<std::uint32_t> (input.size()));
-        TWKMultiBuffer<float> out (static_cast<std::uint32_t> (output.size()));
-        std::size_t nextSize = 0;
-        for (std::size_t frame = 0; frame < numFrames;)
-        {
-            const std::uint32_t n = static_cast<std::uint32_t> (
-                std::min<std::size_t> (blockSizes[nextSize++ % blockSizes.size()], numFrames - frame));
-            for (std::uint32_t c = 0; c < in.numChannels; ++c)
-                in.channels[c] = const_cast<float*> (input[c].data()) + frame;
-            for (std::uint32_t c = 0; c < out.numChannels; ++c)
-                out.channels[c] = output[c].data() + frame;
-            in.stride = out.stride = n;
-            host.processBlock (in, out, n, false);
-            frame += n;
-        }
+        processThrough (host, input, output, blockSizes);
     }
 
     std::shared_ptr<ProbeChain> chain;
@@ -506,4 +514,19 @@ TEST (TWKPublicDSP, SetIsPlayingIsRememberedAndReachesTheChain)
     EXPECT_TRUE (rig.host.playing);
     EXPECT_TRUE (rig.chain->isPlaying());
     EXPECT_TRUE (rig.chain->hasStarted());
+}
+
+TEST (TWKPublicDSP, TheProductHostWrapsTheProductChainWithoutLatencyOrDryDelay)
+{
+    TWKPublicDSP host (hostConfig(), 0);
+    EXPECT_NE (dynamic_cast<TWK0047DSP*> (host.dsp.get()), nullptr);
+    EXPECT_EQ (host.latencySamples.load(), 0);
+    EXPECT_EQ (host.getBypassSwitch().delay, nullptr);
+
+    host.dsp->setParameter (powerParameter, 0.0f);
+    host.dsp->setParameter (inputGainParameter, -9.0f);
+    const Signal input = noise (2, 2000, 31);
+    Signal output = constant (2, 2000, -99.0f);
+    processThrough (host, input, output, { 512 });
+    EXPECT_EQ (output, input) << "power off from the first block passes the input";
 }
