@@ -47,6 +47,14 @@ void InputEncoder::process (double* channel0, double* channel1, std::uint32_t n)
     if (! (encodeMix.isMoving() || encode))
         return;
 
+    // Settled on encoding: the crossfade would only copy the halved sum and
+    // difference, which one pass computes in place with the same results.
+    if (! encodeMix.isMoving() && encodeMix.getOutput() == 1.0 && ! sideScale.isMoving() && sideScale.getOutput() == 0.5)
+    {
+        vTWK_simd->vSumDiff (channel0, channel1, channel0, channel1, n, true);
+        return;
+    }
+
     double* mid = encoded[0];
     double* side = encoded[1];
     vTWK_simd->vSumDiff (channel0, channel1, mid, side, n, false);

@@ -298,13 +298,9 @@ void TWK0047DSP::processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffe
     // 8. Pan.
     applyPan (n);
 
-    // 9. Tilt.
-    equalise (*midTilt->equaliser, mid, n);
-    equalise (*sideTilt->equaliser, side, n);
-
-    // 10. Width.
-    equalise (*midWidthEQ, mid, n);
-    equalise (*sideWidthEQ, side, n);
+    // 9, 10. Tilt, then width, per channel.
+    equalise (*midTilt->equaliser, *midWidthEQ, mid, n);
+    equalise (*sideTilt->equaliser, *sideWidthEQ, side, n);
 
     // 11. Mono below.
     monoBelow.process (mid, side, n);
@@ -341,17 +337,34 @@ void TWK0047DSP::processPanner (Panner& panner, TWKMultiBuffer<double>& pair, un
 
 void TWK0047DSP::applyPan (std::uint32_t n) noexcept
 {
-    // A panner resting at unity leaves its pair as it is, and the re-encode
-    // would then reproduce mid and side: skip the whole step.
-    const auto restsAtUnity = [] (const Panner& panner) {
-        return ! panner.position.isMoving() && ! panner.position.resetPending && panner.gainsValid
-               && panner.staticGainL == 1.0 && panner.staticGainR == 1.0;
-    };
-    if (restsAtUnity (midPanner) && restsAtUnity (sidePanner))
-        return;
-
     double* mid = work[0];
     double* side = work[1];
+
+    // Resting panners leave their positions alone (skipping their process
+    // changes nothing), and their constant gains make the whole step one
+    // 2 x 2 matrix on mid and side; at unity it is the identity.
+    const auto rests = [] (const Panner& panner) {
+        return ! panner.position.isMoving() && ! panner.position.resetPending && panner.gainsValid;
+    };
+    if (rests (midPanner) && rests (sidePanner))
+    {
+        const double midL = midPanner.staticGainL, midR = midPanner.staticGainR;
+        const double sideL = sidePanner.staticGainL, sideR = sidePanner.staticGainR;
+        if (midL == 1.0 && midR == 1.0 && sideL == 1.0 && sideR == 1.0)
+            return;
+
+        // L = midL M + sideL S, R = midR M - sideR S, re-encoded to (L + R) / 2, (L - R) / 2.
+        const double midToMid = (midL + midR) * 0.5, sideToMid = (sideL - sideR) * 0.5;
+        const double midToSide = (midL - midR) * 0.5, sideToSide = (sideL + sideR) * 0.5;
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            const double m = mid[i], s = side[i];
+            mid[i] = midToMid * m + sideToMid * s;
+            side[i] = midToSide * m + sideToSide * s;
+        }
+        return;
+    }
+
     std::copy (mid, mid + n, midPair[0]);
     std::copy (mid, mid + n, midPair[1]);
     std::copy (side, side + n, sidePair[0]);
@@ -370,12 +383,32 @@ void TWK0047DSP::applyPan (std::uint32_t n) noexcept
     vTWK_simd->vSumDiff (mid, side, mid, side, n, true);
 }
 
-void TWK0047DSP::equalise (TWKFAMEQ<float, double>& equaliser, double* channel, std::uint32_t n) noexcept
+void TWK0047DSP::equalise (TWKFAMEQ<float, double>& tilt, TWKFAMEQ<float, double>& width, double* channel,
+                           std::uint32_t n) noexcept
 {
-    float* buffer = equaliser.floatBuffer[0];
-    doubleToFloat (channel, buffer, n);
-    if (equaliser.process (equaliser.floatBuffer, n))
-        floatToDouble (buffer, channel, n);
+    // A settled minimum-phase identity with nothing waiting returns false
+    // without touching anything, so it need not see the signal at all.
+    const auto passesUntouched = [] (const TWKFAMEQ<float, double>& eq) {
+        return eq.currentIsIdentity && ! eq.linearPhase && ! eq.crossfading && ! eq.designReady && ! eq.curvePending
+               && ! eq.firstBlock;
+    };
+    const bool runTilt = ! passesUntouched (tilt);
+    const bool runWidth = ! passesUntouched (width);
+    if (! (runTilt || runWidth))
+        return;
+
+    // Both equalisers work in single precision. Converting the tilt's output
+    // back to double and again to float would give the same floats, so the
+    // width equaliser filters the tilt's buffer directly.
+    TWKMultiBuffer<float>& carrier = tilt.floatBuffer;
+    doubleToFloat (channel, carrier[0], n);
+    bool changed = false;
+    if (runTilt)
+        changed = tilt.process (carrier, n);
+    if (runWidth)
+        changed = width.process (carrier, n) || changed;
+    if (changed)
+        floatToDouble (carrier[0], channel, n);
 }
 
 void TWK0047DSP::applyGate (std::uint32_t n) noexcept

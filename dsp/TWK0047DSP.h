@@ -119,7 +119,8 @@ private:
 
     void applyPan (std::uint32_t n) noexcept;
     void applyGate (std::uint32_t n) noexcept;
-    void equalise (TWKFAMEQ<float, double>& equaliser, double* channel, std::uint32_t n) noexcept;
+    void equalise (TWKFAMEQ<float, double>& tilt, TWKFAMEQ<float, double>& width, double* channel,
+                   std::uint32_t n) noexcept;
     void pushMeters (int position, std::uint32_t n) noexcept;
     void pushGoniometer (std::uint32_t n) noexcept;
 

@@ -1,0 +1,106 @@
+// The product chain's real-time factor at 48 kHz, stereo, 512-frame blocks:
+// with default parameters, and with every stage active (tilt on mid and
+// side, a shuffler width mode, mono below with makeup, an off-centre pan).
+// The counter "realtime" is seconds of audio per second of CPU on one core.
+// The chain is settled first, so no crossfade is running while it is timed.
+#include "dsp/TWK0047DSP.h"
+#include "dsp/TWK0047Parameters.h"
+#include "dsp/TWKMultiBuffer.h"
+#include "vector/TWKDenormals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr std::uint32_t blockSize = 512;
+
+TWKAbstractDSP::HostConfig stereoHost()
+{
+    TWKAbstractDSP::HostConfig config;
+    config.maxBlockSize = static_cast<int> (blockSize);
+    config.sampleRate = sampleRate;
+    config.numInputChannels = 2;
+    config.numOutputChannels = 2;
+    config.inputLayout = 1;
+    config.outputLayout = 1;
+    config.inputChannelTypes = { 1, 2 };
+    return config;
+}
+
+void runChain (benchmark::State& state, const std::vector<std::pair<unsigned, float>>& settings)
+{
+    vTWK_dazftzSentry denormalGuard;
+    TWK0047DSP chain (stereoHost(), 0);
+    chain.reset();
+    for (const auto& [index, value] : settings)
+        chain.setParameter (index, value);
+
+    // A loop of noise blocks, fresh every call so nothing decays or grows.
+    constexpr std::uint32_t numSourceBlocks = 16;
+    std::mt19937 generator (7);
+    std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
+    std::vector<TWKMultiBuffer<float>> inputs;
+    for (std::uint32_t b = 0; b < numSourceBlocks; ++b)
+    {
+        inputs.emplace_back (2);
+        inputs.back().allocate (blockSize);
+        for (std::uint32_t c = 0; c < 2; ++c)
+            for (std::uint32_t i = 0; i < blockSize; ++i)
+                inputs.back()[c][i] = uniform (generator);
+    }
+    TWKMultiBuffer<float> output (2);
+    output.allocate (blockSize);
+
+    std::uint32_t next = 0;
+    const auto oneBlock = [&] {
+        chain.updateActiveState();
+        chain.process (inputs[next], output, nullptr, blockSize, false);
+        chain.postProcess (output, blockSize);
+        chain.endBlock();
+        next = (next + 1) % numSourceBlocks;
+    };
+
+    // One second: every ramp and equaliser crossfade has ended.
+    for (int b = 0; b < 100; ++b)
+        oneBlock();
+
+    for (auto _ : state)
+    {
+        oneBlock();
+        benchmark::DoNotOptimize (output[0][0]);
+    }
+
+    const double frames = static_cast<double> (state.iterations()) * blockSize;
+    state.SetItemsProcessed (static_cast<std::int64_t> (frames));
+    state.counters["realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+}
+
+void BM_ChainDefaults (benchmark::State& state)
+{
+    runChain (state, {});
+}
+
+void BM_ChainEveryStageActive (benchmark::State& state)
+{
+    using namespace TWK0047Param;
+    runChain (state, {
+                         { midTiltGain, 4.0f },
+                         { sideTiltGain, -3.0f },
+                         { midTiltLoudnessMode, 0.0f },
+                         { stereoWidthMode, 3.0f }, // Shuffler B
+                         { stereoWidth, 160.0f },
+                         { monoBelowFreq, 120.0f },
+                         { monoBelowBassMakeup, 100.0f },
+                         { midPan, 20.0f },
+                     });
+}
+
+BENCHMARK (BM_ChainDefaults)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ChainEveryStageActive)->Unit (benchmark::kMicrosecond);
+} // namespace
