@@ -500,6 +500,50 @@ TEST (TWK0047DSPOutputForm, ResetDuringTheFadeLeavesItWhereItIs)
     EXPECT_EQ (chain.dsp->getOutputFade().state, TWKFadeInFadeOut<double>::fadingOut);
 }
 
+TEST (TWK0047DSPOutputForm, GateRampTreatsBothChannelsAlike)
+{
+    // A side-only input with the side soloed mid-stream: channel 0 carries S
+    // and channel 1 -S while the gate moves over 150 ms, so the gated
+    // channel 1 must mirror channel 0: -S |1 - 2x| before the dip, S |1 - 2x|
+    // after it.
+    Chain chain (48000.0, 480);
+    const Stereo in = constant (19200, 0.5f, -0.5f);
+    Stereo out;
+    chain.block (in, out, 0, 480);
+    chain.set (sideSolo, 1.0f);
+    for (std::size_t offset = 480; offset < in.size(); offset += 480)
+        chain.block (in, out, offset, 480);
+
+    bool sawSecondHalf = false;
+    for (std::size_t i = 480; i < out.size(); ++i)
+    {
+        ASSERT_NEAR (std::fabs (out.right[i]), std::fabs (out.left[i]), 1e-6) << i;
+        sawSecondHalf = sawSecondHalf || (out.right[i] > 0.1f && out.left[i] < 0.499f);
+    }
+    EXPECT_TRUE (sawSecondHalf);
+    EXPECT_EQ (out.right.back(), out.left.back());
+}
+
+TEST (TWK0047DSPBlocks, AMonoHostFeedsBothChannelsAndTakesTheFirst)
+{
+    TWKAbstractDSP::HostConfig config = stereoHost (48000.0, 64);
+    config.numInputChannels = 1;
+    config.numOutputChannels = 1;
+    TWK0047DSP dsp (config, 0);
+    TWKMultiBuffer<float> in (1), out (1);
+    in.allocate (64);
+    out.allocate (64);
+    for (std::uint32_t i = 0; i < 64; ++i)
+        in[0][i] = 0.01f * static_cast<float> (i);
+    for (int b = 0; b < 3; ++b)
+    {
+        dsp.process (in, out, nullptr, 64, false);
+        dsp.endBlock();
+    }
+    for (std::uint32_t i = 0; i < 64; ++i)
+        ASSERT_NEAR (out[0][i], in[0][i], 1e-7) << i;
+}
+
 // ---- Blocks ----------------------------------------------------------------------------------
 
 TEST (TWK0047DSPBlocks, LongBlocksAreTakenInPiecesOfThePreparedLength)
