@@ -614,6 +614,36 @@ TEST (TWK0047DSPBlocks, ResetMakesTheNextChangeTakeEffectAtOnce)
     EXPECT_NEAR (out.left[512], std::exp (-6.0f * 0.115129255f), 1e-6) << "no ramp after a reset";
 }
 
+TEST (TWK0047DSPBlocks, AfterAResetTheChainIsAsSettledAsAFreshOne)
+{
+    // Gains, curves and filters changed together with a reset sound at once,
+    // exactly as in a chain built with those settings.
+    const std::pair<unsigned, float> settings[] = {
+        { midGain, -6.0f }, { midTiltGain, 6.0f }, { stereoWidthMode, 2.0f }, { stereoWidth, 200.0f },
+        { monoBelowFreq, 120.0f }, { monoBelowBassMakeup, 150.0f },
+    };
+    const Stereo before = noise (2048, 3);
+    const Stereo after = noise (6000, 4);
+
+    Chain used;
+    used.run (before);
+    for (const auto& [index, value] : settings)
+        used.set (index, value);
+    used.dsp->reset();
+    const Stereo got = used.run (after);
+
+    Chain fresh;
+    for (const auto& [index, value] : settings)
+        fresh.set (index, value);
+    const Stereo expected = fresh.run (after);
+
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        ASSERT_NEAR (got.left[i], expected.left[i], 1e-6) << i;
+        ASSERT_NEAR (got.right[i], expected.right[i], 1e-6) << i;
+    }
+}
+
 // ---- Meters -----------------------------------------------------------------------------------
 
 TEST (TWK0047DSPMeters, GoniometerAlwaysReceivesLeftAndRight)
