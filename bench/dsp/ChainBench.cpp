@@ -1,6 +1,7 @@
 // The product chain's real-time factor at 48 kHz, stereo, 512-frame blocks:
 // with default parameters, and with every stage active (tilt on mid and
-// side, a shuffler width mode, mono below with makeup, an off-centre pan).
+// side, a shuffler width mode, mono below with makeup, an off-centre pan),
+// and the same with the Natural width mode.
 // The counter "realtime" is seconds of audio per second of CPU on one core.
 // The chain is settled first, so no crossfade is running while it is timed.
 #include "dsp/TWK0047DSP.h"
@@ -101,6 +102,23 @@ void BM_ChainEveryStageActive (benchmark::State& state)
                      });
 }
 
+// The heaviest setting: Natural width shapes the mid as well as the side, so
+// all four FFT equalisers filter.
+void BM_ChainEveryStageNaturalWidth (benchmark::State& state)
+{
+    using namespace TWK0047Param;
+    runChain (state, {
+                         { midTiltGain, 4.0f },
+                         { sideTiltGain, -3.0f },
+                         { stereoWidthMode, 1.0f },
+                         { stereoWidth, 160.0f },
+                         { monoBelowFreq, 120.0f },
+                         { monoBelowBassMakeup, 100.0f },
+                         { midPan, 20.0f },
+                     });
+}
+
 BENCHMARK (BM_ChainDefaults)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ChainEveryStageActive)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ChainEveryStageNaturalWidth)->Unit (benchmark::kMicrosecond);
 } // namespace
