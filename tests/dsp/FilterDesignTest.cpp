@@ -1,5 +1,7 @@
 #include "dsp/FilterDesign.h"
 
+#include "tests/support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -347,15 +349,8 @@ TEST (FilterDesign, FirstOrderCoefsAcceptOnlyFirstOrderSections)
     EXPECT_EQ (scaled.b1, 0.5);
     EXPECT_EQ (scaled.a1, 0.5);
 
-    try
-    {
-        (void) FirstOrderCoefs ({ 1.0, 0.0, 1.0, 1.0, 0.0, 0.5 });
-        FAIL() << "a biquad was accepted";
-    }
-    catch (const std::runtime_error& e)
-    {
-        EXPECT_STREQ (e.what(), "FirstOrderCoefs: cannot be constructed from biquad");
-    }
+    EXPECT_EQ (errorText ([] { (void) FirstOrderCoefs ({ 1.0, 0.0, 1.0, 1.0, 0.0, 0.5 }); }),
+               "FirstOrderCoefs: cannot be constructed from biquad");
 
     EXPECT_THROW (FirstOrderCoefs ({ 1.0, 0.0, std::nan (""), 1.0, 0.0, std::nan ("") }), std::runtime_error);
 

@@ -3,12 +3,12 @@
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWKMultiBuffer.h"
 #include "product/ParameterRangeSpec.h"
+#include "tests/support/ErrorText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -366,15 +366,7 @@ TEST (TWKAbstractDSP, DoublePrecisionProcessingIsNotImplemented)
     CountingDSP dsp;
     TWKMultiBuffer<double> input (2);
     TWKMultiBuffer<double> output (2);
-    try
-    {
-        dsp.process (input, output, nullptr, 0, false);
-        FAIL() << "no exception";
-    }
-    catch (const std::runtime_error& e)
-    {
-        EXPECT_STREQ (e.what(), "Unimplemented 64-bit process function!");
-    }
+    EXPECT_EQ (errorText ([&] { dsp.process (input, output, nullptr, 0, false); }), "Unimplemented 64-bit process function!");
 }
 
 TEST (TWKAbstractDSP, HostConfigsAreEqualOnlyWhenEveryFieldIs)

@@ -2,13 +2,13 @@
 
 #include "dsp/TWKEasingFloat.h"
 #include "dsp/TWKFIRKernel.h"
+#include "tests/support/ErrorText.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -459,15 +459,7 @@ TEST_F (TWKFAMEQTest, CurvesFromPointsInterpolateInLogFrequency)
 TEST_F (TWKFAMEQTest, PrepareRejectsLengthsThatAreNotPowersOfTwo)
 {
     for (const unsigned length : { 0u, 1u, 1000u, 1536u })
-    {
-        try
-        {
-            eq.prepare (TWKAudioConfig { 512, 48000.0, nullptr, 1 }, length, false, 1.0);
-            FAIL() << "accepted " << length;
-        }
-        catch (const std::runtime_error& error)
-        {
-            EXPECT_EQ (std::string (error.what()), "vTWK_FFT: FFT length is not a power of two");
-        }
-    }
+        EXPECT_EQ (errorText ([&] { eq.prepare (TWKAudioConfig { 512, 48000.0, nullptr, 1 }, length, false, 1.0); }),
+                   "vTWK_FFT: FFT length is not a power of two")
+            << "length " << length;
 }

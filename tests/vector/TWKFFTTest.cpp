@@ -1,11 +1,13 @@
 #include "vector/TWKFFT.h"
 
+#include "tests/support/ErrorText.h"
+#include "tests/support/FFTReference.h"
+
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,19 +15,6 @@ using namespace vTWK_FFT;
 
 namespace
 {
-template <typename T>
-std::vector<T> testSignal (size_t n, unsigned seed)
-{
-    std::vector<T> x (n);
-    unsigned state = seed * 2654435761u + 7;
-    for (auto& v : x)
-    {
-        state = state * 1664525u + 1013904223u;
-        v = static_cast<T> (static_cast<int> (state >> 9) % 2001 - 1000) / static_cast<T> (1000);
-    }
-    return x;
-}
-
 template <typename T>
 double relativeError (const std::vector<T>& expected, const std::vector<T>& actual, double factor = 1)
 {
@@ -40,20 +29,6 @@ double relativeError (const std::vector<T>& expected, const std::vector<T>& actu
 
 template <typename T>
 constexpr double roundTripTolerance() { return std::is_same<T, float>::value ? 1e-5 : 1e-12; }
-
-template <typename Make>
-std::string errorText (Make make)
-{
-    try
-    {
-        make();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
-}
 } // namespace
 
 template <typename T>

@@ -1,5 +1,6 @@
 #include "vector/TWKKernelSelection.h"
 
+#include "tests/support/ErrorText.h"
 #include "tests/support/FakeCPU.h"
 #include "vector/TWKCPUDetect.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace
@@ -123,15 +123,7 @@ TEST_F (KernelSelection, AProcessorBelowSse41LeavesTheLibraryUnusableWithoutThro
     {
         const FakeCPU cpu = FakeCPU::atLevel (level, false);
         ScopedFakeCPU scope (cpu);
-        try
-        {
-            vTWK_createDefaultSIMD();
-            ADD_FAILURE() << "level " << level << " created a kernel object";
-        }
-        catch (const std::runtime_error& e)
-        {
-            EXPECT_STREQ (e.what(), "vTWK: CPU does not support SSE3");
-        }
+        EXPECT_EQ (errorText ([] { vTWK_createDefaultSIMD(); }), "vTWK: CPU does not support SSE3") << "level " << level;
 
         EXPECT_FALSE (vTWK_initialiseAtLoad());
         EXPECT_EQ (vTWK_simd, nullptr);

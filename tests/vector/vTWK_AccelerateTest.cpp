@@ -1,11 +1,12 @@
 #include "vector/vTWK_Accelerate.h"
 
+#include "tests/support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,19 +37,6 @@ void expectCases (const std::vector<Case>& cases)
             EXPECT_NEAR (actual[i], c.expected[i], tolerance<T>() * std::max (1.0, std::abs (c.expected[i])))
                 << c.what << " at " << i;
     }
-}
-
-std::string errorText (const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return error.what();
-    }
-    return "no error";
 }
 } // namespace
 

@@ -1,10 +1,11 @@
 #include "vector/vTWK_OwnLoops.h"
 
+#include "tests/support/ErrorText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,16 +162,7 @@ TYPED_TEST (vTWK_OwnLoops, CircularShiftRotatesTowardsHigherIndices)
     }
 
     std::vector<T> same = src;
-    std::string error = "no error";
-    try
-    {
-        vTWK_vCircShift (same.data(), 1u, same.data(), 5u);
-    }
-    catch (const std::runtime_error& e)
-    {
-        error = e.what();
-    }
-    EXPECT_EQ (error, "Overlapping arrays in vTWK_vCircShift");
+    EXPECT_EQ (errorText ([&] { vTWK_vCircShift (same.data(), 1u, same.data(), 5u); }), "Overlapping arrays in vTWK_vCircShift");
     EXPECT_EQ (same, src);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/accelerate/vDSPFFT.h"
 
+#include "tests/support/FFTReference.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,35 +13,6 @@
 namespace
 {
 using LongComplex = std::complex<long double>;
-
-/** The plain DFT, X[k] = Σ x[t]·e^(∓2πikt/N), in long double. */
-std::vector<LongComplex> referenceDft (const std::vector<LongComplex>& x, bool inverse)
-{
-    const size_t n = x.size();
-    const long double pi = 3.141592653589793238462643383279502884L;
-    std::vector<LongComplex> out (n);
-    for (size_t k = 0; k < n; ++k)
-        for (size_t t = 0; t < n; ++t)
-        {
-            const long double angle = (inverse ? 2 : -2) * pi * static_cast<long double> ((k * t) % n) / static_cast<long double> (n);
-            out[k] += x[t] * LongComplex (std::cos (angle), std::sin (angle));
-        }
-    return out;
-}
-
-/** A test signal without symmetries that could hide a swapped index. */
-template <typename T>
-std::vector<T> testSignal (size_t n, unsigned seed)
-{
-    std::vector<T> x (n);
-    unsigned state = seed * 2654435761u + 1;
-    for (auto& v : x)
-    {
-        state = state * 1664525u + 1013904223u;
-        v = static_cast<T> (static_cast<int> (state >> 9) % 2001 - 1000) / static_cast<T> (1000);
-    }
-    return x;
-}
 
 template <typename T>
 struct Api;
