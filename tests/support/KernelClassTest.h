@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/KernelTestSupport.h"
 #include "vector/TWKKernelClass.h"
 #include "vector/kernels/TWKSIMD.h"
 
@@ -8,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 /** Base of the suites that run once per kernel class. Each test gets its own
     object of the class; a class that is not built yet or that this processor
@@ -18,6 +20,38 @@ class KernelClassTest : public testing::TestWithParam<TWKKernelClass>
 protected:
     void SetUp() override;
     const TWKSIMD& kernel() const { return *object; }
+
+    /** Elements of T in one vector of the class. */
+    template <typename T>
+    unsigned lanes() const
+    {
+        return kernel().getNumParallel (static_cast<const T*> (nullptr));
+    }
+
+    /** The distinct misalignments of a T array against the class's vectors. */
+    template <typename T>
+    unsigned numOffsets() const
+    {
+        return kernel().getAlignment() / sizeof (T);
+    }
+
+    /** Compares the outputs with the model's, element by element (sameValue);
+        reports the first difference with the class, the type and context, and
+        returns whether all matched. */
+    template <typename T>
+    bool expectSame (const std::vector<T>& expected, const T* actual, const std::string& context)
+    {
+        for (std::size_t i = 0; i < expected.size(); ++i)
+        {
+            if (! sameValue (expected[i], actual[i]))
+            {
+                ADD_FAILURE() << vTWK_kernelClassName (GetParam()) << " " << typeName<T>() << " " << context << ": element " << i
+                              << " of " << expected.size() << " is " << show (actual[i]) << ", expected " << show (expected[i]);
+                return false;
+            }
+        }
+        return true;
+    }
 
 private:
     std::unique_ptr<TWKSIMD> object;

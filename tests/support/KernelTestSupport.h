@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 /** One kernel class that the kernel suites run over: its printable name, a
@@ -94,6 +98,88 @@ long firstDifference (const std::vector<T>& expected, const std::vector<T>& actu
         if (! sameValue (expected[i], actual[i]))
             return static_cast<long> (i);
     return -1;
+}
+
+/** "float", "double" or "int", for failure messages. */
+template <typename T>
+const char* typeName()
+{
+    if constexpr (std::is_same<T, float>::value)
+        return "float";
+    else if constexpr (std::is_same<T, double>::value)
+        return "double";
+    else
+        return "int";
+}
+
+/** A value in full for a failure message: every significant digit and, for
+    floating point, its bits in hexadecimal. */
+template <typename T>
+std::string show (T value)
+{
+    std::ostringstream text;
+    text.precision (std::numeric_limits<T>::max_digits10);
+    text << value;
+    if constexpr (std::is_floating_point<T>::value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy (&bits, &value, sizeof (T));
+        text << " (0x" << std::hex << bits << ")";
+    }
+    return text.str();
+}
+
+template <typename T>
+T nan() { return std::numeric_limits<T>::quiet_NaN(); }
+
+template <typename T>
+T inf() { return std::numeric_limits<T>::infinity(); }
+
+/** count values drawn uniformly from [low, high). */
+template <typename T>
+std::vector<T> randomValues (std::mt19937& random, std::size_t count, T low, T high)
+{
+    std::uniform_real_distribution<T> distribution (low, high);
+    std::vector<T> values (count);
+    for (auto& v : values)
+        v = distribution (random);
+    return values;
+}
+
+/** Element offsets from a 64-byte boundary, one per array: all aligned, each
+    array alone at every misalignment below numOffsets, and (with more than
+    one array) all arrays together at every one. */
+std::vector<std::vector<unsigned>> layouts (unsigned numArrays, unsigned numOffsets);
+
+/** "offsets 0 1 0" for a layout, for failure messages. */
+std::string describe (const std::vector<unsigned>& offsets);
+
+/** Runs a one-input kernel, run (in, out, n), over input in five layouts
+    (aligned, input or output one element off, in place aligned and off) and
+    expects exactly `expected` from each (sameValue); a failure names the
+    kernel, the layout and the first element that differs. */
+template <typename T, typename Run>
+void expectUnaryKernelGives (const char* name, const std::vector<T>& input, const std::vector<T>& expected, Run run)
+{
+    struct Layout
+    {
+        unsigned inOffset, outOffset;
+        bool inPlace;
+        const char* what;
+    };
+    const Layout unaryLayouts[] = { { 0, 0, false, "aligned" }, { 1, 0, false, "input misaligned" }, { 0, 1, false, "output misaligned" },
+                                    { 0, 0, true, "in place" }, { 1, 1, true, "in place misaligned" } };
+    const auto n = static_cast<unsigned> (input.size());
+    for (const auto& layout : unaryLayouts)
+    {
+        TestBuffer<T> in (input, layout.inOffset), out (n, layout.outOffset);
+        run (in.data(), layout.inPlace ? in.data() : out.data(), n);
+        const auto actual = layout.inPlace ? in.values() : out.values();
+        const long bad = firstDifference (expected, actual);
+        EXPECT_EQ (bad, -1) << name << " (" << typeName<T>() << ") n=" << n << ", " << layout.what << ": element " << bad
+                            << " of " << (bad >= 0 ? input[bad] : T (0)) << " gave " << (bad >= 0 ? actual[bad] : T (0))
+                            << ", expected " << (bad >= 0 ? expected[bad] : T (0));
+    }
 }
 
 /** The sum of a vector's lanes by the pairwise tree every kernel class uses:

@@ -20,7 +20,6 @@
 #include <memory>
 #include <new>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,32 +111,6 @@ bool matches (T expected, T actual, bool nanBitsExact)
     if (! nanBitsExact && expected != expected && actual != actual)
         return true;
     return sameBits (expected, actual);
-}
-
-template <typename T>
-std::string show (T value)
-{
-    std::ostringstream text;
-    text.precision (std::numeric_limits<T>::max_digits10);
-    text << value;
-    if constexpr (! std::is_same<T, int>::value)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy (&bits, &value, sizeof (T));
-        text << " (0x" << std::hex << bits << ")";
-    }
-    return text.str();
-}
-
-template <typename T>
-const char* typeName()
-{
-    if constexpr (std::is_same<T, float>::value)
-        return "float";
-    else if constexpr (std::is_same<T, double>::value)
-        return "double";
-    else
-        return "int";
 }
 
 /** Values spread over sign and magnitude, with specials at every eighth

@@ -7,62 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <limits>
 #include <random>
 
 namespace
 {
-template <typename T>
-const char* typeName()
-{
-    return sizeof (T) == 4 ? "float" : "double";
-}
-
-template <typename T>
-std::string show (T value)
-{
-    char text[64];
-    std::snprintf (text, sizeof (text), "%.9g (%a)", (double) value, (double) value);
-    return text;
-}
-
-/** Element offsets from a 64-byte boundary, one per array: all aligned, each
-    array alone at every misalignment, and all arrays together at every one. */
-std::vector<std::vector<unsigned>> layouts (unsigned numArrays, unsigned numOffsets)
-{
-    std::vector<std::vector<unsigned>> result { std::vector<unsigned> (numArrays, 0) };
-    for (unsigned offset = 1; offset < numOffsets; ++offset)
-    {
-        for (unsigned a = 0; a < numArrays; ++a)
-        {
-            std::vector<unsigned> one (numArrays, 0);
-            one[a] = offset;
-            result.push_back (one);
-        }
-        result.push_back (std::vector<unsigned> (numArrays, offset));
-    }
-    return result;
-}
-
-std::string describe (const std::vector<unsigned>& offsets)
-{
-    std::string text = "offsets";
-    for (auto o : offsets)
-        text += " " + std::to_string (o);
-    return text;
-}
-
-template <typename T>
-std::vector<T> randomValues (std::mt19937& random, std::size_t count)
-{
-    std::uniform_real_distribution<T> distribution (T (-2), T (2));
-    std::vector<T> values (count);
-    for (auto& v : values)
-        v = distribution (random);
-    return values;
-}
-
 //==============================================================================
 // Scalar models. A plain product has one value on both paths; the
 // accumulations group their sums differently in blocks and in the tail.
@@ -117,7 +65,7 @@ struct Operand
 template <typename T>
 Operand<T> randomOperand (std::mt19937& random, std::size_t n)
 {
-    return { randomValues<T> (random, n), randomValues<T> (random, n) };
+    return { randomValues<T> (random, n, T (-2), T (2)), randomValues<T> (random, n, T (-2), T (2)) };
 }
 
 template <typename T>
@@ -142,29 +90,7 @@ protected:
     template <typename T>
     unsigned block (Block kind) const
     {
-        const unsigned lanes = kernel().getNumParallel (static_cast<const T*> (nullptr));
-        return kind == Block::mulAddSplit && sizeof (T) == 8 ? 2 * lanes : lanes;
-    }
-
-    template <typename T>
-    unsigned numOffsets() const
-    {
-        return kernel().getAlignment() / sizeof (T);
-    }
-
-    template <typename T>
-    bool expectSame (const std::vector<T>& expected, const T* actual, const std::string& context)
-    {
-        for (std::size_t i = 0; i < expected.size(); ++i)
-        {
-            if (! sameValue (expected[i], actual[i]))
-            {
-                ADD_FAILURE() << vTWK_kernelClassName (GetParam()) << " " << typeName<T>() << " " << context << ": value " << i << " of " << expected.size()
-                              << " is " << show (actual[i]) << ", expected " << show (expected[i]);
-                return false;
-            }
-        }
-        return true;
+        return kind == Block::mulAddSplit && sizeof (T) == 8 ? 2 * lanes<T>() : lanes<T>();
     }
 
     template <typename T>
@@ -495,7 +421,7 @@ TEST_P (ComplexKernelTest, ComplexToRealSplitsTheInterleavedValues)
     std::mt19937 random (41);
     for (unsigned n = 0; n <= 70; ++n)
     {
-        const auto values = randomValues<double> (random, 2 * n + 1);
+        const auto values = randomValues<double> (random, 2 * n + 1, -2.0, 2.0);
         auto model = values;
         std::vector<double> imModel (n);
         for (unsigned i = 0; i < n; ++i)

@@ -20,9 +20,6 @@ namespace
 constexpr unsigned maxLength = 70;
 
 template <typename T>
-const char* typeName() { return sizeof (T) == 4 ? "float" : "double"; }
-
-template <typename T>
 std::vector<T> randomValues (std::size_t n, unsigned seed, double lo = -1.0, double hi = 1.0)
 {
     std::mt19937 rng (seed);
@@ -35,9 +32,6 @@ std::vector<T> randomValues (std::size_t n, unsigned seed, double lo = -1.0, dou
 
 class FilterKernels : public KernelClassTest
 {
-protected:
-    template <typename T>
-    unsigned lanes() const { return kernel().getNumParallel (static_cast<const T*> (nullptr)); }
 };
 
 // ---------------------------------------------------------------------------
@@ -454,14 +448,6 @@ std::vector<T> triangleInputs (std::size_t n, unsigned seed)
 template <typename T>
 void checkTriangle (const char* name, const std::function<void (const T*, T*, unsigned)>& run, const std::function<T (T, bool inBlock)>& model, unsigned L)
 {
-    struct Layout
-    {
-        unsigned inOffset, outOffset;
-        bool inPlace;
-        const char* what;
-    };
-    const Layout layouts[] = { { 0, 0, false, "aligned" }, { 1, 0, false, "input misaligned" }, { 0, 1, false, "output misaligned" },
-                               { 0, 0, true, "in place" }, { 1, 1, true, "in place misaligned" } };
     for (unsigned n = 0; n <= maxLength; ++n)
     {
         const auto input = triangleInputs<T> (n, 700 + n);
@@ -469,16 +455,7 @@ void checkTriangle (const char* name, const std::function<void (const T*, T*, un
         std::vector<T> expected (n);
         for (unsigned i = 0; i < n; ++i)
             expected[i] = model (input[i], i < numBlocked);
-        for (const auto& layout : layouts)
-        {
-            TestBuffer<T> in (input, layout.inOffset), out (n, layout.outOffset);
-            run (in.data(), layout.inPlace ? in.data() : out.data(), n);
-            const auto actual = layout.inPlace ? in.values() : out.values();
-            const long bad = firstDifference (expected, actual);
-            EXPECT_EQ (bad, -1) << name << " (" << typeName<T>() << ") n=" << n << ", " << layout.what << ": element " << bad << " of "
-                                << (bad >= 0 ? input[bad] : T (0)) << " gave " << (bad >= 0 ? actual[bad] : T (0)) << ", expected "
-                                << (bad >= 0 ? expected[bad] : T (0));
-        }
+        expectUnaryKernelGives (name, input, expected, run);
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,15 +17,6 @@
 namespace
 {
 constexpr unsigned maxLength = 70;
-
-template <typename T>
-const char* typeName() { return sizeof (T) == 4 ? "float" : "double"; }
-
-template <typename T>
-T nan() { return std::numeric_limits<T>::quiet_NaN(); }
-
-template <typename T>
-T inf() { return std::numeric_limits<T>::infinity(); }
 
 /** Values of mixed sign and widely spread magnitude, so the order of additions
     shows in the last bits. */
@@ -114,9 +104,6 @@ class ReductionKernels : public KernelClassTest
 {
 protected:
     template <typename T>
-    unsigned lanes() const { return kernel().getNumParallel (static_cast<const T*> (nullptr)); }
-
-    template <typename T>
     void checkReductions();
 };
 
@@ -197,31 +184,13 @@ using UnaryModel = std::function<T (T x, unsigned i, unsigned n)>;
 template <typename T>
 void checkUnary (const char* name, const std::function<void (const T*, T*, unsigned)>& run, const UnaryModel<T>& model)
 {
-    struct Layout
-    {
-        unsigned inOffset, outOffset;
-        bool inPlace;
-        const char* what;
-    };
-    const Layout layouts[] = { { 0, 0, false, "aligned" }, { 1, 0, false, "input misaligned" }, { 0, 1, false, "output misaligned" },
-                               { 0, 0, true, "in place" }, { 1, 1, true, "in place misaligned" } };
     for (unsigned n = 0; n <= maxLength; ++n)
     {
         const auto input = awkwardValues<T> (n, 100 + n);
         std::vector<T> expected (n);
         for (unsigned i = 0; i < n; ++i)
             expected[i] = model (input[i], i, n);
-        for (const auto& layout : layouts)
-        {
-            TestBuffer<T> in (input, layout.inOffset), out (n, layout.outOffset);
-            T* outPtr = layout.inPlace ? in.data() : out.data();
-            run (in.data(), outPtr, n);
-            const auto actual = layout.inPlace ? in.values() : out.values();
-            const long bad = firstDifference (expected, actual);
-            EXPECT_EQ (bad, -1) << name << " (" << typeName<T>() << ") n=" << n << ", " << layout.what << ": element " << bad
-                                << " of " << (bad >= 0 ? input[bad] : T (0)) << " gave " << (bad >= 0 ? actual[bad] : T (0))
-                                << ", expected " << (bad >= 0 ? expected[bad] : T (0));
-        }
+        expectUnaryKernelGives (name, input, expected, run);
     }
 }
 

@@ -9,67 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <random>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace
 {
-template <typename T>
-const char* typeName()
-{
-    return sizeof (T) == 4 ? "float" : "double";
-}
-
-template <typename T>
-T nan()
-{
-    return std::numeric_limits<T>::quiet_NaN();
-}
-
-template <typename T>
-T inf()
-{
-    return std::numeric_limits<T>::infinity();
-}
-
-template <typename T>
-std::string show (T value)
-{
-    char text[64];
-    std::snprintf (text, sizeof (text), "%.9g (%a)", (double) value, (double) value);
-    return text;
-}
-
-/** Element offsets from a 64-byte boundary, one per array: all aligned, each
-    array alone at every misalignment, and all arrays together at every one. */
-std::vector<std::vector<unsigned>> layouts (unsigned numArrays, unsigned numOffsets)
-{
-    std::vector<std::vector<unsigned>> result { std::vector<unsigned> (numArrays, 0) };
-    for (unsigned offset = 1; offset < numOffsets; ++offset)
-    {
-        for (unsigned a = 0; a < numArrays; ++a)
-        {
-            std::vector<unsigned> one (numArrays, 0);
-            one[a] = offset;
-            result.push_back (one);
-        }
-        if (numArrays > 1)
-            result.push_back (std::vector<unsigned> (numArrays, offset));
-    }
-    return result;
-}
-
-std::string describe (const std::vector<unsigned>& offsets)
-{
-    std::string text = "offsets";
-    for (auto o : offsets)
-        text += " " + std::to_string (o);
-    return text;
-}
-
 /** Elements that end exactly at an unreadable page (or, with atStart, begin
     right after one), so a read one element outside them faults. */
 template <typename T>
@@ -237,16 +182,6 @@ struct QuadModel
     }
 };
 
-template <typename T>
-std::vector<T> randomValues (std::mt19937& random, std::size_t count, T low, T high)
-{
-    std::uniform_real_distribution<T> distribution (low, high);
-    std::vector<T> values (count);
-    for (auto& v : values)
-        v = distribution (random);
-    return values;
-}
-
 //==============================================================================
 
 class TablesKernelTest : public KernelClassTest
@@ -254,38 +189,9 @@ class TablesKernelTest : public KernelClassTest
 protected:
 
     template <typename T>
-    unsigned lanes() const
-    {
-        return kernel().getNumParallel (static_cast<const T*> (nullptr));
-    }
-
-    template <typename T>
     unsigned tableBlock() const
     {
         return blockVectorsOfTableKernels * lanes<T>();
-    }
-
-    template <typename T>
-    unsigned numOffsets() const
-    {
-        return kernel().getAlignment() / sizeof (T);
-    }
-
-    /** Compares the n outputs with the model's, element by element; reports the
-        first difference with the case that produced it. */
-    template <typename T>
-    bool expectSame (const std::vector<T>& expected, const T* actual, const std::string& context)
-    {
-        for (std::size_t i = 0; i < expected.size(); ++i)
-        {
-            if (! sameValue (expected[i], actual[i]))
-            {
-                ADD_FAILURE() << vTWK_kernelClassName (GetParam()) << " " << typeName<T>() << " " << context << ": element " << i << " of " << expected.size()
-                              << " is " << show (actual[i]) << ", expected " << show (expected[i]);
-                return false;
-            }
-        }
-        return true;
     }
 
     /** Runs a kernel over n = B + 1 copies of one input, B the table kernels'
