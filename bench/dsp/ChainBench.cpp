@@ -7,6 +7,7 @@
 #include "dsp/TWK0047DSP.h"
 #include "dsp/TWK0047Parameters.h"
 #include "dsp/TWKMultiBuffer.h"
+#include "tests/support/DSPTestHost.h"
 #include "vector/TWKDenormals.h"
 
 #include <benchmark/benchmark.h>
@@ -21,23 +22,10 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr std::uint32_t blockSize = 512;
 
-TWKAbstractDSP::HostConfig stereoHost()
-{
-    TWKAbstractDSP::HostConfig config;
-    config.maxBlockSize = static_cast<int> (blockSize);
-    config.sampleRate = sampleRate;
-    config.numInputChannels = 2;
-    config.numOutputChannels = 2;
-    config.inputLayout = 1;
-    config.outputLayout = 1;
-    config.inputChannelTypes = { 1, 2 };
-    return config;
-}
-
 void runChain (benchmark::State& state, const std::vector<std::pair<unsigned, float>>& settings)
 {
     vTWK_dazftzSentry denormalGuard;
-    TWK0047DSP chain (stereoHost(), 0);
+    TWK0047DSP chain (stereoHostConfig (sampleRate, static_cast<int> (blockSize)), 0);
     chain.reset();
     for (const auto& [index, value] : settings)
         chain.setParameter (index, value);

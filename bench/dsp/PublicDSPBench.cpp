@@ -4,7 +4,7 @@
 // and settled with power off. A last case runs the product chain.
 #include "dsp/TWKPublicDSP.h"
 
-#include "product/ParameterRangeSpec.h"
+#include "tests/support/DSPTestHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,24 +19,11 @@ constexpr unsigned kPower = 0;
 constexpr unsigned kInputGain = 31;
 constexpr unsigned kOutputGain = 32;
 
-TWKAbstractDSP::HostConfig stereoHost()
-{
-    TWKAbstractDSP::HostConfig config;
-    config.maxBlockSize = static_cast<int> (kBlockSize);
-    config.sampleRate = 48000.0;
-    config.numInputChannels = 2;
-    config.numOutputChannels = 2;
-    config.inputLayout = 1;
-    config.outputLayout = 1;
-    config.inputChannelTypes = { 1, 2 };
-    return config;
-}
-
-class CopyChain : public TWKAbstractDSP
+class CopyChain : public ProductTableDSP
 {
 public:
     explicit CopyChain (const HostConfig& config)
-        : TWKAbstractDSP (config, 0, kParameterRangeSpecs.data(), static_cast<unsigned> (kParameterRangeSpecs.size()), 5)
+        : ProductTableDSP (config)
     {
     }
 
@@ -108,7 +95,7 @@ void runHost (benchmark::State& state, TWKPublicDSP& host, Scenario scenario)
 
 void BM_PublicDSPHostOnly (benchmark::State& state)
 {
-    const auto config = stereoHost();
+    const auto config = stereoHostConfig (48000.0, static_cast<int> (kBlockSize));
     TWKPublicDSP host (config, std::make_shared<CopyChain> (config));
     runHost (state, host, static_cast<Scenario> (state.range (0)));
 }
@@ -121,7 +108,7 @@ BENCHMARK (BM_PublicDSPHostOnly)
 
 void BM_PublicDSPProductChain (benchmark::State& state)
 {
-    TWKPublicDSP host (stereoHost(), 0);
+    TWKPublicDSP host (stereoHostConfig (48000.0, static_cast<int> (kBlockSize)), 0);
     runHost (state, host, Scenario::powerOnSettled);
 }
 BENCHMARK (BM_PublicDSPProductChain);

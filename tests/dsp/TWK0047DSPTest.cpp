@@ -2,6 +2,7 @@
 
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWK0047Parameters.h"
+#include "tests/support/DSPTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,6 @@ namespace
 {
 using namespace TWK0047Param;
 constexpr double pi = 3.141592653589793;
-
-TWKAbstractDSP::HostConfig stereoHost (double sampleRate, int maxBlockSize)
-{
-    TWKAbstractDSP::HostConfig config;
-    config.maxBlockSize = maxBlockSize;
-    config.sampleRate = sampleRate;
-    config.numInputChannels = 2;
-    config.numOutputChannels = 2;
-    config.inputLayout = 1;
-    config.outputLayout = 1;
-    config.inputChannelTypes = { 1, 2 };
-    return config;
-}
 
 struct Stereo
 {
@@ -93,7 +81,7 @@ class Chain
 {
 public:
     explicit Chain (double rate = 48000.0, int maxBlock = 512)
-        : sampleRate (rate), maxBlockSize (maxBlock), dsp (std::make_unique<TWK0047DSP> (stereoHost (rate, maxBlock), 0)),
+        : sampleRate (rate), maxBlockSize (maxBlock), dsp (std::make_unique<TWK0047DSP> (stereoHostConfig (rate, maxBlock), 0)),
           input (2), output (2)
     {
         dsp->reset();
@@ -526,7 +514,7 @@ TEST (TWK0047DSPOutputForm, GateRampTreatsBothChannelsAlike)
 
 TEST (TWK0047DSPBlocks, AMonoHostFeedsBothChannelsAndTakesTheFirst)
 {
-    TWKAbstractDSP::HostConfig config = stereoHost (48000.0, 64);
+    TWKAbstractDSP::HostConfig config = stereoHostConfig (48000.0, 64);
     config.numInputChannels = 1;
     config.numOutputChannels = 1;
     TWK0047DSP dsp (config, 0);
@@ -595,7 +583,7 @@ TEST (TWK0047DSPBlocks, FftSizeFollowsTheRate)
     EXPECT_EQ (TWK0047DSP::fftSizeForRate (176400.0), 4096u);
     EXPECT_EQ (TWK0047DSP::fftSizeForRate (192000.0), 4096u);
 
-    TWK0047DSP dsp (stereoHost (96000.0, 64), 0);
+    TWK0047DSP dsp (stereoHostConfig (96000.0, 64), 0);
     EXPECT_EQ (dsp.getWidthBins(), 1024u);
     EXPECT_EQ (dsp.getMidTilt().bins, 1024u);
     EXPECT_EQ (dsp.getLatencySamples(), 0);

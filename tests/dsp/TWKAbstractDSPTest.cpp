@@ -2,7 +2,7 @@
 
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWKMultiBuffer.h"
-#include "product/ParameterRangeSpec.h"
+#include "tests/support/DSPTestHost.h"
 #include "tests/support/ErrorText.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +14,14 @@
 
 namespace
 {
-    TWKAbstractDSP::HostConfig stereoHost (int maxBlockSize = 512, double sampleRate = 48000.0)
-    {
-        TWKAbstractDSP::HostConfig config;
-        config.maxBlockSize = maxBlockSize;
-        config.sampleRate = sampleRate;
-        config.numInputChannels = 2;
-        config.numOutputChannels = 2;
-        config.inputLayout = 1;
-        config.outputLayout = 1;
-        config.inputChannelTypes = { 1, 2 };
-        return config;
-    }
-
     // A DSP that does nothing but count, and lets the tests see the base's
     // protected state.
-    class CountingDSP : public TWKAbstractDSP
+    class CountingDSP : public ProductTableDSP
     {
     public:
-        explicit CountingDSP (const HostConfig& config = stereoHost(), unsigned oversampling = 0,
+        explicit CountingDSP (const HostConfig& config = stereoHostConfig(), unsigned oversampling = 0,
                               std::vector<std::string>* log = nullptr, std::string name = "dsp")
-            : TWKAbstractDSP (config, oversampling, kParameterRangeSpecs.data(),
-                              static_cast<unsigned> (kParameterRangeSpecs.size()), 5),
+            : ProductTableDSP (config, oversampling),
               resetLog (log),
               logName (std::move (name))
         {
@@ -118,7 +104,7 @@ TEST (TWKAbstractDSP, AFreshDSPStartsAtTheDefaultsWithEveryParameterChanged)
 
 TEST (TWKAbstractDSP, ConfigurationsFollowTheHostAndTheOversamplingFactor)
 {
-    auto host = stereoHost (256, 44100.0);
+    auto host = stereoHostConfig (44100.0, 256);
     host.numInputChannels = 1;
 
     for (unsigned factor : { 0u, 1u, 4u })
@@ -293,8 +279,8 @@ TEST (TWKAbstractDSP, ActivityFollowsTheMeterHubWithEdges)
 TEST (TWKAbstractDSP, ResetWalksTheBuildingBlocksThenTheStateThenTheChildren)
 {
     std::vector<std::string> log;
-    CountingDSP dsp (stereoHost(), 0, &log, "parent");
-    auto child = std::make_shared<CountingDSP> (stereoHost(), 0, &log, "child");
+    CountingDSP dsp (stereoHostConfig(), 0, &log, "parent");
+    auto child = std::make_shared<CountingDSP> (stereoHostConfig(), 0, &log, "child");
 
     LoggingResettable first (dsp.monoConfig, log, "first");
     LoggingResettable second (dsp.ioConfig, log, "second");
@@ -371,8 +357,8 @@ TEST (TWKAbstractDSP, DoublePrecisionProcessingIsNotImplemented)
 
 TEST (TWKAbstractDSP, HostConfigsAreEqualOnlyWhenEveryFieldIs)
 {
-    const auto base = stereoHost();
-    EXPECT_EQ (base, stereoHost());
+    const auto base = stereoHostConfig();
+    EXPECT_EQ (base, stereoHostConfig());
 
     std::vector<TWKAbstractDSP::HostConfig> variants (10, base);
     variants[0].maxBlockSize = 1024;

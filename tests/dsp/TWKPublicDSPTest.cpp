@@ -1,7 +1,7 @@
 #include "dsp/TWKPublicDSP.h"
 
 #include "dsp/TWK0047DSP.h"
-#include "product/ParameterRangeSpec.h"
+#include "tests/support/DSPTestHost.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
 
@@ -39,11 +39,11 @@ TWKAbstractDSP::HostConfig hostConfig (double sampleRate = 48000.0, int maxBlock
 /** A chain that scales each output channel by its own gain, optionally
     delaying it by a reported latency, and records what the host handed it:
     the control register inside process and the piece lengths. */
-class ProbeChain : public TWKAbstractDSP
+class ProbeChain : public ProductTableDSP
 {
 public:
     ProbeChain (const HostConfig& config, std::vector<float> channelGains, int latency = 0)
-        : TWKAbstractDSP (config, 0, kParameterRangeSpecs.data(), static_cast<unsigned> (kParameterRangeSpecs.size()), 5),
+        : ProductTableDSP (config),
           gains (std::move (channelGains)),
           history (gains.size(), std::vector<float> (static_cast<std::size_t> (std::max (latency, 1)), 0.0f))
     {
