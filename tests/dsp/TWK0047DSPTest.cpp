@@ -75,6 +75,38 @@ double toDb (double linear)
     return 20.0 * std::log10 (linear);
 }
 
+/** Expects actual to equal expected frame by frame within tolerance (0 asks
+    for exact equality). */
+void expectFramesNear (const Stereo& actual, const Stereo& expected, double tolerance)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        ASSERT_NEAR (actual.left[i], expected.left[i], tolerance) << "frame " << i;
+        ASSERT_NEAR (actual.right[i], expected.right[i], tolerance) << "frame " << i;
+    }
+}
+
+/** One output frame as a law of the input frame gives it. */
+struct Frame
+{
+    double left, right;
+};
+
+/** Expects every frame of out to follow the same frame of in by law (l, r)
+    -> Frame, within 1e-6. */
+template <typename Law>
+void expectEachFrame (const Stereo& in, const Stereo& out, Law law)
+{
+    ASSERT_EQ (out.size(), in.size());
+    for (std::size_t i = 0; i < in.size(); ++i)
+    {
+        const Frame expected = law (in.left[i], in.right[i]);
+        ASSERT_NEAR (out.left[i], expected.left, 1e-6) << "frame " << i;
+        ASSERT_NEAR (out.right[i], expected.right, 1e-6) << "frame " << i;
+    }
+}
+
 /** The chain driven as the DSP host drives it: setters, updateActiveState,
     process, postProcess, endBlock. */
 class Chain
@@ -127,14 +159,10 @@ TEST (TWK0047DSPDefaults, OutputEqualsInputFromTheFirstBlock)
 {
     for (const auto& [rate, block] : { std::pair { 48000.0, 512u }, std::pair { 44100.0, 37u }, std::pair { 96000.0, 1u } })
     {
+        SCOPED_TRACE (testing::Message() << "rate " << rate << " block " << block);
         Chain chain (rate, 512);
         const Stereo in = noise (9000);
-        const Stereo out = chain.run (in, block);
-        for (std::size_t i = 0; i < in.size(); ++i)
-        {
-            ASSERT_NEAR (out.left[i], in.left[i], 1e-6) << "rate " << rate << " block " << block << " frame " << i;
-            ASSERT_NEAR (out.right[i], in.right[i], 1e-6) << "rate " << rate << " block " << block << " frame " << i;
-        }
+        expectFramesNear (chain.run (in, block), in, 1e-6);
     }
 }
 
@@ -180,12 +208,7 @@ TEST (TWK0047DSPDefaults, MidSideInAndOutPassesStraightThrough)
     chain.set (inputMode, 1.0f);
     chain.set (outputMode, 1.0f);
     const Stereo in = noise (3000);
-    const Stereo out = chain.run (in);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        ASSERT_NEAR (out.left[i], in.left[i], 1e-6) << i;
-        ASSERT_NEAR (out.right[i], in.right[i], 1e-6) << i;
-    }
+    expectFramesNear (chain.run (in), in, 1e-6);
 }
 
 TEST (TWK0047DSPFlip, SwapsLeftAndRightExactly)
@@ -193,12 +216,7 @@ TEST (TWK0047DSPFlip, SwapsLeftAndRightExactly)
     Chain chain;
     chain.set (flip, 1.0f);
     const Stereo in = noise (2000);
-    const Stereo out = chain.run (in);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        ASSERT_EQ (out.left[i], in.right[i]) << i;
-        ASSERT_EQ (out.right[i], in.left[i]) << i;
-    }
+    expectFramesNear (chain.run (in), Stereo { in.right, in.left }, 0.0);
 }
 
 TEST (TWK0047DSPFlip, RampsTheSideThroughZeroInThreeHundredMilliseconds)
@@ -229,13 +247,10 @@ TEST (TWK0047DSPSolo, SideSoloGivesTheSideInPhaseOnBothChannels)
     Chain chain;
     chain.set (sideSolo, 1.0f);
     const Stereo in = noise (2000);
-    const Stereo out = chain.run (in);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        const float expected = (in.left[i] - in.right[i]) / 2.0f;
-        ASSERT_NEAR (out.left[i], expected, 1e-6) << i;
-        ASSERT_NEAR (out.right[i], expected, 1e-6) << i;
-    }
+    expectEachFrame (in, chain.run (in), [] (float l, float r) {
+        const float side = (l - r) / 2.0f;
+        return Frame { side, side };
+    });
 }
 
 TEST (TWK0047DSPSolo, MidSoloGivesTheMidOnBothChannels)
@@ -243,13 +258,10 @@ TEST (TWK0047DSPSolo, MidSoloGivesTheMidOnBothChannels)
     Chain chain;
     chain.set (midSolo, 1.0f);
     const Stereo in = noise (2000);
-    const Stereo out = chain.run (in);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        const float expected = (in.left[i] + in.right[i]) / 2.0f;
-        ASSERT_NEAR (out.left[i], expected, 1e-6) << i;
-        ASSERT_NEAR (out.right[i], expected, 1e-6) << i;
-    }
+    expectEachFrame (in, chain.run (in), [] (float l, float r) {
+        const float mid = (l + r) / 2.0f;
+        return Frame { mid, mid };
+    });
 }
 
 TEST (TWK0047DSPGain, OnlyTheBottomOfTheRangeSilencesTheMid)
@@ -271,13 +283,10 @@ TEST (TWK0047DSPWidth, StandardAtZeroPercentIsMono)
     Chain chain;
     chain.set (stereoWidth, 0.0f);
     const Stereo in = noise (3000);
-    const Stereo out = chain.run (in);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        const float mid = (in.left[i] + in.right[i]) / 2.0f;
-        ASSERT_NEAR (out.left[i], mid, 1e-6) << i;
-        ASSERT_NEAR (out.right[i], mid, 1e-6) << i;
-    }
+    expectEachFrame (in, chain.run (in), [] (float l, float r) {
+        const float mid = (l + r) / 2.0f;
+        return Frame { mid, mid };
+    });
 }
 
 TEST (TWK0047DSPWidth, BroadbandFactorsOnALeftOnlyInput)
@@ -350,13 +359,10 @@ TEST (TWK0047DSPMonoBelow, TopFrequencyRemovesTheSide)
     Chain chain;
     chain.set (monoBelowFreq, 24000.0f);
     const Stereo in = noise (3000);
-    const Stereo out = chain.run (in);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        const float mid = (in.left[i] + in.right[i]) / 2.0f;
-        ASSERT_NEAR (out.left[i], mid, 1e-6) << i;
-        ASSERT_NEAR (out.right[i], mid, 1e-6) << i;
-    }
+    expectEachFrame (in, chain.run (in), [] (float l, float r) {
+        const float mid = (l + r) / 2.0f;
+        return Frame { mid, mid };
+    });
 }
 
 /** Gain in dB of the chain at f for a mid (sideSign = 1) or side (-1) sine,
@@ -418,12 +424,7 @@ TEST (TWK0047DSPPan, HardRightMidLiftsTheRightByThreeDecibels)
     chain.set (midPan, 100.0f);
     const Stereo in = noise (2000);
     const Stereo midOnly { in.left, in.left };
-    const Stereo out = chain.run (midOnly);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        ASSERT_NEAR (out.left[i], 0.0f, 1e-6) << i;
-        ASSERT_NEAR (out.right[i], in.left[i] * 1.4125375446227544, 1e-6) << i;
-    }
+    expectEachFrame (midOnly, chain.run (midOnly), [] (float l, float) { return Frame { 0.0, l * 1.4125375446227544 }; });
 }
 
 TEST (TWK0047DSPTilt, MidTiltActsOnTheMidOnly)
@@ -552,12 +553,7 @@ TEST (TWK0047DSPBlocks, LongBlocksAreTakenInPiecesOfThePreparedLength)
 
     Chain whole (48000.0, 256);
     configure (whole);
-    const Stereo got = whole.run (in, 1024);
-    for (std::size_t i = 0; i < in.size(); ++i)
-    {
-        ASSERT_EQ (got.left[i], expected.left[i]) << i;
-        ASSERT_EQ (got.right[i], expected.right[i]) << i;
-    }
+    expectFramesNear (whole.run (in, 1024), expected, 0.0);
 }
 
 TEST (TWK0047DSPBlocks, AnEmptyBlockKeepsItsParameterChanges)
@@ -623,13 +619,7 @@ TEST (TWK0047DSPBlocks, AfterAResetTheChainIsAsSettledAsAFreshOne)
     Chain fresh;
     for (const auto& [index, value] : settings)
         fresh.set (index, value);
-    const Stereo expected = fresh.run (after);
-
-    for (std::size_t i = 0; i < after.size(); ++i)
-    {
-        ASSERT_NEAR (got.left[i], expected.left[i], 1e-6) << i;
-        ASSERT_NEAR (got.right[i], expected.right[i], 1e-6) << i;
-    }
+    expectFramesNear (got, fresh.run (after), 1e-6);
 }
 
 // ---- Meters -----------------------------------------------------------------------------------

@@ -35,28 +35,21 @@ private:
 };
 } // namespace
 
-TEST_F (DenormalControl, SentrySwitchesBothModesOnForItsScopeAndRestores)
+TEST_F (DenormalControl, SentrySwitchesBothModesOnForItsScopeAndRestoresTheStartExactly)
 {
-    setCsr (kDefaultCsr);
-    long inside = 0;
+    // Both modes off, and a partial start with only flush-to-zero on.
+    for (long start : { kDefaultCsr, kOnlyFtzOn })
     {
-        vTWK_dazftzSentry sentry;
-        inside = csr();
+        SCOPED_TRACE (testing::Message() << "start 0x" << std::hex << start);
+        setCsr (start);
+        long inside = 0;
+        {
+            vTWK_dazftzSentry sentry;
+            inside = csr();
+        }
+        EXPECT_EQ (inside, kBothModesOn);
+        EXPECT_EQ (csr(), start);
     }
-    EXPECT_EQ (inside, kBothModesOn);
-    EXPECT_EQ (csr(), kDefaultCsr);
-}
-
-TEST_F (DenormalControl, SentryRestoresAPartialStartExactly)
-{
-    setCsr (kOnlyFtzOn);
-    long inside = 0;
-    {
-        vTWK_dazftzSentry sentry;
-        inside = csr();
-    }
-    EXPECT_EQ (inside, kBothModesOn);
-    EXPECT_EQ (csr(), kOnlyFtzOn);
 }
 
 TEST_F (DenormalControl, SentryThatChangedTheRegisterClearsFlagsRaisedInside)
