@@ -3,7 +3,6 @@
 #include "dsp/MeterMessaging.h"
 #include "dsp/StereoWidth.h"
 #include "dsp/TWK0047Parameters.h"
-#include "dsp/TWKTiltCurve.h"
 #include "product/ParameterRangeSpec.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -18,7 +17,6 @@ constexpr unsigned numChainParameters = TWK0047Param::count;
 constexpr int numChainMeters = 5;
 constexpr double gainSlopePerSecond = 6.666666666666667; // 150 ms per unit
 constexpr double timeScale = 0.25;
-constexpr float tiltFloorDb = -120.0f;
 
 enum MeterId : int
 {
@@ -71,24 +69,6 @@ void doubleToFloat (const double* source, float* destination, std::uint32_t n) n
 }
 
 } // namespace
-
-// ---- TiltEQ -----------------------------------------------------------------
-
-TWK0047DSP::TiltEQ::TiltEQ (const TWKAudioConfig& monoConfig)
-    : fftSize (fftSizeForRate (monoConfig.sampleRate)),
-      bins (fftSize / 2),
-      equaliser (std::make_unique<TWKFAMEQ<float, double>>()),
-      binFrequencies (bins, true),
-      curve (bins, true),
-      loudnessWeight (bins, true),
-      weightedScratch (bins, true)
-{
-    equaliser->prepare (monoConfig, fftSize, false, 1.0);
-    equaliser->floorDb = tiltFloorDb;
-    equaliser->getBinFrequencies (binFrequencies.data());
-    for (std::uint32_t k = 0; k < bins; ++k)
-        loudnessWeight[k] = tiltLoudnessWeight (binFrequencies[k]);
-}
 
 // ---- Construction -------------------------------------------------------------
 
@@ -152,10 +132,8 @@ TWK0047DSP::~TWK0047DSP() = default;
 
 std::uint32_t TWK0047DSP::fftSizeForRate (double sampleRate) noexcept
 {
-    const double octavesAbove48k = std::ceil (std::max (0.0, std::log2 (sampleRate / 48000.0)));
-    // Rates beyond any real host would overflow the shift; 2^20 taps is the cap.
-    const int shift = static_cast<int> (std::min (octavesAbove48k, 10.0));
-    return 1024u << shift;
+    // The width equalisers take the tilt equalisers' length.
+    return TiltEQ::fftSizeForRate (sampleRate);
 }
 
 void TWK0047DSP::reset()
@@ -170,19 +148,9 @@ void TWK0047DSP::reset()
 
 // ---- Parameter changes ----------------------------------------------------------
 
-void TWK0047DSP::computeTiltCurve (const std::vector<ParameterState>& p, bool mid, TiltEQ& tilt) noexcept
+void TWK0047DSP::computeTiltCurve (const std::vector<ParameterState>& parameters, bool mid, TiltEQ& tilt) noexcept
 {
-    using namespace TWK0047Param;
-    TWKTiltSettings settings;
-    settings.tiltGainDb = p[mid ? midTiltGain : sideTiltGain].value;
-    settings.rangeLowHz = p[mid ? midTiltRangeLow : sideTiltRangeLow].value;
-    settings.rangeHighHz = p[mid ? midTiltRangeHigh : sideTiltRangeHigh].value;
-    settings.loudnessMode = p[mid ? midTiltLoudnessMode : sideTiltLoudnessMode].value;
-    settings.on = p[mid ? midOnOff : sideOnOff].value != 0.0f;
-
-    computeTiltCurveDb (settings, tilt.binFrequencies.data(), tilt.loudnessWeight.data(), tilt.weightedScratch.data(),
-                        tilt.curve.data(), tilt.bins);
-    tilt.equaliser->setCurve (tilt.curve.data());
+    tilt.computeTiltCurve (parameters, mid);
 }
 
 void TWK0047DSP::applyParameterChanges() noexcept

@@ -8,6 +8,7 @@
 #include "dsp/TWKFadeInFadeOut.h"
 #include "dsp/TWKMultiBuffer.h"
 #include "dsp/TWKPanner.h"
+#include "dsp/TWKTiltEQ.h"
 #include "vector/TWKArray.h"
 
 #include <cstdint>
@@ -45,20 +46,9 @@ public:
     using Panner = TWKPanner;
 
     /** One tilt equaliser: its FFT equaliser, bin frequencies, the curve in
-        dB and the loudness weighting of the Auto mode. */
-    struct TiltEQ
-    {
-        /** A one-channel config (block size, rate); allocates. */
-        explicit TiltEQ (const TWKAudioConfig& monoConfig);
-
-        std::uint32_t fftSize;
-        std::uint32_t bins;
-        std::unique_ptr<TWKFAMEQ<float, double>> equaliser;
-        TWKArray<double> binFrequencies;
-        TWKArray<double> curve;
-        TWKArray<double> loudnessWeight;
-        TWKArray<double> weightedScratch;
-    };
+        dB and the loudness weighting of the Auto mode, built from a
+        one-channel config (allocates). */
+    using TiltEQ = TWKTiltEQ;
 
     /** oversampling 0 or 1: none. Allocates. */
     TWK0047DSP (const HostConfig& config, unsigned oversampling);

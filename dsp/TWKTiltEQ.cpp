@@ -17,7 +17,8 @@ constexpr TiltParameterIndexes sideIndexes { 6, 25, 26, 27, 29 };
 
 constexpr std::uint32_t baseFftSize = 1024;
 constexpr double baseRate = 48000.0;
-constexpr double largestShift = 16.0;
+// Rates beyond any real host would overflow the shift; 2^20 taps is the cap.
+constexpr double largestShift = 10.0;
 } // namespace
 
 std::uint32_t TWKTiltEQ::fftSizeForRate (double sampleRate) noexcept

@@ -25,7 +25,8 @@ class TWKTiltEQ
 public:
     /** The equaliser's length for a rate: 1024 taps up to 48 kHz, doubled for
         every further doubling of the rate begun (2048 up to 96 kHz, 4096 up
-        to 192 kHz). */
+        to 192 kHz), at most 2^20 taps. The product chain sizes its width
+        equalisers by the same rule. */
     static std::uint32_t fftSizeForRate (double sampleRate) noexcept;
 
     /** The five values of one selection from the DSP's parameter states:

@@ -34,7 +34,8 @@ TEST (TWKTiltEQ, TheLengthDoublesWithEveryDoublingOfTheRateBegun)
         double rate;
         std::uint32_t fftSize;
     } cases[] = { { 22050, 1024 }, { 44100, 1024 }, { 48000, 1024 }, { 48001, 2048 }, { 88200, 2048 },
-                  { 96000, 2048 }, { 176400, 4096 }, { 192000, 4096 }, { 384000, 8192 } };
+                  { 96000, 2048 }, { 176400, 4096 }, { 192000, 4096 }, { 384000, 8192 },
+                  { 48000.0 * 1024, 1u << 20 }, { 48000.0 * 4096, 1u << 20 } }; // the cap: 2^20 taps
     for (const auto& testCase : cases)
         EXPECT_EQ (TWKTiltEQ::fftSizeForRate (testCase.rate), testCase.fftSize) << testCase.rate;
 }
