@@ -83,6 +83,28 @@ protected:
         T& i (size_t j) { return im[offset + j * static_cast<size_t> (stride)]; }
     };
 
+    /** Runs a real transform of 2^log2n points on `in`: in place (zript) or
+        into `out` (zropt), where the input must stay as it was. Returns the
+        arrays that hold the result. */
+    static StridedSplit& realTransform (typename A::Setup setup, StridedSplit& in, StridedSplit& out, vDSP_Stride stride,
+                                        vDSP_Length log2n, bool inPlace, FFTDirection direction)
+    {
+        const auto inputBefore = in.re;
+        const auto inputImBefore = in.im;
+        auto inRecord = in.record();
+        auto outRecord = out.record();
+        if (inPlace)
+            A::zript (setup, &inRecord, stride, log2n, direction);
+        else
+            A::zropt (setup, &inRecord, stride, &outRecord, stride, log2n, direction);
+
+        if (inPlace)
+            return in;
+        EXPECT_EQ (in.re, inputBefore);
+        EXPECT_EQ (in.im, inputImBefore);
+        return out;
+    }
+
     /** Largest deviation, relative to the largest reference magnitude. */
     static double relativeError (const std::vector<LongComplex>& expected, const std::vector<LongComplex>& actual)
     {
@@ -137,16 +159,7 @@ TYPED_TEST (VDSPFFT, ForwardRealTransformGivesTwiceThePackedSpectrum)
                         in.r (j) = x[2 * j];
                         in.i (j) = x[2 * j + 1];
                     }
-                    const auto inputBefore = in.re;
-                    const auto inputImBefore = in.im;
-
-                    auto inRecord = in.record();
-                    auto outRecord = out.record();
-                    if (inPlace)
-                        A::zript (setup.get(), &inRecord, stride, log2n, kFFTDirection_Forward);
-                    else
-                        A::zropt (setup.get(), &inRecord, stride, &outRecord, stride, log2n, kFFTDirection_Forward);
-                    auto& result = inPlace ? in : out;
+                    auto& result = this->realTransform (setup.get(), in, out, stride, log2n, inPlace, kFFTDirection_Forward);
 
                     std::vector<LongComplex> expected, actual;
                     expected.push_back (2.0L * X[0]);
@@ -159,12 +172,6 @@ TYPED_TEST (VDSPFFT, ForwardRealTransformGivesTwiceThePackedSpectrum)
                         actual.push_back (LongComplex (result.r (k), result.i (k)));
                     }
                     EXPECT_LT (this->relativeError (expected, actual), A::tolerance);
-
-                    if (! inPlace)
-                    {
-                        EXPECT_EQ (in.re, inputBefore);
-                        EXPECT_EQ (in.im, inputImBefore);
-                    }
                 }
     }
 }
@@ -202,16 +209,7 @@ TYPED_TEST (VDSPFFT, InverseRealTransformGivesTheUnscaledSum)
                         in.r (k) = values[2 * k];
                         in.i (k) = values[2 * k + 1];
                     }
-                    const auto inputBefore = in.re;
-                    const auto inputImBefore = in.im;
-
-                    auto inRecord = in.record();
-                    auto outRecord = out.record();
-                    if (inPlace)
-                        A::zript (setup.get(), &inRecord, stride, log2n, kFFTDirection_Inverse);
-                    else
-                        A::zropt (setup.get(), &inRecord, stride, &outRecord, stride, log2n, kFFTDirection_Inverse);
-                    auto& result = inPlace ? in : out;
+                    auto& result = this->realTransform (setup.get(), in, out, stride, log2n, inPlace, kFFTDirection_Inverse);
 
                     std::vector<LongComplex> actual (n);
                     for (size_t j = 0; j < half; ++j)
@@ -220,12 +218,6 @@ TYPED_TEST (VDSPFFT, InverseRealTransformGivesTheUnscaledSum)
                         actual[2 * j + 1] = result.i (j);
                     }
                     EXPECT_LT (this->relativeError (s, actual), A::tolerance);
-
-                    if (! inPlace)
-                    {
-                        EXPECT_EQ (in.re, inputBefore);
-                        EXPECT_EQ (in.im, inputImBefore);
-                    }
                 }
     }
 }
