@@ -5,31 +5,21 @@
 #include "dsp/TWKDirectConvolver.h"
 #include "dsp/TWKMultiBuffer.h"
 #include "dsp/TWKPartitionedConvolver.h"
+#include "tests/support/RandomSignals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 namespace
 {
-std::vector<float> noise (std::size_t length, std::uint32_t seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
-    std::vector<float> values (length);
-    for (auto& x : values)
-        x = uniform (generator);
-    return values;
-}
-
 // A decaying random response, like a designed equaliser filter.
 std::vector<float> filterTaps (std::uint32_t numTaps)
 {
-    auto taps = noise (numTaps, 1);
+    auto taps = uniformNoise<float> (numTaps, 1);
     for (std::uint32_t k = 0; k < numTaps; ++k)
         taps[k] *= std::exp (-6.0f * static_cast<float> (k) / static_cast<float> (numTaps));
     return taps;
@@ -39,7 +29,7 @@ std::vector<float> filterTaps (std::uint32_t numTaps)
 template <typename Convolver>
 void runBlocks (benchmark::State& state, Convolver& convolver, std::uint32_t blockSize)
 {
-    const auto input = noise (blockSize * 64, 2);
+    const auto input = uniformNoise<float> (blockSize * 64, 2);
     TWKMultiBuffer<float> io (1);
     io.allocate (blockSize);
 

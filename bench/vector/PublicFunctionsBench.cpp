@@ -1,31 +1,20 @@
 // Cost per element of the heavier public vector functions: the level
 // conversions, the Hann window and the polar conversions, each a chain of
 // several Accelerate and kernel passes. Items per second count elements.
+#include "tests/support/RandomSignals.h"
 #include "vector/vTWK_Composite.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 namespace
 {
 template <typename T>
-std::vector<T> randomValues (std::size_t numElements, double low, double high, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<double> value (low, high);
-    std::vector<T> values (numElements);
-    for (auto& v : values)
-        v = T (value (random));
-    return values;
-}
-
-template <typename T>
 void ampToDecibels (benchmark::State& state)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    const auto x = randomValues<T> (n, 1e-4, 2.0, 1);
+    const auto x = roundedUniformNoise<T> (n, 1, 1e-4, 2.0);
     std::vector<T> out (n);
     for (auto _ : state)
     {
@@ -39,7 +28,7 @@ template <typename T>
 void decibelsToAmp (benchmark::State& state)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    const auto x = randomValues<T> (n, -90.0, 12.0, 2);
+    const auto x = roundedUniformNoise<T> (n, 2, -90.0, 12.0);
     std::vector<T> out (n);
     for (auto _ : state)
     {
@@ -67,8 +56,8 @@ template <typename T>
 void cartToPolar (benchmark::State& state)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    const auto re = randomValues<T> (n, -1.0, 1.0, 3);
-    const auto im = randomValues<T> (n, -1.0, 1.0, 4);
+    const auto re = roundedUniformNoise<T> (n, 3, -1.0, 1.0);
+    const auto im = roundedUniformNoise<T> (n, 4, -1.0, 1.0);
     std::vector<T> magnitude (n), phase (n);
     for (auto _ : state)
     {
@@ -84,8 +73,8 @@ template <typename T>
 void cartToPolarInPlace (benchmark::State& state)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    const auto re = randomValues<T> (n, -1.0, 1.0, 3);
-    const auto im = randomValues<T> (n, -1.0, 1.0, 4);
+    const auto re = roundedUniformNoise<T> (n, 3, -1.0, 1.0);
+    const auto im = roundedUniformNoise<T> (n, 4, -1.0, 1.0);
     std::vector<T> work (n), phase (n);
     for (auto _ : state)
     {
@@ -103,8 +92,8 @@ template <typename T>
 void polarToCart (benchmark::State& state)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    const auto magnitude = randomValues<T> (n, 0.0, 1.0, 5);
-    const auto phase = randomValues<T> (n, -3.14, 3.14, 6);
+    const auto magnitude = roundedUniformNoise<T> (n, 5, 0.0, 1.0);
+    const auto phase = roundedUniformNoise<T> (n, 6, -3.14, 3.14);
     std::vector<T> re (n), im (n);
     for (auto _ : state)
     {

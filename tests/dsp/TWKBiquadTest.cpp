@@ -1,11 +1,12 @@
 #include "dsp/TWKBiquad.h"
 
+#include "tests/support/RandomSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -57,16 +58,6 @@ namespace
         return { gain, 0.0, 0.0, 1.0, 0.0, 0.0 };
     }
 
-    std::vector<double> noise (std::size_t n, unsigned seed = 1)
-    {
-        std::mt19937 generator (seed);
-        std::uniform_real_distribution<double> uniform (-1.0, 1.0);
-        std::vector<double> samples (n);
-        for (auto& s : samples)
-            s = uniform (generator);
-        return samples;
-    }
-
     // Runs the whole signal through the filter in blocks of blockSize.
     void processInBlocks (TWKBiquad<double>& filter, std::vector<double>& samples, std::size_t begin, std::size_t end,
                           std::uint32_t blockSize)
@@ -91,7 +82,7 @@ namespace
 TEST (TWKBiquad, AFreshFilterPassesItsInputAndSwitchesInItsFirstDesignAtOnce)
 {
     TWKBiquad<double> plain (monoConfig (64, 48000.0), 1, true);
-    auto input = noise (200);
+    auto input = uniformNoise<double> (200, 1);
     auto output = input;
     processInBlocks (plain, output, 0, output.size(), 64);
     EXPECT_EQ (output, input);
@@ -150,7 +141,7 @@ TEST (TWKBiquad, AFadeMixesTheOldFilterWithTheNewOneStartingFromRest)
     TWKBiquad<double> filter (monoConfig (blockSize, sampleRate), 1, true);
     filter.design (lowPassType, 300.0, 0.0, 0.7071, 0.0);
 
-    auto input = noise (fadeStart + fadeLength + 1000);
+    auto input = uniformNoise<double> (fadeStart + fadeLength + 1000, 1);
     auto output = input;
     processInBlocks (filter, output, 0, fadeStart, blockSize);
 
@@ -226,7 +217,7 @@ TEST (TWKBiquad, ADesignDuringAFadeWaitsForItToEnd)
 TEST (TWKBiquad, AResetMakesTheNextDesignInstantUntilAnIdleBlockPasses)
 {
     const std::uint32_t blockSize = 128;
-    auto input = noise (4 * blockSize);
+    auto input = uniformNoise<double> (4 * blockSize, 1);
 
     for (bool idleBlockAfterReset : { false, true })
     {
@@ -272,7 +263,7 @@ TEST (TWKBiquad, ThePassThroughDesignFadesOutToACopyOfTheInput)
 {
     TWKBiquad<double> filter (monoConfig (512, 48000.0), 1, true);
     filter.design (lowPassType, 200.0, 0.0, 0.7071, 0.0);
-    auto input = noise (512 * 20);
+    auto input = uniformNoise<double> (512 * 20, 1);
     auto output = input;
     processInBlocks (filter, output, 0, 1024, 512);
 
@@ -290,7 +281,7 @@ TEST (TWKBiquad, BlocksLongerThanTheBlockSizeAreTakenInPieces)
     filter.design (lowPassType, 1000.0, 0.0, 0.7071, 0.0);
     ReferenceStage reference (designed (lowPassType, 48000.0, 1000.0, 0.7071));
 
-    auto input = noise (1000);
+    auto input = uniformNoise<double> (1000, 1);
     auto output = input;
     filter.process (output.data(), 0);
     filter.process (output.data(), static_cast<std::uint32_t> (output.size()));

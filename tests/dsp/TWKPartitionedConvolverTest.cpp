@@ -1,6 +1,7 @@
 #include "dsp/TWKPartitionedConvolver.h"
 
 #include "dsp/TWKMultiBuffer.h"
+#include "tests/support/RandomSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,6 @@
 namespace
 {
 using Signal = std::vector<float>;
-
-Signal randomSignal (std::size_t length, std::uint32_t seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
-    Signal signal (length);
-    for (auto& x : signal)
-        x = uniform (generator);
-    return signal;
-}
 
 // y[k] = Σ taps[m] · x[k − m] in double precision, the first sample aligned
 // with the first input sample: any latency shows as a mismatch.
@@ -130,8 +121,8 @@ const std::vector<SplitCase>& splitCases()
 TEST (TWKPartitionedConvolver, MatchesDirectConvolutionWithoutLatencyForAnySplitIntoCalls)
 {
     // Three channels: a pair through the two-channel kernel and one alone.
-    const Signal taps = randomSignal (4096, 1);
-    const std::vector<Signal> inputs { randomSignal (24000, 2), randomSignal (24000, 3), randomSignal (24000, 4) };
+    const Signal taps = uniformNoise<float> (4096, 1);
+    const std::vector<Signal> inputs { uniformNoise<float> (24000, 2), uniformNoise<float> (24000, 3), uniformNoise<float> (24000, 4) };
     std::vector<std::vector<double>> references;
     for (const auto& input : inputs)
         references.push_back (referenceConvolution (input, taps));
@@ -150,7 +141,7 @@ TEST (TWKPartitionedConvolver, MatchesDirectConvolutionWithoutLatencyForAnySplit
 
 TEST (TWKPartitionedConvolver, AnImpulseAnywhereYieldsTheTapsFromTheSameSample)
 {
-    const Signal taps = randomSignal (1024, 5);
+    const Signal taps = uniformNoise<float> (1024, 5);
     for (const std::uint32_t impulseAt : { 0u, 127u, 128u, 300u, 1001u })
     {
         for (const auto& split : splitCases())
@@ -176,7 +167,7 @@ TEST (TWKPartitionedConvolver, AnImpulseAnywhereYieldsTheTapsFromTheSameSample)
 
 TEST (TWKPartitionedConvolver, PartitionsBelowTheFloorAreSkippedAndContributeNothing)
 {
-    Signal taps = randomSignal (4096, 6);
+    Signal taps = uniformNoise<float> (4096, 6);
     std::fill (taps.begin() + 1024, taps.end(), 0.0f);
 
     TWKPartitionedConvolver convolver (1, 4096);
@@ -184,7 +175,7 @@ TEST (TWKPartitionedConvolver, PartitionsBelowTheFloorAreSkippedAndContributeNot
     for (std::uint32_t p = 0; p < convolver.getNumPartitions(); ++p)
         EXPECT_EQ (convolver.isPartitionActive (p), p < 8) << "partition " << p;
 
-    const Signal input = randomSignal (6000, 7);
+    const Signal input = uniformNoise<float> (6000, 7);
     const Signal output = runInCalls (convolver, { input }, randomSizes (15, 1, 300, 100))[0];
     EXPECT_LT (relativeError (output, referenceConvolution (input, taps)), 1e-5);
 }
@@ -207,12 +198,12 @@ TEST (TWKPartitionedConvolver, FiltersShorterThanTwoPartitionsOrNotAWholeNumberO
 {
     for (const std::uint32_t length : { 1u, 100u, 200u, 256u, 700u })
     {
-        const Signal taps = randomSignal (length, 20 + length);
+        const Signal taps = uniformNoise<float> (length, 20 + length);
         TWKPartitionedConvolver convolver (1, length);
         EXPECT_GE (convolver.getNumPartitions(), 2u);
         convolver.loadFilter (taps.data(), length, -144.4944f);
 
-        const Signal input = randomSignal (4000, 8);
+        const Signal input = uniformNoise<float> (4000, 8);
         const Signal output = runInCalls (convolver, { input }, randomSizes (16, 1, 400, 100))[0];
         EXPECT_LT (relativeError (output, referenceConvolution (input, taps)), 1e-5) << length << " taps";
     }
@@ -220,9 +211,9 @@ TEST (TWKPartitionedConvolver, FiltersShorterThanTwoPartitionsOrNotAWholeNumberO
 
 TEST (TWKPartitionedConvolver, AfterResetTheOutputDependsOnlyOnLaterInput)
 {
-    const Signal taps = randomSignal (2048, 9);
-    const Signal before = randomSignal (5000, 10);
-    const Signal after = randomSignal (5000, 11);
+    const Signal taps = uniformNoise<float> (2048, 9);
+    const Signal before = uniformNoise<float> (5000, 10);
+    const Signal after = uniformNoise<float> (5000, 11);
     const auto sizes = randomSizes (17, 1, 500, 100);
 
     // Stop mid-block with far work pending, so reset has state to clear.
@@ -243,14 +234,14 @@ TEST (TWKPartitionedConvolver, IsBypassedUntilAFilterIsLoaded)
     convolver.reset();
     EXPECT_TRUE (convolver.isBypassed());
 
-    const Signal taps = randomSignal (1024, 12);
+    const Signal taps = uniformNoise<float> (1024, 12);
     convolver.loadFilter (taps.data(), 1024, -144.4944f);
     EXPECT_FALSE (convolver.isBypassed());
 }
 
 TEST (TWKPartitionedConvolver, ACallOfNoFramesChangesNoSample)
 {
-    const Signal taps = randomSignal (1024, 13);
+    const Signal taps = uniformNoise<float> (1024, 13);
     TWKPartitionedConvolver convolver (1, 1024);
     convolver.loadFilter (taps.data(), 1024, -144.4944f);
 
@@ -261,7 +252,7 @@ TEST (TWKPartitionedConvolver, ACallOfNoFramesChangesNoSample)
     EXPECT_TRUE (std::all_of (io[0], io[0] + 16, [] (float x) { return x == 0.5f; }));
 
     // ... and leaves the stream where it was.
-    const Signal input = randomSignal (3000, 14);
+    const Signal input = uniformNoise<float> (3000, 14);
     const Signal output = runInCalls (convolver, { input }, { 77 })[0];
     EXPECT_LT (relativeError (output, referenceConvolution (input, taps)), 1e-5);
 }

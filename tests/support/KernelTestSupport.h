@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/RandomSignals.h"
 #include "vector/kernels/TWKSIMD.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <new>
 #include <ostream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -134,17 +134,6 @@ T nan() { return std::numeric_limits<T>::quiet_NaN(); }
 
 template <typename T>
 T inf() { return std::numeric_limits<T>::infinity(); }
-
-/** count values drawn uniformly from [low, high). */
-template <typename T>
-std::vector<T> randomValues (std::mt19937& random, std::size_t count, T low, T high)
-{
-    std::uniform_real_distribution<T> distribution (low, high);
-    std::vector<T> values (count);
-    for (auto& v : values)
-        v = distribution (random);
-    return values;
-}
 
 /** Element offsets from a 64-byte boundary, one per array: all aligned, each
     array alone at every misalignment below numOffsets, and (with more than

@@ -1,10 +1,11 @@
 #include "vector/TWKBiquad.h"
 
+#include "tests/support/RandomSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <vector>
 
 namespace
@@ -128,11 +129,7 @@ TYPED_TEST (BiquadCascade, ImpulseSplitAcrossCallsMatchesOneCall)
 TYPED_TEST (BiquadCascade, BlockAndSampleProcessingAgreeBitForBit)
 {
     using T = TypeParam;
-    std::mt19937 rng (3);
-    std::uniform_real_distribution<double> dist (-1.0, 1.0);
-    std::vector<T> input (257);
-    for (auto& v : input)
-        v = static_cast<T> (dist (rng));
+    const auto input = roundedUniformNoise<T> (257, 3);
 
     Vectorized<T> blocks (3);
     Scalar<T> samples (3);

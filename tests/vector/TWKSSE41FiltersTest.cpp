@@ -3,6 +3,7 @@
 // from 0 to 70 and with each array pointer misaligned on its own.
 #include "tests/support/KernelClassTest.h"
 #include "tests/support/KernelTestSupport.h"
+#include "tests/support/RandomSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 namespace
 {
 constexpr unsigned maxLength = 70;
-
-template <typename T>
-std::vector<T> randomValues (std::size_t n, unsigned seed, double lo = -1.0, double hi = 1.0)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<double> dist (lo, hi);
-    std::vector<T> v (n);
-    for (auto& x : v)
-        x = static_cast<T> (dist (rng));
-    return v;
-}
 
 class FilterKernels : public KernelClassTest
 {
@@ -59,7 +49,7 @@ void biquadModel (T* x, unsigned n, const T* coef, T* state, unsigned stages)
 template <typename T>
 std::vector<T> randomCoefficients (unsigned stages, unsigned seed)
 {
-    auto c = randomValues<T> (6 * stages, seed, -0.9, 0.9);
+    auto c = roundedUniformNoise<T> (6 * stages, seed, -0.9, 0.9);
     for (unsigned k = 0; k < stages; ++k)
         c[6 * k + 3] = T (1);
     return c;
@@ -71,10 +61,10 @@ void checkBiquad (const TWKSIMD& kernel)
     for (unsigned stages = 0; stages <= 3; ++stages)
     {
         const auto coef = randomCoefficients<T> (stages, 7 + stages);
-        const auto startState = randomValues<T> (2 * stages, 9 + stages);
+        const auto startState = roundedUniformNoise<T> (2 * stages, 9 + stages);
         for (unsigned n = 0; n <= maxLength; ++n)
         {
-            const auto input = randomValues<T> (n, 1000 + n);
+            const auto input = roundedUniformNoise<T> (n, 1000 + n);
             auto expected = input;
             auto expectedState = startState;
             biquadModel (expected.data(), n, coef.data(), expectedState.data(), stages);
@@ -102,7 +92,7 @@ void checkBiquadSplit (const TWKSIMD& kernel)
 {
     const unsigned stages = 3, n = 67;
     const auto coef = randomCoefficients<T> (stages, 3);
-    const auto input = randomValues<T> (n, 4);
+    const auto input = roundedUniformNoise<T> (n, 4);
     for (unsigned split = 0; split <= n; split += 5)
     {
         auto whole = input, parts = input;
@@ -186,12 +176,12 @@ void checkDownsample (const TWKSIMD& kernel, unsigned L)
     {
         for (const unsigned P : tapCounts)
         {
-            const auto filter = randomValues<T> (P, 50 + P);
+            const auto filter = roundedUniformNoise<T> (P, 50 + P);
             for (unsigned m = 0; m <= maxLength; ++m)
             {
                 // The input span the outputs read; a negative factor starts at its end.
                 const unsigned span = m == 0 ? 0 : (m - 1) * static_cast<unsigned> (std::abs (factor)) + P;
-                const auto in1 = randomValues<T> (span, 60 + m), in2 = randomValues<T> (span, 70 + m);
+                const auto in1 = roundedUniformNoise<T> (span, 60 + m), in2 = roundedUniformNoise<T> (span, 70 + m);
                 const std::ptrdiff_t start = factor < 0 && m > 0 ? static_cast<std::ptrdiff_t> (m - 1) * -factor : 0;
                 const auto expected1 = downsampleModel (in1.data() + start, factor, filter.data(), P, m, L);
                 const auto expected2 = downsampleModel (in2.data() + start, factor, filter.data(), P, m, L);
@@ -273,11 +263,11 @@ void checkConv (const TWKSIMD& kernel, unsigned L)
     {
         for (const unsigned P : tapCounts)
         {
-            const auto filter = randomValues<T> (P, 80 + P);
+            const auto filter = roundedUniformNoise<T> (P, 80 + P);
             for (unsigned n = 0; n <= maxLength; ++n)
             {
                 const unsigned span = n == 0 ? 0 : n + P - 1;
-                const auto a = randomValues<T> (span, 90 + n);
+                const auto a = roundedUniformNoise<T> (span, 90 + n);
                 const std::ptrdiff_t first = strideF < 0 && P > 0 ? P - 1 : 0;
                 const auto expected = convModel (a.data(), filter.data() + first, strideF, n, P, L);
                 for (unsigned misaligned = 0; misaligned <= 3; ++misaligned)
@@ -375,7 +365,7 @@ void checkSortIndexCases (const TWKSIMD& kernel)
 
     // Lengths past the insertion-sort runs, in shapes that trouble quicksorts.
     const unsigned big = 5000;
-    std::vector<T> random = randomValues<T> (big, 5), sorted (big), reversed (big), organPipe (big), equal (big, T (1)), allNaN (big, qnan);
+    std::vector<T> random = roundedUniformNoise<T> (big, 5), sorted (big), reversed (big), organPipe (big), equal (big, T (1)), allNaN (big, qnan);
     for (unsigned i = 0; i < big; ++i)
     {
         sorted[i] = static_cast<T> (i);
@@ -437,7 +427,7 @@ std::vector<T> triangleInputs (std::size_t n, unsigned seed)
     const T specials[] = { T (0), -T (0), T (0.5), T (-0.5), T (0.25), T (-0.25), T (3), T (2.5), T (-2.5),
                            std::nextafter (T (0.5), T (0)), std::nextafter (T (-0.5), T (0)), std::nextafter (T (2.5), T (0)),
                            std::nextafter (T (-1.5), T (0)), T (1e7), std::numeric_limits<T>::infinity(), std::numeric_limits<T>::quiet_NaN() };
-    auto v = randomValues<T> (n, seed, -4.0, 4.0);
+    auto v = roundedUniformNoise<T> (n, seed, -4.0, 4.0);
     std::mt19937 rng (seed + 3);
     for (auto& x : v)
         if (rng() % 2 == 0)
