@@ -93,6 +93,20 @@ struct Frame
     double left, right;
 };
 
+/** The mid, (l + r) / 2, on both channels. */
+Frame midOnBoth (float l, float r)
+{
+    const float mid = (l + r) / 2.0f;
+    return Frame { mid, mid };
+}
+
+/** The side, (l - r) / 2, in phase on both channels. */
+Frame sideOnBoth (float l, float r)
+{
+    const float side = (l - r) / 2.0f;
+    return Frame { side, side };
+}
+
 /** Expects every frame of out to follow the same frame of in by law (l, r)
     -> Frame, within 1e-6. */
 template <typename Law>
@@ -247,10 +261,7 @@ TEST (TWK0047DSPSolo, SideSoloGivesTheSideInPhaseOnBothChannels)
     Chain chain;
     chain.set (sideSolo, 1.0f);
     const Stereo in = noise (2000);
-    expectEachFrame (in, chain.run (in), [] (float l, float r) {
-        const float side = (l - r) / 2.0f;
-        return Frame { side, side };
-    });
+    expectEachFrame (in, chain.run (in), sideOnBoth);
 }
 
 TEST (TWK0047DSPSolo, MidSoloGivesTheMidOnBothChannels)
@@ -258,10 +269,7 @@ TEST (TWK0047DSPSolo, MidSoloGivesTheMidOnBothChannels)
     Chain chain;
     chain.set (midSolo, 1.0f);
     const Stereo in = noise (2000);
-    expectEachFrame (in, chain.run (in), [] (float l, float r) {
-        const float mid = (l + r) / 2.0f;
-        return Frame { mid, mid };
-    });
+    expectEachFrame (in, chain.run (in), midOnBoth);
 }
 
 TEST (TWK0047DSPGain, OnlyTheBottomOfTheRangeSilencesTheMid)
@@ -283,10 +291,7 @@ TEST (TWK0047DSPWidth, StandardAtZeroPercentIsMono)
     Chain chain;
     chain.set (stereoWidth, 0.0f);
     const Stereo in = noise (3000);
-    expectEachFrame (in, chain.run (in), [] (float l, float r) {
-        const float mid = (l + r) / 2.0f;
-        return Frame { mid, mid };
-    });
+    expectEachFrame (in, chain.run (in), midOnBoth);
 }
 
 TEST (TWK0047DSPWidth, BroadbandFactorsOnALeftOnlyInput)
@@ -359,10 +364,7 @@ TEST (TWK0047DSPMonoBelow, TopFrequencyRemovesTheSide)
     Chain chain;
     chain.set (monoBelowFreq, 24000.0f);
     const Stereo in = noise (3000);
-    expectEachFrame (in, chain.run (in), [] (float l, float r) {
-        const float mid = (l + r) / 2.0f;
-        return Frame { mid, mid };
-    });
+    expectEachFrame (in, chain.run (in), midOnBoth);
 }
 
 /** Gain in dB of the chain at f for a mid (sideSign = 1) or side (-1) sine,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/BitExact.h"
 #include "tests/support/RandomSignals.h"
 #include "vector/kernels/TWKSIMD.h"
 
@@ -77,28 +78,6 @@ private:
     T* elements = nullptr;
     std::size_t size;
 };
-
-/** True when the two values have the same bits, or are both NaN (the kernels
-    make no promise about NaN payloads). */
-template <typename T>
-bool sameValue (T a, T b)
-{
-    if (a != a && b != b)
-        return true;
-    return std::memcmp (&a, &b, sizeof (T)) == 0;
-}
-
-/** The index of the first element that differs (sameValue), or -1. */
-template <typename T>
-long firstDifference (const std::vector<T>& expected, const std::vector<T>& actual)
-{
-    if (expected.size() != actual.size())
-        return 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (! sameValue (expected[i], actual[i]))
-            return static_cast<long> (i);
-    return -1;
-}
 
 /** "float", "double" or "int", for failure messages. */
 template <typename T>

@@ -82,12 +82,6 @@ private:
 };
 
 template <typename T>
-bool sameBits (T a, T b)
-{
-    return std::memcmp (&a, &b, sizeof (T)) == 0;
-}
-
-template <typename T>
 void copyInto (T* destination, const std::vector<T>& values)
 {
     std::copy (values.begin(), values.end(), destination);

@@ -1,5 +1,7 @@
 #include "vector/vTWK_Composite.h"
 
+#include "tests/support/BitExact.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +16,6 @@ template <typename T>
 constexpr double tolerance() { return std::is_same<T, float>::value ? 2e-6 : 1e-14; }
 
 constexpr double kPi = 3.141592653589793;
-
-template <typename T>
-bool sameBits (T a, T b) { return std::memcmp (&a, &b, sizeof (T)) == 0; }
 
 /** Runs f (x, out, n) on the inputs and returns out, widened. */
 template <typename T>
