@@ -4,6 +4,7 @@
 #include "dsp/TWKMultiBuffer.h"
 #include "tests/support/DSPTestHost.h"
 #include "tests/support/ErrorText.h"
+#include "tests/support/LoggingResettable.h"
 
 #include <gtest/gtest.h>
 
@@ -52,24 +53,6 @@ namespace
 
         int numClears = 0;
         std::vector<std::string>* resetLog;
-        std::string logName;
-    };
-
-    class LoggingResettable : public TWKResettable
-    {
-    public:
-        LoggingResettable (const TWKAudioConfig& config, std::vector<std::string>& log, std::string name)
-            : TWKResettable (config.resetter), resetLog (log), logName (std::move (name))
-        {
-        }
-
-        void reset() override
-        {
-            resetLog.push_back (logName);
-            TWKResettable::reset();
-        }
-
-        std::vector<std::string>& resetLog;
         std::string logName;
     };
 
@@ -282,9 +265,9 @@ TEST (TWKAbstractDSP, ResetWalksTheBuildingBlocksThenTheStateThenTheChildren)
     CountingDSP dsp (stereoHostConfig(), 0, &log, "parent");
     auto child = std::make_shared<CountingDSP> (stereoHostConfig(), 0, &log, "child");
 
-    LoggingResettable first (dsp.monoConfig, log, "first");
-    LoggingResettable second (dsp.ioConfig, log, "second");
-    LoggingResettable childBlock (child->monoConfig, log, "child block");
+    LoggingResettable first (dsp.monoConfig.resetter, "first", log);
+    LoggingResettable second (dsp.ioConfig.resetter, "second", log);
+    LoggingResettable childBlock (child->monoConfig.resetter, "child block", log);
     dsp.addChild (child);
 
     dsp.endBlock();

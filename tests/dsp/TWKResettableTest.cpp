@@ -1,34 +1,12 @@
 #include "dsp/TWKAudioBase.h"
 #include "dsp/TWKResettable.h"
+#include "tests/support/LoggingResettable.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace
-{
-/** Writes its name into a shared log when reset. */
-class LoggingResettable : public TWKResettable
-{
-public:
-    LoggingResettable (const std::shared_ptr<TWKResetter>& resetter, std::string nameToLog, std::vector<std::string>& logToWrite)
-        : TWKResettable (resetter), name (std::move (nameToLog)), log (logToWrite)
-    {
-    }
-
-    void reset() override
-    {
-        log.push_back (name);
-        TWKResettable::reset();
-    }
-
-private:
-    std::string name;
-    std::vector<std::string>& log;
-};
-} // namespace
 
 TEST (TWKResettable, ResetWalksObjectsInRegistrationOrderAndThenTheirChildren)
 {
