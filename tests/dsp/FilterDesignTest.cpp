@@ -1,6 +1,7 @@
 #include "dsp/FilterDesign.h"
 
 #include "tests/support/ErrorText.h"
+#include "tests/support/ReferenceResponses.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,13 @@ namespace
     constexpr double pi = 3.141592653589793;
     const double sqrt2 = std::sqrt (2.0);
 
-    std::complex<double> response (const FilterSection& s, double sampleRate, double frequencyHz)
-    {
-        const std::complex<double> zInv = std::polar (1.0, -2.0 * pi * frequencyHz / sampleRate);
-        return (s.b0 + zInv * (s.b1 + zInv * s.b2)) / (s.a0 + zInv * (s.a1 + zInv * s.a2));
-    }
-
     double magnitudeDb (const std::vector<FilterSection>& sections, unsigned count, double sampleRate,
                         double frequencyHz)
     {
         std::complex<double> h = 1.0;
         for (unsigned i = 0; i < count; ++i)
-            h *= response (sections[i], sampleRate, frequencyHz);
-        return 20.0 * std::log10 (std::abs (h));
+            h *= sectionResponse (sections[i], sampleRate, frequencyHz);
+        return toDb (std::abs (h));
     }
 
     // Both roots of a0 z^2 + a1 z + a2 strictly inside the unit circle (the
@@ -265,7 +260,7 @@ TEST (FilterDesign, CookbookSectionsHaveTheirLevelsAtTheCentre)
     EXPECT_NEAR (magnitudeDb (sections, 1, fs, f), 4.0, 1e-9);
 
     ASSERT_EQ (designFilterSections (sections, FilterType::notch, false, fs, f, 0.0, 2.0, 0.0), 1u);
-    EXPECT_LT (std::abs (response (sections[0], fs, f)), 1e-9);
+    EXPECT_LT (std::abs (sectionResponse (sections[0], fs, f)), 1e-9);
 
     // A cookbook low- or high-pass has the level of its Q at the corner.
     ASSERT_EQ (designFilterSections (sections, FilterType::lowPass, false, fs, f, 0.0, 0.35, 0.0), 1u);
@@ -284,12 +279,12 @@ TEST (FilterDesign, FirstOrderAllPassTurnsNinetyDegreesJustBelowItsFrequency)
     auto sections = storage();
     ASSERT_EQ (designFilterSections (sections, FilterType::firstOrderAllPass, false, fs, f, 0.0, 0.0, 0.0), 1u);
 
-    EXPECT_NEAR (response (sections[0], fs, 0.0).real(), -1.0, 1e-12);
-    EXPECT_NEAR (response (sections[0], fs, fs / 2.0).real(), 1.0, 1e-12);
-    EXPECT_NEAR (std::abs (response (sections[0], fs, 777.0)), 1.0, 1e-12);
+    EXPECT_NEAR (sectionResponse (sections[0], fs, 0.0).real(), -1.0, 1e-12);
+    EXPECT_NEAR (sectionResponse (sections[0], fs, fs / 2.0).real(), 1.0, 1e-12);
+    EXPECT_NEAR (std::abs (sectionResponse (sections[0], fs, 777.0)), 1.0, 1e-12);
 
     const double quarterTurnHz = fs / pi * std::atan (pi * f / fs);
-    EXPECT_NEAR (std::abs (std::arg (response (sections[0], fs, quarterTurnHz))), pi / 2.0, 1e-9);
+    EXPECT_NEAR (std::abs (std::arg (sectionResponse (sections[0], fs, quarterTurnHz))), pi / 2.0, 1e-9);
 }
 
 TEST (FilterDesign, EveryTypeKeepsItsPolesInsideTheUnitCircleAtEveryRate)

@@ -1,30 +1,27 @@
 #include "dsp/MonoBelow.h"
 
+#include "tests/support/ReferenceResponses.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <memory>
 #include <vector>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr double pi = 3.141592653589793;
+
+/** |H| in dB of a section at a frequency. */
+double responseDb (const FilterSection& s, double frequencyHz)
+{
+    return toDb (std::abs (sectionResponse (s, sampleRate, frequencyHz)));
+}
 
 /** |H| in dB of normalised coefficients {b0, b1, b2, a1, a2} at a frequency. */
 double responseDb (const double* c, double frequencyHz)
 {
-    const std::complex<double> z1 = std::polar (1.0, -2.0 * pi * frequencyHz / sampleRate);
-    const std::complex<double> z2 = z1 * z1;
-    const auto h = (c[0] + c[1] * z1 + c[2] * z2) / (1.0 + c[3] * z1 + c[4] * z2);
-    return 20.0 * std::log10 (std::abs (h));
-}
-
-double responseDb (const FilterSection& s, double frequencyHz)
-{
-    const double c[] = { s.b0 / s.a0, s.b1 / s.a0, s.b2 / s.a0, s.a1 / s.a0, s.a2 / s.a0 };
-    return responseDb (c, frequencyHz);
+    return responseDb (FilterSection { c[0], c[1], c[2], 1.0, c[3], c[4] }, frequencyHz);
 }
 
 /** The pending design of a biquad; an empty cascade passes everything. */

@@ -1,5 +1,7 @@
 #include "dsp/StereoWidth.h"
 
+#include "tests/support/ReferenceResponses.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,11 +10,6 @@
 namespace
 {
 constexpr double halfPi = 1.5707963267948966;
-
-double toDb (double linear)
-{
-    return 20.0 * std::log10 (linear);
-}
 
 struct FactorCase
 {
@@ -125,8 +122,7 @@ TEST_F (StereoWidthCurves, ShufflersShelveTheSideAroundTheirCorner)
         for (std::uint32_t k : { 5u, 40u, 300u })
         {
             const double ratio = frequencies[k] / cornersHz[shuffler];
-            const double expected = toDb (1.0 + (std::pow (2.0, 1.25) - 1.0) / std::sqrt (1.0 + ratio * ratio));
-            EXPECT_NEAR (side[k], expected, 1e-9) << "mode " << mode << " bin " << k;
+            EXPECT_NEAR (side[k], shufflerShelfDb (ratio), 1e-9) << "mode " << mode << " bin " << k;
             EXPECT_EQ (mid[k], 0.0);
         }
 

@@ -3,6 +3,7 @@
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWK0047Parameters.h"
 #include "tests/support/DSPTestHost.h"
+#include "tests/support/ReferenceResponses.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +69,6 @@ double amplitudeAt (const std::vector<float>& x, double frequencyHz, double samp
         im += x[i] * std::sin (phase);
     }
     return 2.0 * std::sqrt (re * re + im * im) / static_cast<double> (numFrames);
-}
-
-double toDb (double linear)
-{
-    return 20.0 * std::log10 (linear);
 }
 
 /** Expects actual to equal expected frame by frame within tolerance (0 asks
@@ -345,7 +341,7 @@ TEST (TWK0047DSPWidth, ShufflersShelveTheSideAtLowFrequencies)
                 const Stereo out = chain.run (sine (f, rate, 24000, 0.5f, -0.5f));
 
                 const double ratio = f / cornersHz[shuffler];
-                const double shelfDb = toDb (1.0 + (std::pow (2.0, 1.25) - 1.0) / std::sqrt (1.0 + ratio * ratio));
+                const double shelfDb = shufflerShelfDb (ratio);
                 const double expectedDb = width > 100.0f ? shelfDb : -shelfDb;
                 const double measuredDb = toDb (amplitudeAt (out.left, f, rate, 9600) / 0.5);
                 EXPECT_NEAR (measuredDb, expectedDb, 0.2)
