@@ -202,11 +202,6 @@ void setLabels (ParameterDescriptor& d, std::vector<const char*> labels, std::ve
     d.hostValueTexts = std::move (hostTexts);
 }
 
-void setStateRects (ParameterDescriptor& d, Rect rect, std::size_t count)
-{
-    d.stateRects.assign (count, rect);
-}
-
 std::vector<float> frequencyDetents (float lowestHz)
 {
     return { lowestHz, 16, 20, 25, 31, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500,
@@ -335,12 +330,10 @@ void fillValueTexts (Table& t)
     t.records[5].specialValues = { { -96.0f, "-Inf" } };
     t.records[12].specialValues = { { 4.0f, "Off" }, { 24000.0f, "Mono" } };
 
-    for (int i : { 10 })
-        t.records[i].excludedValues.assign (6, false);
-    for (int i : { 15, 16, 17 })
-        t.records[i].excludedValues.assign (2, false);
-    for (int i : { 24, 27 })
-        t.records[i].excludedValues.assign (4, false);
+    // One clear bit per choice, for the choice parameters only.
+    for (ParameterDescriptor& d : t.records)
+        if (d.valueClass == ValueClass::choice)
+            d.excludedValues.assign (d.valueLabels.size(), false);
 }
 
 void fillDrawing (Table& t)
@@ -353,20 +346,15 @@ void fillDrawing (Table& t)
     setColours (t, { 18, 21, 24, 27 }, 58, 84, 146, 138, 162, 219);
     setColours (t, { 19, 20, 22, 23, 25, 26 }, 58, 84, 146, 72, 105, 182);
 
-    setStateRects (t.records[0], { 399, 250, 46, 46 }, 2);
-    setStateRects (t.records[3], { 100, 151, 92, 26 }, 2);
-    setStateRects (t.records[4], { 100, 183, 92, 26 }, 2);
-    setStateRects (t.records[7], { 198, 151, 92, 26 }, 2);
-    setStateRects (t.records[8], { 198, 183, 92, 26 }, 2);
-    setStateRects (t.records[10], { 266, 227, 108, 26 }, 6);
-    setStateRects (t.records[14], { 364, 283, 24, 30 }, 2);
-    setStateRects (t.records[15], { 463, 16, 92, 27 }, 2);
-    setStateRects (t.records[16], { 575, 16, 92, 27 }, 2);
-    setStateRects (t.records[17], { 687, 16, 92, 27 }, 2);
-    setStateRects (t.records[18], { 601, 79, 40, 30 }, 2);
-    setStateRects (t.records[21], { 601, 189, 40, 30 }, 2);
-    setStateRects (t.records[24], { 470, 331, 80, 26 }, 4);
-    setStateRects (t.records[27], { 638, 331, 80, 26 }, 4);
+    // The buttons and choice controls draw every state in their face.
+    for (ParameterDescriptor& d : t.records)
+    {
+        if (d.valueLabels.empty() || d.controlKind == ParameterKind::toggle)
+            continue;
+        const Rect faceOnCanvas { d.bounds.x + d.faceBounds.x, d.bounds.y + d.faceBounds.y, d.faceBounds.width,
+                                  d.faceBounds.height };
+        d.stateRects.assign (d.valueLabels.size(), faceOnCanvas);
+    }
     // The power toggles draw "off" at the bottom and "on" at the top.
     t.records[28].stateRects = { { 2, 16.5f, 17, 17 }, { 2, 3.5f, 17, 17 } };
     t.records[29].stateRects = { { 372, 16.5f, 17, 17 }, { 372, 3.5f, 17, 17 } };
