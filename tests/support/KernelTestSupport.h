@@ -2,7 +2,6 @@
 
 #include "tests/support/BitExact.h"
 #include "tests/support/RandomSignals.h"
-#include "vector/kernels/TWKSIMD.h"
 
 #include <gtest/gtest.h>
 
@@ -10,34 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <new>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-/** One kernel class that the kernel suites run over: its printable name, a
-    factory, and whether this build and machine can run it (a suite skips the
-    class otherwise). KernelClassTest.h offers the same as a fixture. */
-struct KernelClassParam
-{
-    const char* name;
-    std::unique_ptr<TWKSIMD> (*make)();
-    bool (*isAvailable)();
-};
-
-inline std::ostream& operator<< (std::ostream& os, const KernelClassParam& param) { return os << param.name; }
-
-/** Every kernel class, in selection order, whether built yet or not. */
-std::vector<KernelClassParam> kernelClassesUnderTest();
-
-/** Names the value-parameterised instances after the kernel class. */
-struct KernelClassName
-{
-    std::string operator() (const testing::TestParamInfo<KernelClassParam>& info) const { return info.param.name; }
-};
 
 /** A heap array of exactly numElements elements that starts `offset` elements
     past a 64-byte boundary, so a kernel reading or writing one element too many
