@@ -13,6 +13,7 @@
 // (and never overlapping in and out arrays for an out-of-place plan): caller
 // arrays that meet this are used directly, others go through the scratch.
 #include "vDSPFFT.h"
+#include "vDSPLoops.h"
 
 #include <fftw3.h>
 
@@ -127,30 +128,17 @@ void unitRoot (vDSP_Length k, vDSP_Length n, double& cosine, double& sine)
     }
 }
 
-/** Element j of a strided array. The product is signed: negative strides walk
-    backwards from the pointer. */
-inline vDSP_Stride at (vDSP_Length j, vDSP_Stride stride) noexcept
-{
-    return static_cast<vDSP_Stride> (j) * stride;
-}
+using vdsp_loops::offset;
 
-/** The byte range that n elements along a stride occupy. */
+/** Whether n contiguous elements from p and n from q share a byte. Compared as
+    addresses: the arrays are unrelated objects. */
 template <typename T>
-struct Span
+bool overlap (const T* p, const T* q, vDSP_Length n) noexcept
 {
-    std::uintptr_t first, last;
-
-    Span (const T* p, vDSP_Stride stride, vDSP_Length n)
-    {
-        const vDSP_Stride extent = n == 0 ? 0 : at (n - 1, stride);
-        const T* lo = extent < 0 ? p + extent : p;
-        const T* hi = extent < 0 ? p : p + extent;
-        first = reinterpret_cast<std::uintptr_t> (lo);
-        last = reinterpret_cast<std::uintptr_t> (hi + 1) - 1;
-    }
-
-    bool overlaps (const Span& other) const noexcept { return first <= other.last && other.first <= last; }
-};
+    const auto pFirst = reinterpret_cast<std::uintptr_t> (p), qFirst = reinterpret_cast<std::uintptr_t> (q);
+    const auto pLast = reinterpret_cast<std::uintptr_t> (p + n) - 1, qLast = reinterpret_cast<std::uintptr_t> (q + n) - 1;
+    return pFirst <= qLast && qFirst <= pLast;
+}
 
 /** Unpacks the half-length DFT Z of the even/odd pairs into 2·X, packed, for
     a real transform of N = 2·half points: with a = Z[k], b = Z[half − k],
@@ -174,10 +162,10 @@ void unpackForward (const T* __restrict zRe, const T* __restrict zIm, const T* _
         const T dRe = aIm + bIm, dIm = bRe - aRe;
         const T tRe = wRe[k] * dRe - wIm[k] * dIm;
         const T tIm = wRe[k] * dIm + wIm[k] * dRe;
-        outRe[at (k, stride)] = eRe + tRe;
-        outIm[at (k, stride)] = eIm + tIm;
-        outRe[at (mirror, stride)] = eRe - tRe;
-        outIm[at (mirror, stride)] = tIm - eIm;
+        outRe[offset (k, stride)] = eRe + tRe;
+        outIm[offset (k, stride)] = eIm + tIm;
+        outRe[offset (mirror, stride)] = eRe - tRe;
+        outIm[offset (mirror, stride)] = tIm - eIm;
     }
 }
 
@@ -199,8 +187,8 @@ void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride 
     for (vDSP_Length k = 1; k <= half / 2; ++k)
     {
         const vDSP_Length mirror = half - k;
-        const T aRe = yRe[at (k, stride)], aIm = yIm[at (k, stride)];
-        const T bRe = yRe[at (mirror, stride)], bIm = yIm[at (mirror, stride)];
+        const T aRe = yRe[offset (k, stride)], aIm = yIm[offset (k, stride)];
+        const T bRe = yRe[offset (mirror, stride)], bIm = yIm[offset (mirror, stride)];
         const T eRe = aRe + bRe, eIm = aIm - bIm;
         const T fRe = aRe - bRe, fIm = aIm + bIm;
         const T gRe = wRe[k] * fRe + wIm[k] * fIm;
@@ -294,60 +282,66 @@ struct FFTEngine
             F::execute (plans[m], inRe, inIm, outRe, outIm);
     }
 
-    static void gather (const T* re, const T* im, vDSP_Stride stride, T* outRe, T* outIm, vDSP_Length n) noexcept
+    /** A caller's split input as the plans can read it. */
+    struct Input
     {
+        const T* re;
+        const T* im;
+    };
+
+    /** The caller's n input elements themselves when they are contiguous and
+        aligned like the scratch, else a copy of them in A. */
+    Input planInput (const T* re, const T* im, vDSP_Stride stride, vDSP_Length n) const noexcept
+    {
+        if (stride == 1 && suitsPlan (re) && suitsPlan (im))
+            return { re, im };
+
         for (vDSP_Length j = 0; j < n; ++j)
         {
-            outRe[j] = re[at (j, stride)];
-            outIm[j] = im[at (j, stride)];
+            aRe[j] = re[offset (j, stride)];
+            aIm[j] = im[offset (j, stride)];
         }
+        return { aRe, aIm };
     }
 
-    static void scatter (const T* re, const T* im, T* outRe, T* outIm, vDSP_Stride stride, vDSP_Length n) noexcept
+    /** DFT of 2^m points from an input made by planInput (or scratch A) into
+        the caller's output along its stride: straight into it where a plan
+        can write it, else through B. */
+    void dftToOutput (vDSP_Length m, bool inverse, Input in, T* outRe, T* outIm, vDSP_Stride os) const noexcept
     {
-        if (stride == 1)
+        const vDSP_Length n = vDSP_Length { 1 } << m;
+
+        // A caller's input and output may overlap, which an out-of-place plan
+        // does not allow; scratch A never overlaps the caller's arrays.
+        bool direct = os == 1 && suitsPlan (outRe) && suitsPlan (outIm);
+        if (direct && in.re != aRe)
+            direct = ! overlap (outRe, in.re, n) && ! overlap (outRe, in.im, n)
+                     && ! overlap (outIm, in.re, n) && ! overlap (outIm, in.im, n);
+
+        if (direct)
         {
-            std::memcpy (outRe, re, n * sizeof (T));
-            std::memcpy (outIm, im, n * sizeof (T));
+            dft (m, inverse, in.re, in.im, outRe, outIm);
+            return;
+        }
+
+        dft (m, inverse, in.re, in.im, bRe, bIm);
+        if (os == 1)
+        {
+            std::memcpy (outRe, bRe, n * sizeof (T));
+            std::memcpy (outIm, bIm, n * sizeof (T));
             return;
         }
         for (vDSP_Length j = 0; j < n; ++j)
         {
-            outRe[at (j, stride)] = re[j];
-            outIm[at (j, stride)] = im[j];
+            outRe[offset (j, os)] = bRe[j];
+            outIm[offset (j, os)] = bIm[j];
         }
     }
 
     void complexTransform (const T* inRe, const T* inIm, vDSP_Stride is, T* outRe, T* outIm, vDSP_Stride os,
                            vDSP_Length m, bool inverse) const noexcept
     {
-        const vDSP_Length n = vDSP_Length { 1 } << m;
-
-        const T* srcRe = inRe;
-        const T* srcIm = inIm;
-        if (is != 1 || ! suitsPlan (inRe) || ! suitsPlan (inIm))
-        {
-            gather (inRe, inIm, is, aRe, aIm, n);
-            srcRe = aRe;
-            srcIm = aIm;
-        }
-
-        bool direct = os == 1 && suitsPlan (outRe) && suitsPlan (outIm);
-        if (direct && srcRe == inRe)
-        {
-            const Span<T> in[] = { { inRe, 1, n }, { inIm, 1, n } };
-            for (const Span<T> out : { Span<T> { outRe, 1, n }, Span<T> { outIm, 1, n } })
-                direct = direct && ! out.overlaps (in[0]) && ! out.overlaps (in[1]);
-        }
-
-        if (direct)
-        {
-            dft (m, inverse, srcRe, srcIm, outRe, outIm);
-            return;
-        }
-
-        dft (m, inverse, srcRe, srcIm, bRe, bIm);
-        scatter (bRe, bIm, outRe, outIm, os, n);
+        dftToOutput (m, inverse, planInput (inRe, inIm, is, vDSP_Length { 1 } << m), outRe, outIm, os);
     }
 
     void realTransform (const T* inRe, const T* inIm, vDSP_Stride is, T* outRe, T* outIm, vDSP_Stride os,
@@ -367,15 +361,8 @@ struct FFTEngine
 
         if (! inverse)
         {
-            const T* srcRe = inRe;
-            const T* srcIm = inIm;
-            if (is != 1 || ! suitsPlan (inRe) || ! suitsPlan (inIm))
-            {
-                gather (inRe, inIm, is, aRe, aIm, half);
-                srcRe = aRe;
-                srcIm = aIm;
-            }
-            dft (m - 1, false, srcRe, srcIm, bRe, bIm);
+            const Input in = planInput (inRe, inIm, is, half);
+            dft (m - 1, false, in.re, in.im, bRe, bIm);
             if (os == 1)
                 unpackForward<T, true> (bRe, bIm, wRe, wIm, outRe, outIm, 1, half);
             else
@@ -389,13 +376,7 @@ struct FFTEngine
             packInverse<T, false> (inRe, inIm, is, wRe, wIm, aRe, aIm, half);
 
         // The input has been read completely into A, so the output may be it.
-        if (os == 1 && suitsPlan (outRe) && suitsPlan (outIm))
-        {
-            dft (m - 1, true, aRe, aIm, outRe, outIm);
-            return;
-        }
-        dft (m - 1, true, aRe, aIm, bRe, bIm);
-        scatter (bRe, bIm, outRe, outIm, os, half);
+        dftToOutput (m - 1, true, { aRe, aIm }, outRe, outIm, os);
     }
 };
 
@@ -420,8 +401,8 @@ void interleavedToSplit (const Complex* c, vDSP_Stride ic, T* re, T* im, vDSP_St
     }
     for (vDSP_Length j = 0; j < n; ++j)
     {
-        re[at (j, iz)] = values[at (j, ic)];
-        im[at (j, iz)] = values[at (j, ic) + 1];
+        re[offset (j, iz)] = values[offset (j, ic)];
+        im[offset (j, iz)] = values[offset (j, ic) + 1];
     }
 }
 
@@ -440,8 +421,8 @@ void splitToInterleaved (const T* re, const T* im, vDSP_Stride iz, Complex* c, v
     }
     for (vDSP_Length j = 0; j < n; ++j)
     {
-        values[at (j, ic)] = re[at (j, iz)];
-        values[at (j, ic) + 1] = im[at (j, iz)];
+        values[offset (j, ic)] = re[offset (j, iz)];
+        values[offset (j, ic) + 1] = im[offset (j, iz)];
     }
 }
 } // namespace
