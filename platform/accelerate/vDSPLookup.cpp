@@ -3,7 +3,7 @@
 
 #include <limits>
 
-using vdsp_loops::offset;
+using vdsp_loops::mapUnary;
 
 namespace
 {
@@ -58,30 +58,22 @@ T quadraticBetween (const T* table, vDSP_Length tableLength, T p) noexcept
 template <typename T>
 void vlint (const T* table, const T* positions, vDSP_Stride ipositions, T* c, vDSP_Stride ic, vDSP_Length n, vDSP_Length tableLength) noexcept
 {
-    for (vDSP_Length i = 0; i < n; ++i)
-        c[offset (i, ic)] = lookUpClamped (table, tableLength, positions[offset (i, ipositions)],
-                                           [table] (T p) { return linearBetween (table, p); });
+    mapUnary (positions, ipositions, c, ic, n,
+              [table, tableLength] (T p) { return lookUpClamped (table, tableLength, p, [table] (T q) { return linearBetween (table, q); }); });
 }
 
 template <typename T>
 void vqint (const T* table, const T* positions, vDSP_Stride ipositions, T* c, vDSP_Stride ic, vDSP_Length n, vDSP_Length tableLength) noexcept
 {
-    for (vDSP_Length i = 0; i < n; ++i)
-        c[offset (i, ic)] = lookUpClamped (table, tableLength, positions[offset (i, ipositions)],
-                                           [table, tableLength] (T p) { return quadraticBetween (table, tableLength, p); });
+    mapUnary (positions, ipositions, c, ic, n, [table, tableLength] (T p)
+              { return lookUpClamped (table, tableLength, p, [table, tableLength] (T q) { return quadraticBetween (table, tableLength, q); }); });
 }
 
 template <typename T>
 void vindex (const T* table, const T* positions, vDSP_Stride ipositions, T* c, vDSP_Stride ic, vDSP_Length n) noexcept
 {
-    for (vDSP_Length i = 0; i < n; ++i)
-    {
-        const T p = positions[offset (i, ipositions)];
-        if (p != p)
-            c[offset (i, ic)] = notANumber<T>();
-        else
-            c[offset (i, ic)] = table[p <= T (0) ? 0 : static_cast<vDSP_Length> (p)];
-    }
+    mapUnary (positions, ipositions, c, ic, n, [table] (T p)
+              { return p != p ? notANumber<T>() : table[p <= T (0) ? 0 : static_cast<vDSP_Length> (p)]; });
 }
 } // namespace
 
@@ -119,9 +111,6 @@ void vDSP_vtabi (const float* a, vDSP_Stride ia, const float* scale, const float
                  const float* table, vDSP_Length tableLength, float* c, vDSP_Stride ic, vDSP_Length n)
 {
     const float s = *scale, o = *offsetValue;
-    for (vDSP_Length i = 0; i < n; ++i)
-    {
-        const float p = a[offset (i, ia)] * s + o;
-        c[offset (i, ic)] = lookUpClamped (table, tableLength, p, [table] (float q) { return linearBetween (table, q); });
-    }
+    mapUnary (a, ia, c, ic, n, [s, o, table, tableLength] (float x)
+              { return lookUpClamped (table, tableLength, x * s + o, [table] (float q) { return linearBetween (table, q); }); });
 }
