@@ -32,11 +32,10 @@ TYPED_TEST (VDSPComplex, DistanceAndComplexMagnitudeAlongAnyStrideAndInPlace)
     // zvabs has one stride for both parts: give them the first input's.
     strided::checkMap (MapCase<T> { "zvabs", [] (STRIDED_MAP_ARGS (T, T)) {
                                         // The imaginary parts (the second input) laid out along a's stride.
-                                        std::vector<T> imagAlongA (n == 0 ? 1 : (n - 1) * static_cast<vDSP_Length> (std::labs (ia)) + 1);
-                                        T* imagFirst = imagAlongA.data() + (ia < 0 && n > 0 ? (n - 1) * static_cast<vDSP_Length> (-ia) : 0);
+                                        Array<T> imagAlongA (n, ia, T (0));
                                         for (vDSP_Length i = 0; i < n; ++i)
-                                            imagFirst[static_cast<vDSP_Stride> (i) * ia] = b[static_cast<vDSP_Stride> (i) * ib];
-                                        const Split<T> split { const_cast<T*> (a), imagFirst };
+                                            imagAlongA[i] = b[static_cast<vDSP_Stride> (i) * ib];
+                                        const Split<T> split { const_cast<T*> (a), imagAlongA.first() };
                                         STRIDED_TWIN (T, vDSP_zvabs) (&split, ia, c, ic, n);
                                     },
                                     hypotenuse });
