@@ -71,89 +71,36 @@ bool AudioThreadGuard::countsAllocations() noexcept
 }
 
 // ---- Locks ---------------------------------------------------------------------
-// The linker routes calls to these functions from statically linked code here
-// (--wrap); __real_* are the C library's own.
+// The linker routes calls to these functions from statically linked code to
+// __wrap_<name> (--wrap); __real_<name> is the C library's own. The list of
+// names here and in the test CMakeLists must agree.
+
+#define LUMENFOLD_COUNTED_LOCK_CALL(name, parameters, arguments) \
+    int __real_##name parameters;                                \
+    int __wrap_##name parameters                                 \
+    {                                                            \
+        count (&AudioThreadCounts::numLocks);                    \
+        return __real_##name arguments;                          \
+    }
 
 extern "C"
 {
-int __real_pthread_mutex_lock (pthread_mutex_t* mutex);
-int __real_pthread_mutex_trylock (pthread_mutex_t* mutex);
-int __real_pthread_mutex_timedlock (pthread_mutex_t* mutex, const struct timespec* deadline);
-int __real_pthread_rwlock_rdlock (pthread_rwlock_t* lock);
-int __real_pthread_rwlock_tryrdlock (pthread_rwlock_t* lock);
-int __real_pthread_rwlock_wrlock (pthread_rwlock_t* lock);
-int __real_pthread_rwlock_trywrlock (pthread_rwlock_t* lock);
-int __real_pthread_spin_lock (pthread_spinlock_t* lock);
-int __real_pthread_cond_wait (pthread_cond_t* condition, pthread_mutex_t* mutex);
-int __real_pthread_cond_timedwait (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* deadline);
-int __real_sem_wait (sem_t* semaphore);
-
-int __wrap_pthread_mutex_lock (pthread_mutex_t* mutex)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_mutex_lock (mutex);
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_mutex_lock, (pthread_mutex_t* mutex), (mutex))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_mutex_trylock, (pthread_mutex_t* mutex), (mutex))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_mutex_timedlock, (pthread_mutex_t* mutex, const struct timespec* deadline), (mutex, deadline))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_rwlock_rdlock, (pthread_rwlock_t* lock), (lock))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_rwlock_tryrdlock, (pthread_rwlock_t* lock), (lock))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_rwlock_wrlock, (pthread_rwlock_t* lock), (lock))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_rwlock_trywrlock, (pthread_rwlock_t* lock), (lock))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_spin_lock, (pthread_spinlock_t* lock), (lock))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_cond_wait, (pthread_cond_t* condition, pthread_mutex_t* mutex), (condition, mutex))
+LUMENFOLD_COUNTED_LOCK_CALL (pthread_cond_timedwait,
+                             (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* deadline),
+                             (condition, mutex, deadline))
+LUMENFOLD_COUNTED_LOCK_CALL (sem_wait, (sem_t* semaphore), (semaphore))
 }
 
-int __wrap_pthread_mutex_trylock (pthread_mutex_t* mutex)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_mutex_trylock (mutex);
-}
-
-int __wrap_pthread_mutex_timedlock (pthread_mutex_t* mutex, const struct timespec* deadline)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_mutex_timedlock (mutex, deadline);
-}
-
-int __wrap_pthread_rwlock_rdlock (pthread_rwlock_t* lock)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_rwlock_rdlock (lock);
-}
-
-int __wrap_pthread_rwlock_tryrdlock (pthread_rwlock_t* lock)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_rwlock_tryrdlock (lock);
-}
-
-int __wrap_pthread_rwlock_wrlock (pthread_rwlock_t* lock)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_rwlock_wrlock (lock);
-}
-
-int __wrap_pthread_rwlock_trywrlock (pthread_rwlock_t* lock)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_rwlock_trywrlock (lock);
-}
-
-int __wrap_pthread_spin_lock (pthread_spinlock_t* lock)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_spin_lock (lock);
-}
-
-int __wrap_pthread_cond_wait (pthread_cond_t* condition, pthread_mutex_t* mutex)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_cond_wait (condition, mutex);
-}
-
-int __wrap_pthread_cond_timedwait (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* deadline)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_pthread_cond_timedwait (condition, mutex, deadline);
-}
-
-int __wrap_sem_wait (sem_t* semaphore)
-{
-    count (&AudioThreadCounts::numLocks);
-    return __real_sem_wait (semaphore);
-}
-}
+#undef LUMENFOLD_COUNTED_LOCK_CALL
 
 #if LUMENFOLD_COUNT_ALLOCATIONS
 
