@@ -3,6 +3,7 @@
 #include "dsp/MeterMessaging.h"
 #include "dsp/StereoWidth.h"
 #include "dsp/TWK0047Parameters.h"
+#include "platform/accelerate/vDSP.h"
 #include "product/ParameterRangeSpec.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -54,18 +55,6 @@ void applyEasing (const TWKEasingFloat<double>& value, double* channel, std::uin
         vTWK_simd->vMul (value.getBuffer(), channel, n);
     else if (value.getOutput() != 1.0)
         vTWK_simd->vsMul (channel, value.getOutput(), channel, n);
-}
-
-void floatToDouble (const float* source, double* destination, std::uint32_t n) noexcept
-{
-    for (std::uint32_t i = 0; i < n; ++i)
-        destination[i] = static_cast<double> (source[i]);
-}
-
-void doubleToFloat (const double* source, float* destination, std::uint32_t n) noexcept
-{
-    for (std::uint32_t i = 0; i < n; ++i)
-        destination[i] = static_cast<float> (source[i]);
 }
 
 } // namespace
@@ -243,8 +232,8 @@ void TWK0047DSP::processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffe
     }
     else
     {
-        floatToDouble (input[0] + offset, mid, n);
-        floatToDouble (input[input.numChannels == 1 ? 0 : 1] + offset, side, n);
+        vDSP_vspdp (input[0] + offset, 1, mid, 1, n);
+        vDSP_vspdp (input[input.numChannels == 1 ? 0 : 1] + offset, 1, side, 1, n);
     }
 
     // 2. Input encoding.
@@ -293,9 +282,9 @@ void TWK0047DSP::processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffe
 
     // 16. Output to 32 bits.
     if (output.numChannels >= 1)
-        doubleToFloat (work[0], output[0] + offset, n);
+        vDSP_vdpsp (work[0], 1, output[0] + offset, 1, n);
     if (output.numChannels >= 2)
-        doubleToFloat (work[1], output[1] + offset, n);
+        vDSP_vdpsp (work[1], 1, output[1] + offset, 1, n);
 }
 
 void TWK0047DSP::processPanner (Panner& panner, TWKMultiBuffer<double>& pair, unsigned n) noexcept
@@ -369,14 +358,14 @@ void TWK0047DSP::equalise (TWKFAMEQ<float, double>& tilt, TWKFAMEQ<float, double
     // back to double and again to float would give the same floats, so the
     // width equaliser filters the tilt's buffer directly.
     TWKMultiBuffer<float>& carrier = tilt.floatBuffer;
-    doubleToFloat (channel, carrier[0], n);
+    vDSP_vdpsp (channel, 1, carrier[0], 1, n);
     bool changed = false;
     if (runTilt)
         changed = tilt.process (carrier, n);
     if (runWidth)
         changed = width.process (carrier, n) || changed;
     if (changed)
-        floatToDouble (carrier[0], channel, n);
+        vDSP_vspdp (carrier[0], 1, channel, 1, n);
 }
 
 void TWK0047DSP::applyGate (std::uint32_t n) noexcept
@@ -426,8 +415,8 @@ void TWK0047DSP::pushGoniometer (std::uint32_t n) noexcept
     if (hub == nullptr || ! hub->isActive())
         return;
 
-    doubleToFloat (work[0], meterFloat[0], n);
-    doubleToFloat (work[1], meterFloat[1], n);
+    vDSP_vdpsp (work[0], 1, meterFloat[0], 1, n);
+    vDSP_vdpsp (work[1], 1, meterFloat[1], 1, n);
     if (msOutputApplied)
     {
         // The goniometer always draws left and right.
