@@ -4,7 +4,8 @@
 #include "dsp/TWK0047DSP.h"
 #include "dsp/TWK0047Parameters.h"
 #include "dsp/TWKPublicDSP.h"
-#include "product/ParameterRangeSpec.h"
+#include "tests/support/DSPTestHost.h"
+#include "tests/support/RandomSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -297,14 +298,9 @@ RunReport run (Path& path, const Scenario& scenario, const HostCase& host)
     const std::uint32_t numOutputs = static_cast<std::uint32_t> (host.numOutputChannels);
 
     // Noise, long enough for the longest block at any of the offsets used.
-    std::vector<std::vector<float>> source (numInputs, std::vector<float> (2 * longestBlock));
-    std::uint32_t state = 12345;
-    for (auto& channel : source)
-        for (auto& sample : channel)
-        {
-            state = state * 1664525u + 1013904223u;
-            sample = static_cast<float> (static_cast<std::int32_t> (state)) * (0.5f / 2147483648.0f);
-        }
+    std::vector<std::vector<float>> source;
+    for (std::uint32_t c = 0; c < numInputs; ++c)
+        source.push_back (uniformNoise<float> (2 * longestBlock, 12345 + c, -0.5f, 0.5f));
     std::vector<std::vector<float>> destination (numOutputs, std::vector<float> (longestBlock));
     TWKMultiBuffer<float> input (numInputs);
     TWKMultiBuffer<float> output (numOutputs);
@@ -421,14 +417,10 @@ INSTANTIATE_TEST_SUITE_P (Scenarios, AudioPathRealtime,
 
 /** A stand-in chain that breaks the rule in blocks in which the mid tilt
     gain changed: it allocates a scratch vector and takes a lock. */
-class RuleBreakingChain : public TWKAbstractDSP
+class RuleBreakingChain : public ProductTableDSP
 {
 public:
-    explicit RuleBreakingChain (const HostConfig& config)
-        : TWKAbstractDSP (config, 0, kParameterRangeSpecs.data(), static_cast<unsigned> (kParameterRangeSpecs.size()), 5)
-    {
-    }
-
+    using ProductTableDSP::ProductTableDSP;
     using TWKAbstractDSP::process;
 
     void process (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output, const TWKMultiBuffer<float>*,
