@@ -343,14 +343,9 @@ void TWK0047DSP::applyPan (std::uint32_t n) noexcept
 void TWK0047DSP::equalise (TWKFAMEQ<float, double>& tilt, TWKFAMEQ<float, double>& width, double* channel,
                            std::uint32_t n) noexcept
 {
-    // A settled minimum-phase identity with nothing waiting returns false
-    // without touching anything, so it need not see the signal at all.
-    const auto passesUntouched = [] (const TWKFAMEQ<float, double>& eq) {
-        return eq.currentIsIdentity && ! eq.linearPhase && ! eq.crossfading && ! eq.designReady && ! eq.curvePending
-               && ! eq.firstBlock;
-    };
-    const bool runTilt = ! passesUntouched (tilt);
-    const bool runWidth = ! passesUntouched (width);
+    // An equaliser that would leave the signal untouched need not see it.
+    const bool runTilt = ! tilt.passesUntouched();
+    const bool runWidth = ! width.passesUntouched();
     if (! (runTilt || runWidth))
         return;
 

@@ -368,6 +368,12 @@ bool TWKFAMEQ<float, double>::process (TWKMultiBuffer<float>& io, unsigned n)
     return wroteAny;
 }
 
+bool TWKFAMEQ<float, double>::passesUntouched() const noexcept
+{
+    // What processBlock's updateFilter and its unfiltered return would find.
+    return currentIsIdentity && ! linearPhase && ! crossfading && ! designReady && ! curvePending && ! firstBlock;
+}
+
 bool TWKFAMEQ<float, double>::processBlock (TWKMultiBuffer<float>& io, std::uint32_t n) noexcept
 {
     assert (io.numChannels >= numChannels);

@@ -106,6 +106,13 @@ public:
         every channel and receives channel 0 of a wider equaliser. */
     virtual void process (TWKMultiBuffer<double>& io, unsigned n);
 
+    /** True when the next process would return false without touching io or
+        changing any state: settled on a minimum-phase unit impulse, with no
+        design, curve, crossfade or first block waiting. An owner that
+        converts its signal into floatBuffer may then skip the conversion and
+        the call. */
+    bool passesUntouched() const noexcept;
+
     std::uint32_t numChannels = 0;
     double sampleRate = 0.0;
     TWKArray<float> fadeInGain;                        // blockSize: the new filter's path

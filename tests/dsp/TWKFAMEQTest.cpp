@@ -153,6 +153,32 @@ TEST_F (TWKFAMEQTest, AFlatCurveBypassesTheChannelOnceItsCrossfadeEnds)
     }
 }
 
+TEST_F (TWKFAMEQTest, PassesUntouchedOnlyWhenSettledOnAMinimumPhaseIdentity)
+{
+    prepare();
+    EXPECT_FALSE (eq.passesUntouched()) << "the prepared identity is still to be loaded";
+    EXPECT_FALSE (runBlock());
+    EXPECT_TRUE (eq.passesUntouched());
+
+    setFlatCurve (6.0);
+    EXPECT_FALSE (eq.passesUntouched()) << "a design waits";
+    runBlock();
+    ASSERT_TRUE (eq.crossfading);
+    EXPECT_FALSE (eq.passesUntouched());
+    setFlatCurve (0.0);
+    EXPECT_FALSE (eq.passesUntouched()) << "a curve waits for the crossfade";
+
+    while (runBlock())
+        ASSERT_LT (sampleIndex, 40u * blockSize) << "never bypassed";
+    EXPECT_TRUE (eq.passesUntouched());
+    eq.reset();
+    EXPECT_FALSE (eq.passesUntouched()) << "the first block after a reset";
+
+    prepare (1024, true);
+    runBlock();
+    EXPECT_FALSE (eq.passesUntouched()) << "linear phase delays even the identity";
+}
+
 TEST_F (TWKFAMEQTest, TinyGainsCountAsFlat)
 {
     prepare();
