@@ -1,47 +1,15 @@
 #include "vector/TWKArray.h"
 
-#include "platform/accelerate/vDSP.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
+#include "vector/vTWK_Accelerate.h"
+#include "vector/vTWK_Kernels.h"
+#include "vector/vTWK_Memory.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
-
-namespace
-{
-// The element fill differs by type; each overload says what does the work.
-
-void fillElements (float* storage, unsigned int count, float value) noexcept
-{
-    vTWK_simd->vFill (storage, value, count);
-}
-
-void fillElements (double* storage, unsigned int count, double value) noexcept
-{
-    vTWK_simd->vFill (storage, value, count);
-}
-
-void fillElements (int* storage, unsigned int count, int value) noexcept
-{
-    const int valueCopy = value;
-    vDSP_vfilli (&valueCopy, storage, 1, count);
-}
-
-void fillElements (char* storage, unsigned int count, char value) noexcept
-{
-    if (count > 0)
-        std::memset (storage, static_cast<unsigned char> (value), count);
-}
-
-template <typename T>
-void fillElements (T* storage, unsigned int count, T value) noexcept
-{
-    for (unsigned int i = 0; i < count; ++i)
-        storage[i] = value;
-}
-} // namespace
 
 template <typename T>
 TWKArray<T>::TWKArray (unsigned int n, bool zero)
@@ -133,7 +101,7 @@ void TWKArray<T>::clear() noexcept
 template <typename T>
 void TWKArray<T>::fill (T value) noexcept
 {
-    fillElements (storage, count, value);
+    vTWK_vFill (storage, value, count);
 }
 
 template <typename T>
