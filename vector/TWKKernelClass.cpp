@@ -28,6 +28,7 @@ struct KernelClassEntry
 };
 
 // Best first; each class needs a superset of what the ones below it need, so
+// the first row whose needs are met is the selection table's class, and
 // falling down the list never picks a class the processor cannot run.
 // Building a class means filling its two functions here (and its include).
 constexpr KernelClassEntry kKernelClasses[] = {
@@ -49,14 +50,9 @@ const KernelClassEntry* entryFor (TWKKernelClass kernelClass)
 
 TWKKernelClass vTWK_selectKernelClass (int level, bool useFMA) noexcept
 {
-    if (level >= 9 && useFMA)
-        return TWKKernelClass::AVX512F;
-    if (level >= 8)
-        return useFMA ? TWKKernelClass::AVX2FMA : TWKKernelClass::AVX;
-    if (level == 7)
-        return useFMA ? TWKKernelClass::AVXFMA : TWKKernelClass::AVX;
-    if (level >= 5)
-        return TWKKernelClass::SSE41;
+    for (const KernelClassEntry& entry : kKernelClasses)
+        if (level >= entry.minimumLevel && (useFMA || ! entry.needsFMA3))
+            return entry.kernelClass;
     return TWKKernelClass::none;
 }
 
