@@ -154,7 +154,9 @@ void biquadOf (T* x, unsigned n, const T* coef, T* state, unsigned stages)
 // ---------------------------------------------------------------------------
 // Decimating FIR. Outputs come in groups of one vector's lanes; each output of
 // a group owns an accumulator vector, and each block of taps is loaded once for
-// the whole group (and for both channels of the two-channel form).
+// the whole group (and for both channels of the two-channel form). With fewer
+// taps than lanes no block runs, the accumulators' sum is +0, and each output
+// is the plain sum from zero over its taps.
 
 template <typename T>
 T plainTaps (const T* in, const T* filter, unsigned fromTap, unsigned numTaps, T sum)
@@ -176,29 +178,20 @@ void downsampleOf (const T* const* in, int factor, const T* filter, unsigned num
 
     for (unsigned g = 0; g < numGrouped; g += L)
     {
-        if (numTaps >= L)
+        typename S::V acc[numChannels][L];
+        for (unsigned ch = 0; ch < numChannels; ++ch)
+            for (unsigned o = 0; o < L; ++o)
+                acc[ch][o] = S::zero();
+        for (unsigned t = 0; t < numBlockedTaps; t += L)
         {
-            typename S::V acc[numChannels][L];
+            const auto f = S::template load<false> (filter + t);
             for (unsigned ch = 0; ch < numChannels; ++ch)
                 for (unsigned o = 0; o < L; ++o)
-                    acc[ch][o] = S::zero();
-            for (unsigned t = 0; t < numBlockedTaps; t += L)
-            {
-                const auto f = S::template load<false> (filter + t);
-                for (unsigned ch = 0; ch < numChannels; ++ch)
-                    for (unsigned o = 0; o < L; ++o)
-                        acc[ch][o] = S::add (acc[ch][o], S::mul (S::template load<false> (in[ch] + offset (g + o) + t), f));
-            }
-            for (unsigned ch = 0; ch < numChannels; ++ch)
-                for (unsigned o = 0; o < L; ++o)
-                    out[ch][g + o] = plainTaps (in[ch] + offset (g + o), filter, numBlockedTaps, numTaps, S::horizontalSum (acc[ch][o]));
+                    acc[ch][o] = S::add (acc[ch][o], S::mul (S::template load<false> (in[ch] + offset (g + o) + t), f));
         }
-        else
-        {
-            for (unsigned ch = 0; ch < numChannels; ++ch)
-                for (unsigned o = 0; o < L; ++o)
-                    out[ch][g + o] = plainTaps (in[ch] + offset (g + o), filter, 0, numTaps, static_cast<T> (0));
-        }
+        for (unsigned ch = 0; ch < numChannels; ++ch)
+            for (unsigned o = 0; o < L; ++o)
+                out[ch][g + o] = plainTaps (in[ch] + offset (g + o), filter, numBlockedTaps, numTaps, S::horizontalSum (acc[ch][o]));
     }
     for (unsigned i = numGrouped; i < numOutputs; ++i)
         for (unsigned ch = 0; ch < numChannels; ++ch)
