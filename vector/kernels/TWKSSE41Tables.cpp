@@ -235,6 +235,15 @@ void gatherPairs (const T* wholePositions, const T* t, unsigned long long last, 
     }
 }
 
+// The tails' interpolation at a position v with 0 <= v < L - 1.
+template <typename T>
+T interpolateInsideTable (const T* t, T v, unsigned long long last)
+{
+    const unsigned long long k = clampedIndex (v, last);
+    const T f = v - T (k);
+    return (T (1) - f) * t[k] + f * t[k < last ? k + 1 : last];
+}
+
 template <typename T, bool aligned>
 void tabiBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T* out, unsigned nv)
 {
@@ -307,9 +316,7 @@ void tabi (const T* x, T scale, T offset, const T* t, unsigned L, T* out, unsign
         }
         else if (top > v)
         {
-            const unsigned long long k = clampedIndex (v, last);
-            const T f = v - T (k);
-            result = (T (1) - f) * t[k] + f * t[k < last ? k + 1 : last];
+            result = interpolateInsideTable (t, v, last);
         }
         else
         {
@@ -420,9 +427,7 @@ void tabiExtrp (const T* x, T scale, T offset, const T* t, unsigned L, T* out, u
         }
         else if (top > v)
         {
-            const unsigned long long k = clampedIndex (v, last);
-            const T f = v - T (k);
-            result = (T (1) - f) * t[k] + f * t[k < last ? k + 1 : last];
+            result = interpolateInsideTable (t, v, last);
         }
         else
         {
