@@ -1,19 +1,24 @@
 #include "dsp/TWKTiltEQ.h"
 
+#include "dsp/TWK0047Parameters.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
 namespace
 {
-// Parameter indexes of the product's table, mid and side.
 struct TiltParameterIndexes
 {
     unsigned gain, rangeLow, rangeHigh, loudnessMode, onOff;
 };
 
-constexpr TiltParameterIndexes midIndexes { 2, 22, 23, 24, 28 };
-constexpr TiltParameterIndexes sideIndexes { 6, 25, 26, 27, 29 };
+constexpr TiltParameterIndexes midIndexes { TWK0047Param::midTiltGain, TWK0047Param::midTiltRangeLow,
+                                            TWK0047Param::midTiltRangeHigh, TWK0047Param::midTiltLoudnessMode,
+                                            TWK0047Param::midOnOff };
+constexpr TiltParameterIndexes sideIndexes { TWK0047Param::sideTiltGain, TWK0047Param::sideTiltRangeLow,
+                                             TWK0047Param::sideTiltRangeHigh, TWK0047Param::sideTiltLoudnessMode,
+                                             TWK0047Param::sideOnOff };
 
 constexpr std::uint32_t baseFftSize = 1024;
 constexpr double baseRate = 48000.0;
