@@ -8,12 +8,13 @@
 #include "dsp/TWK0047Parameters.h"
 #include "dsp/TWKMultiBuffer.h"
 #include "tests/support/DSPTestHost.h"
+#include "tests/support/RandomSignals.h"
 #include "vector/TWKDenormals.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -32,16 +33,14 @@ void runChain (benchmark::State& state, const std::vector<std::pair<unsigned, fl
 
     // A loop of noise blocks, fresh every call so nothing decays or grows.
     constexpr std::uint32_t numSourceBlocks = 16;
-    std::mt19937 generator (7);
-    std::uniform_real_distribution<float> uniform (-0.5f, 0.5f);
+    const auto noise = uniformNoise<float> (numSourceBlocks * 2 * blockSize, 7, -0.5f, 0.5f);
     std::vector<TWKMultiBuffer<float>> inputs;
     for (std::uint32_t b = 0; b < numSourceBlocks; ++b)
     {
         inputs.emplace_back (2);
         inputs.back().allocate (blockSize);
         for (std::uint32_t c = 0; c < 2; ++c)
-            for (std::uint32_t i = 0; i < blockSize; ++i)
-                inputs.back()[c][i] = uniform (generator);
+            std::copy_n (noise.begin() + (2 * b + c) * blockSize, blockSize, inputs.back()[c]);
     }
     TWKMultiBuffer<float> output (2);
     output.allocate (blockSize);
