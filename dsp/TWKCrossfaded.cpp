@@ -1,5 +1,11 @@
 #include "dsp/TWKCrossfaded.h"
 
+#include "platform/accelerate/vDSP.h"
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
+
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 TWKCrossfaded<float, bool>::TWKCrossfaded (const TWKAudioConfig& config)
@@ -66,4 +72,51 @@ void TWKCrossfaded<float, bool>::advance (std::uint32_t n) noexcept
     }
 
     position.process (n);
+}
+
+void TWKCrossfaded<float, bool>::mix (const TWKMultiBuffer<float>& signalOfFalse, const TWKMultiBuffer<float>& signalOfTrue,
+                                      TWKMultiBuffer<float>& out, std::uint32_t n) const noexcept
+{
+    const TWKMultiBuffer<float>& leaving = state ? signalOfTrue : signalOfFalse;
+    const TWKMultiBuffer<float>& entering = state ? signalOfFalse : signalOfTrue;
+    const std::uint32_t numChannels = std::min ({ out.numChannels, leaving.numChannels, entering.numChannels });
+
+    // Frames [first, n) of out become the signal given.
+    const auto take = [n] (const float* signal, float* destination, std::uint32_t first)
+    {
+        if (signal != destination)
+            std::memcpy (destination + first, signal + first, (n - first) * sizeof (float));
+    };
+
+    if (position.isMoving())
+    {
+        const float* x = position.getBuffer();
+
+        // The kernel's crossfade is not exact at position 1, so the frames
+        // after the ramp has arrived take the entered signal as it is: a fade
+        // to dry output is then the input bit for bit from its last frame on,
+        // not only from the next block.
+        std::uint32_t numMixed = n;
+        while (numMixed > 0 && x[numMixed - 1] == 1.0f)
+            --numMixed;
+
+        for (std::uint32_t channel = 0; channel < numChannels; ++channel)
+        {
+            if (numMixed > 0)
+                vTWK_simd->vCrossfade (entering[channel], leaving[channel], x, out[channel], numMixed);
+            take (entering[channel], out[channel], numMixed);
+        }
+        return;
+    }
+
+    const float x = position.getOutput();
+    for (std::uint32_t channel = 0; channel < numChannels; ++channel)
+    {
+        if (x == 0.0f)
+            take (leaving[channel], out[channel], 0);
+        else if (x == 1.0f)
+            take (entering[channel], out[channel], 0);
+        else
+            vDSP_vintb (leaving[channel], 1, entering[channel], 1, &x, out[channel], 1, n);
+    }
 }

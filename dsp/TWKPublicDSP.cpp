@@ -6,7 +6,6 @@
 #include "vector/kernels/TWKSIMD.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -244,67 +243,14 @@ void TWKPublicDSP::mixPower (std::uint32_t n) noexcept
 {
     auto& crossfader = bypassSwitch.crossfader;
     auto& dry = bypassSwitch.dry;
-    const std::uint32_t numChannels = std::min (outputView.numChannels, dry.numChannels);
 
     if (crossfader.fading)
     {
         if (bypassSwitch.latency > 0)
             bypassSwitch.delay->read (static_cast<std::uint32_t> (bypassSwitch.latency), dry, n);
 
-        // Position 0 is the state being left, 1 the state being entered.
-        const bool leavingProcessed = crossfader.state;
-        if (crossfader.position.isMoving())
-        {
-            const float* position = crossfader.position.getBuffer();
-
-            // The kernel's crossfade is not exact at position 1, so the frames
-            // after the ramp has arrived take the entered signal as it is: the
-            // dry output is then the input bit for bit from the fade's last
-            // frame on, not only from the next block.
-            std::uint32_t numFading = n;
-            while (numFading > 0 && position[numFading - 1] == 1.0f)
-                --numFading;
-
-            for (std::uint32_t channel = 0; channel < numChannels; ++channel)
-            {
-                float* processed = outputView[channel];
-                const float* entering = leavingProcessed ? dry[channel] : processed;
-                const float* leaving = leavingProcessed ? processed : dry[channel];
-                if (numFading > 0)
-                    vTWK_simd->vCrossfade (entering, leaving, position, processed, numFading);
-                if (leavingProcessed && numFading < n)
-                    std::memcpy (processed + numFading, dry[channel] + numFading, (n - numFading) * sizeof (float));
-            }
-            return;
-        }
-
-        const float x = crossfader.position.getOutput();
-        const bool allProcessed = leavingProcessed ? x == 0.0f : x == 1.0f;
-        const bool allDry = leavingProcessed ? x == 1.0f : x == 0.0f;
-        if (allProcessed)
-            return;
-        if (allDry)
-        {
-            TWKMultiBuffer<float>::copyChannels (dry, outputView, n);
-            return;
-        }
-
-        for (std::uint32_t channel = 0; channel < numChannels; ++channel)
-        {
-            // The interpolation runs from the state being left towards the one
-            // being entered; dry is scratch from here on.
-            float* processed = outputView[channel];
-            if (leavingProcessed)
-            {
-                vTWK_simd->vSub (dry[channel], processed, dry[channel], n);
-                vTWK_simd->vsMulAdd (dry[channel], x, processed, processed, n);
-            }
-            else
-            {
-                vTWK_simd->vSub (processed, dry[channel], processed, n);
-                vTWK_simd->vsMulAdd (processed, x, dry[channel], processed, n);
-            }
-        }
+        // State false is the dry output, true the processed one.
+        crossfader.mix (dry, outputView, outputView, n);
         return;
     }
 

@@ -1,10 +1,13 @@
 #include "dsp/TWKCrossfaded.h"
 
+#include "tests/support/RandomSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace
 {
@@ -151,5 +154,61 @@ TEST_F (TWKCrossfader, AfterAResetOrWithoutFadeTimeASwitchIsInstant)
         fader.advance (blockSize);
         EXPECT_FALSE (fader.fading);
         EXPECT_FALSE (fader.state);
+    }
+}
+
+TEST_F (TWKCrossfader, MixFadesBetweenTheStatesSignalsAndIsExactWhereThePositionIsOne)
+{
+    // Out is the signal of state true, as in the DSP host, so the fade writes
+    // over the signal it is leaving in one direction and entering in the other.
+    for (const bool fadeToFalse : { true, false })
+    {
+        SCOPED_TRACE (fadeToFalse ? "true -> false" : "false -> true");
+        fader.reset (fadeToFalse);
+        fader.setState (! fadeToFalse);
+
+        TWKMultiBuffer<float> signalOfFalse (2), signalOfTrue (2);
+        signalOfFalse.allocate (blockSize);
+        signalOfTrue.allocate (blockSize);
+
+        std::uint32_t block = 0;
+        for (; block < 20; ++block)
+        {
+            fader.advance (blockSize);
+            if (! fader.fading)
+                break;
+
+            const float* x = fader.position.getBuffer();
+            std::vector<std::vector<float>> falseCopy, trueCopy;
+            for (std::uint32_t c = 0; c < 2; ++c)
+            {
+                const auto noiseOfFalse = uniformNoise<float> (blockSize, 10 * block + c);
+                const auto noiseOfTrue = uniformNoise<float> (blockSize, 10 * block + c + 5);
+                std::copy (noiseOfFalse.begin(), noiseOfFalse.end(), signalOfFalse[c]);
+                std::copy (noiseOfTrue.begin(), noiseOfTrue.end(), signalOfTrue[c]);
+                falseCopy.push_back (noiseOfFalse);
+                trueCopy.push_back (noiseOfTrue);
+            }
+
+            fader.mix (signalOfFalse, signalOfTrue, signalOfTrue, blockSize);
+
+            const auto& leaving = fadeToFalse ? trueCopy : falseCopy;
+            const auto& entering = fadeToFalse ? falseCopy : trueCopy;
+            for (std::uint32_t c = 0; c < 2; ++c)
+                for (std::uint32_t i = 0; i < blockSize; ++i)
+                {
+                    const float out = signalOfTrue[c][i];
+                    if (x[i] == 1.0f)
+                    {
+                        ASSERT_EQ (out, entering[c][i]) << "block " << block << " channel " << c << " frame " << i;
+                    }
+                    else
+                    {
+                        const float expected = leaving[c][i] + x[i] * (entering[c][i] - leaving[c][i]);
+                        ASSERT_NEAR (out, expected, 1.0e-6f) << "block " << block << " channel " << c << " frame " << i;
+                    }
+                }
+        }
+        EXPECT_EQ (block, (fadeLength() - 1) / blockSize + 2) << "the fade closed on its second advance after reaching one";
     }
 }
