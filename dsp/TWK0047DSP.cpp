@@ -297,13 +297,9 @@ void TWK0047DSP::applyPan (std::uint32_t n) noexcept
     double* mid = work[0];
     double* side = work[1];
 
-    // Resting panners leave their positions alone (skipping their process
-    // changes nothing), and their constant gains make the whole step one
-    // 2 x 2 matrix on mid and side; at unity it is the identity.
-    const auto rests = [] (const Panner& panner) {
-        return ! panner.position.isMoving() && ! panner.position.resetPending && panner.gainsValid;
-    };
-    if (rests (midPanner) && rests (sidePanner))
+    // Resting panners need not run, and their constant gains make the whole
+    // step one 2 x 2 matrix on mid and side; at unity it is the identity.
+    if (midPanner.restsAtStaticGains() && sidePanner.restsAtStaticGains())
     {
         const double midL = midPanner.staticGainL, midR = midPanner.staticGainR;
         const double sideL = sidePanner.staticGainL, sideR = sidePanner.staticGainR;

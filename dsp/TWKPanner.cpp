@@ -60,6 +60,11 @@ void TWKPanner::process (TWKMultiBuffer<double>& pair, std::uint32_t n) noexcept
         vTWK_simd->vsMul (pair[1], staticGainR, pair[1], n);
 }
 
+bool TWKPanner::restsAtStaticGains() const noexcept
+{
+    return ! position.isMoving() && ! position.resetPending && gainsValid;
+}
+
 void TWKPanner::computeMovingGains (std::uint32_t n) noexcept
 {
     double* x = scratch.data();

@@ -39,6 +39,12 @@ public:
         channels of at least n frames; 1 <= n <= blockSize. */
     void process (TWKMultiBuffer<double>& pair, std::uint32_t n) noexcept;
 
+    /** True when the next process would only scale the pair by staticGainL
+        and staticGainR and change no state: the position rests, no reset of
+        it is pending and the gains are computed. An owner may then apply the
+        gains its own way without calling process. */
+    bool restsAtStaticGains() const noexcept;
+
     // staticGainL and staticGainR hold the gains of the resting position.
     bool gainsValid = false;
     // cos (pi/4)^exponent * makeupGain = 1: ln (10^(-3/20)) / ln (cos (pi/4)).

@@ -163,6 +163,27 @@ TEST_F (TWKPannerTest, ASweepUsesPerSampleGainsForItsRampThenConstantGains)
     EXPECT_EQ (pair[1][0], panner.staticGainR);
 }
 
+TEST_F (TWKPannerTest, RestsAtStaticGainsOnlyOnceTheyAreComputedForAStillPosition)
+{
+    EXPECT_FALSE (panner.restsAtStaticGains()) << "a new panner has no gains yet";
+    panner.position.setTarget (0.5, 0.25);
+    EXPECT_FALSE (panner.restsAtStaticGains());
+    runBlock();
+    EXPECT_TRUE (panner.restsAtStaticGains());
+
+    panner.position.setTarget (-0.5, 0.25);
+    EXPECT_FALSE (panner.restsAtStaticGains()) << "moving";
+    while (panner.position.isMoving())
+    {
+        EXPECT_FALSE (panner.restsAtStaticGains());
+        runBlock();
+    }
+    EXPECT_TRUE (panner.restsAtStaticGains());
+
+    panner.position.reset();
+    EXPECT_FALSE (panner.restsAtStaticGains()) << "a pending reset would snap the next target";
+}
+
 TEST_F (TWKPannerTest, PositionsBeyondTheEndsAreClippedWhileMoving)
 {
     panner.position.setTarget (0.0, 0.25);
