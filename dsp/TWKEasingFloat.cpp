@@ -1,8 +1,9 @@
 #include "dsp/TWKEasingFloat.h"
 
-#include "platform/accelerate/vDSP.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
+#include "vector/vTWK_Accelerate.h"
+#include "vector/vTWK_Composite.h"
 
 #include <algorithm>
 #include <cassert>
@@ -16,13 +17,11 @@ template <typename T> struct EasingConstants;
 template <> struct EasingConstants<float>
 {
     static constexpr float lnTenOverTwenty = 0.1151292546497023f;
-    static constexpr float lnTwo = 0.6931471805599453f;
 };
 
 template <> struct EasingConstants<double>
 {
     static constexpr double lnTenOverTwenty = 0.1151292546497023;
-    static constexpr double lnTwo = 0.6931471805599453;
 };
 
 /** A sample count from a non-negative real; NaN and negatives give 0, values
@@ -62,38 +61,22 @@ void transformBlock (int code, T* y, std::uint32_t n) noexcept
     {
         case 0:
             vTWK_simd->vsMul (y, EasingConstants<T>::lnTenOverTwenty, y, n);
-            for (std::uint32_t i = 0; i < n; ++i) y[i] = std::exp (y[i]);
+            vTWK_vExp (y, y, n);
             break;
-        case 1:
-            for (std::uint32_t i = 0; i < n; ++i) y[i] = std::exp (y[i]);
-            break;
-        case 2:
-            vTWK_simd->vsMul (y, EasingConstants<T>::lnTwo, y, n);
-            for (std::uint32_t i = 0; i < n; ++i) y[i] = std::exp (y[i]);
-            break;
-        case 3:
-            vTWK_simd->vAbs (y, y, n);
-            break;
-        case 4:
-            vTWK_simd->vSq (y, n);
-            break;
-        case 5:
-            for (std::uint32_t i = 0; i < n; ++i) y[i] = std::sqrt (y[i]);
-            break;
+        case 1: vTWK_vExp (y, y, n); break;
+        case 2: vTWK_vExp2 (y, y, n); break;
+        case 3: vTWK_simd->vAbs (y, y, n); break;
+        case 4: vTWK_simd->vSq (y, n); break;
+        case 5: vTWK_vSqrt (y, y, n); break;
         case 6:
-            for (std::uint32_t i = 0; i < n; ++i) y[i] = std::exp (std::log (y[i]) / T (3));
+            vTWK_vLog (y, y, n);
+            vTWK_vsDiv (y, T (3), y, n);
+            vTWK_vExp (y, y, n);
             break;
-        case 7:
-            for (std::uint32_t i = 0; i < n; ++i) y[i] = std::exp (std::log (y[i]) * T (0.25));
-            break;
-        case 8:
-            vTWK_simd->vsMulsAdd (y, T (-1), T (1), y, n);
-            break;
-        case 9:
-            for (std::uint32_t i = 0; i < n; ++i) y[i] = std::log (y[i]);
-            break;
-        default:
-            break;
+        case 7: vTWK_vConstantPow (y, T (0.25), y, n); break;
+        case 8: vTWK_simd->vsMulsAdd (y, T (-1), T (1), y, n); break;
+        case 9: vTWK_vLog (y, y, n); break;
+        default: break;
     }
 }
 
@@ -116,15 +99,12 @@ void combineBlock (int code, T* y, const T* p, std::uint32_t n) noexcept
     switch (code)
     {
         case 0: vTWK_simd->vMul (p, y, n); break;
-        case 1: for (std::uint32_t i = 0; i < n; ++i) y[i] = y[i] / p[i]; break;
-        case 2: for (std::uint32_t i = 0; i < n; ++i) y[i] = std::pow (y[i], p[i]); break;
-        case 3: for (std::uint32_t i = 0; i < n; ++i) y[i] = std::pow (p[i], y[i]); break;
+        case 1: vTWK_vDiv (y, p, y, n); break;
+        case 2: vTWK_vPow (y, p, y, n); break;
+        case 3: vTWK_vPow (p, y, y, n); break;
         default: break;
     }
 }
-
-void linearRamp (float start, float step, float* out, std::uint32_t n) noexcept { vDSP_vramp (&start, &step, out, 1, n); }
-void linearRamp (double start, double step, double* out, std::uint32_t n) noexcept { vDSP_vrampD (&start, &step, out, 1, n); }
 
 bool isKnownTransform (int code) noexcept { return code >= 0 && code <= 9; }
 bool isKnownCombine (int code) noexcept { return code >= 0 && code <= 3; }
@@ -315,7 +295,7 @@ void TWKEasingFloat<T>::process (std::uint32_t n) noexcept
         const std::uint32_t numRampSamples = std::min (n, rampLength - rampPosition);
         const T start = static_cast<T> (rampPosition + 1) / static_cast<T> (rampLength);
         const T step = T (1) / static_cast<T> (rampLength);
-        linearRamp (start, step, samples, numRampSamples);
+        vTWK_vRamp (start, step, samples, numRampSamples);
 
         const T coefficients[4] = { a, b, c, d };
         vTWK_simd->vPoly (samples, coefficients, 4, samples, numRampSamples);
