@@ -5,27 +5,18 @@
 
 namespace vTWK_biquad
 {
-namespace
-{
-template <typename T>
-void setIdentityStages (TWKArray<T>& coefficients, unsigned int numStages)
-{
-    coefficients.clear();
-    for (unsigned int k = 0; k < numStages; ++k)
-    {
-        coefficients[6 * k] = T (1);
-        coefficients[6 * k + 3] = T (1);
-    }
-}
-} // namespace
-
 template <typename T>
 Biquad<T>::Biquad (unsigned int numMaxStages)
     : maxStages (numMaxStages),
       coefficients (6 * numMaxStages, true),
       delays (2 * numMaxStages, true)
 {
-    setIdentityStages (coefficients, maxStages);
+    // Identity stages: b0 = a0 = 1 on the zeroed array.
+    for (unsigned int k = 0; k < maxStages; ++k)
+    {
+        coefficients[6 * k] = T (1);
+        coefficients[6 * k + 3] = T (1);
+    }
 }
 
 template <typename T>
