@@ -12,8 +12,6 @@ constexpr unsigned kMinimumDoublesTogether = 8;
 
 unsigned atLeast (unsigned floor, unsigned lanes)
 {
-    if (lanes == 0)
-        lanes = 1;
     return lanes > floor ? lanes : floor;
 }
 } // namespace
