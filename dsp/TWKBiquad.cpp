@@ -147,8 +147,7 @@ void TWKBiquad<T>::processPiece (T* buffer, std::uint32_t n) noexcept
         }
         else
         {
-            if (filterA.numStages > 0)
-                filterA.process (buffer, n);
+            filterA.process (buffer, n);
 
             // What an idle one-sample advance does: the output is re-evaluated
             // and a pending reset is used up, so the next fade is smooth again.
@@ -159,10 +158,8 @@ void TWKBiquad<T>::processPiece (T* buffer, std::uint32_t n) noexcept
 
     std::memcpy (scratch.data(), buffer, n * sizeof (T));
 
-    if (filterA.numStages > 0)
-        filterA.process (buffer, n);
-    if (filterB.numStages > 0)
-        filterB.process (scratch.data(), n);
+    filterA.process (buffer, n);
+    filterB.process (scratch.data(), n);
 
     fade->process (n);
 
@@ -196,8 +193,7 @@ void TWKBiquad<T>::processWithoutCrossfade (T* buffer, std::uint32_t n) noexcept
         coefficientsPending = false;
     }
 
-    if (filterA.numStages > 0)
-        filterA.process (buffer, n);
+    filterA.process (buffer, n);
 }
 
 template class TWKBiquad<double>;
