@@ -4,9 +4,9 @@
 #include "platform/accelerate/vForce.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
+#include "vector/vTWK_Memory.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -134,7 +134,7 @@ void constantPow (const T* x, T p, T* out, unsigned n)
     if (p == T (1))
     {
         if (out != x)
-            std::memmove (out, x, static_cast<std::size_t> (n) * sizeof (T));
+            vTWK_vMove (x, out, n);
         return;
     }
 
