@@ -9,8 +9,6 @@
 #include "vector/kernels/TWKSIMD.h"
 
 #include <algorithm>
-#include <cassert>
-#include <cmath>
 
 namespace
 {
