@@ -85,49 +85,45 @@ AtomicFIFODataStore<P>* MeterMessaging::findWritableStore (int meterId, int posi
     return dynamic_cast<AtomicFIFODataStore<P>*> (found->second.get());
 }
 
-void MeterMessaging::writeValues (int meterId, int position, const double* values, std::uint32_t count) noexcept
+template <typename P, typename Fill>
+void MeterMessaging::write (int meterId, int position, const Fill& fill) noexcept
 {
     const WriteInProgress writing (writersInProgress);
 
-    auto* store = findWritableStore<DataArrayPayload> (meterId, position);
+    auto* store = findWritableStore<P> (meterId, position);
     if (store == nullptr)
         return;
 
-    DataArrayPayload* payload = store->beginWrite();
+    P* payload = store->beginWrite();
     if (payload == nullptr)
     {
         overflow.exchange (true, std::memory_order_acq_rel);
         return;
     }
 
-    const std::uint32_t numValues = std::min (count, payload->capacity);
-    payload->count = numValues;
-    if (numValues > 0)
-        std::memcpy (payload->values.data(), values, static_cast<std::size_t> (numValues) * sizeof (double));
-
+    fill (*payload);
     store->commitWrite();
+}
+
+void MeterMessaging::writeValues (int meterId, int position, const double* values, std::uint32_t count) noexcept
+{
+    write<DataArrayPayload> (meterId, position, [values, count] (DataArrayPayload& payload)
+    {
+        const std::uint32_t numValues = std::min (count, payload.capacity);
+        payload.count = numValues;
+        if (numValues > 0)
+            std::memcpy (payload.values.data(), values, static_cast<std::size_t> (numValues) * sizeof (double));
+    });
 }
 
 void MeterMessaging::writeAudioBlock (int meterId, int position, const TWKMultiBuffer<float>& source, std::uint32_t numFrames) noexcept
 {
-    const WriteInProgress writing (writersInProgress);
-
-    auto* store = findWritableStore<AudioBlockPayload> (meterId, position);
-    if (store == nullptr)
-        return;
-
-    AudioBlockPayload* payload = store->beginWrite();
-    if (payload == nullptr)
+    write<AudioBlockPayload> (meterId, position, [&source, numFrames] (AudioBlockPayload& payload)
     {
-        overflow.exchange (true, std::memory_order_acq_rel);
-        return;
-    }
-
-    const std::uint32_t numFramesTaken = std::min (numFrames, payload->buffer.length);
-    payload->numFrames = numFramesTaken;
-    TWKMultiBuffer<float>::copyChannels (source, payload->buffer, numFramesTaken);
-
-    store->commitWrite();
+        const std::uint32_t numFramesTaken = std::min (numFrames, payload.buffer.length);
+        payload.numFrames = numFramesTaken;
+        TWKMultiBuffer<float>::copyChannels (source, payload.buffer, numFramesTaken);
+    });
 }
 
 void MeterMessaging::waitForWriters() const noexcept

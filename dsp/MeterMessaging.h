@@ -97,10 +97,16 @@ private:
     bool isInside (int meterId, int position) const noexcept;
     void installStore (const MeterKey& key, Receiver receiver, std::unique_ptr<DataStore> store);
 
-    /** The writer's common path: the key's store of payload type P when the
-        writer may write into it now, else null. */
+    /** The key's store of payload type P when the writer may write into it
+        now, else null. */
     template <typename P>
     AtomicFIFODataStore<P>* findWritableStore (int meterId, int position) noexcept;
+
+    /** The writer's common path: counts the write as in progress, hands the
+        next free payload of the key's store of type P to fill and publishes
+        it, or raises `overflow` when that store is full. */
+    template <typename P, typename Fill>
+    void write (int meterId, int position, const Fill& fill) noexcept;
 
     /** Spins (yielding) until no write is in progress. Reader thread only. */
     void waitForWriters() const noexcept;
