@@ -75,17 +75,12 @@ std::string listMap (const std::map<Key, std::vector<std::int32_t>>& map, KeyPri
     return result + "}";
 }
 
-bool parseFloat (const char* argument, float& value)
+/** True when the whole argument is a number of type T. */
+template <typename T>
+bool parse (const char* argument, T& value)
 {
     const char* end = argument + std::strlen (argument);
     const auto result = std::from_chars (argument, end, value);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-bool parseIndex (const char* argument, unsigned& index)
-{
-    const char* end = argument + std::strlen (argument);
-    const auto result = std::from_chars (argument, end, index);
     return result.ec == std::errc() && result.ptr == end;
 }
 
@@ -183,7 +178,7 @@ int main (int argc, char** argv)
     }
 
     unsigned index = 0;
-    if (! parseIndex (argv[1], index))
+    if (! parse (argv[1], index))
         return usage();
 
     try
@@ -197,7 +192,7 @@ int main (int argc, char** argv)
             return usage();
 
         float value = 0.0f;
-        if (! parseFloat (argv[3], value))
+        if (! parse (argv[3], value))
         {
             std::fprintf (stderr, "lumenfold-params: not a number: %s\n", argv[3]);
             return 2;
