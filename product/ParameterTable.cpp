@@ -1,5 +1,7 @@
 #include "product/ParameterTable.h"
 
+#include "product/ParameterRangeSpec.h"
+
 #include <cstddef>
 #include <initializer_list>
 
@@ -17,7 +19,6 @@ static_assert (v3_5_1 == 197889 && v3_12_0 == 199680, "stored version hints");
 
 struct IdentityRow
 {
-    const char* shortId;
     const char* name;
     const char* compactName;
     std::int32_t focusOrder;
@@ -28,49 +29,46 @@ struct IdentityRow
 };
 
 constexpr IdentityRow identityRows[numParameters] = {
-    { "power", "Master On/Off", "MasterOnOff", 17, 1, v3_5_1, -1, false },
-    { "mg", "Mid Gain", "MidGain", 1, 0, v3_5_1, -1, false },
-    { "mt", "Mid Tilt Gain", "MidTiltGain", 2, 0, v3_5_1, -1, false },
-    { "ms", "Mid Solo", "MidSolo", 3, 0, v3_5_1, -1, true },
-    { "mm", "Mid Mute", "MidMute", 4, 0, v3_5_1, -1, true },
-    { "sg", "Side Gain", "SideGain", 9, 0, v3_5_1, -1, false },
-    { "st", "Side Tilt Gain", "SideTiltGain", 6, 0, v3_5_1, -1, false },
-    { "ss", "Side Solo", "SideSolo", 7, 0, v3_5_1, -1, true },
-    { "sm", "Side Mute", "SideMute", 8, 0, v3_5_1, -1, true },
-    { "sw", "Stereo Width", "StereoWidth", 10, 0, v3_5_1, -1, false },
-    { "swm", "Stereo Width Mode", "StereoWidthMode", 11, 0, v3_5_1, -1, true },
-    { "mbs", "Mono Below Strength", "MonoBelowStrength", 14, 0, v3_5_1, -1, true },
-    { "mbf", "Mono Below Freq", "MonoBelowFreq", 15, 0, v3_5_1, -1, false },
-    { "mbb", "Mono Below Bass Makeup", "MonoBelowBassMakeup", 16, 0, v3_5_1, -1, true },
-    { "mbl", "Mono Below Listen", "MonoBelowListen", 13, 0, v3_5_1, -1, false },
-    { "im", "Input Mode", "InputMode", 18, 2, v3_5_1, 0, true },
-    { "om", "Output Mode", "OutputMode", 19, 2, v3_5_1, 0, true },
-    { "flr", "Flip L/R", "FlipLR", 20, 2, v3_5_1, 0, true },
-    { "apl", "Advanced Pan Link", "AdvancedPanLink", 22, 2, v3_5_1, 0, false },
-    { "mpn", "Mid Pan", "MidPan", 21, 2, v3_5_1, 0, false },
-    { "spn", "Side Pan", "SidePan", 23, 2, v3_5_1, 0, false },
-    { "atl", "Advanced Tilt Link", "AdvancedTiltLink", 26, 2, v3_5_1, 0, false },
-    { "mtrl", "Mid Tilt Range Low", "MidTiltRangeLow", 24, 2, v3_5_1, 0, false },
-    { "mtrh", "Mid Tilt Range High", "MidTiltRangeHigh", 25, 2, v3_5_1, 0, false },
-    { "mtal", "Mid Tilt Loudness Mode", "MidTiltLoudnessMode", 27, 2, v3_5_1, 0, true },
-    { "strl", "Side Tilt Range Low", "SideTiltRangeLow", 28, 2, v3_5_1, 0, false },
-    { "strh", "Side Tilt Range High", "SideTiltRangeHigh", 29, 2, v3_5_1, 0, false },
-    { "stal", "Side Tilt Loudness Mode", "SideTiltLoudnessMode", 30, 2, v3_5_1, 0, true },
-    { "moo", "Mid On/Off", "MidOnOff", 0, 0, v3_12_0, -1, false },
-    { "soo", "Side On/Off", "SideOnOff", 5, 0, v3_12_0, -1, false },
-    { "mboo", "Mono Below On/Off", "MonoBelowOnOff", 12, 0, v3_12_0, -1, false },
-    { "ppig", "Preprocess Input Gain", "PreprocessInputGain", 31, 2, v3_12_0, -1, true },
-    { "ppog", "Postprocess Output Gain", "PostprocessOutputGain", 32, 2, v3_12_0, -1, true },
+    { "Master On/Off", "MasterOnOff", 17, 1, v3_5_1, -1, false },
+    { "Mid Gain", "MidGain", 1, 0, v3_5_1, -1, false },
+    { "Mid Tilt Gain", "MidTiltGain", 2, 0, v3_5_1, -1, false },
+    { "Mid Solo", "MidSolo", 3, 0, v3_5_1, -1, true },
+    { "Mid Mute", "MidMute", 4, 0, v3_5_1, -1, true },
+    { "Side Gain", "SideGain", 9, 0, v3_5_1, -1, false },
+    { "Side Tilt Gain", "SideTiltGain", 6, 0, v3_5_1, -1, false },
+    { "Side Solo", "SideSolo", 7, 0, v3_5_1, -1, true },
+    { "Side Mute", "SideMute", 8, 0, v3_5_1, -1, true },
+    { "Stereo Width", "StereoWidth", 10, 0, v3_5_1, -1, false },
+    { "Stereo Width Mode", "StereoWidthMode", 11, 0, v3_5_1, -1, true },
+    { "Mono Below Strength", "MonoBelowStrength", 14, 0, v3_5_1, -1, true },
+    { "Mono Below Freq", "MonoBelowFreq", 15, 0, v3_5_1, -1, false },
+    { "Mono Below Bass Makeup", "MonoBelowBassMakeup", 16, 0, v3_5_1, -1, true },
+    { "Mono Below Listen", "MonoBelowListen", 13, 0, v3_5_1, -1, false },
+    { "Input Mode", "InputMode", 18, 2, v3_5_1, 0, true },
+    { "Output Mode", "OutputMode", 19, 2, v3_5_1, 0, true },
+    { "Flip L/R", "FlipLR", 20, 2, v3_5_1, 0, true },
+    { "Advanced Pan Link", "AdvancedPanLink", 22, 2, v3_5_1, 0, false },
+    { "Mid Pan", "MidPan", 21, 2, v3_5_1, 0, false },
+    { "Side Pan", "SidePan", 23, 2, v3_5_1, 0, false },
+    { "Advanced Tilt Link", "AdvancedTiltLink", 26, 2, v3_5_1, 0, false },
+    { "Mid Tilt Range Low", "MidTiltRangeLow", 24, 2, v3_5_1, 0, false },
+    { "Mid Tilt Range High", "MidTiltRangeHigh", 25, 2, v3_5_1, 0, false },
+    { "Mid Tilt Loudness Mode", "MidTiltLoudnessMode", 27, 2, v3_5_1, 0, true },
+    { "Side Tilt Range Low", "SideTiltRangeLow", 28, 2, v3_5_1, 0, false },
+    { "Side Tilt Range High", "SideTiltRangeHigh", 29, 2, v3_5_1, 0, false },
+    { "Side Tilt Loudness Mode", "SideTiltLoudnessMode", 30, 2, v3_5_1, 0, true },
+    { "Mid On/Off", "MidOnOff", 0, 0, v3_12_0, -1, false },
+    { "Side On/Off", "SideOnOff", 5, 0, v3_12_0, -1, false },
+    { "Mono Below On/Off", "MonoBelowOnOff", 12, 0, v3_12_0, -1, false },
+    { "Preprocess Input Gain", "PreprocessInputGain", 31, 2, v3_12_0, -1, true },
+    { "Postprocess Output Gain", "PostprocessOutputGain", 32, 2, v3_12_0, -1, true },
 };
 
-struct RangeRow
+// How values are counted, shown and automated. The range, the default, the
+// steps, the range factor and the short identifier come from kParameterRangeSpecs,
+// which is constant-initialised and so complete before this table is built.
+struct ValueRow
 {
-    float minValue;
-    float maxValue;
-    float defaultValue;
-    StepRatio resolution;
-    StepRatio mediumStep;
-    StepRatio coarseStep;
     float valueCount;
     std::int32_t valueCurve;
     ValueClass valueClass;
@@ -87,40 +85,40 @@ constexpr ValueClass decibels = ValueClass::decibels;
 constexpr ValueClass hertz = ValueClass::hertz;
 constexpr ValueClass pan = ValueClass::pan;
 
-constexpr RangeRow rangeRows[numParameters] = {
-    { 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { -96, 12, 0, { 1, 10 }, { 1, 2 }, { 3, 1 }, 1081, 2, decibels, "dB", "%0.1f", 0, false },
-    { -12, 12, 0, { 1, 10 }, { 1, 2 }, { 3, 2 }, 241, 0, decibels, "dB", "%0.1f", 0, false },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { -96, 12, 0, { 1, 10 }, { 1, 2 }, { 3, 1 }, 1081, 2, decibels, "dB", "%0.1f", 0, false },
-    { -12, 12, 0, { 1, 10 }, { 1, 2 }, { 3, 2 }, 241, 0, decibels, "dB", "%0.1f", 0, false },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { 0, 200, 100, { 1, 1 }, { 1, 1 }, { 10, 1 }, 201, 0, percent, "%", "%1.0f", 0, true },
-    { 0, 5, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 6, 0, choice, nullptr, "%1.0f", 1, true },
-    { 0, 100, 100, { 1, 1 }, { 1, 1 }, { 25, 1 }, 101, 0, percent, "%", "%1.0f", 0, true },
-    { 4, 24000, 4, { 1, 1 }, { 1, 1 }, { 1, 1 }, 23997, 1, hertz, "Hz", "%1.0f", 0, true },
-    { 0, 200, 0, { 1, 1 }, { 1, 1 }, { 25, 1 }, 201, 0, percent, "%", "%1.0f", 0, true },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, choice, nullptr, "%1.0f", 1, true },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, choice, nullptr, "%1.0f", 1, true },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, choice, nullptr, "%1.0f", 1, true },
-    { 0, 1, 0, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { -100, 100, 0, { 1, 1 }, { 1, 1 }, { 10, 1 }, 201, 0, pan, "%", "%1.0f", 0, true },
-    { -100, 100, 0, { 1, 1 }, { 1, 1 }, { 10, 1 }, 201, 0, pan, "%", "%1.0f", 0, true },
-    { 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { 10, 24000, 250, { 1, 1 }, { 1, 1 }, { 1, 1 }, 23991, 1, hertz, "Hz", "%1.0f", 0, true },
-    { 10, 24000, 20000, { 1, 1 }, { 1, 1 }, { 1, 1 }, 23991, 1, hertz, "Hz", "%1.0f", 0, true },
-    { 0, 3, 2, { 1, 1 }, { 1, 1 }, { 1, 1 }, 4, 0, choice, nullptr, "%1.0f", 1, true },
-    { 10, 24000, 250, { 1, 1 }, { 1, 1 }, { 1, 1 }, 23991, 1, hertz, "Hz", "%1.0f", 0, true },
-    { 10, 24000, 20000, { 1, 1 }, { 1, 1 }, { 1, 1 }, 23991, 1, hertz, "Hz", "%1.0f", 0, true },
-    { 0, 3, 2, { 1, 1 }, { 1, 1 }, { 1, 1 }, 4, 0, choice, nullptr, "%1.0f", 1, true },
-    { 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { 0, 1, 1, { 1, 1 }, { 1, 1 }, { 1, 1 }, 2, 0, onOff, nullptr, "%1.0f", 1, true },
-    { -30, 30, 0, { 1, 10 }, { 1, 2 }, { 3, 1 }, 601, 0, decibels, nullptr, "+%0.1f", 0, false },
-    { -30, 30, 0, { 1, 10 }, { 1, 2 }, { 3, 1 }, 601, 0, decibels, nullptr, "+%0.1f", 0, false },
+constexpr ValueRow valueRows[numParameters] = {
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 1081, 2, decibels, "dB", "%0.1f", 0, false },
+    { 241, 0, decibels, "dB", "%0.1f", 0, false },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 1081, 2, decibels, "dB", "%0.1f", 0, false },
+    { 241, 0, decibels, "dB", "%0.1f", 0, false },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 201, 0, percent, "%", "%1.0f", 0, true },
+    { 6, 0, choice, nullptr, "%1.0f", 1, true },
+    { 101, 0, percent, "%", "%1.0f", 0, true },
+    { 23997, 1, hertz, "Hz", "%1.0f", 0, true },
+    { 201, 0, percent, "%", "%1.0f", 0, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 2, 0, choice, nullptr, "%1.0f", 1, true },
+    { 2, 0, choice, nullptr, "%1.0f", 1, true },
+    { 2, 0, choice, nullptr, "%1.0f", 1, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 201, 0, pan, "%", "%1.0f", 0, true },
+    { 201, 0, pan, "%", "%1.0f", 0, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 23991, 1, hertz, "Hz", "%1.0f", 0, true },
+    { 23991, 1, hertz, "Hz", "%1.0f", 0, true },
+    { 4, 0, choice, nullptr, "%1.0f", 1, true },
+    { 23991, 1, hertz, "Hz", "%1.0f", 0, true },
+    { 23991, 1, hertz, "Hz", "%1.0f", 0, true },
+    { 4, 0, choice, nullptr, "%1.0f", 1, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 2, 0, onOff, nullptr, "%1.0f", 1, true },
+    { 601, 0, decibels, nullptr, "+%0.1f", 0, false },
+    { 601, 0, decibels, nullptr, "+%0.1f", 0, false },
 };
 
 struct ControlRow
@@ -214,14 +212,12 @@ void setRangeEnds (Table& table, int low, int high)
     ParameterDescriptor& lowEnd = table.records[low];
     lowEnd.rangeHigh = high;
     lowEnd.rangeLow = -1;
-    lowEnd.rangeFactor = 2.0f;
     lowEnd.altBounds = { 0, 0, 168, 35 };
     lowEnd.hasAltBounds = true;
 
     ParameterDescriptor& highEnd = table.records[high];
     highEnd.rangeHigh = -1;
     highEnd.rangeLow = low;
-    highEnd.rangeFactor = 0.5f;
     highEnd.altBounds = { 0, 0, 168, 45 };
     highEnd.hasAltBounds = true;
 }
@@ -260,18 +256,19 @@ void fillRows (Table& table)
     {
         ParameterDescriptor& d = table.records[i];
         const IdentityRow& id = identityRows[i];
-        const RangeRow& range = rangeRows[i];
+        const ParameterRangeSpec& spec = kParameterRangeSpecs[i];
+        const ValueRow& values = valueRows[i];
         const ControlRow& control = controlRows[i];
 
         d.index = static_cast<std::int32_t> (i);
         d.focusOrder = id.focusOrder;
-        d.defaultValue = range.defaultValue;
-        d.minValue = range.minValue;
-        d.maxValue = range.maxValue;
-        d.horizontal = range.horizontal;
-        d.mediumStep = range.mediumStep;
-        d.resolution = range.resolution;
-        d.coarseStep = range.coarseStep;
+        d.defaultValue = spec.defaultValue;
+        d.minValue = spec.minValue;
+        d.maxValue = spec.maxValue;
+        d.horizontal = values.horizontal;
+        d.mediumStep = spec.mediumStep;
+        d.resolution = spec.resolution;
+        d.coarseStep = spec.coarseStep;
         d.name = id.name;
         d.compactName = id.compactName;
         d.bounds = control.bounds;
@@ -279,20 +276,21 @@ void fillRows (Table& table)
         d.edgeMeasures = control.edgeMeasures;
         d.labelAnchor = control.labelAnchor;
         d.cornerRadius = control.cornerRadius;
-        d.shortIds = { id.shortId };
-        d.valueClass = range.valueClass;
+        d.shortIds = { spec.shortId };
+        d.rangeFactor = spec.rangeFactor;
+        d.valueClass = values.valueClass;
         d.controlKind = control.controlKind;
         d.controlStyle = control.controlStyle;
         d.textTone = control.textTone;
         d.textFonts = { TextFont { control.fontFamily, control.fontPointSize, { { "", 0 } } } };
-        d.automationKind = range.automationKind;
-        d.valueCurve = range.valueCurve;
+        d.automationKind = values.automationKind;
+        d.valueCurve = values.valueCurve;
         d.panel = id.panel;
         d.bipolarDisplay = control.bipolarDisplay;
         d.handleExtent = control.handleExtent;
-        d.unit = range.unit;
-        d.format = range.format;
-        d.valueCount = range.valueCount;
+        d.unit = values.unit;
+        d.format = values.format;
+        d.valueCount = values.valueCount;
         d.groupCode = id.groupCode;
         d.versionHint = id.versionHint;
         d.optionFlag = id.optionFlag;
