@@ -59,10 +59,7 @@ void InputEncoder::process (double* channel0, double* channel1, std::uint32_t n)
     double* side = encoded[1];
     vTWK_simd->vSumDiff (channel0, channel1, mid, side, n, false);
     vTWK_simd->vsMul (mid, 0.5, mid, n);
-    if (sideScale.isMoving())
-        vTWK_simd->vMul (sideScale.getBuffer(), side, n);
-    else if (sideScale.getOutput() != 1.0)
-        vTWK_simd->vsMul (side, sideScale.getOutput(), side, n);
+    sideScale.scale (side, n);
 
     encodeMix.dipCrossfade (fadeScratch.data(), mid, channel0, channel0, n);
     encodeMix.dipCrossfade (fadeScratch.data(), side, channel1, channel1, n);

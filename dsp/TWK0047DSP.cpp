@@ -45,16 +45,6 @@ void setUpSmoothing (TWKEasingFloat<double>& value, double slopePerSecond, doubl
     value.maxSlope = slopePerSecond / sampleRate;
 }
 
-/** Multiplies a channel by an easing value: by its signal while it moves, by
-    its constant output otherwise, not at all when that is exactly 1. */
-void applyEasing (const TWKEasingFloat<double>& value, double* channel, std::uint32_t n) noexcept
-{
-    if (value.isMoving())
-        vTWK_simd->vMul (value.getBuffer(), channel, n);
-    else if (value.getOutput() != 1.0)
-        vTWK_simd->vsMul (channel, value.getOutput(), channel, n);
-}
-
 } // namespace
 
 // ---- Construction -------------------------------------------------------------
@@ -242,13 +232,13 @@ void TWK0047DSP::processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffe
 
     // 4-6. Mid and side gains.
     midGain.process (n);
-    applyEasing (midGain, mid, n);
+    midGain.scale (mid, n);
     sideGain.process (n);
-    applyEasing (sideGain, side, n);
+    sideGain.scale (side, n);
 
     // 7. Flip: negating the side swaps left and right after decoding.
     flipGain.process (n);
-    applyEasing (flipGain, side, n);
+    flipGain.scale (side, n);
 
     // 8. Pan.
     applyPan (n);

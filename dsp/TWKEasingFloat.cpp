@@ -385,6 +385,15 @@ void TWKEasingFloat<T>::applyTransforms (std::uint32_t n) noexcept
 }
 
 template <typename T>
+void TWKEasingFloat<T>::scale (T* channel, std::uint32_t n) const noexcept
+{
+    if (isMoving())
+        vTWK_simd->vMul (getBuffer(), channel, n);
+    else if (output != T (1))
+        vTWK_simd->vsMul (channel, output, channel, n);
+}
+
+template <typename T>
 bool TWKEasingFloat<T>::isMoving() const noexcept
 {
     if (ramping)

@@ -98,6 +98,11 @@ public:
     const T* getBuffer() const noexcept { return buffer.data(); }
     T getOutput() const noexcept { return output; }
 
+    /** Multiplies n samples of a channel by this value, after process: by its
+        buffer while it moves, by its constant output otherwise, and not at all
+        when that output is exactly 1 (so a settled unity gain is bit-exact). */
+    void scale (T* channel, std::uint32_t n) const noexcept;
+
     /** Dip crossfade at this value's position x (double only):
         dst = b * max (1 - 2x, 0) + a * max (2x - 1, 0). b fades out over the
         first half of the range, a fades in over the second, silence at 0.5.

@@ -1,8 +1,5 @@
 #include "dsp/TWKFadeInFadeOut.h"
 
-#include "vector/TWKKernelSelection.h"
-#include "vector/kernels/TWKSIMD.h"
-
 #include <algorithm>
 
 namespace
@@ -61,10 +58,7 @@ void TWKFadeInFadeOut<T>::advance (std::uint32_t n) noexcept
 template <typename T>
 void TWKFadeInFadeOut<T>::apply (T* channel, std::uint32_t n) const noexcept
 {
-    if (fade.isMoving())
-        vTWK_simd->vMul (fade.getBuffer(), channel, n);
-    else if (fade.getOutput() != T (1))
-        vTWK_simd->vsMul (channel, fade.getOutput(), channel, n);
+    fade.scale (channel, n);
 }
 
 template <typename T>

@@ -227,16 +227,8 @@ void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
 void TWKPublicDSP::applyGain (TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t n) noexcept
 {
     gain.process (n);
-    if (gain.isMoving())
-    {
-        for (std::uint32_t channel = 0; channel < channels.numChannels; ++channel)
-            vTWK_simd->vMul (gain.getBuffer(), channels[channel], n);
-    }
-    else if (const float constantGain = gain.getOutput(); constantGain != 1.0f)
-    {
-        for (std::uint32_t channel = 0; channel < channels.numChannels; ++channel)
-            vTWK_simd->vsMul (channels[channel], constantGain, channels[channel], n);
-    }
+    for (std::uint32_t channel = 0; channel < channels.numChannels; ++channel)
+        gain.scale (channels[channel], n);
 }
 
 void TWKPublicDSP::mixPower (std::uint32_t n) noexcept
