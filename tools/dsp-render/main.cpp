@@ -15,15 +15,14 @@
 #include "dsp/TWKMultiBuffer.h"
 #include "product/ParameterRangeSpec.h"
 #include "product/ParameterTable.h"
+#include "tools/common/NumberText.h"
 #include "vector/TWKDenormals.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -39,12 +38,7 @@ int usage()
     return 2;
 }
 
-std::string number (float value)
-{
-    char text[64];
-    const auto result = std::to_chars (text, text + sizeof (text), value);
-    return std::string (text, result.ptr);
-}
+using NumberText::number;
 
 template <typename T>
 bool parseNumber (const std::string& text, T& value)
@@ -53,8 +47,7 @@ bool parseNumber (const std::string& text, T& value)
     const char* end = begin + text.size();
     if (begin != end && *begin == '+')
         ++begin; // from_chars takes no plus sign, people do
-    const auto result = std::from_chars (begin, end, value);
-    return result.ec == std::errc() && result.ptr == end && begin != end;
+    return NumberText::parseWhole (begin, end, value);
 }
 
 /** A parameter by index ("9") or by short identifier ("sw"). */

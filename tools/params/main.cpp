@@ -9,33 +9,18 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterRangeSpec.h"
 #include "product/ParameterTable.h"
+#include "tools/common/NumberText.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace
 {
-std::string number (float value)
-{
-    char text[64];
-    const auto result = std::to_chars (text, text + sizeof (text), value);
-    return std::string (text, result.ptr);
-}
-
-std::string number (long long value)
-{
-    char text[32];
-    const auto result = std::to_chars (text, text + sizeof (text), value);
-    return std::string (text, result.ptr);
-}
-
-std::string number (int value) { return number (static_cast<long long> (value)); }
+using NumberText::number;
 
 std::string text (const char* value)
 {
@@ -79,9 +64,7 @@ std::string listMap (const std::map<Key, std::vector<std::int32_t>>& map, KeyPri
 template <typename T>
 bool parse (const char* argument, T& value)
 {
-    const char* end = argument + std::strlen (argument);
-    const auto result = std::from_chars (argument, end, value);
-    return result.ec == std::errc() && result.ptr == end;
+    return NumberText::parseWhole (argument, argument + std::strlen (argument), value);
 }
 
 void printTable()
