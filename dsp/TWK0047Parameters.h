@@ -1,51 +1,10 @@
 #pragma once
 
 #include "dsp/TWKAbstractDSP.h"
+#include "product/ParameterIndex.h"
 
 #include <cstdint>
 #include <vector>
-
-/** The product chain's parameter indexes (the order of the parameter table). */
-namespace TWK0047Param
-{
-enum Index : unsigned
-{
-    power = 0,               // applied by the DSP host, not the chain
-    midGain = 1,             // dB, -96 = silence
-    midTiltGain = 2,         // dB
-    midSolo = 3,
-    midMute = 4,
-    sideGain = 5,            // dB, -96 = silence
-    sideTiltGain = 6,        // dB
-    sideSolo = 7,
-    sideMute = 8,
-    stereoWidth = 9,         // %, 0..200
-    stereoWidthMode = 10,    // 0..5
-    monoBelowStrength = 11,  // %
-    monoBelowFreq = 12,      // Hz, 4..24000
-    monoBelowBassMakeup = 13,// %
-    monoBelowListen = 14,
-    inputMode = 15,          // 0 left/right, 1 mid/side
-    outputMode = 16,         // 0 left/right, 1 mid/side
-    flip = 17,               // 0 normal, 1 left and right swapped
-    advancedPanLink = 18,    // acts on the parameter side only
-    midPan = 19,             // -100..100
-    sidePan = 20,            // -100..100
-    advancedTiltLink = 21,   // acts on the parameter side only
-    midTiltRangeLow = 22,    // Hz
-    midTiltRangeHigh = 23,   // Hz
-    midTiltLoudnessMode = 24,
-    sideTiltRangeLow = 25,   // Hz
-    sideTiltRangeHigh = 26,  // Hz
-    sideTiltLoudnessMode = 27,
-    midOnOff = 28,
-    sideOnOff = 29,
-    monoBelowOnOff = 30,
-    inputGain = 31,          // applied by the DSP host
-    outputGain = 32,         // applied by the DSP host
-    count = 33               // the number of parameters
-};
-}
 
 /** What a block of the product chain recomputes, as bits: each is triggered
     by a change of any parameter in its set (see TWK0047Rules::triggers). */

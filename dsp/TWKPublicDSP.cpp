@@ -1,6 +1,7 @@
 #include "dsp/TWKPublicDSP.h"
 
 #include "dsp/TWK0047DSP.h"
+#include "product/ParameterIndex.h"
 #include "vector/TWKDenormals.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -11,10 +12,6 @@
 
 namespace
 {
-constexpr unsigned powerParameter = 0;
-constexpr unsigned inputGainParameter = 31;
-constexpr unsigned outputGainParameter = 32;
-
 constexpr float powerFadeMs = 50.0f;
 constexpr float gainTimeScale = 0.25f;
 constexpr float gainFullScaleDb = 12.0f;
@@ -73,7 +70,7 @@ const TWKAbstractDSP::ParameterState& parameterOf (const TWKAbstractDSP& chain, 
 {
     if (index < chain.getNumParameters())
         return chain.getParameter (index);
-    return index == powerParameter ? settledPowerOn : settledUnityGain;
+    return index == TWK0047Param::power ? settledPowerOn : settledUnityGain;
 }
 } // namespace
 
@@ -179,9 +176,9 @@ void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
 {
     const vTWK_dazftzSentry denormalGuard;
 
-    const auto& power = parameterOf (*dsp, powerParameter);
-    const auto& inputGainDb = parameterOf (*dsp, inputGainParameter);
-    const auto& outputGainDb = parameterOf (*dsp, outputGainParameter);
+    const auto& power = parameterOf (*dsp, TWK0047Param::power);
+    const auto& inputGainDb = parameterOf (*dsp, TWK0047Param::inputGain);
+    const auto& outputGainDb = parameterOf (*dsp, TWK0047Param::outputGain);
 
     auto& crossfader = bypassSwitch.crossfader;
     if (power.changed)

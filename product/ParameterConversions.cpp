@@ -1,5 +1,7 @@
 #include "product/ParameterConversions.h"
 
+#include "product/ParameterIndex.h"
+
 #include <math.h>
 
 // Each constant is the single-precision value of the closed form beside it, and
@@ -47,30 +49,32 @@ float gainFromNormalised (float normalised) noexcept
 
 float toNormalised (std::uint32_t index, float v) noexcept
 {
+    using namespace TWK0047Param;
     switch (index)
     {
-        case 0: case 3: case 4: case 7: case 8: case 14: case 15: case 16:
-        case 17: case 18: case 21: case 28: case 29: case 30:
+        case power: case midSolo: case midMute: case sideSolo: case sideMute: case monoBelowListen:
+        case inputMode: case outputMode: case flip: case advancedPanLink: case advancedTiltLink:
+        case midOnOff: case sideOnOff: case monoBelowOnOff:
             return v;
-        case 1: case 5:
+        case midGain: case sideGain:
             return gainToNormalised (v);
-        case 2: case 6:
+        case midTiltGain: case sideTiltGain:
             return (v + 12.0f) / 24.0f;
-        case 9: case 13:
+        case stereoWidth: case monoBelowBassMakeup:
             return v / 200.0f;
-        case 10:
+        case stereoWidthMode:
             return v / 5.0f;
-        case 11:
+        case monoBelowStrength:
             return v / 100.0f;
-        case 12:
+        case monoBelowFreq:
             return (logf (v) - ln4) * oneOverLn6000;
-        case 19: case 20:
+        case midPan: case sidePan:
             return (v + 100.0f) / 200.0f;
-        case 22: case 23: case 25: case 26:
+        case midTiltRangeLow: case midTiltRangeHigh: case sideTiltRangeLow: case sideTiltRangeHigh:
             return (logf (v) - ln10) * oneOverLn2400;
-        case 24: case 27:
+        case midTiltLoudnessMode: case sideTiltLoudnessMode:
             return v / 3.0f;
-        case 31: case 32:
+        case inputGain: case outputGain:
             return (v + 30.0f) / 60.0f;
         default:
             return 0.0f;
@@ -82,30 +86,32 @@ float toNormalised (std::uint32_t index, float v) noexcept
 // against the law must get exactly that.
 float fromNormalised (std::uint32_t index, float n) noexcept
 {
+    using namespace TWK0047Param;
     switch (index)
     {
-        case 0: case 3: case 4: case 7: case 8: case 14: case 15: case 16:
-        case 17: case 18: case 21: case 28: case 29: case 30:
+        case power: case midSolo: case midMute: case sideSolo: case sideMute: case monoBelowListen:
+        case inputMode: case outputMode: case flip: case advancedPanLink: case advancedTiltLink:
+        case midOnOff: case sideOnOff: case monoBelowOnOff:
             return n;
-        case 1: case 5:
+        case midGain: case sideGain:
             return gainFromNormalised (n);
-        case 2: case 6:
+        case midTiltGain: case sideTiltGain:
             return n * 24.0f - 12.0f;
-        case 9: case 13:
+        case stereoWidth: case monoBelowBassMakeup:
             return n * 200.0f + 0.0f;
-        case 10:
+        case stereoWidthMode:
             return n * 5.0f + 0.0f;
-        case 11:
+        case monoBelowStrength:
             return n * 100.0f + 0.0f;
-        case 12:
+        case monoBelowFreq:
             return expf (n * ln6000 + ln4);
-        case 19: case 20:
+        case midPan: case sidePan:
             return n * 200.0f - 100.0f;
-        case 22: case 23: case 25: case 26:
+        case midTiltRangeLow: case midTiltRangeHigh: case sideTiltRangeLow: case sideTiltRangeHigh:
             return expf (n * ln2400 + ln10);
-        case 24: case 27:
+        case midTiltLoudnessMode: case sideTiltLoudnessMode:
             return n * 3.0f + 0.0f;
-        case 31: case 32:
+        case inputGain: case outputGain:
             return n * 60.0f - 30.0f;
         default:
             return 0.0f;

@@ -1,5 +1,6 @@
 #include "product/ParameterTable.h"
 
+#include "product/ParameterIndex.h"
 #include "product/ParameterRangeSpec.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@ constexpr std::int32_t packVersion (std::int32_t major, std::int32_t minor, std:
 constexpr std::int32_t v3_5_1 = packVersion (3, 5, 1);   // 197889: parameters 0..27
 constexpr std::int32_t v3_12_0 = packVersion (3, 12, 0); // 199680: parameters 28..32
 static_assert (v3_5_1 == 197889 && v3_12_0 == 199680, "stored version hints");
+static_assert (TWK0047Param::count == numParameters, "one name per parameter record");
 
 struct IdentityRow
 {
@@ -299,34 +301,36 @@ void fillRows (Table& table)
 
 void fillValueTexts (Table& t)
 {
-    setLabels (t.records[0], { "Off", "On" }, { "Master On/Off: Off", "Master On/Off: On" });
-    setLabels (t.records[3], { "Off", "On" }, { "Mid Solo: Off", "Mid Solo: On" });
-    setLabels (t.records[4], { "Off", "On" }, { "Mid Mute: Off", "Mid Mute: On" });
-    setLabels (t.records[7], { "Off", "On" }, { "Side Solo: Off", "Side Solo: On" });
-    setLabels (t.records[8], { "Off", "On" }, { "Side Mute: Off", "Side Mute: On" });
-    setLabels (t.records[10],
+    using namespace TWK0047Param;
+
+    setLabels (t.records[power], { "Off", "On" }, { "Master On/Off: Off", "Master On/Off: On" });
+    setLabels (t.records[midSolo], { "Off", "On" }, { "Mid Solo: Off", "Mid Solo: On" });
+    setLabels (t.records[midMute], { "Off", "On" }, { "Mid Mute: Off", "Mid Mute: On" });
+    setLabels (t.records[sideSolo], { "Off", "On" }, { "Side Solo: Off", "Side Solo: On" });
+    setLabels (t.records[sideMute], { "Off", "On" }, { "Side Mute: Off", "Side Mute: On" });
+    setLabels (t.records[stereoWidthMode],
                { "Standard", "Natural", "Shuffler A", "Shuffler B", "Shuffler C", "M/S Blend" },
                { "Stereo Width Mode: Standard", "Stereo Width Mode: Natural", "Stereo Width Mode: Shuffler A",
                  "Stereo Width Mode: Shuffler B", "Stereo Width Mode: Shuffler C", "Stereo Width Mode: M/S Blend" });
-    setLabels (t.records[14], { "Off", "On" }, { "Mono Below Listen: Off", "Mono Below Listen: On" });
-    setLabels (t.records[15], { "Left | Right", "Mid | Side" }, { "Input Mode: Left | Right", "Input Mode: Mid | Side" });
-    setLabels (t.records[16], { "Left | Right", "Mid | Side" }, { "Output Mode: Left | Right", "Output Mode: Mid | Side" });
-    setLabels (t.records[17], { "Left | Right", "Right | Left" }, { "Flip L/R: Left | Right", "Flip L/R: Right | Left" });
-    setLabels (t.records[18], { "Off", "On" }, { "Advanced Pan Link: Off", "Advanced Pan Link: On" });
-    setLabels (t.records[21], { "Off", "On" }, { "Advanced Tilt Link: Off", "Advanced Tilt Link: On" });
-    setLabels (t.records[24], { "Auto", "Standard", "Treble", "Bass" },
+    setLabels (t.records[monoBelowListen], { "Off", "On" }, { "Mono Below Listen: Off", "Mono Below Listen: On" });
+    setLabels (t.records[inputMode], { "Left | Right", "Mid | Side" }, { "Input Mode: Left | Right", "Input Mode: Mid | Side" });
+    setLabels (t.records[outputMode], { "Left | Right", "Mid | Side" }, { "Output Mode: Left | Right", "Output Mode: Mid | Side" });
+    setLabels (t.records[flip], { "Left | Right", "Right | Left" }, { "Flip L/R: Left | Right", "Flip L/R: Right | Left" });
+    setLabels (t.records[advancedPanLink], { "Off", "On" }, { "Advanced Pan Link: Off", "Advanced Pan Link: On" });
+    setLabels (t.records[advancedTiltLink], { "Off", "On" }, { "Advanced Tilt Link: Off", "Advanced Tilt Link: On" });
+    setLabels (t.records[midTiltLoudnessMode], { "Auto", "Standard", "Treble", "Bass" },
                { "Mid Tilt Loudness Mode: Auto", "Mid Tilt Loudness Mode: Standard",
                  "Mid Tilt Loudness Mode: Treble", "Mid Tilt Loudness Mode: Bass" });
-    setLabels (t.records[27], { "Auto", "Standard", "Treble", "Bass" },
+    setLabels (t.records[sideTiltLoudnessMode], { "Auto", "Standard", "Treble", "Bass" },
                { "Side Tilt Loudness Mode: Auto", "Side Tilt Loudness Mode: Standard",
                  "Side Tilt Loudness Mode: Treble", "Side Tilt Loudness Mode: Bass" });
-    setLabels (t.records[28], { "Off", "On" }, { "Mid On/Off: Off", "Mid On/Off: On" });
-    setLabels (t.records[29], { "Off", "On" }, { "Side On/Off: Off", "Side On/Off: On" });
-    setLabels (t.records[30], { "Off", "On" }, { "Mono Below On/Off: Off", "Mono Below On/Off: On" });
+    setLabels (t.records[midOnOff], { "Off", "On" }, { "Mid On/Off: Off", "Mid On/Off: On" });
+    setLabels (t.records[sideOnOff], { "Off", "On" }, { "Side On/Off: Off", "Side On/Off: On" });
+    setLabels (t.records[monoBelowOnOff], { "Off", "On" }, { "Mono Below On/Off: Off", "Mono Below On/Off: On" });
 
-    t.records[1].specialValues = { { -96.0f, "-Inf" } };
-    t.records[5].specialValues = { { -96.0f, "-Inf" } };
-    t.records[12].specialValues = { { 4.0f, "Off" }, { 24000.0f, "Mono" } };
+    t.records[midGain].specialValues = { { -96.0f, "-Inf" } };
+    t.records[sideGain].specialValues = { { -96.0f, "-Inf" } };
+    t.records[monoBelowFreq].specialValues = { { 4.0f, "Off" }, { 24000.0f, "Mono" } };
 
     // One clear bit per choice, for the choice parameters only.
     for (ParameterDescriptor& d : t.records)
@@ -336,13 +340,18 @@ void fillValueTexts (Table& t)
 
 void fillDrawing (Table& t)
 {
-    setColours (t, { 0, 31, 32 }, 255, 255, 255, 255, 255, 255);
-    setColours (t, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 28, 29 }, 49, 95, 148, 49, 95, 148);
-    setColours (t, { 11, 13, 14 }, 89, 98, 108, 167, 175, 183);
-    setColours (t, { 12, 30 }, 89, 98, 108, 112, 123, 136);
-    setColours (t, { 15, 16, 17 }, 111, 113, 118, 189, 190, 193);
-    setColours (t, { 18, 21, 24, 27 }, 58, 84, 146, 138, 162, 219);
-    setColours (t, { 19, 20, 22, 23, 25, 26 }, 58, 84, 146, 72, 105, 182);
+    using namespace TWK0047Param;
+
+    setColours (t, { power, inputGain, outputGain }, 255, 255, 255, 255, 255, 255);
+    setColours (t, { midGain, midTiltGain, midSolo, midMute, sideGain, sideTiltGain, sideSolo, sideMute, stereoWidth,
+                     stereoWidthMode, midOnOff, sideOnOff },
+                49, 95, 148, 49, 95, 148);
+    setColours (t, { monoBelowStrength, monoBelowBassMakeup, monoBelowListen }, 89, 98, 108, 167, 175, 183);
+    setColours (t, { monoBelowFreq, monoBelowOnOff }, 89, 98, 108, 112, 123, 136);
+    setColours (t, { inputMode, outputMode, flip }, 111, 113, 118, 189, 190, 193);
+    setColours (t, { advancedPanLink, advancedTiltLink, midTiltLoudnessMode, sideTiltLoudnessMode }, 58, 84, 146, 138, 162, 219);
+    setColours (t, { midPan, sidePan, midTiltRangeLow, midTiltRangeHigh, sideTiltRangeLow, sideTiltRangeHigh },
+                58, 84, 146, 72, 105, 182);
 
     // The buttons and choice controls draw every state in their face.
     for (ParameterDescriptor& d : t.records)
@@ -354,65 +363,80 @@ void fillDrawing (Table& t)
         d.stateRects.assign (d.valueLabels.size(), faceOnCanvas);
     }
     // The power toggles draw "off" at the bottom and "on" at the top.
-    t.records[28].stateRects = { { 2, 16.5f, 17, 17 }, { 2, 3.5f, 17, 17 } };
-    t.records[29].stateRects = { { 372, 16.5f, 17, 17 }, { 372, 3.5f, 17, 17 } };
-    t.records[30].stateRects = { { 2, 296.5f, 17, 17 }, { 2, 283.5f, 17, 17 } };
+    t.records[midOnOff].stateRects = { { 2, 16.5f, 17, 17 }, { 2, 3.5f, 17, 17 } };
+    t.records[sideOnOff].stateRects = { { 372, 16.5f, 17, 17 }, { 372, 3.5f, 17, 17 } };
+    t.records[monoBelowOnOff].stateRects = { { 2, 296.5f, 17, 17 }, { 2, 283.5f, 17, 17 } };
 
-    t.records[12].detents = frequencyDetents (4);
-    for (int i : { 22, 23, 25, 26 })
+    t.records[monoBelowFreq].detents = frequencyDetents (4);
+    for (Index i : { midTiltRangeLow, midTiltRangeHigh, sideTiltRangeLow, sideTiltRangeHigh })
         t.records[i].detents = frequencyDetents (10);
 
     // Mark positions are the gain law's drawn positions, stored to the last bit.
-    for (int i : { 1, 5 })
+    for (Index i : { midGain, sideGain })
         t.records[i].scaleMarks = { { -96, 150, 166 }, { 12, 10, 26 }, { 0, 52.940144f, 68.94014f },
                                     { -24, 104.740036f, 120.740036f }, { -12, 83.28956f, 99.28956f },
                                     { 6, 33.328102f, 49.328102f } };
-    for (int i : { 2, 6 })
+    for (Index i : { midTiltGain, sideTiltGain })
         t.records[i].scaleMarks = { { -12, 86, 102 }, { 12, 10, 26 }, { 0, 48, 64 } };
-    t.records[9].scaleMarks = { { 0, 17, 33 }, { 200, 216, 232 }, { 100, 116.5f, 132.5f },
-                                { 50, 66.75f, 82.75f }, { 150, 166.25f, 182.25f } };
-    t.records[12].scaleMarks = { { 100, 66.58086f, 82.58086f }, { 1000, 102.047935f, 118.047935f },
-                                 { 4, 17, 33 }, { 24000, 151, 167 } };
-    for (int i : { 19, 20 })
+    t.records[stereoWidth].scaleMarks = { { 0, 17, 33 }, { 200, 216, 232 }, { 100, 116.5f, 132.5f },
+                                          { 50, 66.75f, 82.75f }, { 150, 166.25f, 182.25f } };
+    t.records[monoBelowFreq].scaleMarks = { { 100, 66.58086f, 82.58086f }, { 1000, 102.047935f, 118.047935f },
+                                            { 4, 17, 33 }, { 24000, 151, 167 } };
+    for (Index i : { midPan, sidePan })
         t.records[i].scaleMarks = { { -100, 17, 33 }, { 0, 76, 92 }, { 100, 135, 151 } };
-    for (int i : { 22, 23, 25, 26 })
+    for (Index i : { midTiltRangeLow, midTiltRangeHigh, sideTiltRangeLow, sideTiltRangeHigh })
         t.records[i].scaleMarks = { { 10, 17, 33 }, { 24000, 135, 151 } };
 }
 
 void fillRelations (Table& t)
 {
-    setRangeEnds (t, 22, 23);
-    setRangeEnds (t, 25, 26);
+    using namespace TWK0047Param;
 
-    setLink (t, 18, 19, 20);
-    setLink (t, 21, 22, 25);
-    setLink (t, 21, 23, 26);
-    setLink (t, 21, 24, 27);
+    setRangeEnds (t, midTiltRangeLow, midTiltRangeHigh);
+    setRangeEnds (t, sideTiltRangeLow, sideTiltRangeHigh);
 
-    t.records[3].exclusiveWith = { 7 };
-    t.records[7].exclusiveWith = { 3 };
+    setLink (t, advancedPanLink, midPan, sidePan);
+    setLink (t, advancedTiltLink, midTiltRangeLow, sideTiltRangeLow);
+    setLink (t, advancedTiltLink, midTiltRangeHigh, sideTiltRangeHigh);
+    setLink (t, advancedTiltLink, midTiltLoudnessMode, sideTiltLoudnessMode);
+
+    t.records[midSolo].exclusiveWith = { sideSolo };
+    t.records[sideSolo].exclusiveWith = { midSolo };
 
     std::vector<std::int32_t> everyOtherParameter;
-    for (std::int32_t i = 1; i < static_cast<std::int32_t> (numParameters); ++i)
+    for (std::int32_t i = power + 1; i < static_cast<std::int32_t> (count); ++i)
         everyOtherParameter.push_back (i);
-    setDimming (t.records[0], 0, everyOtherParameter,
-                { 18, 21, 17, 15, 1, 4, 28, 19, 3, 2, 24, 23, 22, 13, 12, 14,
-                  30, 11, 16, 32, 31, 5, 8, 29, 20, 7, 6, 27, 26, 25, 9, 10 });
-    setDimming (t.records[3], 1, { 5, 6 }, { 5, 6 });
-    setDimming (t.records[4], 1, { 1, 2 }, { 1, 2 });
-    setDimming (t.records[7], 1, { 1, 2 }, { 1, 2 });
-    setDimming (t.records[8], 1, { 5, 6 }, { 5, 6 });
-    setDimming (t.records[11], 0, { 13 }, { 13 });
-    setDimming (t.records[12], 4, { 11, 13 }, { 13, 11 });
-    setDimming (t.records[18], 1, { 20 }, { 20 });
-    setDimming (t.records[21], 1, { 27, 26, 25 }, { 27, 26, 25 });
-    setDimming (t.records[28], 0, { 1, 2, 3, 4, 19, 22, 23, 24 }, { 1, 4, 19, 3, 2, 24, 23, 22 });
-    setDimming (t.records[29], 0, { 5, 6, 7, 8, 20, 25, 26, 27 }, { 5, 8, 20, 7, 6, 27, 26, 25 });
-    setDimming (t.records[30], 0, { 11, 12, 13, 14 }, { 13, 12, 14, 11 });
+    // The targets run in the alphabetical order of the parameters' names.
+    setDimming (t.records[power], 0, everyOtherParameter,
+                { advancedPanLink, advancedTiltLink, flip, inputMode, midGain, midMute, midOnOff, midPan, midSolo,
+                  midTiltGain, midTiltLoudnessMode, midTiltRangeHigh, midTiltRangeLow, monoBelowBassMakeup,
+                  monoBelowFreq, monoBelowListen, monoBelowOnOff, monoBelowStrength, outputMode, outputGain,
+                  inputGain, sideGain, sideMute, sideOnOff, sidePan, sideSolo, sideTiltGain, sideTiltLoudnessMode,
+                  sideTiltRangeHigh, sideTiltRangeLow, stereoWidth, stereoWidthMode });
+    setDimming (t.records[midSolo], 1, { sideGain, sideTiltGain }, { sideGain, sideTiltGain });
+    setDimming (t.records[midMute], 1, { midGain, midTiltGain }, { midGain, midTiltGain });
+    setDimming (t.records[sideSolo], 1, { midGain, midTiltGain }, { midGain, midTiltGain });
+    setDimming (t.records[sideMute], 1, { sideGain, sideTiltGain }, { sideGain, sideTiltGain });
+    setDimming (t.records[monoBelowStrength], 0, { monoBelowBassMakeup }, { monoBelowBassMakeup });
+    setDimming (t.records[monoBelowFreq], 4, { monoBelowStrength, monoBelowBassMakeup },
+                { monoBelowBassMakeup, monoBelowStrength });
+    setDimming (t.records[advancedPanLink], 1, { sidePan }, { sidePan });
+    setDimming (t.records[advancedTiltLink], 1, { sideTiltLoudnessMode, sideTiltRangeHigh, sideTiltRangeLow },
+                { sideTiltLoudnessMode, sideTiltRangeHigh, sideTiltRangeLow });
+    setDimming (t.records[midOnOff], 0,
+                { midGain, midTiltGain, midSolo, midMute, midPan, midTiltRangeLow, midTiltRangeHigh, midTiltLoudnessMode },
+                { midGain, midMute, midPan, midSolo, midTiltGain, midTiltLoudnessMode, midTiltRangeHigh, midTiltRangeLow });
+    setDimming (t.records[sideOnOff], 0,
+                { sideGain, sideTiltGain, sideSolo, sideMute, sidePan, sideTiltRangeLow, sideTiltRangeHigh,
+                  sideTiltLoudnessMode },
+                { sideGain, sideMute, sidePan, sideSolo, sideTiltGain, sideTiltLoudnessMode, sideTiltRangeHigh,
+                  sideTiltRangeLow });
+    setDimming (t.records[monoBelowOnOff], 0, { monoBelowStrength, monoBelowFreq, monoBelowBassMakeup, monoBelowListen },
+                { monoBelowBassMakeup, monoBelowFreq, monoBelowListen, monoBelowStrength });
 
-    setSketchDimming (t.records[0], 0, { 2, 3, 4 }, { 3, 4, 2 });
-    setSketchDimming (t.records[28], 0, { 3 }, { 3 });
-    setSketchDimming (t.records[29], 0, { 4 }, { 4 });
+    setSketchDimming (t.records[power], 0, { 2, 3, 4 }, { 3, 4, 2 });
+    setSketchDimming (t.records[midOnOff], 0, { 3 }, { 3 });
+    setSketchDimming (t.records[sideOnOff], 0, { 4 }, { 4 });
 }
 
 Table buildParameterDescriptors()

@@ -7,6 +7,7 @@
 //   lumenfold-params <index> --to-normalised <plain>
 //   lumenfold-params <index> --from-normalised <normalised>
 #include "product/ParameterConversions.h"
+#include "product/ParameterIndex.h"
 #include "product/ParameterRangeSpec.h"
 #include "product/ParameterTable.h"
 #include "tools/common/NumberText.h"
@@ -200,7 +201,8 @@ int main (int argc, char** argv)
     }
     catch (const std::out_of_range&)
     {
-        std::fprintf (stderr, "lumenfold-params: no parameter %u (indexes run 0..32)\n", index);
+        std::fprintf (stderr, "lumenfold-params: no parameter %u (indexes run 0..%u)\n", index,
+                      static_cast<unsigned> (TWK0047Param::count) - 1u);
         return 1;
     }
 }
