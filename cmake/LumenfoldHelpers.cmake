@@ -13,14 +13,37 @@ endfunction()
 
 # lumenfold_add_test_suite(<name> SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable per area, registered test by test with CTest.
+# Sources named *StressTest.cpp hold cross-thread tests: they go into a second
+# executable, <name>_concurrency, labelled "concurrency", which the
+# concurrency_tests target builds and the ThreadSanitizer pass runs with
+# `ctest -L concurrency`.
 function(lumenfold_add_test_suite name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} lumenfold_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    set(plain_sources ${ARG_SOURCES})
+    set(stress_sources ${ARG_SOURCES})
+    list(FILTER plain_sources EXCLUDE REGEX "StressTest\\.cpp$")
+    list(FILTER stress_sources INCLUDE REGEX "StressTest\\.cpp$")
+
+    if(plain_sources)
+        lumenfold_add_gtest_executable(${name} "${plain_sources}" "${ARG_LIBS}" "${ARG_LABELS}")
+    endif()
+    if(stress_sources)
+        lumenfold_add_gtest_executable(${name}_concurrency "${stress_sources}" "${ARG_LIBS}" "${ARG_LABELS};concurrency")
+        if(NOT TARGET concurrency_tests)
+            add_custom_target(concurrency_tests)
+        endif()
+        add_dependencies(concurrency_tests ${name}_concurrency)
+    endif()
+endfunction()
+
+function(lumenfold_add_gtest_executable name sources libs labels)
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${libs} lumenfold_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
     include(GoogleTest)
-    if(ARG_LABELS)
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    list(REMOVE_ITEM labels "")
+    if(labels)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
     else()
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     endif()

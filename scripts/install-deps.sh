@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain
     g++ cmake ninja-build pkg-config ccache make
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
+    # tests, benchmarks and the fuzz targets (libFuzzer comes with clang)
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     # libraries the code calls
     juce-modules-source nlohmann-json3-dev libfftw3-dev
     # what JUCE's audio formats and wrappers link against

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the test tree (optimised, asserts on) and runs every CTest suite; then
 # runs the suites again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the cross-thread stress tests under ThreadSanitizer.
+# the cross-thread tests under ThreadSanitizer, and the fuzz targets briefly.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -13,8 +13,11 @@ bash "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Release -DLU
     -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
 
-# Only the suites that hold cross-thread stress tests are built here.
+# Only the cross-thread tests (label "concurrency") are built and run here.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
     -DLUMENFOLD_SANITIZE=thread -DLUMENFOLD_BUILD_BENCHMARKS=OFF
-cmake --build "$root/build/tsan" --parallel "$jobs" --target dsp_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -R Stress
+cmake --build "$root/build/tsan" --parallel "$jobs" --target concurrency_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
+
+# Every reader of outside input, fuzzed briefly.
+bash "$root/scripts/fuzz.sh"

@@ -1,3 +1,4 @@
+#include "RoundHalfEven.h"
 #include "vDSP.h"
 #include "vDSPLoops.h"
 
@@ -7,9 +8,7 @@ using vdsp_loops::mapUnary;
 
 namespace
 {
-// Rounds halves to the even neighbour independently of the processor's
-// rounding mode (nearbyint would follow whatever mode a caller has set).
-inline double roundHalfEven (double x) noexcept { return __builtin_roundeven (x); }
+using vdsp_round::roundHalfEven;
 
 // Saturating conversion of an already integral value (or NaN) to an integer
 // type with the given range, done in double, which holds every 32-bit integer

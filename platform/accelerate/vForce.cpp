@@ -1,3 +1,4 @@
+#include "RoundHalfEven.h"
 #include "vForce.h"
 
 #include <cmath>
@@ -85,8 +86,8 @@ void vvfloorf (float* y, const float* x, const int* n) { map (y, x, n, [] (float
 void vvfloor (double* y, const double* x, const int* n) { map (y, x, n, [] (double v) { return std::floor (v); }); }
 
 // Halves to even, independent of the rounding mode a caller may have set.
-void vvnintf (float* y, const float* x, const int* n) { map (y, x, n, [] (float v) { return __builtin_roundevenf (v); }); }
-void vvnint (double* y, const double* x, const int* n) { map (y, x, n, [] (double v) { return __builtin_roundeven (v); }); }
+void vvnintf (float* y, const float* x, const int* n) { map (y, x, n, [] (float v) { return vdsp_round::roundHalfEven (v); }); }
+void vvnint (double* y, const double* x, const int* n) { map (y, x, n, [] (double v) { return vdsp_round::roundHalfEven (v); }); }
 
 void vvcopysignf (float* z, const float* x, const float* y, const int* n)
 {
