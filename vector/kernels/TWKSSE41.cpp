@@ -13,159 +13,36 @@
 // This file is compiled with -msse4.1. Everything it defines besides the
 // member functions is file-local: a function with external linkage could be
 // merged by the linker with a same-named copy compiled for another
-// instruction set. Constants are aligned scalar arrays, loaded where used: a
-// namespace-scope vector would be built by code at load time, on any processor.
+// instruction set.
 #include "vector/kernels/TWKSSE41.h"
+#include "vector/kernels/TWKSSE41Lanes.h"
 
-#include <cstdint>
 #include <cstring>
-#include <smmintrin.h>
 
 namespace
 {
-constexpr std::uintptr_t kVectorAlignmentMask = 15;
-
-alignas (16) constexpr std::uint32_t kFloatSignBits[4] = { 0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u };
-alignas (16) constexpr std::uint32_t kFloatMagnitudeBits[4] = { 0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu };
-alignas (16) constexpr std::uint64_t kDoubleSignBits[2] = { 0x8000000000000000u, 0x8000000000000000u };
-alignas (16) constexpr std::uint64_t kDoubleMagnitudeBits[2] = { 0x7FFFFFFFFFFFFFFFu, 0x7FFFFFFFFFFFFFFFu };
-
-/** True when every pointer starts on a 16-byte boundary: one test per call
-    picks the loop copy. */
-template <typename... Elements>
-bool allAligned (const Elements*... arrays)
-{
-    return ((reinterpret_cast<std::uintptr_t> (arrays) | ... | std::uintptr_t (0)) & kVectorAlignmentMask) == 0;
-}
-
-// Lane traits: one vector type per element type, with the element-type
-// overloads doing the same operation on one element in scalar SSE (x86-64
-// compiles plain float and double arithmetic to it, and -ffp-contract=off
-// keeps every operation rounded on its own).
-
-struct FloatLanes
-{
-    using Scalar = float;
-    using Vector = __m128;
-    static constexpr unsigned numLanes = 4;
-
-    static Vector loadAligned (const float* p) { return _mm_load_ps (p); }
-    static Vector loadUnaligned (const float* p) { return _mm_loadu_ps (p); }
-    static void storeAligned (float* p, Vector v) { _mm_store_ps (p, v); }
-    static void storeUnaligned (float* p, Vector v) { _mm_storeu_ps (p, v); }
-    static Vector broadcast (float s) { return _mm_set1_ps (s); }
-    static Vector signMask() { return _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (kFloatSignBits))); }
-    static Vector magnitudeMask() { return _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (kFloatMagnitudeBits))); }
-    static Vector single (float x) { return _mm_set_ss (x); }
-    static float first (Vector v) { return _mm_cvtss_f32 (v); }
-
-    static Vector add (Vector x, Vector y) { return _mm_add_ps (x, y); }
-    static Vector sub (Vector x, Vector y) { return _mm_sub_ps (x, y); }
-    static Vector mul (Vector x, Vector y) { return _mm_mul_ps (x, y); }
-    static Vector div (Vector x, Vector y) { return _mm_div_ps (x, y); }
-    static Vector bitAnd (Vector x, Vector y) { return _mm_and_ps (x, y); }
-    static Vector bitOr (Vector x, Vector y) { return _mm_or_ps (x, y); }
-    static Vector bitXor (Vector x, Vector y) { return _mm_xor_ps (x, y); }
-
-    static float add (float x, float y) { return x + y; }
-    static float sub (float x, float y) { return x - y; }
-    static float mul (float x, float y) { return x * y; }
-    static float div (float x, float y) { return x / y; }
-};
-
-struct DoubleLanes
-{
-    using Scalar = double;
-    using Vector = __m128d;
-    static constexpr unsigned numLanes = 2;
-
-    static Vector loadAligned (const double* p) { return _mm_load_pd (p); }
-    static Vector loadUnaligned (const double* p) { return _mm_loadu_pd (p); }
-    static void storeAligned (double* p, Vector v) { _mm_store_pd (p, v); }
-    static void storeUnaligned (double* p, Vector v) { _mm_storeu_pd (p, v); }
-    static Vector broadcast (double s) { return _mm_set1_pd (s); }
-    static Vector signMask() { return _mm_castsi128_pd (_mm_load_si128 (reinterpret_cast<const __m128i*> (kDoubleSignBits))); }
-    static Vector magnitudeMask() { return _mm_castsi128_pd (_mm_load_si128 (reinterpret_cast<const __m128i*> (kDoubleMagnitudeBits))); }
-    static Vector single (double x) { return _mm_set_sd (x); }
-    static double first (Vector v) { return _mm_cvtsd_f64 (v); }
-
-    static Vector add (Vector x, Vector y) { return _mm_add_pd (x, y); }
-    static Vector sub (Vector x, Vector y) { return _mm_sub_pd (x, y); }
-    static Vector mul (Vector x, Vector y) { return _mm_mul_pd (x, y); }
-    static Vector div (Vector x, Vector y) { return _mm_div_pd (x, y); }
-    static Vector bitAnd (Vector x, Vector y) { return _mm_and_pd (x, y); }
-    static Vector bitOr (Vector x, Vector y) { return _mm_or_pd (x, y); }
-    static Vector bitXor (Vector x, Vector y) { return _mm_xor_pd (x, y); }
-
-    static double add (double x, double y) { return x + y; }
-    static double sub (double x, double y) { return x - y; }
-    static double mul (double x, double y) { return x * y; }
-    static double div (double x, double y) { return x / y; }
-};
-
-struct IntLanes
-{
-    using Scalar = int;
-    using Vector = __m128i;
-    static constexpr unsigned numLanes = 4;
-
-    static Vector loadAligned (const int* p) { return _mm_load_si128 (reinterpret_cast<const __m128i*> (p)); }
-    static Vector loadUnaligned (const int* p) { return _mm_loadu_si128 (reinterpret_cast<const __m128i*> (p)); }
-    static void storeAligned (int* p, Vector v) { _mm_store_si128 (reinterpret_cast<__m128i*> (p), v); }
-    static void storeUnaligned (int* p, Vector v) { _mm_storeu_si128 (reinterpret_cast<__m128i*> (p), v); }
-    static Vector broadcast (int s) { return _mm_set1_epi32 (s); }
-
-    // Two's-complement wrap-around; the packed low multiply keeps the low 32
-    // bits of each product, as the ordinary 32-bit multiply does.
-    static Vector add (Vector x, Vector y) { return _mm_add_epi32 (x, y); }
-    static Vector mul (Vector x, Vector y) { return _mm_mullo_epi32 (x, y); }
-    static int add (int x, int y) { return static_cast<int> (static_cast<std::uint32_t> (x) + static_cast<std::uint32_t> (y)); }
-    static int mul (int x, int y) { return static_cast<int> (static_cast<std::uint32_t> (x) * static_cast<std::uint32_t> (y)); }
-};
-
-template <class L, bool kAligned>
-struct Access
-{
-    static typename L::Vector load (const typename L::Scalar* p)
-    {
-        if constexpr (kAligned)
-            return L::loadAligned (p);
-        else
-            return L::loadUnaligned (p);
-    }
-
-    static void store (typename L::Scalar* p, typename L::Vector v)
-    {
-        if constexpr (kAligned)
-            L::storeAligned (p, v);
-        else
-            L::storeUnaligned (p, v);
-    }
-};
-
 /** The main blocks: kVectors vectors of every input loaded, computed, then
     stored, so an output that is one of the inputs reads its old values. */
 template <unsigned kVectors, bool kAligned, class Op, typename... Inputs>
-void blocks (typename Op::Lanes::Scalar* out, unsigned nv, const Op& op, const Inputs*... in)
+void blocks (typename Op::Traits::Scalar* out, unsigned nv, const Op& op, const Inputs*... in)
 {
-    using L = typename Op::Lanes;
-    using A = Access<L, kAligned>;
+    using L = typename Op::Traits;
     constexpr unsigned kBlock = kVectors * L::numLanes;
     for (unsigned i = 0; i < nv; i += kBlock)
     {
         typename L::Vector results[kVectors];
         for (unsigned v = 0; v < kVectors; ++v)
-            results[v] = op (A::load (in + i + v * L::numLanes)...);
+            results[v] = op (load<kAligned> (in + i + v * L::numLanes)...);
         for (unsigned v = 0; v < kVectors; ++v)
-            A::store (out + i + v * L::numLanes, results[v]);
+            store<kAligned> (out + i + v * L::numLanes, results[v]);
     }
 }
 
 /** The whole skeleton: out[i] = op (in[i]...) for i below n. */
 template <unsigned kVectors, class Op, typename... Inputs>
-void elementwise (typename Op::Lanes::Scalar* out, unsigned n, const Op& op, const Inputs*... in)
+void elementwise (typename Op::Traits::Scalar* out, unsigned n, const Op& op, const Inputs*... in)
 {
-    constexpr unsigned kBlock = kVectors * Op::Lanes::numLanes;
+    constexpr unsigned kBlock = kVectors * Op::Traits::numLanes;
     const unsigned nv = n - n % kBlock;
     if (allAligned (out, in...))
         blocks<kVectors, true> (out, nv, op, in...);
@@ -181,7 +58,7 @@ void elementwise (typename Op::Lanes::Scalar* out, unsigned n, const Op& op, con
 template <class L>
 struct Operation
 {
-    using Lanes = L;
+    using Traits = L;
 };
 
 /** A scalar operand: broadcast once before the main loop; the tail uses the
@@ -432,9 +309,9 @@ void clear (T* out, unsigned n)
         std::memset (out, 0, sizeof (T) * n);
 }
 
-using F = FloatLanes;
-using D = DoubleLanes;
-using I = IntLanes;
+using F = Lanes<float>;
+using D = Lanes<double>;
+using I = Lanes<int>;
 } // namespace
 
 TWKSSE41::~TWKSSE41() = default;

@@ -10,7 +10,8 @@
     register, elementwise arithmetic), TWKSSE41Reductions.cpp (reductions,
     comparisons, thresholds, clipping, rounding), TWKSSE41Filters.cpp
     (biquads, convolution, decimation, sorting, triangles), TWKSSE41Tables.cpp
-    (polynomials, table look-ups, interpolation) and TWKSSE41Complex.cpp.
+    (polynomials, table look-ups, interpolation) and TWKSSE41Complex.cpp. They
+    share their lane helpers through the private TWKSSE41Lanes.h.
 
     Threading: stateless; any thread may call any kernel at any time. */
 class TWKSSE41 final : public TWKSIMD

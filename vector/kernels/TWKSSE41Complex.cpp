@@ -7,79 +7,10 @@
 // element's inputs are read before its results are stored, which is what lets
 // an output be the very same array as an input (zvMulAdd2 excepted).
 #include "vector/kernels/TWKSSE41.h"
-
-#include <cstdint>
-#include <smmintrin.h>
+#include "vector/kernels/TWKSSE41Lanes.h"
 
 namespace
 {
-template <typename T>
-struct Sse;
-
-template <>
-struct Sse<float>
-{
-    using V = __m128;
-    static constexpr unsigned lanes = 4;
-
-    static V loadA (const float* p) { return _mm_load_ps (p); }
-    static V loadU (const float* p) { return _mm_loadu_ps (p); }
-    static void storeA (float* p, V v) { _mm_store_ps (p, v); }
-    static void storeU (float* p, V v) { _mm_storeu_ps (p, v); }
-    static V add (V a, V b) { return _mm_add_ps (a, b); }
-    static V sub (V a, V b) { return _mm_sub_ps (a, b); }
-    static V mul (V a, V b) { return _mm_mul_ps (a, b); }
-
-    // Interleaved pairs (re, im): the real parts in both lanes of each pair,
-    // the imaginary parts likewise, and each pair with its lanes swapped.
-    static V realsDuplicated (V a) { return _mm_moveldup_ps (a); }
-    static V imagsDuplicated (V a) { return _mm_movehdup_ps (a); }
-    static V pairsSwapped (V b) { return _mm_shuffle_ps (b, b, _MM_SHUFFLE (2, 3, 0, 1)); }
-    // Subtracts in the real lanes, adds in the imaginary lanes.
-    static V subAdd (V a, V b) { return _mm_addsub_ps (a, b); }
-};
-
-template <>
-struct Sse<double>
-{
-    using V = __m128d;
-    static constexpr unsigned lanes = 2;
-
-    static V loadA (const double* p) { return _mm_load_pd (p); }
-    static V loadU (const double* p) { return _mm_loadu_pd (p); }
-    static void storeA (double* p, V v) { _mm_store_pd (p, v); }
-    static void storeU (double* p, V v) { _mm_storeu_pd (p, v); }
-    static V add (V a, V b) { return _mm_add_pd (a, b); }
-    static V sub (V a, V b) { return _mm_sub_pd (a, b); }
-    static V mul (V a, V b) { return _mm_mul_pd (a, b); }
-
-    static V realsDuplicated (V a) { return _mm_movedup_pd (a); }
-    static V imagsDuplicated (V a) { return _mm_unpackhi_pd (a, a); }
-    static V pairsSwapped (V b) { return _mm_shuffle_pd (b, b, 1); }
-    static V subAdd (V a, V b) { return _mm_addsub_pd (a, b); }
-};
-
-template <typename T, bool aligned>
-typename Sse<T>::V load (const T* p)
-{
-    return aligned ? Sse<T>::loadA (p) : Sse<T>::loadU (p);
-}
-
-template <typename T, bool aligned>
-void store (T* p, typename Sse<T>::V v)
-{
-    if (aligned)
-        Sse<T>::storeA (p, v);
-    else
-        Sse<T>::storeU (p, v);
-}
-
-template <typename T>
-std::uintptr_t address (const T* p)
-{
-    return reinterpret_cast<std::uintptr_t> (p);
-}
-
 // The scalars of an interleaved array. TWKComplex is standard layout with its
 // real part first, so the cast is exact; it stays valid for a null array
 // (n = 0), where `&p->real` would not be.
@@ -93,11 +24,6 @@ template <typename T>
 T* scalarsOf (TWKComplex<T>* p)
 {
     return reinterpret_cast<T*> (p);
-}
-
-bool allAligned (std::uintptr_t orOfAddresses)
-{
-    return (orOfAddresses & 15u) == 0;
 }
 
 //==============================================================================
@@ -120,21 +46,21 @@ void complexToReal (const T* src, T* re, T* im, unsigned n)
 template <typename T, bool aligned>
 void addBlocks (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* outRe, T* outIm, unsigned nv)
 {
-    using S = Sse<T>;
-    for (unsigned i = 0; i < nv; i += S::lanes)
+    using S = Lanes<T>;
+    for (unsigned i = 0; i < nv; i += S::numLanes)
     {
-        const auto re = S::add (load<T, aligned> (aRe + i), load<T, aligned> (bRe + i));
-        const auto im = S::add (load<T, aligned> (aIm + i), load<T, aligned> (bIm + i));
-        store<T, aligned> (outRe + i, re);
-        store<T, aligned> (outIm + i, im);
+        const auto re = S::add (load<aligned> (aRe + i), load<aligned> (bRe + i));
+        const auto im = S::add (load<aligned> (aIm + i), load<aligned> (bIm + i));
+        store<aligned> (outRe + i, re);
+        store<aligned> (outIm + i, im);
     }
 }
 
 template <typename T>
 void add (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* outRe, T* outIm, unsigned n)
 {
-    const unsigned nv = n - n % Sse<T>::lanes;
-    if (allAligned (address (aRe) | address (aIm) | address (bRe) | address (bIm) | address (outRe) | address (outIm)))
+    const unsigned nv = n - n % Lanes<T>::numLanes;
+    if (allAligned (aRe, aIm, bRe, bIm, outRe, outIm))
         addBlocks<T, true> (aRe, aIm, bRe, bIm, outRe, outIm, nv);
     else
         addBlocks<T, false> (aRe, aIm, bRe, bIm, outRe, outIm, nv);
@@ -153,9 +79,9 @@ void add (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* outRe, T* o
 // formed with duplicated lanes and the alternating subtract-add.
 
 template <typename T>
-typename Sse<T>::V interleavedProduct (typename Sse<T>::V a, typename Sse<T>::V b)
+typename Lanes<T>::Vector interleavedProduct (typename Lanes<T>::Vector a, typename Lanes<T>::Vector b)
 {
-    using S = Sse<T>;
+    using S = Lanes<T>;
     const auto realTimesB = S::mul (S::realsDuplicated (a), b);                    // (ar br, ar bi)
     const auto imagTimesSwappedB = S::mul (S::imagsDuplicated (a), S::pairsSwapped (b)); // (ai bi, ai br)
     return S::subAdd (realTimesB, imagTimesSwappedB);
@@ -165,31 +91,31 @@ typename Sse<T>::V interleavedProduct (typename Sse<T>::V a, typename Sse<T>::V 
 template <typename T>
 constexpr unsigned interleavedBlock()
 {
-    return Sse<T>::lanes;
+    return Lanes<T>::numLanes;
 }
 
 template <typename T, bool aligned, bool accumulate>
 void interleavedBlocks (const T* a, const T* b, T* io, unsigned nv)
 {
-    using S = Sse<T>;
-    constexpr unsigned W = S::lanes;
+    using S = Lanes<T>;
+    constexpr unsigned W = S::numLanes;
     // nv complex values are 2 nv scalars.
     for (unsigned i = 0; i < 2 * nv; i += 2 * W)
     {
-        const auto a0 = load<T, aligned> (a + i);
-        const auto a1 = load<T, aligned> (a + i + W);
-        const auto b0 = load<T, aligned> (b + i);
-        const auto b1 = load<T, aligned> (b + i + W);
+        const auto a0 = load<aligned> (a + i);
+        const auto a1 = load<aligned> (a + i + W);
+        const auto b0 = load<aligned> (b + i);
+        const auto b1 = load<aligned> (b + i + W);
         auto r0 = interleavedProduct<T> (a0, b0);
         auto r1 = interleavedProduct<T> (a1, b1);
         if (accumulate)
         {
             // io + (product), as whole vectors.
-            r0 = S::add (load<T, aligned> (io + i), r0);
-            r1 = S::add (load<T, aligned> (io + i + W), r1);
+            r0 = S::add (load<aligned> (io + i), r0);
+            r1 = S::add (load<aligned> (io + i + W), r1);
         }
-        store<T, aligned> (io + i, r0);
-        store<T, aligned> (io + i + W, r1);
+        store<aligned> (io + i, r0);
+        store<aligned> (io + i + W, r1);
     }
 }
 
@@ -197,7 +123,7 @@ template <typename T>
 void mulInterleaved (const TWKComplex<T>* a, const TWKComplex<T>* b, TWKComplex<T>* out, unsigned n)
 {
     const unsigned nv = n - n % interleavedBlock<T>();
-    if (allAligned (address (a) | address (b) | address (out)))
+    if (allAligned (a, b, out))
         interleavedBlocks<T, true, false> (scalarsOf (a), scalarsOf (b), scalarsOf (out), nv);
     else
         interleavedBlocks<T, false, false> (scalarsOf (a), scalarsOf (b), scalarsOf (out), nv);
@@ -216,7 +142,7 @@ template <typename T>
 void mulAddInterleaved (const TWKComplex<T>* a, const TWKComplex<T>* b, TWKComplex<T>* io, unsigned n)
 {
     const unsigned nv = n - n % interleavedBlock<T>();
-    if (allAligned (address (a) | address (b) | address (io)))
+    if (allAligned (a, b, io))
         interleavedBlocks<T, true, true> (scalarsOf (a), scalarsOf (b), scalarsOf (io), nv);
     else
         interleavedBlocks<T, false, true> (scalarsOf (a), scalarsOf (b), scalarsOf (io), nv);
@@ -237,23 +163,23 @@ void mulAddInterleaved (const TWKComplex<T>* a, const TWKComplex<T>* b, TWKCompl
 template <typename T, bool aligned>
 void mulSplitBlocks (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* outRe, T* outIm, unsigned nv)
 {
-    using S = Sse<T>;
-    for (unsigned i = 0; i < nv; i += S::lanes)
+    using S = Lanes<T>;
+    for (unsigned i = 0; i < nv; i += S::numLanes)
     {
-        const auto ar = load<T, aligned> (aRe + i);
-        const auto ai = load<T, aligned> (aIm + i);
-        const auto br = load<T, aligned> (bRe + i);
-        const auto bi = load<T, aligned> (bIm + i);
-        store<T, aligned> (outRe + i, S::sub (S::mul (ar, br), S::mul (ai, bi)));
-        store<T, aligned> (outIm + i, S::add (S::mul (ar, bi), S::mul (ai, br)));
+        const auto ar = load<aligned> (aRe + i);
+        const auto ai = load<aligned> (aIm + i);
+        const auto br = load<aligned> (bRe + i);
+        const auto bi = load<aligned> (bIm + i);
+        store<aligned> (outRe + i, S::sub (S::mul (ar, br), S::mul (ai, bi)));
+        store<aligned> (outIm + i, S::add (S::mul (ar, bi), S::mul (ai, br)));
     }
 }
 
 template <typename T>
 void mulSplit (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* outRe, T* outIm, unsigned n)
 {
-    const unsigned nv = n - n % Sse<T>::lanes;
-    if (allAligned (address (aRe) | address (aIm) | address (bRe) | address (bIm) | address (outRe) | address (outIm)))
+    const unsigned nv = n - n % Lanes<T>::numLanes;
+    if (allAligned (aRe, aIm, bRe, bIm, outRe, outIm))
         mulSplitBlocks<T, true> (aRe, aIm, bRe, bIm, outRe, outIm, nv);
     else
         mulSplitBlocks<T, false> (aRe, aIm, bRe, bIm, outRe, outIm, nv);
@@ -274,14 +200,14 @@ void mulSplit (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* outRe,
 template <typename T>
 struct SplitAccumulation
 {
-    typename Sse<T>::V re, im;
+    typename Lanes<T>::Vector re, im;
 };
 
 template <typename T>
-SplitAccumulation<T> accumulateBlock (typename Sse<T>::V ar, typename Sse<T>::V ai, typename Sse<T>::V br, typename Sse<T>::V bi,
-                                      typename Sse<T>::V re, typename Sse<T>::V im)
+SplitAccumulation<T> accumulateBlock (typename Lanes<T>::Vector ar, typename Lanes<T>::Vector ai, typename Lanes<T>::Vector br, typename Lanes<T>::Vector bi,
+                                      typename Lanes<T>::Vector re, typename Lanes<T>::Vector im)
 {
-    using S = Sse<T>;
+    using S = Lanes<T>;
     return { S::add (S::mul (ar, br), S::sub (re, S::mul (ai, bi))), S::add (S::mul (ar, bi), S::add (S::mul (ai, br), im)) };
 }
 
@@ -298,24 +224,24 @@ void accumulateElement (T ar, T ai, T br, T bi, T* re, T* im)
 template <typename T>
 constexpr unsigned mulAddSplitVectors()
 {
-    return Sse<T>::lanes == 4 ? 1 : 2;
+    return Lanes<T>::numLanes == 4 ? 1 : 2;
 }
 
 template <typename T, bool aligned>
 void mulAddSplitBlocks (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* ioRe, T* ioIm, unsigned nv)
 {
-    using S = Sse<T>;
-    constexpr unsigned W = S::lanes;
+    using S = Lanes<T>;
+    constexpr unsigned W = S::numLanes;
     constexpr unsigned numVectors = mulAddSplitVectors<T>();
     for (unsigned i = 0; i < nv; i += numVectors * W)
     {
         for (unsigned j = 0; j < numVectors; ++j)
         {
             const unsigned e = i + j * W;
-            const auto r = accumulateBlock<T> (load<T, aligned> (aRe + e), load<T, aligned> (aIm + e), load<T, aligned> (bRe + e),
-                                               load<T, aligned> (bIm + e), load<T, aligned> (ioRe + e), load<T, aligned> (ioIm + e));
-            store<T, aligned> (ioRe + e, r.re);
-            store<T, aligned> (ioIm + e, r.im);
+            const auto r = accumulateBlock<T> (load<aligned> (aRe + e), load<aligned> (aIm + e), load<aligned> (bRe + e),
+                                               load<aligned> (bIm + e), load<aligned> (ioRe + e), load<aligned> (ioIm + e));
+            store<aligned> (ioRe + e, r.re);
+            store<aligned> (ioIm + e, r.im);
         }
     }
 }
@@ -323,9 +249,9 @@ void mulAddSplitBlocks (const T* aRe, const T* aIm, const T* bRe, const T* bIm, 
 template <typename T>
 void mulAddSplit (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* ioRe, T* ioIm, unsigned n)
 {
-    constexpr unsigned B = mulAddSplitVectors<T>() * Sse<T>::lanes;
+    constexpr unsigned B = mulAddSplitVectors<T>() * Lanes<T>::numLanes;
     const unsigned nv = n - n % B;
-    if (allAligned (address (aRe) | address (aIm) | address (bRe) | address (bIm) | address (ioRe) | address (ioIm)))
+    if (allAligned (aRe, aIm, bRe, bIm, ioRe, ioIm))
         mulAddSplitBlocks<T, true> (aRe, aIm, bRe, bIm, ioRe, ioIm, nv);
     else
         mulAddSplitBlocks<T, false> (aRe, aIm, bRe, bIm, ioRe, ioIm, nv);
@@ -338,20 +264,20 @@ template <typename T, bool aligned>
 void mulAdd2Blocks (const T* aRe, const T* aIm, const T* bRe, const T* bIm, const T* cRe, const T* cIm, T* o1Re, T* o1Im, T* o2Re,
                     T* o2Im, unsigned nv)
 {
-    using S = Sse<T>;
-    for (unsigned i = 0; i < nv; i += S::lanes)
+    using S = Lanes<T>;
+    for (unsigned i = 0; i < nv; i += S::numLanes)
     {
         // The shared multiplier is loaded once for both accumulations.
-        const auto cr = load<T, aligned> (cRe + i);
-        const auto ci = load<T, aligned> (cIm + i);
-        const auto first = accumulateBlock<T> (load<T, aligned> (aRe + i), load<T, aligned> (aIm + i), cr, ci, load<T, aligned> (o1Re + i),
-                                               load<T, aligned> (o1Im + i));
-        const auto second = accumulateBlock<T> (load<T, aligned> (bRe + i), load<T, aligned> (bIm + i), cr, ci, load<T, aligned> (o2Re + i),
-                                                load<T, aligned> (o2Im + i));
-        store<T, aligned> (o1Re + i, first.re);
-        store<T, aligned> (o1Im + i, first.im);
-        store<T, aligned> (o2Re + i, second.re);
-        store<T, aligned> (o2Im + i, second.im);
+        const auto cr = load<aligned> (cRe + i);
+        const auto ci = load<aligned> (cIm + i);
+        const auto first = accumulateBlock<T> (load<aligned> (aRe + i), load<aligned> (aIm + i), cr, ci, load<aligned> (o1Re + i),
+                                               load<aligned> (o1Im + i));
+        const auto second = accumulateBlock<T> (load<aligned> (bRe + i), load<aligned> (bIm + i), cr, ci, load<aligned> (o2Re + i),
+                                                load<aligned> (o2Im + i));
+        store<aligned> (o1Re + i, first.re);
+        store<aligned> (o1Im + i, first.im);
+        store<aligned> (o2Re + i, second.re);
+        store<aligned> (o2Im + i, second.im);
     }
 }
 
@@ -359,11 +285,9 @@ template <typename T>
 void mulAdd2 (const T* aRe, const T* aIm, const T* bRe, const T* bIm, const T* cRe, const T* cIm, T* o1Re, T* o1Im, T* o2Re, T* o2Im,
               unsigned n)
 {
-    const unsigned nv = n - n % Sse<T>::lanes;
+    const unsigned nv = n - n % Lanes<T>::numLanes;
     // All ten arrays enter the test, the second output's included.
-    const std::uintptr_t addresses = address (aRe) | address (aIm) | address (bRe) | address (bIm) | address (cRe) | address (cIm)
-                                     | address (o1Re) | address (o1Im) | address (o2Re) | address (o2Im);
-    if (allAligned (addresses))
+    if (allAligned (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im))
         mulAdd2Blocks<T, true> (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im, nv);
     else
         mulAdd2Blocks<T, false> (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im, nv);

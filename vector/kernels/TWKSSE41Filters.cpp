@@ -9,100 +9,12 @@
 // baseline code that then faults on an older processor. That is also why the
 // sort below is our own rather than the standard library's.
 #include "vector/kernels/TWKSSE41.h"
+#include "vector/kernels/TWKSSE41Lanes.h"
 
 #include <cstddef>
-#include <cstdint>
-#include <smmintrin.h>
 
 namespace
 {
-template <typename T>
-struct Sse;
-
-template <>
-struct Sse<float>
-{
-    using V = __m128;
-    static constexpr unsigned lanes = 4;
-
-    template <bool aligned>
-    static V load (const float* p) { return aligned ? _mm_load_ps (p) : _mm_loadu_ps (p); }
-    template <bool aligned>
-    static void store (float* p, V v) { if (aligned) _mm_store_ps (p, v); else _mm_storeu_ps (p, v); }
-    static V loadOne (const float* p) { return _mm_load_ss (p); }
-    static void storeOne (float* p, V v) { _mm_store_ss (p, v); }
-
-    // The filter taps p, p + stride, ..., p + 3 * stride as one vector.
-    static V loadReversed (const float* last) { const V v = _mm_loadu_ps (last - 3); return _mm_shuffle_ps (v, v, _MM_SHUFFLE (0, 1, 2, 3)); }
-    static V gather (const float* p, std::ptrdiff_t stride) { return _mm_setr_ps (p[0], p[stride], p[2 * stride], p[3 * stride]); }
-
-    static V zero() { return _mm_setzero_ps(); }
-    static V broadcast (float x) { return _mm_set1_ps (x); }
-    static V signMask() { return _mm_set1_ps (-0.0f); }
-    static V add (V a, V b) { return _mm_add_ps (a, b); }
-    static V sub (V a, V b) { return _mm_sub_ps (a, b); }
-    static V mul (V a, V b) { return _mm_mul_ps (a, b); }
-    static V bitAnd (V a, V b) { return _mm_and_ps (a, b); }
-    static V bitAndNot (V notThis, V b) { return _mm_andnot_ps (notThis, b); }
-    static V bitOr (V a, V b) { return _mm_or_ps (a, b); }
-    static V floor (V a) { return _mm_round_ps (a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
-    static V trunc (V a) { return _mm_round_ps (a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
-    static V nearest (V a) { return _mm_round_ps (a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
-    // The largest float below one half: x plus this, truncated, rounds x half
-    // away from zero without the carry that adding exactly 0.5 can cause.
-    static V justBelowHalf() { return _mm_set1_ps (0x1.fffffep-2f); }
-
-    static float horizontalSum (V v)
-    {
-        alignas (16) float s[4];
-        _mm_store_ps (s, v);
-        return (s[0] + s[1]) + (s[2] + s[3]);
-    }
-};
-
-template <>
-struct Sse<double>
-{
-    using V = __m128d;
-    static constexpr unsigned lanes = 2;
-
-    template <bool aligned>
-    static V load (const double* p) { return aligned ? _mm_load_pd (p) : _mm_loadu_pd (p); }
-    template <bool aligned>
-    static void store (double* p, V v) { if (aligned) _mm_store_pd (p, v); else _mm_storeu_pd (p, v); }
-    static V loadOne (const double* p) { return _mm_load_sd (p); }
-    static void storeOne (double* p, V v) { _mm_store_sd (p, v); }
-
-    static V loadReversed (const double* last) { const V v = _mm_loadu_pd (last - 1); return _mm_shuffle_pd (v, v, 1); }
-    static V gather (const double* p, std::ptrdiff_t stride) { return _mm_setr_pd (p[0], p[stride]); }
-
-    static V zero() { return _mm_setzero_pd(); }
-    static V broadcast (double x) { return _mm_set1_pd (x); }
-    static V signMask() { return _mm_set1_pd (-0.0); }
-    static V add (V a, V b) { return _mm_add_pd (a, b); }
-    static V sub (V a, V b) { return _mm_sub_pd (a, b); }
-    static V mul (V a, V b) { return _mm_mul_pd (a, b); }
-    static V bitAnd (V a, V b) { return _mm_and_pd (a, b); }
-    static V bitAndNot (V notThis, V b) { return _mm_andnot_pd (notThis, b); }
-    static V bitOr (V a, V b) { return _mm_or_pd (a, b); }
-    static V floor (V a) { return _mm_round_pd (a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
-    static V trunc (V a) { return _mm_round_pd (a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
-    static V nearest (V a) { return _mm_round_pd (a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
-    static V justBelowHalf() { return _mm_set1_pd (0x1.fffffffffffffp-2); }
-
-    static double horizontalSum (V v)
-    {
-        alignas (16) double s[2];
-        _mm_store_pd (s, v);
-        return s[0] + s[1];
-    }
-};
-
-bool allAligned (std::uintptr_t addresses) { return (addresses & 15u) == 0; }
-
-template <typename T>
-std::uintptr_t address (const T* p) { return reinterpret_cast<std::uintptr_t> (p); }
-
 // ---------------------------------------------------------------------------
 // Biquad cascade, transposed direct form II. Each sample runs through every
 // stage before the next sample starts. The one-stage case keeps its delays in
@@ -169,8 +81,8 @@ T plainTaps (const T* in, const T* filter, unsigned fromTap, unsigned numTaps, T
 template <typename T, unsigned numChannels>
 void downsampleOf (const T* const* in, int factor, const T* filter, unsigned numTaps, T* const* out, unsigned numOutputs)
 {
-    using S = Sse<T>;
-    constexpr unsigned L = S::lanes;
+    using S = Lanes<T>;
+    constexpr unsigned L = S::numLanes;
     const unsigned numGrouped = numOutputs - numOutputs % L;
     const unsigned numBlockedTaps = numTaps - numTaps % L;
     // A signed 64-bit offset, so a negative factor walks backwards through in.
@@ -178,16 +90,16 @@ void downsampleOf (const T* const* in, int factor, const T* filter, unsigned num
 
     for (unsigned g = 0; g < numGrouped; g += L)
     {
-        typename S::V acc[numChannels][L];
+        typename S::Vector acc[numChannels][L];
         for (unsigned ch = 0; ch < numChannels; ++ch)
             for (unsigned o = 0; o < L; ++o)
                 acc[ch][o] = S::zero();
         for (unsigned t = 0; t < numBlockedTaps; t += L)
         {
-            const auto f = S::template load<false> (filter + t);
+            const auto f = load<false> (filter + t);
             for (unsigned ch = 0; ch < numChannels; ++ch)
                 for (unsigned o = 0; o < L; ++o)
-                    acc[ch][o] = S::add (acc[ch][o], S::mul (S::template load<false> (in[ch] + offset (g + o) + t), f));
+                    acc[ch][o] = S::add (acc[ch][o], S::mul (load<false> (in[ch] + offset (g + o) + t), f));
         }
         for (unsigned ch = 0; ch < numChannels; ++ch)
             for (unsigned o = 0; o < L; ++o)
@@ -211,11 +123,11 @@ enum class FilterStride
 };
 
 template <typename T, FilterStride kind>
-typename Sse<T>::V loadTaps (const T* f, int strideF, unsigned firstTap)
+typename Lanes<T>::Vector loadTaps (const T* f, int strideF, unsigned firstTap)
 {
-    using S = Sse<T>;
+    using S = Lanes<T>;
     if (kind == FilterStride::forwards)
-        return S::template load<false> (f + firstTap);
+        return load<false> (f + firstTap);
     if (kind == FilterStride::backwards)
         return S::loadReversed (f - static_cast<std::ptrdiff_t> (firstTap));
     return S::gather (f + static_cast<std::ptrdiff_t> (firstTap) * strideF, strideF);
@@ -232,20 +144,20 @@ T plainConvTaps (const T* a, const T* f, int strideF, unsigned fromTap, unsigned
 template <typename T, FilterStride kind>
 void convWith (const T* a, const T* f, int strideF, T* out, unsigned n, unsigned numTaps)
 {
-    using S = Sse<T>;
-    constexpr unsigned L = S::lanes;
+    using S = Lanes<T>;
+    constexpr unsigned L = S::numLanes;
     const unsigned numGrouped = n - n % L;
     const unsigned numBlockedTaps = numTaps - numTaps % L;
     for (unsigned i = 0; i < numGrouped; i += L)
     {
-        typename S::V acc[L];
+        typename S::Vector acc[L];
         for (unsigned o = 0; o < L; ++o)
             acc[o] = S::zero();
         for (unsigned t = 0; t < numBlockedTaps; t += L)
         {
             const auto taps = loadTaps<T, kind> (f, strideF, t);
             for (unsigned o = 0; o < L; ++o)
-                acc[o] = S::add (acc[o], S::mul (S::template load<false> (a + i + o + t), taps));
+                acc[o] = S::add (acc[o], S::mul (load<false> (a + i + o + t), taps));
         }
         for (unsigned o = 0; o < L; ++o)
             out[i + o] = plainConvTaps (a + i + o, f, strideF, numBlockedTaps, numTaps, S::horizontalSum (acc[o]));
@@ -442,18 +354,18 @@ void sortIndexOf (const T* in, int* idx, unsigned n, bool ascending)
 template <typename T>
 struct TriOp
 {
-    using S = Sse<T>;
-    typename S::V twoAmp, freq, sign = S::signMask();
+    using S = Lanes<T>;
+    typename S::Vector twoAmp, freq, sign = S::signMask();
     TriOp (T amp, T frequency) : twoAmp (S::broadcast (amp + amp)), freq (S::broadcast (frequency)) {}
     // Any rounding to the nearest integer gives the same distance, so the
     // blocks and the tail share one form.
-    typename S::V apply (typename S::V x) const
+    typename S::Vector apply (typename S::Vector x) const
     {
         const auto h = S::mul (x, freq);
         return S::mul (twoAmp, S::bitAndNot (sign, S::sub (h, S::nearest (h))));
     }
-    typename S::V applyBlock (typename S::V x) const { return apply (x); }
-    typename S::V applyTail (typename S::V x) const { return apply (x); }
+    typename S::Vector applyBlock (typename S::Vector x) const { return apply (x); }
+    typename S::Vector applyTail (typename S::Vector x) const { return apply (x); }
 };
 
 // Two forms of one wave: the blocks measure from floor(x + 0.5), the tail from
@@ -462,16 +374,16 @@ struct TriOp
 template <typename T>
 struct TriNormOp
 {
-    using S = Sse<T>;
-    typename S::V half = S::broadcast (static_cast<T> (0.5)), sign = S::signMask(), belowHalf = S::justBelowHalf();
+    using S = Lanes<T>;
+    typename S::Vector half = S::broadcast (static_cast<T> (0.5)), sign = S::signMask(), belowHalf = S::justBelowHalf();
 
-    typename S::V applyBlock (typename S::V x) const
+    typename S::Vector applyBlock (typename S::Vector x) const
     {
         const auto d = S::sub (x, S::floor (S::add (x, half)));
         return S::bitAndNot (sign, S::add (d, d));
     }
 
-    typename S::V applyTail (typename S::V x) const
+    typename S::Vector applyTail (typename S::Vector x) const
     {
         const auto r = S::trunc (S::add (x, S::bitOr (belowHalf, S::bitAnd (sign, x))));
         const auto e = S::sub (r, x);
@@ -482,17 +394,17 @@ struct TriNormOp
 template <typename T, typename Op, bool aligned>
 void triBlocks (const T* in, T* out, unsigned numBlocked, const Op& op)
 {
-    using S = Sse<T>;
-    for (unsigned i = 0; i < numBlocked; i += S::lanes)
-        S::template store<aligned> (out + i, op.applyBlock (S::template load<aligned> (in + i)));
+    using S = Lanes<T>;
+    for (unsigned i = 0; i < numBlocked; i += S::numLanes)
+        store<aligned> (out + i, op.applyBlock (load<aligned> (in + i)));
 }
 
 template <typename T, typename Op>
 void runTriangle (const T* in, T* out, unsigned n, const Op& op)
 {
-    using S = Sse<T>;
-    const unsigned numBlocked = n - n % S::lanes;
-    if (allAligned (address (in) | address (out)))
+    using S = Lanes<T>;
+    const unsigned numBlocked = n - n % S::numLanes;
+    if (allAligned (in, out))
         triBlocks<T, Op, true> (in, out, numBlocked, op);
     else
         triBlocks<T, Op, false> (in, out, numBlocked, op);

@@ -7,98 +7,10 @@
 // The look-ups clamp every table index in the integer domain before use, so
 // no position, however large, infinite or NaN, reads outside the table.
 #include "vector/kernels/TWKSSE41.h"
-
-#include <cstdint>
-#include <smmintrin.h>
+#include "vector/kernels/TWKSSE41Lanes.h"
 
 namespace
 {
-// Vector operations for one element type, so that each kernel body is written
-// once for float and double. File-local: the wide instructions must never be
-// merged with a baseline copy by the linker.
-template <typename T>
-struct Sse;
-
-template <>
-struct Sse<float>
-{
-    using V = __m128;
-    static constexpr unsigned lanes = 4;
-
-    static V set1 (float s) { return _mm_set1_ps (s); }
-    static V zero() { return _mm_setzero_ps(); }
-    static V loadA (const float* p) { return _mm_load_ps (p); }
-    static V loadU (const float* p) { return _mm_loadu_ps (p); }
-    static void storeA (float* p, V v) { _mm_store_ps (p, v); }
-    static void storeU (float* p, V v) { _mm_storeu_ps (p, v); }
-    static V add (V a, V b) { return _mm_add_ps (a, b); }
-    static V sub (V a, V b) { return _mm_sub_ps (a, b); }
-    static V mul (V a, V b) { return _mm_mul_ps (a, b); }
-    // min and max return the second operand when either is NaN.
-    static V min (V a, V b) { return _mm_min_ps (a, b); }
-    static V max (V a, V b) { return _mm_max_ps (a, b); }
-    static V truncate (V a) { return _mm_round_ps (a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
-    static V equal (V a, V b) { return _mm_cmpeq_ps (a, b); }
-    static V less (V a, V b) { return _mm_cmplt_ps (a, b); }
-    static V either (V a, V b) { return _mm_or_ps (a, b); }
-    // Lanes of `mask` take `ifSet`, the others keep `ifClear`.
-    static V select (V ifClear, V ifSet, V mask) { return _mm_blendv_ps (ifClear, ifSet, mask); }
-    static bool any (V mask) { return _mm_movemask_ps (mask) != 0; }
-    static int truncateToInt (float s) { return _mm_cvttss_si32 (_mm_set_ss (s)); }
-};
-
-template <>
-struct Sse<double>
-{
-    using V = __m128d;
-    static constexpr unsigned lanes = 2;
-
-    static V set1 (double s) { return _mm_set1_pd (s); }
-    static V zero() { return _mm_setzero_pd(); }
-    static V loadA (const double* p) { return _mm_load_pd (p); }
-    static V loadU (const double* p) { return _mm_loadu_pd (p); }
-    static void storeA (double* p, V v) { _mm_store_pd (p, v); }
-    static void storeU (double* p, V v) { _mm_storeu_pd (p, v); }
-    static V add (V a, V b) { return _mm_add_pd (a, b); }
-    static V sub (V a, V b) { return _mm_sub_pd (a, b); }
-    static V mul (V a, V b) { return _mm_mul_pd (a, b); }
-    static V min (V a, V b) { return _mm_min_pd (a, b); }
-    static V max (V a, V b) { return _mm_max_pd (a, b); }
-    static V truncate (V a) { return _mm_round_pd (a, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC); }
-    static V equal (V a, V b) { return _mm_cmpeq_pd (a, b); }
-    static V less (V a, V b) { return _mm_cmplt_pd (a, b); }
-    static V either (V a, V b) { return _mm_or_pd (a, b); }
-    static V select (V ifClear, V ifSet, V mask) { return _mm_blendv_pd (ifClear, ifSet, mask); }
-    static bool any (V mask) { return _mm_movemask_pd (mask) != 0; }
-    static int truncateToInt (double s) { return _mm_cvttsd_si32 (_mm_set_sd (s)); }
-};
-
-template <typename T, bool aligned>
-typename Sse<T>::V load (const T* p)
-{
-    return aligned ? Sse<T>::loadA (p) : Sse<T>::loadU (p);
-}
-
-template <typename T, bool aligned>
-void store (T* p, typename Sse<T>::V v)
-{
-    if (aligned)
-        Sse<T>::storeA (p, v);
-    else
-        Sse<T>::storeU (p, v);
-}
-
-bool allAligned (std::uintptr_t orOfAddresses)
-{
-    return (orOfAddresses & 15u) == 0;
-}
-
-template <typename T>
-std::uintptr_t address (const T* p)
-{
-    return reinterpret_cast<std::uintptr_t> (p);
-}
-
 template <typename T>
 T positiveInfinity();
 template <>
@@ -120,15 +32,15 @@ void writeZeros (T* out, unsigned n)
 constexpr unsigned maxPolyCoefficients = 64;
 
 template <typename T, bool aligned>
-void polyBlocks (const T* x, const typename Sse<T>::V* coefficients, unsigned m, T* out, unsigned nv)
+void polyBlocks (const T* x, const typename Lanes<T>::Vector* coefficients, unsigned m, T* out, unsigned nv)
 {
-    using S = Sse<T>;
-    using V = typename S::V;
+    using S = Lanes<T>;
+    using V = typename S::Vector;
     const unsigned singleSteps = (m - 1) % 4;
 
-    for (unsigned i = 0; i < nv; i += S::lanes)
+    for (unsigned i = 0; i < nv; i += S::numLanes)
     {
-        const V xv = load<T, aligned> (x + i);
+        const V xv = load<aligned> (x + i);
         V acc = coefficients[m - 1];
         V pw = xv;
         int k = (int) m - 2;
@@ -149,15 +61,15 @@ void polyBlocks (const T* x, const typename Sse<T>::V* coefficients, unsigned m,
             acc = S::add (acc, S::mul (pw, coefficients[k - 3]));
             pw = S::mul (xv, pw);
         }
-        store<T, aligned> (out + i, acc);
+        store<aligned> (out + i, acc);
     }
 }
 
 template <typename T>
 void poly (const T* x, const T* c, unsigned m, T* out, unsigned n)
 {
-    using S = Sse<T>;
-    using V = typename S::V;
+    using S = Lanes<T>;
+    using V = typename S::Vector;
 
     // The coefficient table holds 64 entries. An empty polynomial is zero, and
     // a longer one is rejected the same way rather than overrunning the table:
@@ -171,7 +83,7 @@ void poly (const T* x, const T* c, unsigned m, T* out, unsigned n)
 
     alignas (16) V coefficients[maxPolyCoefficients];
     for (unsigned j = 0; j < m; ++j)
-        coefficients[j] = S::set1 (c[j]);
+        coefficients[j] = S::broadcast (c[j]);
 
     if (m == 1)
     {
@@ -180,8 +92,8 @@ void poly (const T* x, const T* c, unsigned m, T* out, unsigned n)
         return;
     }
 
-    const unsigned nv = n - n % S::lanes;
-    if (allAligned (address (x) | address (out)))
+    const unsigned nv = n - n % S::numLanes;
+    if (allAligned (x, out))
         polyBlocks<T, true> (x, coefficients, m, out, nv);
     else
         polyBlocks<T, false> (x, coefficients, m, out, nv);
@@ -209,7 +121,7 @@ template <typename T>
 struct TableBlock
 {
     static constexpr unsigned numVectors = 4;
-    static constexpr unsigned size = numVectors * Sse<T>::lanes;
+    static constexpr unsigned size = numVectors * Lanes<T>::numLanes;
 };
 
 // Index of the entry at a truncated position that is never negative or NaN.
@@ -247,16 +159,16 @@ T interpolateInsideTable (const T* t, T v, unsigned long long last)
 template <typename T, bool aligned>
 void tabiBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T* out, unsigned nv)
 {
-    using S = Sse<T>;
-    using V = typename S::V;
-    constexpr unsigned W = S::lanes;
+    using S = Lanes<T>;
+    using V = typename S::Vector;
+    constexpr unsigned W = S::numLanes;
     constexpr unsigned numVectors = TableBlock<T>::numVectors;
     constexpr unsigned B = TableBlock<T>::size;
 
-    const V scaleV = S::set1 (scale);
-    const V offsetV = S::set1 (offset);
+    const V scaleV = S::broadcast (scale);
+    const V offsetV = S::broadcast (offset);
     const V zeroV = S::zero();
-    const V topV = S::set1 (T (L - 1));
+    const V topV = S::broadcast (T (L - 1));
     const unsigned long long last = L - 1;
 
     alignas (16) T wholePositions[B];
@@ -268,20 +180,20 @@ void tabiBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T* out, 
         V fraction[numVectors];
         for (unsigned j = 0; j < numVectors; ++j)
         {
-            const V v = S::add (S::mul (load<T, aligned> (x + i + j * W), scaleV), offsetV);
+            const V v = S::add (S::mul (load<aligned> (x + i + j * W), scaleV), offsetV);
             const V q = S::min (S::max (v, zeroV), topV); // a NaN position becomes 0
-            const V whole = S::truncate (q);
+            const V whole = S::trunc (q);
             fraction[j] = S::sub (q, whole);
-            S::storeA (wholePositions + j * W, whole);
+            S::storeAligned (wholePositions + j * W, whole);
         }
 
         gatherPairs (wholePositions, t, last, lower, upper);
 
         for (unsigned j = 0; j < numVectors; ++j)
         {
-            const V lo = S::loadA (lower + j * W);
-            const V hi = S::loadA (upper + j * W);
-            store<T, aligned> (out + i + j * W, S::add (S::mul (S::sub (hi, lo), fraction[j]), lo));
+            const V lo = S::loadAligned (lower + j * W);
+            const V hi = S::loadAligned (upper + j * W);
+            store<aligned> (out + i + j * W, S::add (S::mul (S::sub (hi, lo), fraction[j]), lo));
         }
     }
 }
@@ -299,7 +211,7 @@ void tabi (const T* x, T scale, T offset, const T* t, unsigned L, T* out, unsign
 
     constexpr unsigned B = TableBlock<T>::size;
     const unsigned nv = n - n % B;
-    if (allAligned (address (x) | address (out)))
+    if (allAligned (x, out))
         tabiBlocks<T, true> (x, scale, offset, t, L, out, nv);
     else
         tabiBlocks<T, false> (x, scale, offset, t, L, out, nv);
@@ -329,20 +241,20 @@ void tabi (const T* x, T scale, T offset, const T* t, unsigned L, T* out, unsign
 template <typename T, bool aligned>
 void tabiExtrpBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T slopeLow, T slopeHigh, T* out, unsigned nv)
 {
-    using S = Sse<T>;
-    using V = typename S::V;
-    constexpr unsigned W = S::lanes;
+    using S = Lanes<T>;
+    using V = typename S::Vector;
+    constexpr unsigned W = S::numLanes;
     constexpr unsigned numVectors = TableBlock<T>::numVectors;
     constexpr unsigned B = TableBlock<T>::size;
 
-    const V scaleV = S::set1 (scale);
-    const V offsetV = S::set1 (offset);
+    const V scaleV = S::broadcast (scale);
+    const V offsetV = S::broadcast (offset);
     const V zeroV = S::zero();
-    const V topV = S::set1 (T (L - 1));
-    const V slopeLowV = S::set1 (slopeLow);
-    const V slopeHighV = S::set1 (slopeHigh);
-    const V plusInfinity = S::set1 (positiveInfinity<T>());
-    const V minusInfinity = S::set1 (-positiveInfinity<T>());
+    const V topV = S::broadcast (T (L - 1));
+    const V slopeLowV = S::broadcast (slopeLow);
+    const V slopeHighV = S::broadcast (slopeHigh);
+    const V plusInfinity = S::broadcast (positiveInfinity<T>());
+    const V minusInfinity = S::broadcast (-positiveInfinity<T>());
     const unsigned long long last = L - 1;
 
     alignas (16) T wholePositions[B];
@@ -356,24 +268,24 @@ void tabiExtrpBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T s
         V beyondEnds[numVectors];
         for (unsigned j = 0; j < numVectors; ++j)
         {
-            const V v = S::add (S::mul (load<T, aligned> (x + i + j * W), scaleV), offsetV);
+            const V v = S::add (S::mul (load<aligned> (x + i + j * W), scaleV), offsetV);
             const V c = S::max (v, zeroV); // a NaN position becomes 0
             const V q = S::min (c, topV);
-            const V whole = S::truncate (q);
+            const V whole = S::trunc (q);
             const V belowBy = S::sub (v, c);                 // negative below the table, else 0
             const V aboveBy = S::sub (v, S::min (v, topV)); // positive above the table, else 0
             position[j] = v;
             fraction[j] = S::sub (q, whole);
             beyondEnds[j] = S::add (S::mul (belowBy, slopeLowV), S::mul (aboveBy, slopeHighV));
-            S::storeA (wholePositions + j * W, whole);
+            S::storeAligned (wholePositions + j * W, whole);
         }
 
         gatherPairs (wholePositions, t, last, lower, upper);
 
         for (unsigned j = 0; j < numVectors; ++j)
         {
-            const V lo = S::loadA (lower + j * W);
-            const V hi = S::loadA (upper + j * W);
+            const V lo = S::loadAligned (lower + j * W);
+            const V hi = S::loadAligned (upper + j * W);
             V result = S::add (S::add (beyondEnds[j], lo), S::mul (S::sub (hi, lo), fraction[j]));
 
             // At an infinite position v - max (v, 0) and v - min (v, top) are
@@ -381,15 +293,15 @@ void tabiExtrpBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T s
             // the tail does, not NaN.
             const V isPlusInfinity = S::equal (position[j], plusInfinity);
             const V isMinusInfinity = S::equal (position[j], minusInfinity);
-            if (S::any (S::either (isPlusInfinity, isMinusInfinity)))
+            if (S::any (S::bitOr (isPlusInfinity, isMinusInfinity)))
             {
                 const V v = position[j];
-                const V above = S::add (S::mul (S::sub (v, topV), slopeHighV), S::set1 (t[last]));
-                const V below = S::add (S::mul (v, slopeLowV), S::set1 (t[0]));
-                result = S::select (result, above, isPlusInfinity);
-                result = S::select (result, below, isMinusInfinity);
+                const V above = S::add (S::mul (S::sub (v, topV), slopeHighV), S::broadcast (t[last]));
+                const V below = S::add (S::mul (v, slopeLowV), S::broadcast (t[0]));
+                result = S::select (isPlusInfinity, above, result);
+                result = S::select (isMinusInfinity, below, result);
             }
-            store<T, aligned> (out + i + j * W, result);
+            store<aligned> (out + i + j * W, result);
         }
     }
 }
@@ -410,7 +322,7 @@ void tabiExtrp (const T* x, T scale, T offset, const T* t, unsigned L, T* out, u
 
     constexpr unsigned B = TableBlock<T>::size;
     const unsigned nv = n - n % B;
-    if (allAligned (address (x) | address (out)))
+    if (allAligned (x, out))
         tabiExtrpBlocks<T, true> (x, scale, offset, t, L, slopeLow, slopeHigh, out, nv);
     else
         tabiExtrpBlocks<T, false> (x, scale, offset, t, L, slopeLow, slopeHigh, out, nv);
@@ -448,15 +360,15 @@ void tabiExtrp (const T* x, T scale, T offset, const T* t, unsigned L, T* out, u
 template <typename T, bool aligned>
 void interpQuadBlocks (const T* t, const T* p, T* out, unsigned nv)
 {
-    using S = Sse<T>;
-    using V = typename S::V;
-    constexpr unsigned W = S::lanes;
+    using S = Lanes<T>;
+    using V = typename S::Vector;
+    constexpr unsigned W = S::numLanes;
     constexpr unsigned numVectors = TableBlock<T>::numVectors;
     constexpr unsigned B = TableBlock<T>::size;
 
-    const V oneV = S::set1 (T (1));
-    const V halfV = S::set1 (T (0.5));
-    const V indexLimit = S::set1 (T (2147483648.0));
+    const V oneV = S::broadcast (T (1));
+    const V halfV = S::broadcast (T (0.5));
+    const V indexLimit = S::broadcast (T (2147483648.0));
 
     alignas (16) T wholePositions[B];
     alignas (16) T below[B];
@@ -468,11 +380,11 @@ void interpQuadBlocks (const T* t, const T* p, T* out, unsigned nv)
         V fraction[numVectors];
         for (unsigned j = 0; j < numVectors; ++j)
         {
-            const V pv = load<T, aligned> (p + i + j * W);
-            V kf = S::max (S::truncate (pv), oneV); // a NaN position becomes 1
-            kf = S::select (oneV, kf, S::less (kf, indexLimit));
+            const V pv = load<aligned> (p + i + j * W);
+            V kf = S::max (S::trunc (pv), oneV); // a NaN position becomes 1
+            kf = S::select (S::less (kf, indexLimit), kf, oneV);
             fraction[j] = S::sub (pv, kf);
-            S::storeA (wholePositions + j * W, kf);
+            S::storeAligned (wholePositions + j * W, kf);
         }
 
         for (unsigned e = 0; e < B; ++e)
@@ -487,11 +399,11 @@ void interpQuadBlocks (const T* t, const T* p, T* out, unsigned nv)
         {
             const V f = fraction[j];
             const V f2 = S::mul (f, f);
-            const V tBelow = S::loadA (below + j * W);
-            const V tCentre = S::loadA (centre + j * W);
-            const V tAbove = S::loadA (above + j * W);
+            const V tBelow = S::loadAligned (below + j * W);
+            const V tCentre = S::loadAligned (centre + j * W);
+            const V tAbove = S::loadAligned (above + j * W);
             const V outer = S::add (S::mul (S::add (f, f2), tAbove), S::mul (S::sub (f2, f), tBelow));
-            store<T, aligned> (out + i + j * W, S::add (S::mul (outer, halfV), S::sub (tCentre, S::mul (f2, tCentre))));
+            store<aligned> (out + i + j * W, S::add (S::mul (outer, halfV), S::sub (tCentre, S::mul (f2, tCentre))));
         }
     }
 }
@@ -501,7 +413,7 @@ void interpQuad (const T* t, const T* p, T* out, unsigned n)
 {
     constexpr unsigned B = TableBlock<T>::size;
     const unsigned nv = n - n % B;
-    if (allAligned (address (t) | address (p) | address (out)))
+    if (allAligned (t, p, out))
         interpQuadBlocks<T, true> (t, p, out, nv);
     else
         interpQuadBlocks<T, false> (t, p, out, nv);
@@ -509,7 +421,7 @@ void interpQuad (const T* t, const T* p, T* out, unsigned n)
     for (unsigned i = nv; i < n; ++i)
     {
         const T position = p[i];
-        long long k = Sse<T>::truncateToInt (position); // INT_MIN when not representable
+        long long k = Lanes<T>::truncateToInt (position); // INT_MIN when not representable
         if (k < 2)
             k = 1;
         const T f = position - T (k);
