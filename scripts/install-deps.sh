@@ -14,6 +14,9 @@ packages=(
     zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libasound2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
     libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libcurl4-openssl-dev
+    # OpenGL for the renderer (GLVND's libOpenGL) and, for its tests, an EGL
+    # context without a window on Mesa's software rasteriser
+    libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
     # headless display for tests that need one
     xvfb xauth
 )
