@@ -5,6 +5,7 @@
 #include "product/ParameterRangeSpec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace
@@ -37,7 +38,8 @@ TWKAbstractDSP::TWKAbstractDSP (const HostConfig& config, unsigned oversampling,
       processingBlockSize (static_cast<int> (std::max (1u, oversampling)) * config.maxBlockSize),
       processingRate (static_cast<double> (std::max (1u, oversampling)) * config.sampleRate),
       numParameters (parameterCount),
-      parameters (parameterCount)
+      parameters (parameterCount),
+      parameterRanges (parameterCount)
 {
     for (unsigned i = 0; i < numParameters; ++i)
     {
@@ -45,6 +47,7 @@ TWKAbstractDSP::TWKAbstractDSP (const HostConfig& config, unsigned oversampling,
         state.value = parameterTable[i].defaultValue;
         state.previous = state.value;
         state.changed = true;
+        parameterRanges[i] = { parameterTable[i].minValue, parameterTable[i].maxValue };
     }
 
     resetter = std::make_shared<TWKResetter>();
@@ -63,12 +66,17 @@ TWKAbstractDSP::~TWKAbstractDSP() = default;
 
 void TWKAbstractDSP::setParameter (unsigned index, float value) noexcept
 {
-    if (index < numParameters)
+    // A NaN or an infinity from a host or an automation lane would reach
+    // every filter and smoothed value that the parameter drives, and a huge
+    // gain would stretch a smoothing ramp over hours: the stages only ever
+    // see finite values within the parameter's range.
+    if (index < numParameters && std::isfinite (value))
     {
         ParameterState& state = parameters[index];
+        const ParameterRange& range = parameterRanges[index];
+        value = std::min (std::max (value, range.minValue), range.maxValue);
 
-        // Ordered equality, so that a NaN always counts as a change.
-        if (! (value == state.value))
+        if (value != state.value)
         {
             const float old = state.value;
             state.previous = old;

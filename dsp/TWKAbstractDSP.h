@@ -76,8 +76,11 @@ public:
 
     // ---- Setters (audio thread; they recurse into the children) -----------
 
-    /** Keeps only real changes: an equal value leaves every flag alone (a NaN
-        never compares equal, so it always counts). An index at or beyond the
+    /** Keeps only real changes of sane values. A NaN or an infinity is
+        ignored (the parameter keeps its value and flags); any other value is
+        clamped to the parameter's range in the table the DSP was built with,
+        so no stage ever sees a value outside it. A value that then equals the
+        stored one leaves every flag alone. An index at or beyond the
         parameter count is ignored. */
     void setParameter (unsigned index, float value) noexcept;
 
@@ -180,6 +183,14 @@ protected:
     double processingRate = 0.0;
     unsigned numParameters = 0;
     std::vector<ParameterState> parameters;
+
+    /** One parameter's range in plain units, from the table. */
+    struct ParameterRange
+    {
+        float minValue = 0.0f;
+        float maxValue = 0.0f;
+    };
+    std::vector<ParameterRange> parameterRanges; // one per parameter
 
     std::shared_ptr<TWKResetter> resetter;
     TWKAudioConfig ioConfig;       // processing size and rate, max (input, output) channels

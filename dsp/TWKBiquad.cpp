@@ -1,5 +1,7 @@
 #include "dsp/TWKBiquad.h"
 
+#include "dsp/TWKNonFinite.h"
+
 #include "platform/accelerate/vDSP.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -32,7 +34,8 @@ TWKBiquad<T>::TWKBiquad (const TWKAudioConfig& config, std::uint32_t numMaxStage
       coefficients (numMaxStages * coefficientsPerStage, true),
       scratch (blockSize, true),
       sections (numMaxStages),
-      filterA (numMaxStages)
+      filterA (numMaxStages),
+      delayCheck (std::max (filterA.getMaxDelayLength(), 1u), true)
 {
     if (crossfadeEnabled)
     {
@@ -118,6 +121,7 @@ void TWKBiquad<T>::process (T* buffer, std::uint32_t n) noexcept
             processPiece (buffer, piece);
         else
             processWithoutCrossfade (buffer, piece);
+        clearIfPoisoned (buffer, piece);
 
         buffer += piece;
         n -= piece;
@@ -194,6 +198,29 @@ void TWKBiquad<T>::processWithoutCrossfade (T* buffer, std::uint32_t n) noexcept
     }
 
     filterA.process (buffer, n);
+}
+
+template <typename T>
+bool TWKBiquad<T>::delaysAreFinite (const vTWK_biquad::Vectorized<T>& cascade) noexcept
+{
+    cascade.getDelays (delayCheck.data());
+    // getDelays writes the active stages' delays (zeros of the whole capacity
+    // when none is active); only those are read back.
+    return TWKNonFinite::allFinite (delayCheck.data(), cascade.getDelayLength());
+}
+
+template <typename T>
+void TWKBiquad<T>::clearIfPoisoned (T* buffer, std::uint32_t n) noexcept
+{
+    const bool finite = TWKNonFinite::allFinite (buffer, n) && delaysAreFinite (filterA)
+                        && (! crossfadeEnabled || delaysAreFinite (filterB));
+    if (finite)
+        return;
+
+    filterA.clear();
+    if (crossfadeEnabled)
+        filterB.clear();
+    vTWK_simd->vClr (buffer, n);
 }
 
 template class TWKBiquad<double>;

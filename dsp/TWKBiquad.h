@@ -54,7 +54,11 @@ public:
     void reset() override;
 
     /** Filters n samples in place. Blocks longer than blockSize are taken in
-        pieces; n = 0 does nothing. */
+        pieces; n = 0 does nothing. A piece that leaves a NaN or an infinity in
+        the output or in a cascade's memory (non-finite input) clears the
+        memory of both cascades and comes out silent, so the filter recovers
+        with the next piece instead of staying poisoned; the coefficients and
+        a running fade are kept. */
     void process (T* buffer, std::uint32_t n) noexcept;
 
     bool isFading() const noexcept { return fade != nullptr && fade->isMoving(); }
@@ -70,8 +74,11 @@ public:
     vTWK_biquad::Vectorized<T> filterB;   // the incoming cascade
     std::unique_ptr<TWKEasingFloat<T>> fade; // filterB's share of the output; only with the crossfade
     bool coefficientsPending = true;
+    TWKArray<T> delayCheck;               // a cascade's delays, read back for the finiteness check
 
 private:
+    void clearIfPoisoned (T* buffer, std::uint32_t n) noexcept;
+    bool delaysAreFinite (const vTWK_biquad::Vectorized<T>& cascade) noexcept;
     void processPiece (T* buffer, std::uint32_t n) noexcept;
     void processWithoutCrossfade (T* buffer, std::uint32_t n) noexcept;
     void startFade() noexcept;

@@ -147,6 +147,11 @@ void TWKEasingFloat<T>::setLimits (T lowest, T highest) noexcept
 template <typename T>
 void TWKEasingFloat<T>::setTarget (T value, T timeScale) noexcept
 {
+    // A NaN or infinite target would leave the value non-finite for good (or
+    // ramping for 2^32 - 1 samples): it is ignored and the value goes on.
+    if (! std::isfinite (value))
+        return;
+
     if (resetPending || maxSlope == std::numeric_limits<T>::infinity())
     {
         snapTo (value);

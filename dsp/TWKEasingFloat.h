@@ -75,7 +75,8 @@ public:
     void setLimits (T lowest, T highest) noexcept;
 
     /** Moves towards value over at least fullScale / maxSlope * timeScale
-        samples; snaps instead right after a reset or with an unlimited slope. */
+        samples; snaps instead right after a reset or with an unlimited slope.
+        A NaN or infinite value is ignored. */
     void setTarget (T value, T timeScale) noexcept;
 
     /** Jumps to value: no ramp, guards cleared, output re-evaluated. */

@@ -5,6 +5,7 @@
 #include "dsp/TWKFIRDesigner.h"
 #include "dsp/TWKFIRKernel.h"
 #include "dsp/TWKKaiserWindow.h"
+#include "dsp/TWKNonFinite.h"
 #include "dsp/TWKPartitionedConvolver.h"
 #include "dsp/TWKRingBuffers.h"
 #include "platform/accelerate/vDSP.h"
@@ -150,8 +151,16 @@ void TWKFAMEQ<float, double>::reset()
         return;
 
     updateFilter (false);
+    clearHistory();
 
-    // Both direct slots: during a crossfade the idle one runs too.
+    // After a reset the owner starts settled: its first curves switch in at
+    // once instead of fading in.
+    firstBlock = true;
+}
+
+void TWKFAMEQ<float, double>::clearHistory() noexcept
+{
+    // Both slots: during a crossfade the idle one runs too.
     if (useDirect)
     {
         directA->history.storage.clear();
@@ -159,10 +168,6 @@ void TWKFAMEQ<float, double>::reset()
     }
     convolverA->reset();
     convolverB->reset();
-
-    // After a reset the owner starts settled: its first curves switch in at
-    // once instead of fading in.
-    firstBlock = true;
 }
 
 void TWKFAMEQ<float, double>::setCrossfadeTime (double milliseconds)
@@ -375,6 +380,30 @@ bool TWKFAMEQ<float, double>::passesUntouched() const noexcept
 }
 
 bool TWKFAMEQ<float, double>::processBlock (TWKMultiBuffer<float>& io, std::uint32_t n) noexcept
+{
+    const bool filtered = filterBlock (io, n);
+    if (filtered)
+        clearIfPoisoned (io, n);
+    return filtered;
+}
+
+void TWKFAMEQ<float, double>::clearIfPoisoned (TWKMultiBuffer<float>& io, std::uint32_t n) noexcept
+{
+    // A NaN or an infinity that enters a slot shows in the output sample it
+    // arrived with (even a zero tap times NaN is NaN), so the output alone
+    // tells whether a history was poisoned.
+    bool finite = true;
+    for (std::uint32_t c = 0; c < numChannels && finite; ++c)
+        finite = TWKNonFinite::allFinite (io[c], n);
+    if (finite)
+        return;
+
+    clearHistory();
+    for (std::uint32_t c = 0; c < numChannels; ++c)
+        vTWK_simd->vClr (io[c], n);
+}
+
+bool TWKFAMEQ<float, double>::filterBlock (TWKMultiBuffer<float>& io, std::uint32_t n) noexcept
 {
     assert (io.numChannels >= numChannels);
 

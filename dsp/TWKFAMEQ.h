@@ -99,7 +99,10 @@ public:
     /** Filters the first n frames of the first numChannels channels of io in
         place. Returns true when io holds the output, false when io was left
         untouched (a minimum-phase flat filter and no crossfade). Blocks longer
-        than the prepared block size are taken in pieces. */
+        than the prepared block size are taken in pieces. A piece whose output
+        holds a NaN or an infinity (non-finite input) clears the convolution
+        history of both slots and comes out silent, so the equaliser recovers
+        with the next piece; the designs and a running crossfade are kept. */
     virtual bool process (TWKMultiBuffer<float>& io, unsigned n);
 
     /** The same on double buffers, through floatBuffer; a one-channel io feeds
@@ -148,6 +151,9 @@ private:
     void updateFilter (bool withCrossfade) noexcept;
     void applyCurve() noexcept;
     bool processBlock (TWKMultiBuffer<float>& io, std::uint32_t n) noexcept;
+    bool filterBlock (TWKMultiBuffer<float>& io, std::uint32_t n) noexcept;
+    void clearIfPoisoned (TWKMultiBuffer<float>& io, std::uint32_t n) noexcept;
+    void clearHistory() noexcept;
     void filterWithSlot (bool slotA, TWKMultiBuffer<float>& buffer, std::uint32_t n) noexcept;
     void loadIdleSlot() noexcept;
     void makeIdentityKernel() noexcept;

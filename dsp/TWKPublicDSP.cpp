@@ -1,6 +1,7 @@
 #include "dsp/TWKPublicDSP.h"
 
 #include "dsp/TWK0047DSP.h"
+#include "dsp/TWKNonFinite.h"
 #include "product/ParameterIndex.h"
 #include "vector/TWKDenormals.h"
 #include "vector/TWKKernelSelection.h"
@@ -163,6 +164,12 @@ void TWKPublicDSP::processBlock (const TWKMultiBuffer<float>& input, TWKMultiBuf
             hostInputPiece.channels[channel] = input[channel] + offset;
         TWKMultiBuffer<float>::copyChannels (hostInputPiece, inputCopy, pieceLength);
 
+        // A NaN or an infinity from the host (a broken plug-in upstream, a
+        // damaged file) would stay in every filter's memory until a reset:
+        // it becomes silence here, before the dry path or the chain sees it.
+        for (std::uint32_t channel = 0; channel < inputCopy.numChannels; ++channel)
+            TWKNonFinite::replaceByZero (inputCopy[channel], pieceLength);
+
         for (std::uint32_t channel = 0; channel < outputView.numChannels; ++channel)
             outputView.channels[channel] = channel < output.numChannels ? output[channel] + offset : spareOutput[channel];
         outputView.stride = pieceLength;
@@ -218,6 +225,12 @@ void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
     applyGain (outputGain, outputView, n);
 
     mixPower (n);
+
+    // Finite input can still overflow on the way (a sample near the float
+    // limit through the gains): the host's next plug-in gets silence instead.
+    for (std::uint32_t channel = 0; channel < outputView.numChannels; ++channel)
+        TWKNonFinite::replaceByZero (outputView[channel], n);
+
     dsp->endBlock();
 }
 

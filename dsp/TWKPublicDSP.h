@@ -17,6 +17,9 @@
     (parameter 32), both held at 0 dB while power is off, denormals flushed to
     zero for the duration of every block, and a private copy of the host's
     input (the chain may work in place, and a mono input feeds every channel).
+    NaN and infinite samples become 0 in that copy, before the dry path or the
+    chain sees them, and in the output before the host does (a finite sample
+    near the float limit can still overflow in the gains).
 
     Units: gains in dB, fade time in ms, block lengths and latency in frames at
     the host rate. The chain keeps processing while power is off, so switching

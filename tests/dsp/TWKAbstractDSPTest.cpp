@@ -2,6 +2,7 @@
 
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWKMultiBuffer.h"
+#include "product/ParameterRangeSpec.h"
 #include "tests/support/DSPTestHost.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/LoggingResettable.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,11 +150,36 @@ TEST (TWKAbstractDSP, ParameterFlagsRecordEveryRealChangeUntilTheEndOfTheBlock)
     EXPECT_EQ (dsp.getParameter (1).previous, 2.5f);
     expectFlags (dsp.getParameter (1), false, false, false, "next block");
     expectFlags (dsp.getParameter (2), false, false, false, "next block");
+}
 
-    dsp.setParameter (3, std::nanf (""));
-    dsp.endBlock();
-    dsp.setParameter (3, std::nanf (""));
-    expectFlags (dsp.getParameter (3), true, false, false, "NaN again");
+TEST (TWKAbstractDSP, NonFiniteValuesAreIgnoredAndOthersClampedToTheParameterRange)
+{
+    CountingDSP dsp;
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    for (unsigned index = 0; index < dsp.getNumParameters(); ++index)
+    {
+        const ParameterRangeSpec& spec = kParameterRangeSpecs[index];
+        const std::string what = "parameter " + std::to_string (index);
+
+        dsp.endBlock();
+        for (float hostile : { std::nanf (""), infinity, -infinity })
+            dsp.setParameter (index, hostile);
+        EXPECT_EQ (dsp.getParameter (index).value, spec.defaultValue) << what;
+        expectFlags (dsp.getParameter (index), false, false, false, what + ", non-finite");
+
+        dsp.setParameter (index, 1e30f);
+        EXPECT_EQ (dsp.getParameter (index).value, spec.maxValue) << what;
+        dsp.setParameter (index, -1e30f);
+        EXPECT_EQ (dsp.getParameter (index).value, spec.minValue) << what;
+        EXPECT_EQ (dsp.getParameter (index).previous, spec.maxValue) << what;
+        expectFlags (dsp.getParameter (index), true, spec.maxValue > spec.defaultValue, true, what + ", out of range");
+
+        // Clamped to the value it already has: no change at all.
+        dsp.endBlock();
+        dsp.setParameter (index, spec.minValue - 1.0f);
+        expectFlags (dsp.getParameter (index), false, false, false, what + ", below the range again");
+    }
 }
 
 TEST (TWKAbstractDSP, AnIndexBeyondTheParametersIsIgnored)

@@ -300,3 +300,40 @@ TEST (TWKBiquad, SectionsBeyondTheStageCountAreDropped)
     EXPECT_EQ (filter.coefficients[5 + 2], 0.0); // the first-order stage has b2 = 0
     EXPECT_TRUE (filter.hasPendingCoefficients());
 }
+
+TEST (TWKBiquad, ANonFiniteInputClearsTheMemoryAndSilencesOnlyItsOwnPiece)
+{
+    constexpr std::uint32_t blockSize = 64;
+    const auto input = uniformNoise<double> (10 * blockSize, 4);
+
+    for (double hostile : { std::nan (""), HUGE_VAL, -HUGE_VAL })
+        for (bool fading : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << hostile << (fading ? ", during a fade" : ""));
+            TWKBiquad<double> filter (monoConfig (blockSize, 48000.0), 2, true);
+            filter.design (lowPassType, 300.0, 0.0, 0.7071, 0.0);
+            auto output = input;
+            processInBlocks (filter, output, 0, 3 * blockSize, blockSize);
+            if (fading)
+                filter.design (highPassType, 2000.0, 0.0, 0.7071, 0.0);
+
+            output[3 * blockSize + 10] = hostile;
+            processInBlocks (filter, output, 3 * blockSize, output.size(), blockSize);
+
+            for (std::size_t i = 3 * blockSize; i < 4 * blockSize; ++i)
+                ASSERT_EQ (output[i], 0.0) << "sample " << i;
+
+            for (std::size_t i = 4 * blockSize; i < output.size(); ++i)
+                ASSERT_TRUE (std::isfinite (output[i])) << "sample " << i;
+            if (fading)
+                continue;
+
+            // From the next piece on: the filter as if it started from rest there.
+            TWKBiquad<double> fresh (monoConfig (blockSize, 48000.0), 2, true);
+            fresh.design (lowPassType, 300.0, 0.0, 0.7071, 0.0);
+            auto expected = input;
+            processInBlocks (fresh, expected, 4 * blockSize, expected.size(), blockSize);
+            for (std::size_t i = 4 * blockSize; i < output.size(); ++i)
+                ASSERT_EQ (output[i], expected[i]) << "sample " << i;
+        }
+}

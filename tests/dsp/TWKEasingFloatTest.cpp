@@ -351,3 +351,27 @@ TEST (TWKEasingFloat, DipCrossfadeFadesBOutThenAIn)
         EXPECT_NEAR (dst[i], 4.0 * std::max (1.0 - 2.0 * x, 0.0) + 2.0 * std::max (2.0 * x - 1.0, 0.0), 1e-12) << "at sample " << i;
     }
 }
+
+TYPED_TEST (TWKEasingFloatTyped, NonFiniteTargetsAreIgnoredEvenRightAfterAReset)
+{
+    using T = TypeParam;
+    TWKEasingFloat<T> value (configWithBlock (64));
+    value.snapTo (T (2));
+    value.setTarget (T (3), T (1));
+    value.process (64);
+    const T current = value.current;
+
+    for (T hostile : { std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::infinity(),
+                       -std::numeric_limits<T>::infinity() })
+    {
+        value.setTarget (hostile, T (1));
+        EXPECT_EQ (value.target, T (3));
+        value.reset();
+        value.setTarget (hostile, T (1));
+        EXPECT_EQ (value.target, T (3));
+        EXPECT_EQ (value.current, current);
+        EXPECT_TRUE (value.isMoving()) << "the running ramp goes on";
+    }
+    const auto rendering = render (value, 100, 64);
+    EXPECT_EQ (rendering.samples.back(), T (3));
+}

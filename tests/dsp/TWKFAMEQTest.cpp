@@ -489,3 +489,45 @@ TEST_F (TWKFAMEQTest, PrepareRejectsLengthsThatAreNotPowersOfTwo)
                    "vTWK_FFT: FFT length is not a power of two")
             << "length " << length;
 }
+
+TEST_F (TWKFAMEQTest, ANonFiniteInputClearsTheHistoryAndSilencesOnlyItsOwnBlock)
+{
+    for (float hostile : { std::nanf (""), INFINITY, -INFINITY })
+        for (bool crossfading : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << hostile << (crossfading ? ", during a crossfade" : ""));
+            prepare();
+            setFlatCurve (-4.0);
+            runBlock();
+            runBlock();
+            if (crossfading)
+            {
+                setFlatCurve (5.0);
+                runBlock();
+                ASSERT_TRUE (eq.crossfading);
+            }
+
+            for (std::uint32_t i = 0; i < blockSize; ++i)
+                io[0][i] = i == 100 ? hostile : noise (i);
+            EXPECT_TRUE (eq.process (io, blockSize));
+            for (std::uint32_t i = 0; i < blockSize; ++i)
+                ASSERT_EQ (io[0][i], 0.0f) << "frame " << i;
+
+            // Silence in: nothing of the burst or the earlier noise rings on.
+            for (int block = 0; block < 3; ++block)
+            {
+                for (std::uint32_t i = 0; i < blockSize; ++i)
+                    io[0][i] = 0.0f;
+                eq.process (io, blockSize);
+                for (std::uint32_t i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (io[0][i], 0.0f) << "block " << block << " frame " << i;
+            }
+            EXPECT_EQ (eq.crossfading, crossfading) << "the crossfade goes on";
+
+            // And the designed filter still works.
+            while (eq.crossfading)
+                runBlock();
+            runBlock();
+            EXPECT_LT (deviationFromGain (crossfading ? 1.7782794 : 0.63095734), 1e-3);
+        }
+}

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -56,6 +57,7 @@ struct Scenario
     std::vector<Step> steps;      // taken in turn, from the first again after the last
     bool metersShown;             // receivers registered: the meter writes run too
     std::uint32_t recomputations; // TWK0047Recompute bits the steps must trigger
+    bool hostileInput = false;    // the input carries NaN, infinite and huge samples
 };
 
 const std::vector<Scenario> scenarios {
@@ -137,6 +139,20 @@ const std::vector<Scenario> scenarios {
         { { inputGain, 0.0f } },
         { { outputGain, 0.0f } } },
       true, 0 },
+    { "HostileParameterValues",
+      { { { inputGain, 1e30f }, { outputGain, -1e30f }, { midGain, std::numeric_limits<float>::quiet_NaN() } },
+        { { monoBelowFreq, std::numeric_limits<float>::infinity() }, { midPan, -1e30f }, { sideGain, 1e30f } },
+        { { midTiltGain, -std::numeric_limits<float>::infinity() }, { sideTiltRangeLow, 1e30f },
+          { stereoWidth, std::numeric_limits<float>::quiet_NaN() }, { power, 1e30f } },
+        { { inputGain, 0.0f }, { outputGain, 0.0f }, { midPan, 0.0f }, { sideGain, 0.0f }, { sideTiltRangeLow, 250.0f },
+          { monoBelowFreq, 120.0f }, { power, -1e30f } },
+        { { power, 1.0f }, { monoBelowFreq, 4.0f } } },
+      true, Recompute::midGain | Recompute::sideGain | Recompute::midPan | Recompute::sideTilt | Recompute::monoBelow },
+    { "HostileInputSamples",
+      { { { monoBelowFreq, 150.0f }, { midTiltGain, 6.0f } },
+        { { stereoWidthMode, 1.0f }, { stereoWidth, 160.0f } },
+        { { monoBelowFreq, 4.0f }, { midTiltGain, 0.0f }, { stereoWidthMode, 0.0f }, { stereoWidth, 100.0f } } },
+      true, Recompute::monoBelow | Recompute::midTilt | Recompute::widthCurves, true },
     { "TransportStartsAndStops",
       { { { transportPlaying, 1.0f } },
         { { transportPlaying, 0.0f } } },
@@ -301,6 +317,14 @@ RunReport run (Path& path, const Scenario& scenario, const HostCase& host)
     std::vector<std::vector<float>> source;
     for (std::uint32_t c = 0; c < numInputs; ++c)
         source.push_back (uniformNoise<float> (2 * longestBlock, 12345 + c, -0.5f, 0.5f));
+    if (scenario.hostileInput)
+    {
+        const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity(), 1e30f };
+        for (auto& channel : source)
+            for (std::size_t i = 0; i < channel.size(); i += 97)
+                channel[i] = hostile[(i / 97) % 4];
+    }
     std::vector<std::vector<float>> destination (numOutputs, std::vector<float> (longestBlock));
     TWKMultiBuffer<float> input (numInputs);
     TWKMultiBuffer<float> output (numOutputs);
