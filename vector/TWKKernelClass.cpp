@@ -1,6 +1,7 @@
 #include "vector/TWKKernelClass.h"
 
 #include "vector/TWKCPUDetect.h"
+#include "vector/kernels/TWKAVX.h"
 #include "vector/kernels/TWKSSE41.h"
 
 namespace
@@ -35,7 +36,7 @@ constexpr KernelClassEntry kKernelClasses[] = {
     { TWKKernelClass::AVX512F, "TWKAVX512F", 9, true, nullptr, nullptr },
     { TWKKernelClass::AVX2FMA, "TWKAVX2FMA", 8, true, nullptr, nullptr },
     { TWKKernelClass::AVXFMA, "TWKAVXFMA", 7, true, nullptr, nullptr },
-    { TWKKernelClass::AVX, "TWKAVX", 7, false, nullptr, nullptr },
+    { TWKKernelClass::AVX, "TWKAVX", 7, false, &create<TWKAVX>, &isInstance<TWKAVX> },
     { TWKKernelClass::SSE41, "TWKSSE41", 5, false, &create<TWKSSE41>, &isInstance<TWKSSE41> },
 };
 

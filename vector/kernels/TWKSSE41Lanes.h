@@ -22,6 +22,8 @@
 #error "TWKSSE41Lanes.h belongs to the TWKSSE41 kernel files, which are compiled with -msse4.1"
 #endif
 
+#define TWK_KERNEL_LANES_INCLUDED 1
+
 #include <cstddef>
 #include <cstdint>
 #include <smmintrin.h>
@@ -204,26 +206,6 @@ struct Lanes<int>
     static int add (int a, int b) { return static_cast<int> (static_cast<std::uint32_t> (a) + static_cast<std::uint32_t> (b)); }
     static int mul (int a, int b) { return static_cast<int> (static_cast<std::uint32_t> (a) * static_cast<std::uint32_t> (b)); }
 };
-
-/** A whole vector at p, through the aligned or the unaligned instruction: each
-    kernel runs one copy of its block loop per alignment. */
-template <bool aligned, typename T>
-typename Lanes<T>::Vector load (const T* p)
-{
-    if constexpr (aligned)
-        return Lanes<T>::loadAligned (p);
-    else
-        return Lanes<T>::loadUnaligned (p);
-}
-
-template <bool aligned, typename T>
-void store (T* p, typename Lanes<T>::Vector v)
-{
-    if constexpr (aligned)
-        Lanes<T>::storeAligned (p, v);
-    else
-        Lanes<T>::storeUnaligned (p, v);
-}
 
 /** True when every array starts on a 16-byte boundary: one test per call picks
     the loop copy. */
