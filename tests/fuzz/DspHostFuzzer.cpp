@@ -5,6 +5,7 @@
 #include "dsp/TWKPublicDSP.h"
 #include "product/ParameterRangeSpec.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -97,6 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         for (float& sample : inputStorage)
             sample = constantInput ? constant : reader.floatValue();
         host.processBlock (input, output, frames, false);
+
+        // Whatever came in, nothing but finite samples may leave the host.
+        for (int c = 0; c < 2; ++c)
+            for (std::uint32_t i = 0; i < frames; ++i)
+                if (! std::isfinite (output[static_cast<std::uint32_t> (c)][i]))
+                    __builtin_trap();
     }
     return 0;
 }
