@@ -16,6 +16,13 @@ inline std::string number (float value)
     return std::string (text, result.ptr);
 }
 
+inline std::string number (double value)
+{
+    char text[64];
+    const auto result = std::to_chars (text, text + sizeof (text), value);
+    return std::string (text, result.ptr);
+}
+
 inline std::string number (long long value)
 {
     char text[32];

@@ -1,0 +1,147 @@
+#include "DspRender.h"
+
+#include "AudioFileSink.h"
+#include "AudioFileSource.h"
+#include "RenderOptions.h"
+#include "RenderProgress.h"
+
+#include "dsp/TWK0047Parameters.h"
+#include "dsp/TWKMultiBuffer.h"
+#include "dsp/TWKPublicDSP.h"
+#include "product/ParameterTable.h"
+#include "tools/common/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+
+namespace
+{
+using NumberText::number;
+
+constexpr int numOutputChannels = 2;
+
+std::string frames (std::int64_t count)
+{
+    return number (static_cast<long long> (count));
+}
+
+/** "12.5 s" style, for where in the file something happened. */
+std::string seconds (std::int64_t frame, double sampleRate)
+{
+    return number (std::round (static_cast<double> (frame) / sampleRate * 1000.0) / 1000.0) + " s";
+}
+
+TWKAbstractDSP::HostConfig stereoHost (std::uint32_t blockSize, double sampleRate)
+{
+    TWKAbstractDSP::HostConfig config;
+    config.maxBlockSize = static_cast<int> (blockSize);
+    config.sampleRate = sampleRate;
+    config.numInputChannels = numOutputChannels;
+    config.numOutputChannels = numOutputChannels;
+    config.inputLayout = 1;
+    config.outputLayout = 1;
+    config.inputChannelTypes = { 1, 2 };
+    return config;
+}
+
+void noteLinkSwitches (const RenderOptions& options, std::ostream& err)
+{
+    for (const auto& [index, value] : options.parameters)
+        if (index == TWK0047Param::advancedPanLink || index == TWK0047Param::advancedTiltLink)
+            err << "note: parameter " << index << " (" << kParameterDescriptors.at (index).name
+                << ") only couples controls in the plug-in's editor; it does not change the sound\n";
+}
+
+void reportInput (const AudioFileSource& source, std::ostream& err)
+{
+    if (source.getNumChannels() > numOutputChannels)
+        err << "note: " << source.getName() << " has " << source.getNumChannels()
+            << " channels; the first two are rendered\n";
+
+    if (source.endedEarly())
+        err << "warning: " << source.getName() << " ends before the length its header gives: "
+            << frames (source.getFramesRead()) << " of " << frames (source.getDeclaredFrames()) << " frames ("
+            << seconds (source.getFramesRead(), source.getSampleRate()) << " of "
+            << seconds (source.getDeclaredFrames(), source.getSampleRate()) << ") were there and are rendered\n";
+
+    const AudioFileSource::NonFiniteSamples& nonFinite = source.getNonFiniteSamples();
+    if (nonFinite.count > 0)
+        err << "warning: " << source.getName() << " holds " << nonFinite.count
+            << " non-finite samples (NaN or infinity), the first at frame " << frames (nonFinite.firstFrame) << " ("
+            << seconds (nonFinite.firstFrame, source.getSampleRate()) << ") of channel " << nonFinite.firstChannel + 1
+            << "; the plug-in's DSP renders them as silence\n";
+}
+
+void render (const RenderOptions& options, std::ostream& err, bool errIsTerminal)
+{
+    AudioFileSource source (options.inputPath);
+    AudioFileSink sink (options.outputPath, options.fileFormat, options.sampleFormat, source.getSampleRate(),
+                        numOutputChannels);
+
+    TWKPublicDSP host (stereoHost (options.blockSize, source.getSampleRate()), 0);
+    host.dsp->setNonRealtime (true);
+    for (const auto& [index, value] : options.parameters)
+        host.dsp->setParameter (index, value);
+
+    // A mono input goes in as one channel: the DSP host feeds it to both.
+    const int numInputChannels = std::min (source.getNumChannels(), numOutputChannels);
+    TWKMultiBuffer<float> input (static_cast<std::uint32_t> (numInputChannels));
+    TWKMultiBuffer<float> output (numOutputChannels);
+    input.allocate (options.blockSize);
+    output.allocate (options.blockSize);
+
+    RenderProgress progress (err, errIsTerminal, source.getDeclaredFrames(), source.getSampleRate());
+    while (const std::uint32_t numFrames = source.read (input.channels.data(), numInputChannels, options.blockSize))
+    {
+        host.processBlock (input, output, numFrames, false);
+        sink.write (output.channels.data(), numFrames);
+        progress.update (source.getFramesRead());
+    }
+    sink.commit();
+    progress.finish();
+
+    reportInput (source, err);
+}
+} // namespace
+
+int runDspRender (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal)
+{
+    const ParsedCommandLine commandLine = parseRenderCommandLine (arguments);
+    if (! commandLine.error.empty())
+    {
+        err << "lumenfold-dsp-render: " << commandLine.error << "\n" << renderUsage();
+        return DspRenderStatus::badCommandLine;
+    }
+
+    const RenderOptions& options = commandLine.options;
+    switch (options.action)
+    {
+        case RenderOptions::Action::showHelp:
+            out << renderHelp();
+            return DspRenderStatus::rendered;
+        case RenderOptions::Action::listParameters:
+            out << renderParameterListing();
+            return DspRenderStatus::rendered;
+        case RenderOptions::Action::render:
+            break;
+    }
+
+    noteLinkSwitches (options, err);
+    try
+    {
+        render (options, err, errIsTerminal);
+    }
+    catch (const std::bad_alloc&)
+    {
+        err << "lumenfold-dsp-render: out of memory (try a smaller --block)\n";
+        return DspRenderStatus::failed;
+    }
+    catch (const std::exception& error)
+    {
+        err << "lumenfold-dsp-render: " << error.what() << "\n";
+        return DspRenderStatus::failed;
+    }
+    return DspRenderStatus::rendered;
+}
