@@ -171,56 +171,60 @@ T absModel (T a) { return withBits (a, ~signBit<T>(), 0); }
 template <typename T>
 T negModel (T a) { return withBits (a, ~std::uint64_t (0), signBit<T>()); }
 
-/** The TWKSSE41 kernels: block sizes and orders as the class documents. */
+/** The kernels of the classes without fused multiply-add (TWKSSE41, TWKAVX):
+    the orders each documents, and blocks of the same number of vectors in
+    both, so `lanes` (elements of T per vector) sizes them. */
 template <typename T>
-std::vector<ElementwiseCase<T>> sse41Cases()
+std::vector<ElementwiseCase<T>> unfusedCases (unsigned lanes)
 {
     using In = const T* const*;
     const bool isFloat = std::is_same<T, float>::value;
-    const auto blockOf = [isFloat] (unsigned floatBlock, unsigned doubleBlock) { return isFloat ? floatBlock : doubleBlock; };
+    const auto blockOf = [isFloat, lanes] (unsigned floatVectors, unsigned doubleVectors) { return (isFloat ? floatVectors : doubleVectors) * lanes; };
     const T s = T (0.7), s1 = T (1.3), s2 = T (-0.45), x = T (2.5);
 
     return {
-        { "vAdd in place", 2, 1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } },
-        { "vAdd", 2, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } },
-        { "vSub", 2, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSub (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] - v[1]; } },
-        { "vMul in place", 2, 1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } },
-        { "vMul", 2, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } },
-        { "vDiv", 2, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vDiv (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] / v[1]; } },
-        { "vsAdd", 1, -1, 8, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsAdd (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] + s; } },
-        { "vsMul", 1, -1, blockOf (16, 8), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMul (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] * s; } },
-        { "vsDiv", 1, -1, blockOf (4, 2), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsDiv (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] / s; } },
-        { "svDiv", 1, -1, blockOf (4, 2), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.svDiv (s, in[0], out, n); }, [s] (const T* v, bool) { return s / v[0]; } },
-        { "vRec", 1, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vRec (in[0], out, n); }, [] (const T* v, bool) { return T (1) / v[0]; } },
-        { "vSq in place", 1, 0, blockOf (4, 2), false, [] (const TWKSIMD& k, In, T* out, unsigned n) { k.vSq (out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } },
-        { "vSq", 1, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSq (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } },
-        { "vAbs", 1, -1, blockOf (4, 2), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAbs (in[0], out, n); }, [] (const T* v, bool) { return absModel (v[0]); } },
-        { "vNeg", 1, -1, blockOf (4, 2), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vNeg (in[0], out, n); }, [] (const T* v, bool) { return negModel (v[0]); } },
-        { "vCopySign", 2, -1, blockOf (4, 2), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCopySign (in[0], in[1], out, n); },
+        { "vAdd in place", 2, 1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } },
+        { "vAdd", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } },
+        { "vSub", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSub (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] - v[1]; } },
+        { "vMul in place", 2, 1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } },
+        { "vMul", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } },
+        { "vDiv", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vDiv (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] / v[1]; } },
+        { "vsAdd", 1, -1, blockOf (2, 4), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsAdd (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] + s; } },
+        { "vsMul", 1, -1, blockOf (4, 4), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMul (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] * s; } },
+        { "vsDiv", 1, -1, blockOf (1, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsDiv (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] / s; } },
+        { "svDiv", 1, -1, blockOf (1, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.svDiv (s, in[0], out, n); }, [s] (const T* v, bool) { return s / v[0]; } },
+        { "vRec", 1, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vRec (in[0], out, n); }, [] (const T* v, bool) { return T (1) / v[0]; } },
+        { "vSq in place", 1, 0, blockOf (1, 1), false, [] (const TWKSIMD& k, In, T* out, unsigned n) { k.vSq (out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } },
+        { "vSq", 1, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSq (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } },
+        { "vAbs", 1, -1, blockOf (1, 1), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAbs (in[0], out, n); }, [] (const T* v, bool) { return absModel (v[0]); } },
+        { "vNeg", 1, -1, blockOf (1, 1), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vNeg (in[0], out, n); }, [] (const T* v, bool) { return negModel (v[0]); } },
+        { "vCopySign", 2, -1, blockOf (1, 1), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCopySign (in[0], in[1], out, n); },
           [] (const T* v, bool) { return withBits (absModel (v[0]), ~std::uint64_t (0), std::signbit (v[1]) ? signBit<T>() : 0); } },
-        { "vMulAdd", 3, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulAdd (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) + v[2]; } },
+        { "vMulAdd", 3, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulAdd (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) + v[2]; } },
         { "vMulSub", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulSub (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) - v[2]; } },
-        { "vAddMul", 3, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAddMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] + v[1]) * v[2]; } },
-        { "vSubMul", 3, -1, blockOf (8, 4), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] - v[1]) * v[2]; } },
-        { "vMulMul", 3, -1, blockOf (8, 4), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) * v[2]; } },
-        { "vMulMulAdd", 4, -1, blockOf (4, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulAdd (in[0], in[1], in[2], in[3], out, n); },
+        { "vAddMul", 3, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAddMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] + v[1]) * v[2]; } },
+        { "vSubMul", 3, -1, blockOf (2, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] - v[1]) * v[2]; } },
+        { "vMulMul", 3, -1, blockOf (2, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) * v[2]; } },
+        { "vMulMulAdd", 4, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulAdd (in[0], in[1], in[2], in[3], out, n); },
           [] (const T* v, bool) { return (v[0] * v[1]) + (v[2] * v[3]); } },
         { "vMulMulSub", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulSub (in[0], in[1], in[2], in[3], out, n); },
           [] (const T* v, bool) { return (v[0] * v[1]) - (v[2] * v[3]); } },
-        { "vSubsMul", 2, -1, blockOf (4, 2), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubsMul (in[0], in[1], s, out, n); }, [s] (const T* v, bool) { return (v[0] - v[1]) * s; } },
-        { "vsMulAdd", 2, -1, blockOf (8, 2), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulAdd (in[0], s, in[1], out, n); }, [s] (const T* v, bool) { return (v[0] * s) + v[1]; } },
-        { "vsMulsAdd", 1, -1, blockOf (4, 2), false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsAdd (in[0], s1, s2, out, n); },
+        { "vSubsMul", 2, -1, blockOf (1, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubsMul (in[0], in[1], s, out, n); }, [s] (const T* v, bool) { return (v[0] - v[1]) * s; } },
+        { "vsMulAdd", 2, -1, blockOf (2, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulAdd (in[0], s, in[1], out, n); }, [s] (const T* v, bool) { return (v[0] * s) + v[1]; } },
+        { "vsMulsAdd", 1, -1, blockOf (1, 1), false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsAdd (in[0], s1, s2, out, n); },
           [s1, s2] (const T* v, bool) { return (v[0] * s1) + s2; } },
-        { "vsMulsMulAdd", 2, -1, blockOf (4, 2), false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsMulAdd (in[0], s1, in[1], s2, out, n); },
+        { "vsMulsMulAdd", 2, -1, blockOf (1, 1), false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsMulAdd (in[0], s1, in[1], s2, out, n); },
           [s1, s2] (const T* v, bool) { return (v[0] * s1) + (v[1] * s2); } },
-        { "vCrossfade", 3, -1, blockOf (8, 4), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCrossfade (in[0], in[1], in[2], out, n); },
+        { "vCrossfade", 3, -1, blockOf (2, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCrossfade (in[0], in[1], in[2], out, n); },
           [] (const T* v, bool inBlock) { return inBlock ? ((v[0] * v[2]) + v[1]) - (v[1] * v[2]) : ((v[2] * v[0]) - (v[2] * v[1])) + v[1]; } },
-        { "vFill", 0, -1, blockOf (4, 2), true, [x] (const TWKSIMD& k, In, T* out, unsigned n) { k.vFill (out, x, n); }, [x] (const T*, bool) { return x; } },
+        { "vFill", 0, -1, blockOf (1, 1), true, [x] (const TWKSIMD& k, In, T* out, unsigned n) { k.vFill (out, x, n); }, [x] (const T*, bool) { return x; } },
         { "vClr", 0, -1, 0, true, [] (const TWKSIMD& k, In, T* out, unsigned n) { k.vClr (out, n); }, [] (const T*, bool) { return T (0); } },
     };
 }
 
-std::vector<ElementwiseCase<int>> sse41IntCases()
+/** The int kernels run four 128-bit vectors per block in every class without
+    fused multiply-add (AVX has no 256-bit integer arithmetic). */
+std::vector<ElementwiseCase<int>> unfusedIntCases()
 {
     using In = const int* const*;
     const int s = 65537;
@@ -233,14 +237,14 @@ std::vector<ElementwiseCase<int>> sse41IntCases()
 
 /** Each class's own reference models; a class without them is skipped. */
 template <typename T>
-std::vector<ElementwiseCase<T>> casesFor (TWKKernelClass kernelClass)
+std::vector<ElementwiseCase<T>> casesFor (TWKKernelClass kernelClass, unsigned lanes)
 {
-    if (kernelClass != TWKKernelClass::SSE41)
+    if (kernelClass != TWKKernelClass::SSE41 && kernelClass != TWKKernelClass::AVX)
         return {};
     if constexpr (std::is_same<T, int>::value)
-        return sse41IntCases();
+        return unfusedIntCases();
     else
-        return sse41Cases<T>();
+        return unfusedCases<T> (lanes);
 }
 
 /** Which array is where: a misaligned offset per array, and which input the
@@ -348,10 +352,20 @@ void checkEmptyCallsWithNullPointers (const TWKSIMD& kernel, const ElementwiseCa
 class ElementwiseKernels : public KernelClassTest
 {
 protected:
+    /** The class's lanes for float and double; the int cases need none. */
+    template <typename T>
+    unsigned floatingLanes() const
+    {
+        if constexpr (std::is_same<T, int>::value)
+            return 0;
+        else
+            return lanes<T>();
+    }
+
     template <typename T>
     void checkAll (const char* mode)
     {
-        const std::vector<ElementwiseCase<T>> cases = casesFor<T> (GetParam());
+        const std::vector<ElementwiseCase<T>> cases = casesFor<T> (GetParam(), floatingLanes<T>());
         if (cases.empty())
             GTEST_SKIP() << "no reference models for " << vTWK_kernelClassName (GetParam()) << " yet";
         unsigned seed = 1;
@@ -457,11 +471,11 @@ TEST_P (ElementwiseKernels, IntKernelsWrapAroundForEveryLengthAndLayout)
 
 TEST_P (ElementwiseKernels, EmptyCallsAcceptNullPointers)
 {
-    for (const auto& c : casesFor<float> (GetParam()))
+    for (const auto& c : casesFor<float> (GetParam(), lanes<float>()))
         checkEmptyCallsWithNullPointers (kernel(), c);
-    for (const auto& c : casesFor<double> (GetParam()))
+    for (const auto& c : casesFor<double> (GetParam(), lanes<double>()))
         checkEmptyCallsWithNullPointers (kernel(), c);
-    for (const auto& c : casesFor<int> (GetParam()))
+    for (const auto& c : casesFor<int> (GetParam(), 0))
         checkEmptyCallsWithNullPointers (kernel(), c);
     kernel().vMul (static_cast<const int*> (nullptr), static_cast<const float*> (nullptr), nullptr, 0);
     kernel().vMul (static_cast<const int*> (nullptr), static_cast<const double*> (nullptr), nullptr, 0);
@@ -471,41 +485,36 @@ TEST_P (ElementwiseKernels, EmptyCallsAcceptNullPointers)
 
 TEST_P (ElementwiseKernels, CrossfadeBlocksAndTailEvaluateInTheirOwnOrders)
 {
-    if (GetParam() != TWKKernelClass::SSE41)
+    if (casesFor<float> (GetParam(), lanes<float>()).empty())
         GTEST_SKIP() << "no reference model for " << vTWK_kernelClassName (GetParam()) << " yet";
 
     // With c = 1 the blocks give (a + b) - b and the tail (a - b) + b: here
-    // they differ in the last bit, so every element shows where it fell.
+    // they differ in the last bit, so every element shows where it fell. One
+    // block is two vectors; one element more falls in the tail.
     const float a = 1.1f, b = 3.0f, c = 1.0f;
     const float blockValue = ((a * c) + b) - (b * c), tailValue = ((c * a) - (c * b)) + b;
     ASSERT_NE (blockValue, tailValue);
-    float as[9], bs[9], cs[9], out[9];
-    for (int i = 0; i < 9; ++i)
-    {
-        as[i] = a;
-        bs[i] = b;
-        cs[i] = c;
-    }
-    kernel().vCrossfade (as, bs, cs, out, 9);
-    for (int i = 0; i < 8; ++i)
+    const unsigned floatBlock = 2 * lanes<float>();
+    std::vector<float> as (floatBlock + 1, a), bs (floatBlock + 1, b), cs (floatBlock + 1, c), out (floatBlock + 1);
+    kernel().vCrossfade (as.data(), bs.data(), cs.data(), out.data(), floatBlock + 1);
+    for (unsigned i = 0; i < floatBlock; ++i)
         EXPECT_EQ (out[i], blockValue) << "element " << i;
-    EXPECT_EQ (out[8], tailValue);
+    EXPECT_EQ (out[floatBlock], tailValue);
 
     // c = 0 gives b exactly in both orders.
-    for (int i = 0; i < 9; ++i)
-        cs[i] = 0.0f;
-    kernel().vCrossfade (as, bs, cs, out, 9);
-    for (int i = 0; i < 9; ++i)
+    std::fill (cs.begin(), cs.end(), 0.0f);
+    kernel().vCrossfade (as.data(), bs.data(), cs.data(), out.data(), floatBlock + 1);
+    for (unsigned i = 0; i <= floatBlock; ++i)
         EXPECT_EQ (out[i], b) << "element " << i;
 
-    const double ad[5] = { 0.1, 0.1, 0.1, 0.1, 0.1 }, bd[5] = { 0.3, 0.3, 0.3, 0.3, 0.3 }, cd[5] = { 1, 1, 1, 1, 1 };
-    double outd[5];
     const double blockDouble = (0.1 + 0.3) - 0.3, tailDouble = (0.1 - 0.3) + 0.3;
     ASSERT_NE (blockDouble, tailDouble);
-    kernel().vCrossfade (ad, bd, cd, outd, 5);
-    for (int i = 0; i < 4; ++i)
+    const unsigned doubleBlock = 2 * lanes<double>();
+    std::vector<double> ad (doubleBlock + 1, 0.1), bd (doubleBlock + 1, 0.3), cd (doubleBlock + 1, 1.0), outd (doubleBlock + 1);
+    kernel().vCrossfade (ad.data(), bd.data(), cd.data(), outd.data(), doubleBlock + 1);
+    for (unsigned i = 0; i < doubleBlock; ++i)
         EXPECT_EQ (outd[i], blockDouble) << "element " << i;
-    EXPECT_EQ (outd[4], tailDouble);
+    EXPECT_EQ (outd[doubleBlock], tailDouble);
 }
 
 TEST_P (ElementwiseKernels, IntegerResultMultiplyTruncatesAndOverflowsToIntMin)

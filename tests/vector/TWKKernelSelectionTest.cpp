@@ -62,6 +62,19 @@ TEST_F (KernelSelection, GetSIMDForFollowsTheTableWithoutAskingTheProcessor)
     EXPECT_EQ (GetSIMDFor (0, true), nullptr);
 }
 
+TEST_F (KernelSelection, GetSIMDForGivesTWKAVXFromLevelSevenUpWithoutFMA)
+{
+    // Processors with AVX2 or AVX-512 state but no FMA3 run the unfused
+    // 256-bit class too.
+    for (int level : { 7, 8, 9 })
+    {
+        const std::unique_ptr<TWKSIMD> kernel (GetSIMDFor (level, false));
+        ASSERT_NE (kernel, nullptr) << "level " << level;
+        EXPECT_EQ (vTWK_kernelClassOf (kernel.get()), K::AVX) << "level " << level;
+        EXPECT_EQ (kernel->getAlignment(), 32u) << "level " << level;
+    }
+}
+
 TEST_F (KernelSelection, TestInitRefusesALevelAboveThisProcessorAndKeepsTheObject)
 {
     const TWKSIMD* before = vTWK_simd.get();

@@ -471,6 +471,9 @@ TEST_P (TablesKernelTest, TabiOfASingleEntryGivesItEverywhereAndAnEmptyTableGive
         for (unsigned i = 0; i < x.size(); ++i)
             EXPECT_EQ (out[i], -7.25) << (extrapolate ? "vTabiExtrp" : "vTabi") << " element " << i;
     }
+    // Nothing to compute: the end slopes of a one-entry table are still not
+    // read past its entry.
+    kernel().vTabiExtrp (x.data(), 0.5, 0.25, single.data(), 1, out.data(), 0);
 
     GuardedArray<double> empty (0); // its pointer is the start of an unreadable page
     for (bool extrapolate : { false, true })
