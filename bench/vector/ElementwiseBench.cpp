@@ -1,8 +1,7 @@
 // Elementwise kernels of every kernel class this processor can run, from 64
 // to 65536 elements on aligned arrays, in elements per second.
 // Names read <kernel><<type>>/<class>/<n>.
-#include "vector/TWKKernelClass.h"
-#include "vector/kernels/TWKSIMD.h"
+#include "bench/vector/KernelClassBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +41,6 @@ private:
     };
     std::unique_ptr<T, Free> elements;
 };
-
-using KernelPtr = std::shared_ptr<const TWKSIMD>;
 
 template <typename T>
 void runVAdd (benchmark::State& state, const TWKSIMD& kernel)
@@ -97,28 +94,25 @@ void runVCrossfade (benchmark::State& state, const TWKSIMD& kernel)
     state.SetItemsProcessed (state.iterations() * state.range (0));
 }
 
-void registerKernel (const std::string& name, TWKKernelClass kernelClass, const KernelPtr& kernel, void (*run) (benchmark::State&, const TWKSIMD&))
-{
-    benchmark::RegisterBenchmark ((name + "/" + vTWK_kernelClassName (kernelClass)).c_str(), [kernel, run] (benchmark::State& state) { run (state, *kernel); })
-        ->RangeMultiplier (4)
-        ->Range (kMinLength, kMaxLength);
-}
-
 const bool registered = [] {
-    for (TWKKernelClass kernelClass : kAllKernelClasses)
+    struct Entry
     {
-        if (! vTWK_isKernelClassBuilt (kernelClass) || ! vTWK_canRunKernelClass (kernelClass))
-            continue;
-        const KernelPtr kernel (vTWK_createKernel (kernelClass));
-        registerKernel ("vAdd<float>", kernelClass, kernel, &runVAdd<float>);
-        registerKernel ("vAdd<double>", kernelClass, kernel, &runVAdd<double>);
-        registerKernel ("vMul<float>", kernelClass, kernel, &runVMul<float>);
-        registerKernel ("vMul<double>", kernelClass, kernel, &runVMul<double>);
-        registerKernel ("vsMulAdd<float>", kernelClass, kernel, &runVsMulAdd<float>);
-        registerKernel ("vsMulAdd<double>", kernelClass, kernel, &runVsMulAdd<double>);
-        registerKernel ("vCrossfade<float>", kernelClass, kernel, &runVCrossfade<float>);
-        registerKernel ("vCrossfade<double>", kernelClass, kernel, &runVCrossfade<double>);
-    }
+        const char* name;
+        void (*run) (benchmark::State&, const TWKSIMD&);
+    };
+    const Entry entries[] = {
+        { "vAdd<float>", &runVAdd<float> },
+        { "vAdd<double>", &runVAdd<double> },
+        { "vMul<float>", &runVMul<float> },
+        { "vMul<double>", &runVMul<double> },
+        { "vsMulAdd<float>", &runVsMulAdd<float> },
+        { "vsMulAdd<double>", &runVsMulAdd<double> },
+        { "vCrossfade<float>", &runVCrossfade<float> },
+        { "vCrossfade<double>", &runVCrossfade<double> },
+    };
+    for (const Entry& entry : entries)
+        for (benchmark::internal::Benchmark* b : registerForEveryKernelClass (entry.name, entry.run))
+            b->RangeMultiplier (4)->Range (kMinLength, kMaxLength);
     return true;
 }();
 } // namespace

@@ -1,6 +1,8 @@
-// Samples per second of the reduction kernels and of the biquad cascade, on
-// the kernel class the selection chose for this machine. Items are samples:
-// read the "items_per_second" column.
+// Samples per second of the reduction kernels of every kernel class this
+// processor can run, and of the biquad cascade on the class the selection
+// chose for this machine. Items are samples: read the "items_per_second"
+// column.
+#include "bench/vector/KernelClassBench.h"
 #include "vector/TWKArray.h"
 #include "vector/TWKBiquad.h"
 #include "vector/TWKKernelSelection.h"
@@ -29,56 +31,56 @@ void countSamples (benchmark::State& state, unsigned numSamples)
 }
 
 template <typename T>
-void BM_sumSq (benchmark::State& state)
+void BM_sumSq (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
     const auto a = noise<T> (n, 1);
     T result = 0;
     for (auto _ : state)
     {
-        vTWK_simd->sumSq (a.data(), &result, n);
+        kernel.sumSq (a.data(), &result, n);
         benchmark::DoNotOptimize (result);
     }
     countSamples (state, n);
 }
 
 template <typename T>
-void BM_mean (benchmark::State& state)
+void BM_mean (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
     const auto a = noise<T> (n, 2);
     T result = 0;
     for (auto _ : state)
     {
-        vTWK_simd->mean (a.data(), &result, n);
+        kernel.mean (a.data(), &result, n);
         benchmark::DoNotOptimize (result);
     }
     countSamples (state, n);
 }
 
 template <typename T>
-void BM_dotProduct (benchmark::State& state)
+void BM_dotProduct (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
     const auto a = noise<T> (n, 3), b = noise<T> (n, 4);
     T result = 0;
     for (auto _ : state)
     {
-        vTWK_simd->dotProduct (a.data(), b.data(), &result, n);
+        kernel.dotProduct (a.data(), b.data(), &result, n);
         benchmark::DoNotOptimize (result);
     }
     countSamples (state, n);
 }
 
 template <typename T>
-void BM_dotProduct2 (benchmark::State& state)
+void BM_dotProduct2 (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
     const auto a = noise<T> (n, 5), b = noise<T> (n, 6), c = noise<T> (n, 7);
     T result1 = 0, result2 = 0;
     for (auto _ : state)
     {
-        vTWK_simd->dotProduct2 (a.data(), b.data(), c.data(), &result1, &result2, n);
+        kernel.dotProduct2 (a.data(), b.data(), c.data(), &result1, &result2, n);
         benchmark::DoNotOptimize (result1);
         benchmark::DoNotOptimize (result2);
     }
@@ -110,11 +112,18 @@ void BM_biquadCascade (benchmark::State& state)
     countSamples (state, n);
 }
 
-void reductionSizes (benchmark::internal::Benchmark* b)
-{
-    for (const int n : { 64, 1024, 16384 })
-        b->Arg (n);
-}
+const bool registered = [] {
+    const std::initializer_list<int64_t> lengths = { 64, 1024, 16384 };
+    registerForEveryKernelClass ("BM_sumSq<float>", &BM_sumSq<float>, lengths);
+    registerForEveryKernelClass ("BM_sumSq<double>", &BM_sumSq<double>, lengths);
+    registerForEveryKernelClass ("BM_mean<float>", &BM_mean<float>, lengths);
+    registerForEveryKernelClass ("BM_mean<double>", &BM_mean<double>, lengths);
+    registerForEveryKernelClass ("BM_dotProduct<float>", &BM_dotProduct<float>, lengths);
+    registerForEveryKernelClass ("BM_dotProduct<double>", &BM_dotProduct<double>, lengths);
+    registerForEveryKernelClass ("BM_dotProduct2<float>", &BM_dotProduct2<float>, lengths);
+    registerForEveryKernelClass ("BM_dotProduct2<double>", &BM_dotProduct2<double>, lengths);
+    return true;
+}();
 
 void biquadShapes (benchmark::internal::Benchmark* b)
 {
@@ -123,13 +132,5 @@ void biquadShapes (benchmark::internal::Benchmark* b)
 }
 } // namespace
 
-BENCHMARK_TEMPLATE (BM_sumSq, float)->Apply (reductionSizes);
-BENCHMARK_TEMPLATE (BM_sumSq, double)->Apply (reductionSizes);
-BENCHMARK_TEMPLATE (BM_mean, float)->Apply (reductionSizes);
-BENCHMARK_TEMPLATE (BM_mean, double)->Apply (reductionSizes);
-BENCHMARK_TEMPLATE (BM_dotProduct, float)->Apply (reductionSizes);
-BENCHMARK_TEMPLATE (BM_dotProduct, double)->Apply (reductionSizes);
-BENCHMARK_TEMPLATE (BM_dotProduct2, float)->Apply (reductionSizes);
-BENCHMARK_TEMPLATE (BM_dotProduct2, double)->Apply (reductionSizes);
 BENCHMARK_TEMPLATE (BM_biquadCascade, float)->Apply (biquadShapes);
 BENCHMARK_TEMPLATE (BM_biquadCascade, double)->Apply (biquadShapes);

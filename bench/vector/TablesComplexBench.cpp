@@ -1,6 +1,7 @@
 // Throughput of the polynomial, table look-up and complex multiply-add kernels
-// on 16-byte-aligned buffers, the layout the library's own arrays have.
-#include "vector/kernels/TWKSSE41.h"
+// of every kernel class this processor can run, on 64-byte-aligned buffers.
+// Names read <kernel><<type>>/<class>/<n>.
+#include "bench/vector/KernelClassBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,30 +34,24 @@ private:
     T* elements = nullptr;
 };
 
-const TWKSSE41& sse41()
-{
-    static const TWKSSE41 kernel;
-    return kernel;
-}
-
 // The DSP engine's use: four coefficients over a ramp. (It works in place;
 // here the output is separate so that every pass sees the same ramp.)
 template <typename T>
-void polyCubic (benchmark::State& state)
+void polyCubic (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = (unsigned) state.range (0);
     AlignedBuffer<T> x (n, 0.0, 1.0), out (n);
     const T c[] = { T (0.5), T (-0.25), T (1.5), T (0.125) };
     for (auto _ : state)
     {
-        sse41().vPoly (x.data(), c, 4, out.data(), n);
+        kernel.vPoly (x.data(), c, 4, out.data(), n);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed (state.iterations() * n);
 }
 
 template <typename T>
-void polyOfDegree (benchmark::State& state)
+void polyOfDegree (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = 1024u;
     const auto m = (unsigned) state.range (0);
@@ -65,14 +60,14 @@ void polyOfDegree (benchmark::State& state)
     AlignedBuffer<T> x (n, 0.9, 1.1), out (n), c (m);
     for (auto _ : state)
     {
-        sse41().vPoly (x.data(), c.data(), m, out.data(), n);
+        kernel.vPoly (x.data(), c.data(), m, out.data(), n);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed (state.iterations() * n);
 }
 
 template <typename T>
-void tabi (benchmark::State& state)
+void tabi (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = (unsigned) state.range (0);
     constexpr unsigned tableLength = 1024;
@@ -81,27 +76,27 @@ void tabi (benchmark::State& state)
     const T scale = T (tableLength / 2 + 8), offset = T (tableLength / 2);
     for (auto _ : state)
     {
-        sse41().vTabi (x.data(), scale, offset, table.data(), tableLength, out.data(), n);
+        kernel.vTabi (x.data(), scale, offset, table.data(), tableLength, out.data(), n);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed (state.iterations() * n);
 }
 
 template <typename T>
-void zvMulAddSplit (benchmark::State& state)
+void zvMulAddSplit (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = (unsigned) state.range (0);
     AlignedBuffer<T> aRe (n), aIm (n), bRe (n), bIm (n), ioRe (n), ioIm (n);
     for (auto _ : state)
     {
-        sse41().zvMulAdd (aRe.data(), aIm.data(), bRe.data(), bIm.data(), ioRe.data(), ioIm.data(), n);
+        kernel.zvMulAdd (aRe.data(), aIm.data(), bRe.data(), bIm.data(), ioRe.data(), ioIm.data(), n);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed (state.iterations() * n);
 }
 
 template <typename T>
-void zvMulAddInterleaved (benchmark::State& state)
+void zvMulAddInterleaved (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = (unsigned) state.range (0);
     AlignedBuffer<T> a (2 * n), b (2 * n), io (2 * n);
@@ -110,19 +105,22 @@ void zvMulAddInterleaved (benchmark::State& state)
     auto* ioc = reinterpret_cast<TWKComplex<T>*> (io.data());
     for (auto _ : state)
     {
-        sse41().zvMulAdd (ac, bc, ioc, n);
+        kernel.zvMulAdd (ac, bc, ioc, n);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed (state.iterations() * n);
 }
-} // namespace
 
-BENCHMARK_TEMPLATE (polyCubic, float)->Arg (64)->Arg (512)->Arg (4096);
-BENCHMARK_TEMPLATE (polyCubic, double)->Arg (512);
-BENCHMARK_TEMPLATE (polyOfDegree, float)->Arg (2)->Arg (8)->Arg (64);
-BENCHMARK_TEMPLATE (tabi, float)->Arg (64)->Arg (512)->Arg (4096);
-BENCHMARK_TEMPLATE (tabi, double)->Arg (512)->Arg (4096);
-BENCHMARK_TEMPLATE (zvMulAddSplit, float)->Arg (64)->Arg (513)->Arg (4096);
-BENCHMARK_TEMPLATE (zvMulAddSplit, double)->Arg (512);
-BENCHMARK_TEMPLATE (zvMulAddInterleaved, float)->Arg (512)->Arg (4096);
-BENCHMARK_TEMPLATE (zvMulAddInterleaved, double)->Arg (512);
+const bool registered = [] {
+    registerForEveryKernelClass ("polyCubic<float>", &polyCubic<float>, { 64, 512, 4096 });
+    registerForEveryKernelClass ("polyCubic<double>", &polyCubic<double>, { 512 });
+    registerForEveryKernelClass ("polyOfDegree<float>", &polyOfDegree<float>, { 2, 8, 64 });
+    registerForEveryKernelClass ("tabi<float>", &tabi<float>, { 64, 512, 4096 });
+    registerForEveryKernelClass ("tabi<double>", &tabi<double>, { 512, 4096 });
+    registerForEveryKernelClass ("zvMulAddSplit<float>", &zvMulAddSplit<float>, { 64, 513, 4096 });
+    registerForEveryKernelClass ("zvMulAddSplit<double>", &zvMulAddSplit<double>, { 512 });
+    registerForEveryKernelClass ("zvMulAddInterleaved<float>", &zvMulAddInterleaved<float>, { 512, 4096 });
+    registerForEveryKernelClass ("zvMulAddInterleaved<double>", &zvMulAddInterleaved<double>, { 512 });
+    return true;
+}();
+} // namespace
