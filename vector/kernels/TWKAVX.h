@@ -15,8 +15,8 @@
     (biquads, convolution, decimation, sorting, triangles), TWKAVXTables.cpp
     (polynomials, table look-ups, interpolation) and TWKAVXComplex.cpp. They
     share their lane helpers through the private TWKAVXLanes.h and run the
-    kernel bodies they share with TWKSSE41 (TWKKernelBodies*.h) with the same
-    number of vectors per block.
+    kernel bodies of TWKKernelBodies*.h with this class's blocks, which hold
+    as many vectors per pass as TWKSSE41's except in zvAdd (two here).
 
     Threading: stateless; any thread may call any kernel at any time. */
 class TWKAVX final : public TWKSIMD

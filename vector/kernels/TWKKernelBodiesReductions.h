@@ -266,6 +266,8 @@ struct ThresholdOp
     typename S::Vector apply (typename S::Vector x) const { return S::select (S::greaterEqual (x, t), x, t); }
 };
 
+// +k above t and -k below; an element equal to t gets +k and a NaN gets -k,
+// one rule for blocks and tail alike (t <= a decides).
 template <typename T>
 struct ThreshSignedConstOp
 {
@@ -305,7 +307,10 @@ struct FracOp
     typename S::Vector apply (typename S::Vector x) const { return S::sub (x, S::trunc (x)); }
 };
 
-// Sign split: the test is x >= 0, so -0 lands in pos and NaN in neg.
+// Sign split: the test is x >= 0, so -0 lands in pos and NaN in neg. Both
+// parts are masks of the input, with the sign flipped for a negated neg, in
+// blocks and tail alike: the same values as forming neg by subtracting pos,
+// but +infinity gives neg = +0 rather than inf - inf, wherever it falls.
 template <typename T>
 struct SignSplitOp
 {

@@ -11,7 +11,8 @@
     comparisons, thresholds, clipping, rounding), TWKSSE41Filters.cpp
     (biquads, convolution, decimation, sorting, triangles), TWKSSE41Tables.cpp
     (polynomials, table look-ups, interpolation) and TWKSSE41Complex.cpp. They
-    share their lane helpers through the private TWKSSE41Lanes.h.
+    share their lane helpers through the private TWKSSE41Lanes.h and run the
+    kernel bodies of TWKKernelBodies*.h with this class's blocks.
 
     Threading: stateless; any thread may call any kernel at any time. */
 class TWKSSE41 final : public TWKSIMD
