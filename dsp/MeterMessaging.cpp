@@ -4,30 +4,29 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace
 {
-/** Counts a write as in progress for its whole extent. The increment comes
-    before the writer reads `disabled`; with both sides sequentially
-    consistent, either the writer sees `disabled` or the reader sees the
-    count and waits. */
+/** Marks the extent of one write: `begun` counts up on entry, before the
+    writer reads any store, and `ended` on exit, after its last access. */
 class WriteInProgress
 {
 public:
-    explicit WriteInProgress (std::atomic<int>& counter) noexcept
-        : count (counter)
+    WriteInProgress (std::atomic<std::uint64_t>& begunCounter, std::atomic<std::uint64_t>& endedCounter) noexcept
+        : ended (endedCounter)
     {
-        count.fetch_add (1, std::memory_order_seq_cst);
+        begunCounter.fetch_add (1, std::memory_order_seq_cst);
     }
 
-    ~WriteInProgress() { count.fetch_sub (1, std::memory_order_release); }
+    ~WriteInProgress() { ended.fetch_add (1, std::memory_order_release); }
 
     WriteInProgress (const WriteInProgress&) = delete;
     WriteInProgress& operator= (const WriteInProgress&) = delete;
 
 private:
-    std::atomic<int>& count;
+    std::atomic<std::uint64_t>& ended;
 };
 } // namespace
 
@@ -43,7 +42,8 @@ MeterMessaging::MeterMessaging (int meterCount)
 
     for (int meterId = 0; meterId < numMeters; ++meterId)
         for (int position = 0; position < numPositions; ++position)
-            stores.emplace (MeterKey { meterId, position }, nullptr);
+            stores.emplace (std::piecewise_construct, std::forward_as_tuple (MeterKey { meterId, position }),
+                            std::forward_as_tuple());
 }
 
 MeterMessaging::~MeterMessaging()
@@ -78,17 +78,24 @@ AtomicFIFODataStore<P>* MeterMessaging::findWritableStore (int meterId, int posi
         return nullptr;
 
     const auto found = stores.find (MeterKey { meterId, position });
-    if (found == stores.end() || found->second == nullptr)
+    if (found == stores.end())
+        return nullptr;
+
+    // Sequentially consistent, after the entry count: a registration that
+    // replaces this store after the load counts this write and keeps the
+    // store until it has ended.
+    DataStore* store = found->second.current.load (std::memory_order_seq_cst);
+    if (store == nullptr)
         return nullptr;
 
     // A store of another payload type is registered under this key: drop.
-    return dynamic_cast<AtomicFIFODataStore<P>*> (found->second.get());
+    return dynamic_cast<AtomicFIFODataStore<P>*> (store);
 }
 
 template <typename P, typename Fill>
 void MeterMessaging::write (int meterId, int position, const Fill& fill) noexcept
 {
-    const WriteInProgress writing (writersInProgress);
+    const WriteInProgress writing (writesBegun, writesEnded);
 
     auto* store = findWritableStore<P> (meterId, position);
     if (store == nullptr)
@@ -128,31 +135,41 @@ void MeterMessaging::writeAudioBlock (int meterId, int position, const TWKMultiB
 
 void MeterMessaging::waitForWriters() const noexcept
 {
-    while (writersInProgress.load (std::memory_order_seq_cst) != 0)
+    // The writes come one after another, so only the one in progress (if
+    // any) has begun and not ended.
+    const std::uint64_t begun = writesBegun.load (std::memory_order_seq_cst);
+    while (writesEnded.load (std::memory_order_acquire) < begun)
         std::this_thread::yield();
+}
+
+void MeterMessaging::freeRetiredStores() noexcept
+{
+    const std::uint64_t ended = writesEnded.load (std::memory_order_acquire);
+    retiredStores.erase (std::remove_if (retiredStores.begin(), retiredStores.end(),
+                                         [ended] (const RetiredStore& retired) { return retired.writesBegunBefore <= ended; }),
+                         retiredStores.end());
 }
 
 void MeterMessaging::installStore (const MeterKey& key, Receiver receiver, std::unique_ptr<DataStore> store)
 {
-    std::unique_ptr<DataStore> replaced;
-    {
-        std::lock_guard<std::mutex> lock (mutex);
-        receivers.emplace (key, std::move (receiver));
+    std::lock_guard<std::mutex> lock (mutex);
+    retiredStores.reserve (retiredStores.size() + 1); // so that nothing below can throw
+    receivers.emplace (key, std::move (receiver));
 
-        // Keep the writer out of the old store while it is swapped: raise
-        // `disabled`, then wait until no write that began before is left.
-        const bool wasDisabled = disabled.exchange (true, std::memory_order_seq_cst);
-        waitForWriters();
+    // The writer moves to the new store at its next write. A write that
+    // already holds the old one began before the count is read here (its
+    // entry and its load of the slot both come before this store), so the
+    // old store stays alive until that write has ended: the render thread
+    // never waits for the audio thread.
+    StoreSlot& slot = stores.find (key)->second;
+    slot.current.store (store.get(), std::memory_order_seq_cst);
+    if (slot.owned != nullptr)
+        retiredStores.push_back ({ std::move (slot.owned), writesBegun.load (std::memory_order_seq_cst) });
+    slot.owned = std::move (store);
+    enableFlags[static_cast<std::size_t> (key.meterId)][static_cast<std::size_t> (key.position)].store (1, std::memory_order_release);
+    active.store (true, std::memory_order_release);
 
-        auto& slot = stores.find (key)->second;
-        replaced = std::exchange (slot, std::move (store));
-        enableFlags[static_cast<std::size_t> (key.meterId)][static_cast<std::size_t> (key.position)].store (1, std::memory_order_release);
-
-        if (! wasDisabled)
-            disabled.store (false, std::memory_order_seq_cst);
-        active.store (true, std::memory_order_release);
-    }
-    // The old store and its queued payloads go here, out of the writer's reach.
+    freeRetiredStores();
 }
 
 void MeterMessaging::registerValuesReceiver (int meterId, int position, Receiver receiver, std::uint32_t payloadLength)
@@ -176,6 +193,7 @@ void MeterMessaging::registerAudioReceiver (int meterId, int position, Receiver 
 void MeterMessaging::dispatch()
 {
     std::lock_guard<std::mutex> lock (mutex);
+    freeRetiredStores();
 
     if (! active.load (std::memory_order_acquire))
         return;
@@ -184,7 +202,7 @@ void MeterMessaging::dispatch()
 
     for (auto& entry : stores)
     {
-        DataStore* store = entry.second.get();
+        DataStore* store = entry.second.owned.get();
         if (store == nullptr)
             continue;
 

@@ -27,8 +27,12 @@
     - Writer: writeValues, writeAudioBlock, isActive. Lock-free and wait-free:
       no allocation, no lock, no waiting.
     - Reader: the register functions (allocate), dispatch, disconnectAll,
-      enable. Replacing a store waits, on the reader thread, until no write
-      is in progress, so a store is never destroyed under the writer.
+      enable. Registering never waits for the writer: the new store is
+      published at once, and the store it replaces is kept until every write
+      that could still be using it has ended (the next drains free it). Only
+      destruction waits, for the write in progress if any.
+    Writes come one after another (one writer at a time), which the
+    bookkeeping of the replaced stores relies on.
     The hub is shared (std::shared_ptr) by the DSP that creates it and by the
     visualiser host, and may outlive the DSP. */
 class MeterMessaging
@@ -94,8 +98,27 @@ public:
 private:
     using EnableFlags = std::array<std::atomic<std::uint8_t>, numPositions>;
 
+    /** One key's store: what the writer writes into, and its owner. */
+    struct StoreSlot
+    {
+        std::atomic<DataStore*> current { nullptr }; // read by the writer
+        std::unique_ptr<DataStore> owned;            // the reader's ownership of current
+    };
+
+    /** A replaced store, kept until the writes begun before it was replaced
+        have ended. */
+    struct RetiredStore
+    {
+        std::unique_ptr<DataStore> store;
+        std::uint64_t writesBegunBefore = 0;
+    };
+
     bool isInside (int meterId, int position) const noexcept;
     void installStore (const MeterKey& key, Receiver receiver, std::unique_ptr<DataStore> store);
+
+    /** Frees the replaced stores that no write can reach any more. Reader
+        thread, under the mutex. */
+    void freeRetiredStores() noexcept;
 
     /** The key's store of payload type P when the writer may write into it
         now, else null. */
@@ -108,10 +131,12 @@ private:
     template <typename P, typename Fill>
     void write (int meterId, int position, const Fill& fill) noexcept;
 
-    /** Spins (yielding) until no write is in progress. Reader thread only. */
+    /** Spins (yielding) until the writes begun so far have ended: at most
+        the one in progress. Destruction only. */
     void waitForWriters() const noexcept;
 
-    std::unordered_map<MeterKey, std::unique_ptr<DataStore>, MeterKeyHash> stores;
+    std::unordered_map<MeterKey, StoreSlot, MeterKeyHash> stores; // every key from construction on
+    std::vector<RetiredStore> retiredStores;
     std::unordered_multimap<MeterKey, Receiver, MeterKeyHash> receivers;
     std::vector<EnableFlags> enableFlags;
     int fifoDepth = 46;
@@ -119,8 +144,9 @@ private:
     std::atomic<bool> overflow { false };
     std::atomic<bool> active { false };
     std::atomic<bool> disabled { true };
-    // Writes that may be touching a store; the reader waits this out after
-    // raising `disabled` before it destroys a store.
-    std::atomic<int> writersInProgress { 0 };
+    // Writes begun and ended, in the writer's order: a store replaced when
+    // `writesBegun` was n is out of reach once `writesEnded` reaches n.
+    std::atomic<std::uint64_t> writesBegun { 0 };
+    std::atomic<std::uint64_t> writesEnded { 0 };
     std::mutex mutex;
 };

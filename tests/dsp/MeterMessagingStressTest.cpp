@@ -93,3 +93,63 @@ TEST (MeterMessagingStress, StoresAreReplacedAndDrainedWhileTheWriterWrites)
     EXPECT_EQ (tornPayloads.load(), 0);
     EXPECT_GT (delivered, 0);
 }
+
+// The render thread registers receivers again and again while the audio
+// thread writes without ever pausing. Registration publishes the new store at
+// once and keeps each replaced store until the writes that could still hold
+// it have ended, so it never waits for the writer (which, waiting for a
+// moment without a write, could take many frames), no write ever lands in a
+// freed store (the sanitizers watch that), and every payload delivered is
+// whole.
+TEST (MeterMessagingStress, RegistrationsKeepUpWithAWriterThatNeverPauses)
+{
+    MeterMessaging hub (5);
+    std::atomic<bool> stop { false };
+    std::atomic<long> writes { 0 };
+    long torn = 0;
+    long delivered = 0;
+
+    const auto check = [&] (const MeterData& data)
+    {
+        const auto& payload = dynamic_cast<const MeterMessaging::DataArrayPayload&> (data);
+        for (std::uint32_t i = 1; i < payload.count; ++i)
+            if (payload.values[i] != payload.values[0])
+                ++torn;
+        ++delivered;
+    };
+    hub.registerValuesReceiver (0, 0, check, kPayloadLength);
+    hub.enable();
+
+    std::thread audioThread ([&]
+    {
+        std::vector<double> values (kPayloadLength);
+        for (std::uint32_t sequence = 1; ! stop.load (std::memory_order_relaxed); ++sequence)
+        {
+            std::fill (values.begin(), values.end(), static_cast<double> (sequence));
+            hub.writeValues (0, 0, values.data(), kPayloadLength);
+            writes.fetch_add (1, std::memory_order_relaxed);
+        }
+    });
+
+    // Let the writer get going, so that every registration meets it.
+    while (writes.load (std::memory_order_relaxed) < 1000)
+        std::this_thread::yield();
+
+    for (int registration = 0; registration < 500; ++registration)
+    {
+        hub.registerValuesReceiver (0, 0, check, kPayloadLength);
+        hub.dispatch();
+    }
+
+    // A writer this busy keeps the store overflowing, so the drains above may
+    // deliver nothing; the last store gets some writes for the final one.
+    const long writesSoFar = writes.load (std::memory_order_relaxed);
+    while (writes.load (std::memory_order_relaxed) < writesSoFar + 10)
+        std::this_thread::yield();
+    stop.store (true);
+    audioThread.join();
+    hub.dispatch();
+
+    EXPECT_EQ (torn, 0);
+    EXPECT_GT (delivered, 0);
+}

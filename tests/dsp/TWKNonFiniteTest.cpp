@@ -50,8 +50,7 @@ TYPED_TEST (TWKNonFiniteTyped, FindsAndZeroesExactlyTheNaNsAndInfinities)
                 EXPECT_EQ (TWKNonFinite::replaceByZero (block.data(), n), ! finite);
                 EXPECT_TRUE (sameBits (block[position], finite ? odd : T (0)));
                 for (unsigned i = 0; i < n; ++i)
-                    if (i != position)
-                        ASSERT_EQ (block[i], T (0.25));
+                    EXPECT_TRUE (i == position || block[i] == T (0.25)) << "at " << i;
             }
 }
 
