@@ -94,13 +94,17 @@ void forwardReal (FFTData<DataType::Real, T>& data, const T* in, T* re, T* im, T
 template <typename T>
 void inverseReal (FFTData<DataType::Real, T>& data, const T* re, const T* im, T* out) noexcept
 {
+    // A one-point spectrum has no packed value to read (its arrays are sized
+    // for N/2 = 0): the signal of an empty spectrum is 0.
+    if (data.length == 1)
+    {
+        out[0] = T (0);
+        return;
+    }
+
     const typename Platform<T>::Split in { const_cast<T*> (re), const_cast<T*> (im) };
     Platform<T>::zropt (data.setup, &in, &data.split, &data.temp, data.log2n, kFFTDirection_Inverse);
-
-    if (data.length == 1)
-        out[0] = data.split.realp[0];
-    else
-        Platform<T>::ztoc (&data.split, out, data.length / 2);
+    Platform<T>::ztoc (&data.split, out, data.length / 2);
 }
 
 template <typename T>

@@ -14,8 +14,9 @@
     - Real signal: N consecutive values.
     - Packed spectrum of a real signal: arrays re and im of N/2 values;
       re[0] = X[0] (DC), im[0] = X[N/2] (Nyquist), re[k] + i·im[k] = X[k] for
-      0 < k < N/2. For N = 1 it is one bin: re[0] = X[0] and im[0] = 0, so
-      both arrays then hold one value.
+      0 < k < N/2. For N = 1 the arrays hold no value at all (N/2 = 0, as
+      callers size them): the forward transforms write nothing into re and
+      im, and the inverse ones read nothing from them and give 0.
     - Complex data: split arrays of N real and N imaginary parts.
 
     Scaling of each transform, as the factor on X (forward) or s (inverse):
@@ -78,8 +79,8 @@ public:
     explicit FFTDataBase (unsigned int n);
     virtual ~FFTDataBase();
 
-    /** Values per array of a packed spectrum: N/2, but 1 for N = 1. */
-    unsigned int getNumPackedBins() const noexcept { return length > 1 ? length / 2 : 1; }
+    /** Values per array of a packed spectrum: N/2 (0 for N = 1). */
+    unsigned int getNumPackedBins() const noexcept { return length / 2; }
 
     unsigned int log2n = 0;
     unsigned int length = 0;
@@ -150,7 +151,9 @@ public:
     void executeTrue (const T* in, T* re, T* im) noexcept;
 
     /** Leaves 2·X, packed, in fftData->split (the factor 2 is the vDSP
-        convention, kept for callers that fold it into their own scaling). */
+        convention, kept for callers that fold it into their own scaling).
+        For N = 1 that is 2·x[0] in split.realp[0]: the set-up's own buffers
+        have room for it. */
     void execute (const T* in) noexcept;
 
     T getScale (Scaling scaling) const noexcept;

@@ -209,6 +209,7 @@ TYPED_TEST (TWKFFT, GetScaleTellsOnlyStandardApart)
 
 // Every power of two from 1 to 65536: each forward/inverse pair returns the
 // signal (N times it for executeRaw), and no transform changes its input.
+// A one-point packed spectrum holds nothing, so the real pair starts at 2.
 TYPED_TEST (TWKFFT, RoundTripsReturnTheSignalAndLeaveInputsUnchanged)
 {
     using T = TypeParam;
@@ -216,7 +217,7 @@ TYPED_TEST (TWKFFT, RoundTripsReturnTheSignalAndLeaveInputsUnchanged)
 
     for (unsigned int log2n = 0; log2n <= 16; ++log2n)
     {
-        const unsigned int n = 1u << log2n, bins = std::max (n / 2, 1u);
+        const unsigned int n = 1u << log2n, bins = n / 2;
         SCOPED_TRACE (testing::Message() << "N " << n);
         const auto x = testSignal<T> (n, log2n);
         const auto xIm = testSignal<T> (n, 100 + log2n);
@@ -225,23 +226,26 @@ TYPED_TEST (TWKFFT, RoundTripsReturnTheSignalAndLeaveInputsUnchanged)
         Inv_CtoR<T> inverseReal (n);
         std::vector<T> re (bins), im (bins), back (n);
         auto input = x;
+        EXPECT_EQ (forwardReal.fftData->getNumPackedBins(), bins);
+        if (n > 1)
+        {
+            forwardReal.execute (input.data(), re.data(), im.data());
+            auto spectrumRe = re, spectrumIm = im;
+            inverseReal.execute (re.data(), im.data(), back.data());
+            EXPECT_LT (relativeError (x, back), tolerance);
+            EXPECT_EQ (input, x);
+            EXPECT_EQ (re, spectrumRe);
+            EXPECT_EQ (im, spectrumIm);
 
-        forwardReal.execute (input.data(), re.data(), im.data());
-        auto spectrumRe = re, spectrumIm = im;
-        inverseReal.execute (re.data(), im.data(), back.data());
-        EXPECT_LT (relativeError (x, back), tolerance);
-        EXPECT_EQ (input, x);
-        EXPECT_EQ (re, spectrumRe);
-        EXPECT_EQ (im, spectrumIm);
+            forwardReal.executeTrue (input.data(), re.data(), im.data());
+            inverseReal.executeTrue (re.data(), im.data(), back.data());
+            EXPECT_LT (relativeError (x, back), tolerance);
 
-        forwardReal.executeTrue (input.data(), re.data(), im.data());
-        inverseReal.executeTrue (re.data(), im.data(), back.data());
-        EXPECT_LT (relativeError (x, back), tolerance);
-
-        forwardReal.executeRaw (input.data(), re.data(), im.data());
-        inverseReal.executeRaw (re.data(), im.data(), back.data());
-        EXPECT_LT (relativeError (x, back, n), tolerance);
-        EXPECT_EQ (input, x);
+            forwardReal.executeRaw (input.data(), re.data(), im.data());
+            inverseReal.executeRaw (re.data(), im.data(), back.data());
+            EXPECT_LT (relativeError (x, back, n), tolerance);
+            EXPECT_EQ (input, x);
+        }
 
         Fwd_CtoC<T> forwardComplex (n);
         Inv_CtoC<T> inverseComplex (n);
@@ -272,15 +276,49 @@ TYPED_TEST (TWKFFT, RoundTripsReturnTheSignalAndLeaveInputsUnchanged)
     }
 }
 
+// Callers size a packed spectrum by N/2, so for one point they hand arrays
+// of no values: nothing may be written to or read from them. The transform
+// still leaves twice its DC value in the set-up's own split buffer.
+TYPED_TEST (TWKFFT, AOnePointRealTransformTouchesNoPackedValue)
+{
+    using T = TypeParam;
+    Fwd_RtoC<T> forward (1);
+    Inv_CtoR<T> inverse (1);
+    EXPECT_EQ (forward.fftData->getNumPackedBins(), 0u);
+
+    const T x = T (0.75);
+    forward.execute (&x, nullptr, nullptr);
+    forward.executeRaw (&x, nullptr, nullptr);
+    forward.executeTrue (&x, nullptr, nullptr);
+    Fwd_RtoC_execute (forward.fftData.get(), &x, static_cast<T*> (nullptr), static_cast<T*> (nullptr));
+
+    forward.execute (&x);
+    EXPECT_EQ (forward.fftData->split.realp[0], T (1.5));
+
+    for (int variant = 0; variant < 4; ++variant)
+    {
+        T out = T (9);
+        if (variant == 0)
+            inverse.execute (nullptr, nullptr, &out);
+        else if (variant == 1)
+            inverse.executeRaw (nullptr, nullptr, &out);
+        else if (variant == 2)
+            inverse.executeTrue (nullptr, nullptr, &out);
+        else
+            Inv_CtoR_execute (inverse.fftData.get(), static_cast<const T*> (nullptr), static_cast<const T*> (nullptr), &out);
+        EXPECT_EQ (out, T (0)) << "variant " << variant;
+    }
+}
+
 TYPED_TEST (TWKFFT, OneArgumentForwardLeavesTwiceTheSpectrumInTheSplitBuffers)
 {
     using T = TypeParam;
-    for (unsigned int n : { 1u, 2u, 16u })
+    for (unsigned int n : { 2u, 16u })
     {
         SCOPED_TRACE (n);
         Fwd_RtoC<T> fft (n);
         const auto x = testSignal<T> (n, 5);
-        const unsigned int bins = std::max (n / 2, 1u);
+        const unsigned int bins = n / 2;
         std::vector<T> re (bins), im (bins);
         fft.execute (x.data(), re.data(), im.data());
 
