@@ -285,27 +285,18 @@ void TWK0047DSP::applyPan (std::uint32_t n) noexcept
     double* mid = work[0];
     double* side = work[1];
 
-    // Resting panners need not run, and their constant gains make the whole
-    // step one 2 x 2 matrix on mid and side; at unity it is the identity.
-    if (midPanner.restsAtStaticGains() && sidePanner.restsAtStaticGains())
-    {
-        const double midL = midPanner.staticGainL, midR = midPanner.staticGainR;
-        const double sideL = sidePanner.staticGainL, sideR = sidePanner.staticGainR;
-        if (midL == 1.0 && midR == 1.0 && sideL == 1.0 && sideR == 1.0)
-            return;
-
-        // L = midL M + sideL S, R = midR M - sideR S, re-encoded to (L + R) / 2, (L - R) / 2.
-        const double midToMid = (midL + midR) * 0.5, sideToMid = (sideL - sideR) * 0.5;
-        const double midToSide = (midL - midR) * 0.5, sideToSide = (sideL + sideR) * 0.5;
-        for (std::uint32_t i = 0; i < n; ++i)
-        {
-            const double m = mid[i], s = side[i];
-            mid[i] = midToMid * m + sideToMid * s;
-            side[i] = midToSide * m + sideToSide * s;
-        }
+    // Both resting at unity: panning and re-encoding would give mid and side
+    // back unchanged, and the panners would change no state.
+    const auto restsAtUnity = [] (const Panner& panner) {
+        return panner.gainsValid && panner.staticGainL == 1.0 && panner.staticGainR == 1.0;
+    };
+    if (midPanner.restsAtStaticGains() && sidePanner.restsAtStaticGains() && restsAtUnity (midPanner)
+        && restsAtUnity (sidePanner))
         return;
-    }
 
+    // Otherwise in the documented order, at rest too: each pair panned left
+    // and right, then added and re-encoded, so the output follows that
+    // arithmetic to the last bit.
     std::copy (mid, mid + n, midPair[0]);
     std::copy (mid, mid + n, midPair[1]);
     std::copy (side, side + n, sidePair[0]);
@@ -314,11 +305,9 @@ void TWK0047DSP::applyPan (std::uint32_t n) noexcept
     processPanner (midPanner, midPair, n);
     processPanner (sidePanner, sidePair, n);
 
-    if (midPanner.gainsValid && sidePanner.gainsValid && midPanner.staticGainL == 1.0
-        && midPanner.staticGainR == 1.0 && sidePanner.staticGainL == 1.0 && sidePanner.staticGainR == 1.0)
+    if (restsAtUnity (midPanner) && restsAtUnity (sidePanner))
         return;
 
-    // Panned left and right, then back to mid and side.
     vTWK_simd->vAdd (midPair[0], sidePair[0], mid, n);
     vTWK_simd->vAdd (midPair[1], sidePair[1], side, n);
     vTWK_simd->vSumDiff (mid, side, mid, side, n, true);

@@ -41,8 +41,8 @@ public:
 
     /** True when the next process would only scale the pair by staticGainL
         and staticGainR and change no state: the position rests, no reset of
-        it is pending and the gains are computed. An owner may then apply the
-        gains its own way without calling process. */
+        it is pending and the gains are computed. With both gains at 1 an
+        owner may then skip the pair altogether. */
     bool restsAtStaticGains() const noexcept;
 
     // staticGainL and staticGainR hold the gains of the resting position.

@@ -1,7 +1,7 @@
 // The product chain's real-time factor at 48 kHz, stereo, 512-frame blocks:
-// with default parameters, and with every stage active (tilt on mid and
-// side, a shuffler width mode, mono below with makeup, an off-centre pan),
-// and the same with the Natural width mode.
+// with default parameters, with only the pans off centre (at rest), with
+// every stage active (tilt on mid and side, a shuffler width mode, mono below
+// with makeup, an off-centre pan), and the same with the Natural width mode.
 // The counter "realtime" is seconds of audio per second of CPU on one core.
 // The chain is settled first, so no crossfade is running while it is timed.
 #include "dsp/TWK0047DSP.h"
@@ -105,7 +105,17 @@ void BM_ChainEveryStageNaturalWidth (benchmark::State& state)
                      });
 }
 
+// Off-centre pans at rest and nothing else: the pan step in its documented
+// order (each pair panned left and right, then re-encoded to mid and side)
+// is the only work beside the conversions.
+void BM_ChainRestingPans (benchmark::State& state)
+{
+    using namespace TWK0047Param;
+    runChain (state, { { midPan, 20.0f }, { sidePan, -35.0f } });
+}
+
 BENCHMARK (BM_ChainDefaults)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ChainRestingPans)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ChainEveryStageActive)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ChainEveryStageNaturalWidth)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -425,6 +425,66 @@ TEST (TWK0047DSPPan, HardRightMidLiftsTheRightByThreeDecibels)
     expectEachFrame (midOnly, chain.run (midOnly), [] (float l, float) { return Frame { 0.0, l * 1.4125375446227544 }; });
 }
 
+// Resting pans follow the chain's documented arithmetic to the last bit: the
+// mid pair (M, M) and the side pair (S, -S) each scaled by their panner's
+// gains, added to left and right, and re-encoded to (L + R) / 2, (L - R) / 2.
+// The output meters see the re-encoded mid and side in double precision,
+// where a different order of the same operations would show.
+TEST (TWK0047DSPPan, RestingPansPanLeftAndRightThenReEncode)
+{
+    const auto restingGains = [] (float pan)
+    {
+        TWKPanner panner (1, 48000.0);
+        panner.position.setTarget (static_cast<double> (pan) * 0.01, 0.25);
+        TWKMultiBuffer<double> pair (2);
+        pair.allocate (1);
+        panner.process (pair, 1);
+        return std::pair { panner.staticGainL, panner.staticGainR };
+    };
+    const auto collect = [] (std::vector<double>& into)
+    {
+        return [&into] (const MeterData& data) {
+            const auto& values = static_cast<const SharedMeterTypes::DataArray<double>&> (data);
+            into.insert (into.end(), values.values.data(), values.values.data() + values.count);
+        };
+    };
+
+    for (const auto& [midPanValue, sidePanValue] : { std::pair { 20.0f, -35.0f }, std::pair { -100.0f, 100.0f },
+                                                   std::pair { 0.0f, 60.0f }, std::pair { 45.0f, 0.0f } })
+    {
+        SCOPED_TRACE (testing::Message() << "mid pan " << midPanValue << ", side pan " << sidePanValue);
+        Chain chain (48000.0, 256);
+        chain.set (midPan, midPanValue);
+        chain.set (sidePan, sidePanValue);
+        auto hub = chain.dsp->getMeterHub();
+        std::vector<double> midAfter, sideAfter;
+        hub->registerValuesReceiver (0, 1, collect (midAfter), 256);
+        hub->registerValuesReceiver (1, 1, collect (sideAfter), 256);
+        hub->enable();
+
+        const Stereo in = noise (2048, 8);
+        Stereo out;
+        for (std::size_t offset = 0; offset < in.size(); offset += 256)
+        {
+            chain.block (in, out, offset, 256);
+            hub->dispatch();
+        }
+        ASSERT_EQ (midAfter.size(), in.size());
+
+        const auto [midL, midR] = restingGains (midPanValue);
+        const auto [sideL, sideR] = restingGains (sidePanValue);
+        for (std::size_t i = 0; i < in.size(); ++i)
+        {
+            const double l = in.left[i], r = in.right[i];
+            const double m = (l + r) * 0.5, sd = (l - r) * 0.5;
+            const double pannedL = m * midL + sd * sideL;
+            const double pannedR = m * midR + -sd * sideR;
+            ASSERT_EQ (midAfter[i], (pannedL + pannedR) * 0.5) << "frame " << i;
+            ASSERT_EQ (sideAfter[i], (pannedL - pannedR) * 0.5) << "frame " << i;
+        }
+    }
+}
+
 TEST (TWK0047DSPTilt, MidTiltActsOnTheMidOnly)
 {
     const std::vector<std::pair<unsigned, float>> settings = { { midTiltGain, 6.0f }, { midTiltLoudnessMode, 1.0f } };
