@@ -6,14 +6,14 @@
 #   them (the plug-in compiles its own copy with its wrapper settings).
 # lumenfold_juce (STATIC): the modules compiled once, for executables that are
 #   not the plug-in (tests, tools), with the system libraries they need.
-#   Debian's JUCE comes without its bundled zlib, FLAC and Ogg Vorbis, so those
-#   are the system's, through pkg-config.
+#   Debian's JUCE comes without its bundled zlib, FLAC, Ogg Vorbis, PNG and
+#   JPEG code, so those are the system's, through pkg-config.
 
 find_package(JUCE CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(LUMENFOLD_JUCE_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
-    zlib flac vorbis vorbisenc vorbisfile ogg alsa freetype2 fontconfig)
+    zlib flac vorbis vorbisenc vorbisfile ogg alsa freetype2 fontconfig libpng libjpeg)
 
 set(LUMENFOLD_JUCE_MODULES
     juce_core juce_events juce_data_structures

@@ -138,7 +138,7 @@ struct ParameterDescriptor
     std::vector<TextFont> textFonts;
     std::int32_t updateMode = 0;
     std::int32_t automationKind = 0;  // 0 continuous, 1 discrete, 2 not automatable
-    std::int32_t valueCurve = 0;      // 0 linear, 1 logarithmic, 2 decibel gain law
+    std::int32_t valueCurve = 0;      // 0 linear, 1 logarithmic, 2 decibel gain law; also the value text's form
     std::int32_t panel = 0;           // 0 main panel, 1 Master On/Off, 2 (and 3) advanced pane
     std::int32_t linkGroup = -1;
     float tempoFactor = 0.0f;         // non-zero turns on tempo tapping
@@ -183,6 +183,9 @@ struct ParameterDescriptor
     bool optionFlag = false;
     TrailingFields trailingFields;
     std::map<std::string, std::string> localisedNames;
+    // Read by the value texts; the same in every record of this product.
+    std::int32_t valueTextStyle = 0;  // 10: a compact number, without unit when the number is long
+    std::map<std::string, std::vector<std::string>> localisedValueLabels; // language code -> one label per value; empty
 };
 
 static_assert (sizeof (ValueClass) == 4 && sizeof (ParameterKind) == 4, "stored as 32-bit integers");

@@ -274,6 +274,8 @@ TEST (ParameterTable, FieldsThisProductLeavesUnusedHoldNeutralValues)
         EXPECT_TRUE (d.auxIndexList.empty() && d.auxItems.empty() && d.inactiveListsA.empty() && d.inactiveListsB.empty());
         EXPECT_TRUE (d.dimSources.empty() && d.choiceOrder.empty() && d.choiceItems.empty() && d.choiceExtras.empty());
         EXPECT_TRUE (d.localisedFormats.empty() && d.busLayoutRules.empty() && d.busLayoutLists.empty() && d.localisedNames.empty());
+        EXPECT_TRUE (d.localisedValueLabels.empty());
+        EXPECT_EQ (d.valueTextStyle, 0);
         EXPECT_EQ (d.updateMode, 0);
         EXPECT_EQ (d.dimMode, 0);
         EXPECT_EQ (d.linkGroup, -1);

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "framework/AtomicFloatPair.h"
+#include "framework/NXFAudioParameterUI.h"
+#include "framework/NXFMetaParameter.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
+namespace juce
+{
+/** The framework's one parameter type: one per parameter index 0..32, handed
+    to JUCE with addParameter so hosts see ordinary plug-in parameters.
+
+    It stores the plain value (dB, Hz, %, a mode number, a switch state) in an
+    atomic float; hosts see the normalised form through the product's value
+    laws. Every value that enters through setValue is limited to the range and
+    snapped to the parameter's resolution by quantiseParameterValue. A value
+    that is not a finite number, or whose plain form is not (a NaN or an
+    infinity from a host, a damaged state or a text), is refused and the
+    parameter keeps its value.
+
+    setValue notifies nobody: a caller that must tell the host and the
+    listeners calls sendValueChangedMessageToListeners afterwards, and user
+    changes are framed by beginGesture and endGesture with their source.
+
+    Threading: the value path (setValue, getValue, consumeChangedValue, the
+    value-source and switch-on link rules) takes no lock and allocates nothing,
+    so the audio thread, the host's threads and the message thread call it
+    directly; concurrent stores are ordered by the plain value's exchange. The
+    gestures, the texts and the switch-off link rule (which notifies the
+    listeners) belong to other threads than the audio thread. */
+class NXFAudioParameter : public AudioProcessorParameterWithID, public NXFAudioParameterUI, public NXFMetaParameter
+{
+public:
+    /** Gesture sources, one open-gesture count each. */
+    enum GestureSource : int
+    {
+        pointerGesture = 0,  // mouse, wheel and reset
+        keyboardGesture = 1, // keys and tap
+        programGesture = 2   // MIDI and programmatic changes
+    };
+
+    /** The identifier's text is the decimal index ("0".."32"), with the table's
+        version hint. attributes may set JUCE's label and category;
+        automatability and the meta flag come from the table and the links.
+        A non-finite initial value is replaced by the table's default. Throws
+        std::out_of_range ("array::at") for an index outside 0..32. */
+    NXFAudioParameter (const ParameterID& parameterID, const String& parameterName,
+                       const AudioProcessorParameterWithIDAttributes& attributes, int index, float initialPlainValue);
+
+    /** The same with the identifier, version hint and name of the table. */
+    NXFAudioParameter (int index, float initialPlainValue);
+
+    ~NXFAudioParameter() override;
+
+    // Host-facing values.
+    float getValue() const override;
+    void setValue (float normalisedValue) override;
+    float getDefaultValue() const override;
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isAutomatable() const override;
+    bool isMetaParameter() const override;
+
+    /** The host's text of a normalised value: quantised, with its unit after a
+        blank, in parentheses when excluded. A value that is not finite shows
+        the current value's text. */
+    String getText (float normalisedValue, int maximumStringLength) const override;
+
+    /** The normalised value of a text as getText writes it or a person types
+        it: labels and special words, numbers with "k" for thousands of Hz,
+        limited to 0..1. A text without a usable number gives the current
+        value, so a bad text changes nothing. */
+    float getValueForText (const String& text) const override;
+
+    /** The controls' text of a plain value (not quantised), in the editor's
+        language: the value's text, a blank and its unit. */
+    String getValueTextWithUnit (float value, int language) const;
+
+    // The editor's side.
+    bool consumeChangedValue (float& current, float& previous) override;
+    float getNormalisedValue() const override;
+
+    // The link side.
+    void setValueWithGesture (float normalisedValue, bool notifyListeners) override;
+    void updateFromLink (unsigned sourceIndex) override;
+
+    /** Opens a change gesture of source; the first open gesture of all sources
+        tells the host. Message thread; allocates for a source never seen. */
+    void beginGesture (int source);
+
+    /** Closes a gesture of source; closing the last open one tells the host.
+        Closing a source without an open gesture changes nothing. Message thread. */
+    void endGesture (int source);
+
+    /** Whether the parameter may take plain: not an excluded choice, not one of
+        the values the current channel layout excludes, and inside the range. */
+    bool isValueAllowed (float plainValue) const;
+
+    /** The current plain value at the parameter's resolution, remembered in
+        quantisedMemo until the value changes. Any thread; never allocates. */
+    float quantisedValue() noexcept;
+
+    // Written or read directly by the processor, the audio path and the editor.
+    std::map<int, int> gestureCounts { { pointerGesture, 0 }, { keyboardGesture, 0 }, { programGesture, 0 } };
+    std::atomic<bool> midiNotifyPending { false };  // MIDI changed it; the message thread still has to tell
+    const int index;
+    const int numSteps;
+    const std::vector<bool> excludedValueFlags;      // one per whole plain value; set: excluded
+    const bool hasExcludedValueFlags;
+    std::atomic<float> defaultPlainValue;            // rewritten when the default preset changes
+    std::unordered_set<float> excludedValues;        // rebuilt by preparation for the channel layout
+    const bool automatable;
+    std::atomic<bool> enabledByLayout { true };      // false: a layout rule fixes the value
+    std::atomic<bool> hiddenByLayout { false };
+    std::atomic<float> plainValue;
+    std::atomic<float> previousPlainValue;           // the value before the last change, for the audio path
+    std::atomic<float> uiPreviousValue { 0.0f };     // the value before the last change, for the editor
+    AtomicFloatPair quantisedMemo;                   // (plain, quantised) of the audio path
+    mutable AtomicFloatPair normalisedMemo;          // (plain, normalised) of getValue
+
+private:
+    /** Stores the quantised plain value of normalisedValue without telling
+        anyone and returns the value it replaced; refuses (and returns false)
+        a value that is not finite. */
+    bool storeValue (float normalisedValue, float& replacedPlainValue) noexcept;
+
+    float normalisedFromMemo (float plain) const noexcept;
+    int numOpenGestures() const noexcept;
+};
+} // namespace juce
+
+/** Holds a change gesture open on a parameter for its lifetime. */
+class ScopedParameterGesture
+{
+public:
+    ScopedParameterGesture (juce::NXFAudioParameter* parameterToUse, int gestureSource)
+        : parameter (parameterToUse), source (gestureSource)
+    {
+        parameter->beginGesture (source);
+    }
+
+    ~ScopedParameterGesture() noexcept { parameter->endGesture (source); }
+
+    ScopedParameterGesture (const ScopedParameterGesture&) = delete;
+    ScopedParameterGesture& operator= (const ScopedParameterGesture&) = delete;
+
+private:
+    juce::NXFAudioParameter* parameter;
+    int source;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "framework/NXFAudioParameter.h"
+#include "product/ParameterIndex.h"
+#include "product/ParameterTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/** A bare processor that owns the 33 parameters as a host would see them,
+    linked as the product's table says, and records what reaches the host:
+    gesture begins and ends and value notifications, in order. */
+class ParameterTestHost : public juce::AudioProcessor, private juce::AudioProcessorListener
+{
+public:
+    ParameterTestHost()
+    {
+        for (unsigned i = 0; i < TWK0047Param::count; ++i)
+        {
+            auto parameter = std::make_unique<juce::NXFAudioParameter> (static_cast<int> (i), kParameterDescriptors[i].defaultValue);
+            parameters.push_back (parameter.get());
+            addParameter (parameter.release());
+        }
+        linkAsTheTableSays();
+        addListener (this);
+    }
+
+    ~ParameterTestHost() override { removeListener (this); }
+
+    juce::NXFAudioParameter& operator[] (unsigned index) const { return *parameters.at (index); }
+
+    std::vector<std::string> events;
+
+private:
+    /** Switches list every follower of their leaders, leaders their own
+        followers; then the partners register, followers of a switched-on link
+        copy their leader and stop taking values of their own. */
+    void linkAsTheTableSays()
+    {
+        for (juce::NXFAudioParameter* p : parameters)
+        {
+            const ParameterDescriptor& d = kParameterDescriptors[static_cast<unsigned> (p->index)];
+            if (! d.linkMap.empty())
+            {
+                p->linkKind = NXFMetaParameter::linkSwitch;
+                for (const auto& [leader, followers] : d.linkMap)
+                    for (int follower : followers)
+                        p->links[static_cast<unsigned> (follower)] = parameters.at (static_cast<unsigned> (follower));
+            }
+            else if (d.isLinkLeader)
+            {
+                p->linkKind = NXFMetaParameter::valueSource;
+                for (int follower : d.linkFollowers)
+                    p->links[static_cast<unsigned> (follower)] = parameters.at (static_cast<unsigned> (follower));
+            }
+        }
+        for (juce::NXFAudioParameter* p : parameters)
+            p->registerWithPartners();
+        for (juce::NXFAudioParameter* p : parameters)
+            for (const auto& [partnerIndex, partner] : p->links)
+                partner->updateFromLink (static_cast<unsigned> (p->linkIndex));
+        for (juce::NXFAudioParameter* p : parameters)
+        {
+            const ParameterDescriptor& d = kParameterDescriptors[static_cast<unsigned> (p->index)];
+            if (d.isLinkFollower && parameters.at (static_cast<unsigned> (d.followerLinkSwitch))->plainValue.load() != 0.0f)
+                p->enabledByLink = false;
+        }
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        events.push_back ("value " + std::to_string (index) + " " + juce::String (value).toStdString());
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
+
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ("begin " + std::to_string (index));
+    }
+
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ("end " + std::to_string (index));
+    }
+
+    const juce::String getName() const override { return "ParameterTestHost"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    std::vector<juce::NXFAudioParameter*> parameters; // owned by the processor
+};
