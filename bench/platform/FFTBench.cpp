@@ -1,8 +1,16 @@
-// The cost of our FFT layer over FFTW: the forward real transform of
-// vTWK_FFT::Fwd_RtoC (de-interleave, vDSP real transform, halving into the
-// caller's arrays) and the vDSP real transform alone, against a plain FFTW
-// r2c of the same size planned the way the layer plans (FFTW_ESTIMATE) and,
-// for reference, with FFTW_MEASURE.
+// The cost of our FFT layer against plain FFTW, size by size. Each benchmark
+// times both sides in the same loop, alternating batches of ours and of
+// FFTW's, so a busy machine slows both alike; the counter "ratio" is the
+// median over iterations of our time over FFTW's, "ours_ns" and "fftw_ns"
+// the median time of one transform.
+// - ForwardReal: vTWK_FFT::Fwd_RtoC::execute (signal in, packed spectrum out)
+//   against a plain FFTW r2c of the same length, out of place.
+// - InverseReal: vTWK_FFT::Inv_CtoR::executeRaw (packed spectrum in, signal
+//   out, unscaled) against a plain FFTW c2r that keeps its input.
+// - VDSPRealInPlace: the vDSP real transform alone (vDSP_fft_zript on split
+//   data), the form the convolver calls, against the same r2c.
+// FFTW's side is planned with FFTW_ESTIMATE, as the layer plans; the
+// "Measured" rows plan it with FFTW_MEASURE for reference.
 #include "platform/accelerate/vDSPFFT.h"
 #include "vector/TWKArray.h"
 #include "vector/TWKFFT.h"
@@ -11,6 +19,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <type_traits>
 #include <vector>
 
@@ -35,6 +44,7 @@ struct Fftw<float>
     static float* allocate (size_t n) { return fftwf_alloc_real (n); }
     static void release (float* p) { fftwf_free (p); }
     static Plan planR2C (int n, float* in, float* out, unsigned flags) { return fftwf_plan_dft_r2c_1d (n, in, reinterpret_cast<fftwf_complex*> (out), flags); }
+    static Plan planC2R (int n, float* in, float* out, unsigned flags) { return fftwf_plan_dft_c2r_1d (n, reinterpret_cast<fftwf_complex*> (in), out, flags); }
     static void execute (Plan p) { fftwf_execute (p); }
     static void destroy (Plan p) { fftwf_destroy_plan (p); }
 };
@@ -46,56 +56,159 @@ struct Fftw<double>
     static double* allocate (size_t n) { return fftw_alloc_real (n); }
     static void release (double* p) { fftw_free (p); }
     static Plan planR2C (int n, double* in, double* out, unsigned flags) { return fftw_plan_dft_r2c_1d (n, in, reinterpret_cast<fftw_complex*> (out), flags); }
+    static Plan planC2R (int n, double* in, double* out, unsigned flags) { return fftw_plan_dft_c2r_1d (n, reinterpret_cast<fftw_complex*> (in), out, flags); }
     static void execute (Plan p) { fftw_execute (p); }
     static void destroy (Plan p) { fftw_destroy_plan (p); }
 };
 
-template <typename T, unsigned flags>
-void PlainFftwR2C (benchmark::State& state)
+/** A plain FFTW transform on arrays of its own: r2c (signal in, N/2 + 1
+    complex bins out) or c2r (the reverse, input kept). */
+template <typename T>
+class PlainFftw
 {
-    using F = Fftw<T>;
-    const auto n = static_cast<size_t> (state.range (0));
-    T* in = F::allocate (n);
-    T* out = F::allocate (n + 2);
-    auto plan = F::planR2C (static_cast<int> (n), in, out, flags);
-    const auto x = benchSignal<T> (n);
-    std::copy (x.begin(), x.end(), in);
-
-    for (auto _ : state)
+public:
+    PlainFftw (size_t n, bool inverse, unsigned flags)
+        : real (F::allocate (n)), complex (F::allocate (n + 2))
     {
-        F::execute (plan);
-        benchmark::DoNotOptimize (out);
-        benchmark::ClobberMemory();
+        const int length = static_cast<int> (n);
+        plan = inverse ? F::planC2R (length, complex, real, flags | FFTW_PRESERVE_INPUT) : F::planR2C (length, real, complex, flags);
+        const auto x = benchSignal<T> (n + 2);
+        std::copy_n (x.begin(), n, real);
+        std::copy_n (x.begin(), n + 2, complex);
     }
 
-    F::destroy (plan);
-    F::release (in);
-    F::release (out);
+    ~PlainFftw()
+    {
+        F::destroy (plan);
+        F::release (real);
+        F::release (complex);
+    }
+
+    void run() noexcept { F::execute (plan); }
+    const T* result() const noexcept { return complex; }
+
+private:
+    using F = Fftw<T>;
+    T* real;
+    T* complex;
+    typename F::Plan plan {};
+};
+
+double median (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    const auto middle = values.begin() + static_cast<long> (values.size() / 2);
+    std::nth_element (values.begin(), middle, values.end());
+    return *middle;
 }
 
-template <typename T>
-void OurForwardReal (benchmark::State& state)
+/** Times a batch of ours and a batch of FFTW's in every iteration, in
+    alternating order, and reports medians: a batch's time per transform for
+    each side, and of the ratios of the two batches of one iteration, which
+    ran moments apart. */
+template <typename Ours, typename Theirs>
+void alternate (benchmark::State& state, Ours&& ours, Theirs&& theirs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto n = state.range (0);
+    // Batches of about 16k points, so the clock's own cost stays negligible.
+    const int batch = static_cast<int> (std::max<std::int64_t> (1, 16384 / n));
+    const auto timeBatch = [batch] (auto& transform) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            transform();
+        return std::chrono::duration<double> (Clock::now() - start).count() / batch;
+    };
+
+    std::vector<double> oursSeconds, theirsSeconds, ratios;
+    oursSeconds.reserve (1 << 20);
+    theirsSeconds.reserve (1 << 20);
+    ratios.reserve (1 << 20);
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        double o, t;
+        if (oursFirst)
+        {
+            o = timeBatch (ours);
+            t = timeBatch (theirs);
+        }
+        else
+        {
+            t = timeBatch (theirs);
+            o = timeBatch (ours);
+        }
+        oursFirst = ! oursFirst;
+        if (oursSeconds.size() < oursSeconds.capacity())
+        {
+            oursSeconds.push_back (o);
+            theirsSeconds.push_back (t);
+            ratios.push_back (o / t);
+        }
+    }
+
+    state.counters["ours_ns"] = median (oursSeconds) * 1e9;
+    state.counters["fftw_ns"] = median (theirsSeconds) * 1e9;
+    state.counters["ratio"] = median (ratios);
+}
+
+template <typename T, unsigned flags>
+void ForwardReal (benchmark::State& state)
 {
     const auto n = static_cast<unsigned int> (state.range (0));
     vTWK_FFT::Fwd_RtoC<T> fft (n);
+    PlainFftw<T> plain (n, false, flags);
     const auto x = benchSignal<T> (n);
     TWKArray<T> in (n, false), re (n / 2, false), im (n / 2, false);
     std::copy (x.begin(), x.end(), in.data());
 
-    for (auto _ : state)
-    {
-        fft.execute (in.data(), re.data(), im.data());
-        benchmark::DoNotOptimize (re.data());
-        benchmark::ClobberMemory();
-    }
+    alternate (
+        state,
+        [&] {
+            fft.execute (in.data(), re.data(), im.data());
+            benchmark::DoNotOptimize (re.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            plain.run();
+            benchmark::DoNotOptimize (plain.result());
+            benchmark::ClobberMemory();
+        });
+}
+
+template <typename T, unsigned flags>
+void InverseReal (benchmark::State& state)
+{
+    const auto n = static_cast<unsigned int> (state.range (0));
+    vTWK_FFT::Inv_CtoR<T> fft (n);
+    PlainFftw<T> plain (n, true, flags);
+    const auto x = benchSignal<T> (n);
+    TWKArray<T> re (n / 2, false), im (n / 2, false), out (n, false);
+    std::copy_n (x.begin(), n / 2, re.data());
+    std::copy_n (x.begin() + n / 2, n / 2, im.data());
+
+    alternate (
+        state,
+        [&] {
+            fft.executeRaw (re.data(), im.data(), out.data());
+            benchmark::DoNotOptimize (out.data());
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            plain.run();
+            benchmark::DoNotOptimize (plain.result());
+            benchmark::ClobberMemory();
+        });
 }
 
 /** The vDSP real transform alone, in place on the set-up's split buffers. */
 template <typename T>
-void VDSPRealTransformOnly (benchmark::State& state)
+void VDSPRealInPlace (benchmark::State& state)
 {
     const auto n = static_cast<unsigned int> (state.range (0));
     vTWK_FFT::FFTData<vTWK_FFT::DataType::Real, T> data (n);
+    PlainFftw<T> plain (n, false, FFTW_ESTIMATE);
     const auto x = benchSignal<T> (n);
     for (unsigned int j = 0; j < n / 2; ++j)
     {
@@ -103,27 +216,38 @@ void VDSPRealTransformOnly (benchmark::State& state)
         data.split.imagp[j] = x[2 * j + 1];
     }
 
-    for (auto _ : state)
-    {
-        if constexpr (std::is_same_v<T, float>)
-            vDSP_fft_zript (data.setup, &data.split, 1, &data.temp, data.log2n, kFFTDirection_Forward);
-        else
-            vDSP_fft_zriptD (data.setup, &data.split, 1, &data.temp, data.log2n, kFFTDirection_Forward);
-        benchmark::DoNotOptimize (data.split.realp);
-        benchmark::ClobberMemory();
-    }
+    alternate (
+        state,
+        [&] {
+            if constexpr (std::is_same_v<T, float>)
+                vDSP_fft_zript (data.setup, &data.split, 1, &data.temp, data.log2n, kFFTDirection_Forward);
+            else
+                vDSP_fft_zriptD (data.setup, &data.split, 1, &data.temp, data.log2n, kFFTDirection_Forward);
+            benchmark::DoNotOptimize (data.split.realp);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            plain.run();
+            benchmark::DoNotOptimize (plain.result());
+            benchmark::ClobberMemory();
+        });
 }
 
 void sizes (benchmark::internal::Benchmark* b)
 {
     b->RangeMultiplier (2)->Range (256, 8192);
 }
+
+template <typename T>
+void ForwardRealMeasured (benchmark::State& state)
+{
+    ForwardReal<T, FFTW_MEASURE> (state);
+}
 } // namespace
 
-BENCHMARK (PlainFftwR2C<float, FFTW_ESTIMATE>)->Apply (sizes);
-BENCHMARK (PlainFftwR2C<float, FFTW_MEASURE>)->Apply (sizes);
-BENCHMARK (VDSPRealTransformOnly<float>)->Apply (sizes);
-BENCHMARK (OurForwardReal<float>)->Apply (sizes);
-BENCHMARK (PlainFftwR2C<double, FFTW_ESTIMATE>)->Apply (sizes);
-BENCHMARK (VDSPRealTransformOnly<double>)->Apply (sizes);
-BENCHMARK (OurForwardReal<double>)->Apply (sizes);
+BENCHMARK (ForwardReal<float, FFTW_ESTIMATE>)->Apply (sizes);
+BENCHMARK (InverseReal<float, FFTW_ESTIMATE>)->Apply (sizes);
+BENCHMARK (ForwardReal<double, FFTW_ESTIMATE>)->Apply (sizes);
+BENCHMARK (InverseReal<double, FFTW_ESTIMATE>)->Apply (sizes);
+BENCHMARK (VDSPRealInPlace<float>)->Apply (sizes);
+BENCHMARK (ForwardRealMeasured<float>)->Apply (sizes);
