@@ -25,30 +25,20 @@ template <>
 struct Platform<float>
 {
     using Split = DSPSplitComplex;
-    using Interleaved = DSPComplex;
 
     static FFTSetup create (unsigned int log2n) { return vDSP_create_fftsetup (log2n, kFFTRadix2); }
     static void destroy (FFTSetup s) { vDSP_destroy_fftsetup (s); }
-    static void zript (FFTSetup s, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zript (s, c, 1, temp, log2n, d); }
-    static void zropt (FFTSetup s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zropt (s, a, 1, c, 1, temp, log2n, d); }
     static void zopt (FFTSetup s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zopt (s, a, 1, c, 1, temp, log2n, d); }
-    static void ctoz (const float* in, const Split* z, unsigned int pairs) { vDSP_ctoz (reinterpret_cast<const Interleaved*> (in), 2, z, 1, pairs); }
-    static void ztoc (const Split* z, float* out, unsigned int pairs) { vDSP_ztoc (z, 1, reinterpret_cast<Interleaved*> (out), 2, pairs); }
 };
 
 template <>
 struct Platform<double>
 {
     using Split = DSPDoubleSplitComplex;
-    using Interleaved = DSPDoubleComplex;
 
     static FFTSetupD create (unsigned int log2n) { return vDSP_create_fftsetupD (log2n, kFFTRadix2); }
     static void destroy (FFTSetupD s) { vDSP_destroy_fftsetupD (s); }
-    static void zript (FFTSetupD s, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zriptD (s, c, 1, temp, log2n, d); }
-    static void zropt (FFTSetupD s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zroptD (s, a, 1, c, 1, temp, log2n, d); }
     static void zopt (FFTSetupD s, const Split* a, const Split* c, const Split* temp, unsigned int log2n, FFTDirection d) { vDSP_fft_zoptD (s, a, 1, c, 1, temp, log2n, d); }
-    static void ctoz (const double* in, const Split* z, unsigned int pairs) { vDSP_ctozD (reinterpret_cast<const Interleaved*> (in), 2, z, 1, pairs); }
-    static void ztoc (const Split* z, double* out, unsigned int pairs) { vDSP_ztocD (z, 1, reinterpret_cast<Interleaved*> (out), 2, pairs); }
 };
 
 template <typename T>
@@ -66,33 +56,39 @@ T reciprocalLength (unsigned int length) noexcept
     return static_cast<T> (1) / static_cast<T> (length);
 }
 
-/** Leaves 2·X, packed, in the set-up's split buffers. */
+// The real transforms run straight between the caller's signal and packed
+// spectrum with the scale folded in (the platform's straight transforms):
+// the same results as the de-interleave, vDSP real transform and scaling
+// steps, without their separate passes over the data.
+
+/** scale·X into re and im (any real length, one point included). */
+template <typename T>
+void transformIntoPacked (FFTData<DataType::Real, T>& data, const T* in, T* re, T* im, T scale) noexcept
+{
+    const typename Platform<T>::Split packed { re, im };
+    fftRealToPacked (data.setup, in, &packed, data.log2n, scale);
+}
+
+/** Leaves 2·X, packed, in the set-up's split buffers; for one point that is
+    2·x[0] in split.realp[0], for which the buffers have room. */
 template <typename T>
 void forwardRealIntoSplit (FFTData<DataType::Real, T>& data, const T* in) noexcept
 {
-    // One point has no pair to de-interleave: the sample goes alone.
-    if (data.length == 1)
-        data.split.realp[0] = in[0];
-    else
-        Platform<T>::ctoz (in, &data.split, data.length / 2);
-
-    Platform<T>::zript (data.setup, &data.split, &data.temp, data.log2n, kFFTDirection_Forward);
+    transformIntoPacked (data, in, data.split.realp, data.split.imagp, static_cast<T> (2));
 }
 
-/** The packed spectrum times scale into re and im; scale includes the 0.5
-    that turns the vDSP's 2·X into X (a power of two, so folding it into one
-    multiplication changes no result). */
+/** scale·X into re and im, which for one point hold no value: nothing is
+    written then. */
 template <typename T>
 void forwardReal (FFTData<DataType::Real, T>& data, const T* in, T* re, T* im, T scale) noexcept
 {
-    forwardRealIntoSplit (data, in);
-    const unsigned int bins = data.getNumPackedBins();
-    vTWK_simd->vsMul (data.split.realp, scale, re, bins);
-    vTWK_simd->vsMul (data.split.imagp, scale, im, bins);
+    if (data.getNumPackedBins() > 0)
+        transformIntoPacked (data, in, re, im, scale);
 }
 
+/** scale times the unscaled inverse sum into out. */
 template <typename T>
-void inverseReal (FFTData<DataType::Real, T>& data, const T* re, const T* im, T* out) noexcept
+void inverseReal (FFTData<DataType::Real, T>& data, const T* re, const T* im, T* out, T scale) noexcept
 {
     // A one-point spectrum has no packed value to read (its arrays are sized
     // for N/2 = 0): the signal of an empty spectrum is 0.
@@ -102,9 +98,8 @@ void inverseReal (FFTData<DataType::Real, T>& data, const T* re, const T* im, T*
         return;
     }
 
-    const typename Platform<T>::Split in { const_cast<T*> (re), const_cast<T*> (im) };
-    Platform<T>::zropt (data.setup, &in, &data.split, &data.temp, data.log2n, kFFTDirection_Inverse);
-    Platform<T>::ztoc (&data.split, out, data.length / 2);
+    const typename Platform<T>::Split packed { const_cast<T*> (re), const_cast<T*> (im) };
+    fftPackedToReal (data.setup, &packed, out, data.log2n, scale);
 }
 
 template <typename T>
@@ -209,19 +204,19 @@ Fwd_RtoC<T>::~Fwd_RtoC() = default;
 template <typename T>
 void Fwd_RtoC<T>::execute (const T* in, T* re, T* im) noexcept
 {
-    forwardReal (*fftData, in, re, im, static_cast<T> (0.5));
+    forwardReal (*fftData, in, re, im, static_cast<T> (1));
 }
 
 template <typename T>
 void Fwd_RtoC<T>::executeRaw (const T* in, T* re, T* im) noexcept
 {
-    forwardReal (*fftData, in, re, im, static_cast<T> (0.5));
+    forwardReal (*fftData, in, re, im, static_cast<T> (1));
 }
 
 template <typename T>
 void Fwd_RtoC<T>::executeTrue (const T* in, T* re, T* im) noexcept
 {
-    forwardReal (*fftData, in, re, im, static_cast<T> (0.5) * reciprocalLength<T> (fftData->length));
+    forwardReal (*fftData, in, re, im, reciprocalLength<T> (fftData->length));
 }
 
 template <typename T>
@@ -249,20 +244,19 @@ Inv_CtoR<T>::~Inv_CtoR() = default;
 template <typename T>
 void Inv_CtoR<T>::execute (const T* re, const T* im, T* out) noexcept
 {
-    inverseReal (*fftData, re, im, out);
-    vTWK_simd->vsMul (out, reciprocalLength<T> (fftData->length), out, fftData->length);
+    inverseReal (*fftData, re, im, out, reciprocalLength<T> (fftData->length));
 }
 
 template <typename T>
 void Inv_CtoR<T>::executeRaw (const T* re, const T* im, T* out) noexcept
 {
-    inverseReal (*fftData, re, im, out);
+    inverseReal (*fftData, re, im, out, static_cast<T> (1));
 }
 
 template <typename T>
 void Inv_CtoR<T>::executeTrue (const T* re, const T* im, T* out) noexcept
 {
-    inverseReal (*fftData, re, im, out);
+    inverseReal (*fftData, re, im, out, static_cast<T> (1));
 }
 
 template <typename T>
@@ -350,13 +344,13 @@ T Inv_CtoC<T>::getScale (Scaling scaling) const noexcept
 template <typename T>
 void Fwd_RtoC_execute (FFTData<DataType::Real, T>* fftData, const T* in, T* re, T* im) noexcept
 {
-    forwardReal (*fftData, in, re, im, static_cast<T> (0.5));
+    forwardReal (*fftData, in, re, im, static_cast<T> (1));
 }
 
 template <typename T>
 void Inv_CtoR_execute (FFTData<DataType::Real, T>* fftData, const T* re, const T* im, T* out) noexcept
 {
-    inverseReal (*fftData, re, im, out);
+    inverseReal (*fftData, re, im, out, static_cast<T> (1));
 }
 
 template class FFTDataBase<float>;

@@ -1,12 +1,20 @@
-// The FFTs run on FFTW3 through one kind of plan: an out-of-place complex DFT
-// in split form, made once per power of two up to the set-up's size. The
-// inverse runs the same plan with real and imaginary parts swapped on both
-// sides (conj (DFT (conj z)) is the unscaled inverse). A real transform of N
-// points is a complex DFT of N/2 points over the even/odd pairs, followed
-// (forward) or preceded (inverse) by the usual split into the two half
-// spectra; that step leaves the factor 2 of the packed forward spectrum
-// naturally, and it measured faster than FFTW's own r2c planned with
-// FFTW_ESTIMATE plus the copies the packed layout would need around it.
+// The FFTs run on FFTW3, mainly through one kind of plan: an out-of-place
+// complex DFT in split form, made once per power of two up to the set-up's
+// size. The inverse runs the same plan with real and imaginary parts swapped
+// on both sides (conj (DFT (conj z)) is the unscaled inverse). A real
+// transform of N points is a complex DFT of N/2 points over the even/odd
+// pairs, followed (forward) or preceded (inverse) by the usual split into the
+// two half spectra; that step leaves the factor 2 of the packed forward
+// spectrum naturally, and up to the first-level cache's size it measured
+// faster than FFTW's own r2c planned with FFTW_ESTIMATE (2-3x at 256 points).
+// Beyond it the straight forward transform runs on FFTW's r2c, planned for
+// those sizes only. FFTW's r2c and c2r in split form (its guru split
+// interface) measured 1.2-3x slower than the interleaved ones here, so no
+// plan writes the packed split layout directly.
+//
+// Every pass around a plan must be vectorised to keep up with FFTW: the
+// passes are plain loops over restrict pointers, with nothing in them that
+// could make two of their stores meet.
 //
 // Plans are made on the set-up's aligned scratch, and FFTW's new-array
 // execute only accepts arrays with the same alignment as the planned ones
@@ -65,9 +73,19 @@ struct Fftw<float>
         return fftwf_plan_guru_split_dft (1, &dim, 0, nullptr, ri, ii, ro, io, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
     }
 
+    static Plan planRealToBins (int n, float* in, float* bins)
+    {
+        return fftwf_plan_dft_r2c_1d (n, in, reinterpret_cast<fftwf_complex*> (bins), FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    }
+
     static void execute (Plan p, const float* ri, const float* ii, float* ro, float* io)
     {
         fftwf_execute_split_dft (p, const_cast<float*> (ri), const_cast<float*> (ii), ro, io);
+    }
+
+    static void executeRealToBins (Plan p, const float* in, float* bins)
+    {
+        fftwf_execute_dft_r2c (p, const_cast<float*> (in), reinterpret_cast<fftwf_complex*> (bins));
     }
 
     static void destroy (Plan p) { fftwf_destroy_plan (p); }
@@ -88,9 +106,19 @@ struct Fftw<double>
         return fftw_plan_guru_split_dft (1, &dim, 0, nullptr, ri, ii, ro, io, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
     }
 
+    static Plan planRealToBins (int n, double* in, double* bins)
+    {
+        return fftw_plan_dft_r2c_1d (n, in, reinterpret_cast<fftw_complex*> (bins), FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    }
+
     static void execute (Plan p, const double* ri, const double* ii, double* ro, double* io)
     {
         fftw_execute_split_dft (p, const_cast<double*> (ri), const_cast<double*> (ii), ro, io);
+    }
+
+    static void executeRealToBins (Plan p, const double* in, double* bins)
+    {
+        fftw_execute_dft_r2c (p, const_cast<double*> (in), reinterpret_cast<fftw_complex*> (bins));
     }
 
     static void destroy (Plan p) { fftw_destroy_plan (p); }
@@ -140,40 +168,76 @@ bool overlap (const T* p, const T* q, vDSP_Length n) noexcept
     return pFirst <= qLast && qFirst <= pLast;
 }
 
-/** Unpacks the half-length DFT Z of the even/odd pairs into 2·X, packed, for
-    a real transform of N = 2·half points: with a = Z[k], b = Z[half − k],
-    E = a + conj b and D = −i·(a − conj b), 2·X[k] = E + W^k·D and
-    2·X[half − k] = conj (E − W^k·D), W^k = e^(−2πik/N) from the table w.
-    The arrays must not overlap (restrict lets the compiler vectorise). */
+/** One step of unpackForward below: bins k and half − k. */
+template <typename T>
+inline void unpackBinPair (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe,
+                           const T* __restrict wIm, T* __restrict outRe, T* __restrict outIm, vDSP_Stride stride,
+                           vDSP_Length half, vDSP_Length k, T factor) noexcept
+{
+    const vDSP_Length mirror = half - k;
+    const T aRe = zRe[k], aIm = zIm[k], bRe = zRe[mirror], bIm = zIm[mirror];
+    const T eRe = aRe + bRe, eIm = aIm - bIm;
+    const T dRe = aIm + bIm, dIm = bRe - aRe;
+    const T tRe = wRe[k] * dRe - wIm[k] * dIm;
+    const T tIm = wRe[k] * dIm + wIm[k] * dRe;
+    outRe[offset (k, stride)] = factor * (eRe + tRe);
+    outIm[offset (k, stride)] = factor * (eIm + tIm);
+    outRe[offset (mirror, stride)] = factor * (eRe - tRe);
+    outIm[offset (mirror, stride)] = factor * (tIm - eIm);
+}
+
+/** Unpacks the half-length DFT Z of the even/odd pairs into factor·2·X,
+    packed, for a real transform of N = 2·half points: with a = Z[k],
+    b = Z[half − k], E = a + conj b and D = −i·(a − conj b),
+    2·X[k] = E + W^k·D and 2·X[half − k] = conj (E − W^k·D), W^k = e^(−2πik/N)
+    from the table w; each result is multiplied by factor last (1 for the vDSP
+    convention, 1/2 for the plain DFT).
+    The arrays must not overlap (restrict lets the compiler vectorise). The
+    middle bin k = half/2, its own mirror, is done after the loop: left in it,
+    the k and half − k stores could meet, and the compiler would fall back to
+    its scalar copy of the loop. */
 template <typename T, bool unitStride>
 void unpackForward (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe, const T* __restrict wIm,
-                    T* __restrict outRe, T* __restrict outIm, vDSP_Stride strideIfNotUnit, vDSP_Length half) noexcept
+                    T* __restrict outRe, T* __restrict outIm, vDSP_Stride strideIfNotUnit, vDSP_Length half, T factor) noexcept
 {
     const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
 
-    outRe[0] = static_cast<T> (2) * (zRe[0] + zIm[0]);
-    outIm[0] = static_cast<T> (2) * (zRe[0] - zIm[0]);
+    outRe[0] = factor * (static_cast<T> (2) * (zRe[0] + zIm[0]));
+    outIm[0] = factor * (static_cast<T> (2) * (zRe[0] - zIm[0]));
 
-    for (vDSP_Length k = 1; k <= half / 2; ++k)
-    {
-        const vDSP_Length mirror = half - k;
-        const T aRe = zRe[k], aIm = zIm[k], bRe = zRe[mirror], bIm = zIm[mirror];
-        const T eRe = aRe + bRe, eIm = aIm - bIm;
-        const T dRe = aIm + bIm, dIm = bRe - aRe;
-        const T tRe = wRe[k] * dRe - wIm[k] * dIm;
-        const T tIm = wRe[k] * dIm + wIm[k] * dRe;
-        outRe[offset (k, stride)] = eRe + tRe;
-        outIm[offset (k, stride)] = eIm + tIm;
-        outRe[offset (mirror, stride)] = eRe - tRe;
-        outIm[offset (mirror, stride)] = tIm - eIm;
-    }
+    for (vDSP_Length k = 1; k < half / 2; ++k)
+        unpackBinPair (zRe, zIm, wRe, wIm, outRe, outIm, stride, half, k, factor);
+
+    // The middle bin: its two stores meet, and the second one holds.
+    if (half >= 2)
+        unpackBinPair (zRe, zIm, wRe, wIm, outRe, outIm, stride, half, half / 2, factor);
+}
+
+/** One step of packInverse below: bins k and half − k. */
+template <typename T>
+inline void packBinPair (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride stride, const T* __restrict wRe,
+                         const T* __restrict wIm, T* __restrict zRe, T* __restrict zIm, vDSP_Length half,
+                         vDSP_Length k) noexcept
+{
+    const vDSP_Length mirror = half - k;
+    const T aRe = yRe[offset (k, stride)], aIm = yIm[offset (k, stride)];
+    const T bRe = yRe[offset (mirror, stride)], bIm = yIm[offset (mirror, stride)];
+    const T eRe = aRe + bRe, eIm = aIm - bIm;
+    const T fRe = aRe - bRe, fIm = aIm + bIm;
+    const T gRe = wRe[k] * fRe + wIm[k] * fIm;
+    const T gIm = wRe[k] * fIm - wIm[k] * fRe;
+    zRe[k] = eRe - gIm;
+    zIm[k] = eIm + gRe;
+    zRe[mirror] = eRe + gIm;
+    zIm[mirror] = gRe - eIm;
 }
 
 /** The reverse of unpackForward, from a packed spectrum Y: with a = Y[k],
     b = Y[half − k], E = a + conj b and G = conj (W^k)·(a − conj b),
     Z[k] = E + i·G and Z[half − k] = conj E + i·conj G, where Y[0] is the DC
     value and Y[half] the Nyquist value. The unscaled inverse DFT of Z (half
-    points) is then s[2j] + i·s[2j + 1]. */
+    points) is then s[2j] + i·s[2j + 1]. The middle bin is done after the
+    loop, as in unpackForward. */
 template <typename T, bool unitStride>
 void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride strideIfNotUnit,
                   const T* __restrict wRe, const T* __restrict wIm, T* __restrict zRe, T* __restrict zIm, vDSP_Length half) noexcept
@@ -184,19 +248,46 @@ void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride 
     zRe[0] = dc + nyquist;
     zIm[0] = dc - nyquist;
 
-    for (vDSP_Length k = 1; k <= half / 2; ++k)
+    for (vDSP_Length k = 1; k < half / 2; ++k)
+        packBinPair (yRe, yIm, stride, wRe, wIm, zRe, zIm, half, k);
+
+    if (half >= 2)
+        packBinPair (yRe, yIm, stride, wRe, wIm, zRe, zIm, half, half / 2);
+}
+
+/** The N/2 pairs of a real signal as split halves: re[j] = x[2j],
+    im[j] = x[2j + 1]. */
+template <typename T>
+void deinterleave (const T* __restrict x, T* __restrict re, T* __restrict im, vDSP_Length pairs) noexcept
+{
+    for (vDSP_Length j = 0; j < pairs; ++j)
     {
-        const vDSP_Length mirror = half - k;
-        const T aRe = yRe[offset (k, stride)], aIm = yIm[offset (k, stride)];
-        const T bRe = yRe[offset (mirror, stride)], bIm = yIm[offset (mirror, stride)];
-        const T eRe = aRe + bRe, eIm = aIm - bIm;
-        const T fRe = aRe - bRe, fIm = aIm + bIm;
-        const T gRe = wRe[k] * fRe + wIm[k] * fIm;
-        const T gIm = wRe[k] * fIm - wIm[k] * fRe;
-        zRe[k] = eRe - gIm;
-        zIm[k] = eIm + gRe;
-        zRe[mirror] = eRe + gIm;
-        zIm[mirror] = gRe - eIm;
+        re[j] = x[2 * j];
+        im[j] = x[2 * j + 1];
+    }
+}
+
+/** FFTW's half + 1 interleaved bins of a real transform to the packed
+    layout (the Nyquist bin's real part in im[0]), times factor. */
+template <typename T>
+void splitBins (const T* __restrict bins, T* __restrict re, T* __restrict im, vDSP_Length half, T factor) noexcept
+{
+    for (vDSP_Length k = 0; k < half; ++k)
+    {
+        re[k] = factor * bins[2 * k];
+        im[k] = factor * bins[2 * k + 1];
+    }
+    im[0] = factor * bins[2 * half];
+}
+
+/** The reverse of deinterleave, each value multiplied by factor. */
+template <typename T>
+void interleave (const T* __restrict re, const T* __restrict im, T* __restrict x, vDSP_Length pairs, T factor) noexcept
+{
+    for (vDSP_Length j = 0; j < pairs; ++j)
+    {
+        x[2 * j] = factor * re[j];
+        x[2 * j + 1] = factor * im[j];
     }
 }
 
@@ -218,14 +309,19 @@ struct FFTEngine
     T* twiddleIm = nullptr;
     // plans[m]: forward complex DFT of 2^m points, A -> B (none for m = 0).
     typename F::Plan plans[kMaxLog2n + 1] = {};
+    // realToBinsPlans[m]: FFTW's own real transform of 2^m points, a real
+    // signal in aRe to its 2^(m−1) + 1 bins interleaved in bRe, made only for
+    // the sizes that realToPacked runs on it (see there).
+    typename F::Plan realToBinsPlans[kMaxLog2n + 1] = {};
 
     ~FFTEngine()
     {
         {
             std::lock_guard<std::mutex> lock (plannerMutex());
-            for (auto& plan : plans)
-                if (plan != nullptr)
-                    F::destroy (plan);
+            for (auto* planSet : { plans, realToBinsPlans })
+                for (vDSP_Length m = 0; m <= kMaxLog2n; ++m)
+                    if (planSet[m] != nullptr)
+                        F::destroy (planSet[m]);
         }
 
         for (T* p : { aRe, aIm, bRe, bIm, twiddleRe, twiddleIm })
@@ -237,8 +333,10 @@ struct FFTEngine
         maxLog2n = log2n;
         const size_t maxLength = size_t { 1 } << log2n;
 
+        // bRe holds two values more: the interleaved bins of the largest real
+        // transform.
         for (T** p : { &aRe, &aIm, &bRe, &bIm, &twiddleRe, &twiddleIm })
-            if ((*p = F::allocate (maxLength)) == nullptr)
+            if ((*p = F::allocate (p == &bRe ? maxLength + 2 : maxLength)) == nullptr)
                 return false;
 
         for (vDSP_Length m = 1; m <= log2n; ++m)
@@ -256,8 +354,12 @@ struct FFTEngine
         makePlannerThreadSafe();
         std::lock_guard<std::mutex> lock (plannerMutex());
         for (vDSP_Length m = 1; m <= log2n; ++m)
+        {
             if ((plans[m] = F::planSplitDft (1 << m, aRe, aIm, bRe, bIm)) == nullptr)
                 return false;
+            if (realToPackedUsesFftwRealPlan (m) && (realToBinsPlans[m] = F::planRealToBins (1 << m, aRe, bRe)) == nullptr)
+                return false;
+        }
 
         return true;
     }
@@ -364,9 +466,9 @@ struct FFTEngine
             const Input in = planInput (inRe, inIm, is, half);
             dft (m - 1, false, in.re, in.im, bRe, bIm);
             if (os == 1)
-                unpackForward<T, true> (bRe, bIm, wRe, wIm, outRe, outIm, 1, half);
+                unpackForward<T, true> (bRe, bIm, wRe, wIm, outRe, outIm, 1, half, static_cast<T> (1));
             else
-                unpackForward<T, false> (bRe, bIm, wRe, wIm, outRe, outIm, os, half);
+                unpackForward<T, false> (bRe, bIm, wRe, wIm, outRe, outIm, os, half, static_cast<T> (1));
             return;
         }
 
@@ -377,6 +479,72 @@ struct FFTEngine
 
         // The input has been read completely into A, so the output may be it.
         dftToOutput (m - 1, true, { aRe, aIm }, outRe, outIm, os);
+    }
+
+    /** Whether realToPacked takes FFTW's own real transform for 2^m points.
+        Measured against it, the half-length complex DFT between the two
+        passes is faster as long as the signal fits the first-level cache
+        (up to 16 KB, 4096 floats or 2048 doubles), and slower beyond, where
+        the passes' extra memory traffic costs more than FFTW's real transform
+        (planned with FFTW_ESTIMATE) loses. */
+    static bool realToPackedUsesFftwRealPlan (vDSP_Length m) noexcept
+    {
+        constexpr size_t largestCachedSignalBytes = 16384;
+        return m >= 1 && (size_t { 1 } << m) * sizeof (T) > largestCachedSignalBytes;
+    }
+
+    /** scale·X, packed, from the 2^m values of signal. Up to 16 KB: the
+        signal's pairs into A, the half-length DFT into B, and B unpacked into
+        the caller's spectrum with the scale. Larger: FFTW's real transform
+        into B and one pass that splits its bins, moves the Nyquist bin and
+        applies the scale. The signal is read completely before the spectrum
+        is written, so they may overlap. */
+    void realToPacked (const T* signal, T* re, T* im, vDSP_Length m, T scale) const noexcept
+    {
+        if (m == 0)
+        {
+            re[0] = scale * signal[0];
+            im[0] = 0;
+            return;
+        }
+
+        const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
+        if (realToBinsPlans[m] != nullptr)
+        {
+            const T* in = signal;
+            if (! suitsPlan (signal))
+            {
+                std::memcpy (aRe, signal, 2 * half * sizeof (T));
+                in = aRe;
+            }
+            F::executeRealToBins (realToBinsPlans[m], in, bRe);
+            splitBins (bRe, re, im, half, scale);
+            return;
+        }
+
+        deinterleave (signal, aRe, aIm, half);
+        dft (m - 1, false, aRe, aIm, bRe, bIm);
+        // The unpacking yields 2·X.
+        unpackForward<T, true> (bRe, bIm, twiddleRe + (half - 1), twiddleIm + (half - 1), re, im, 1, half,
+                                static_cast<T> (0.5) * scale);
+    }
+
+    /** scale·s into the 2^m values of signal, s the unscaled inverse sum of
+        the packed spectrum: the spectrum packed into A, its half-length
+        inverse DFT into B, and B interleaved into the signal with the scale.
+        The spectrum is read completely before the signal is written. */
+    void packedToReal (const T* re, const T* im, T* signal, vDSP_Length m, T scale) const noexcept
+    {
+        if (m == 0)
+        {
+            signal[0] = scale * re[0];
+            return;
+        }
+
+        const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
+        packInverse<T, true> (re, im, 1, twiddleRe + (half - 1), twiddleIm + (half - 1), aRe, aIm, half);
+        dft (m - 1, true, aRe, aIm, bRe, bIm);
+        interleave (bRe, bIm, signal, half, scale);
     }
 };
 
@@ -531,4 +699,28 @@ void vDSP_ztoc (const DSPSplitComplex* z, vDSP_Stride iz, DSPComplex* c, vDSP_St
 void vDSP_ztocD (const DSPDoubleSplitComplex* z, vDSP_Stride iz, DSPDoubleComplex* c, vDSP_Stride ic, vDSP_Length n)
 {
     splitToInterleaved<DSPDoubleComplex, double> (z->realp, z->imagp, iz, c, ic, n);
+}
+
+void fftRealToPacked (FFTSetup setup, const float* signal, const DSPSplitComplex* packed, vDSP_Length log2n, float scale)
+{
+    if (covers (setup, log2n))
+        setup->realToPacked (signal, packed->realp, packed->imagp, log2n, scale);
+}
+
+void fftRealToPacked (FFTSetupD setup, const double* signal, const DSPDoubleSplitComplex* packed, vDSP_Length log2n, double scale)
+{
+    if (covers (setup, log2n))
+        setup->realToPacked (signal, packed->realp, packed->imagp, log2n, scale);
+}
+
+void fftPackedToReal (FFTSetup setup, const DSPSplitComplex* packed, float* signal, vDSP_Length log2n, float scale)
+{
+    if (covers (setup, log2n))
+        setup->packedToReal (packed->realp, packed->imagp, signal, log2n, scale);
+}
+
+void fftPackedToReal (FFTSetupD setup, const DSPDoubleSplitComplex* packed, double* signal, vDSP_Length log2n, double scale)
+{
+    if (covers (setup, log2n))
+        setup->packedToReal (packed->realp, packed->imagp, signal, log2n, scale);
 }

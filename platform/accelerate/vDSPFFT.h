@@ -25,9 +25,10 @@
     - Strides are signed element counts and may be any non-zero value.
 
     A set-up made for log2n serves every transform of log2n or less. It owns
-    its FFTW plans (made when it is created) and its scratch memory, and the
-    transforms work through that scratch: the temp argument is accepted for
-    the calling convention and never touched, and may be null.
+    its FFTW plans (made when it is created, for every size it serves) and its
+    scratch memory, and the transforms work through that scratch: the temp
+    argument is accepted for the calling convention and never touched, and
+    may be null.
 
     Threading: creating and destroying set-ups allocates and takes the process-
     wide planner lock: never on the audio thread. The transforms allocate
@@ -71,6 +72,34 @@ void vDSP_fft_zopt (FFTSetup setup, const DSPSplitComplex* a, vDSP_Stride ia, co
                     const DSPSplitComplex* temp, vDSP_Length log2n, FFTDirection direction);
 void vDSP_fft_zoptD (FFTSetupD setup, const DSPDoubleSplitComplex* a, vDSP_Stride ia, const DSPDoubleSplitComplex* c, vDSP_Stride ic,
                      const DSPDoubleSplitComplex* temp, vDSP_Length log2n, FFTDirection direction);
+
+//==============================================================================
+// Straight real transforms: our own addition, with no vDSP counterpart. The
+// signal is N = 2^log2n plain consecutive values (not vDSP_ctoz's pairs), the
+// spectrum is packed as above with unit stride, and both carry a scale, so a
+// caller needs no de-interleave, interleave or scaling pass of its own: each
+// is one pass into the set-up's scratch, FFTW's half-length complex DFT, and
+// one pass out of it that also packs the Nyquist bin and applies the scale.
+// The results are, to the bit, those of vDSP_ctoz, vDSP_fft_zript and a
+// multiplication by scale / 2 (forward), and of vDSP_fft_zropt, vDSP_ztoc and
+// a multiplication by scale (inverse). A forward transform of more than 16 KB
+// of signal runs on FFTW's own real transform instead, which is faster there,
+// and agrees with those steps within rounding. For N = 1 the spectrum is one
+// bin, as above.
+
+/** packed = scale·X (X the plain DFT, without the vDSP factor 2) of the N
+    values of signal. signal is read completely before packed is written, so
+    packed may overlap it. */
+void fftRealToPacked (FFTSetup setup, const float* signal, const DSPSplitComplex* packed, vDSP_Length log2n, float scale);
+void fftRealToPacked (FFTSetupD setup, const double* signal, const DSPDoubleSplitComplex* packed, vDSP_Length log2n,
+                      double scale);
+
+/** signal = scale·s, s the unscaled inverse sum of the packed spectrum
+    (extended by its conjugates). packed is unchanged unless signal overlaps
+    it: it is read completely before signal is written. */
+void fftPackedToReal (FFTSetup setup, const DSPSplitComplex* packed, float* signal, vDSP_Length log2n, float scale);
+void fftPackedToReal (FFTSetupD setup, const DSPDoubleSplitComplex* packed, double* signal, vDSP_Length log2n,
+                      double scale);
 
 //==============================================================================
 // Interleaved <-> split. The interleaved stride counts values of T, not pairs:

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <initializer_list>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -32,6 +34,8 @@ struct Api<float>
     static void zopt (Setup s, const Split* a, vDSP_Stride ia, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zopt (s, a, ia, c, ic, nullptr, log2n, d); }
     static void ctoz (const Interleaved* c, vDSP_Stride ic, const Split* z, vDSP_Stride iz, vDSP_Length n) { vDSP_ctoz (c, ic, z, iz, n); }
     static void ztoc (const Split* z, vDSP_Stride iz, Interleaved* c, vDSP_Stride ic, vDSP_Length n) { vDSP_ztoc (z, iz, c, ic, n); }
+    static void realToPacked (Setup s, const float* x, const Split* z, vDSP_Length log2n, float scale) { fftRealToPacked (s, x, z, log2n, scale); }
+    static void packedToReal (Setup s, const Split* z, float* x, vDSP_Length log2n, float scale) { fftPackedToReal (s, z, x, log2n, scale); }
 };
 
 template <>
@@ -49,6 +53,8 @@ struct Api<double>
     static void zopt (Setup s, const Split* a, vDSP_Stride ia, const Split* c, vDSP_Stride ic, vDSP_Length log2n, FFTDirection d) { vDSP_fft_zoptD (s, a, ia, c, ic, nullptr, log2n, d); }
     static void ctoz (const Interleaved* c, vDSP_Stride ic, const Split* z, vDSP_Stride iz, vDSP_Length n) { vDSP_ctozD (c, ic, z, iz, n); }
     static void ztoc (const Split* z, vDSP_Stride iz, Interleaved* c, vDSP_Stride ic, vDSP_Length n) { vDSP_ztocD (z, iz, c, ic, n); }
+    static void realToPacked (Setup s, const double* x, const Split* z, vDSP_Length log2n, double scale) { fftRealToPacked (s, x, z, log2n, scale); }
+    static void packedToReal (Setup s, const Split* z, double* x, vDSP_Length log2n, double scale) { fftPackedToReal (s, z, x, log2n, scale); }
 };
 
 template <typename T>
@@ -356,6 +362,89 @@ TYPED_TEST (VDSPFFT, ForwardThenInverseRealTransformScalesByTwiceTheLength)
         EXPECT_LT (worst, A::tolerance * 4);
     }
 }
+// The straight real transforms against the vDSP steps they stand for (the
+// de-interleave, the real transform and the scaling): to the bit while the
+// signal fits 16 KB, within rounding for the larger sizes, which run on
+// FFTW's own real transform. Every case also runs with the spectrum on top of
+// the signal (forward) or the signal on top of the spectrum (inverse), and
+// with the signal off FFTW's alignment.
+TYPED_TEST (VDSPFFT, StraightRealTransformsMatchTheVDSPStepsTheyReplace)
+{
+    using T = TypeParam;
+    using A = Api<T>;
+    using Interleaved = typename A::Interleaved;
+    constexpr vDSP_Length largest = sizeof (T) == 4 ? 13 : 12; // 32 KB of signal
+    auto setup = this->makeSetup (largest);
+
+    for (vDSP_Length log2n : std::initializer_list<vDSP_Length> { 0, 1, 2, 3, 6, 10, largest - 1, largest })
+        for (T scale : { T (1), T (2), T (1) / static_cast<T> (size_t { 1 } << log2n), T (0.3) })
+            for (size_t offset : { 0u, 1u })
+            {
+                SCOPED_TRACE (testing::Message() << "log2n " << log2n << " scale " << scale << " offset " << offset);
+                const size_t n = size_t { 1 } << log2n, bins = std::max<size_t> (n / 2, 1);
+                const bool exact = n * sizeof (T) <= 16384;
+                const auto x = testSignal<T> (n, 300 + static_cast<unsigned> (log2n));
+
+                // The vDSP steps.
+                std::vector<T> expectedRe (bins), expectedIm (bins);
+                typename A::Split expected { expectedRe.data(), expectedIm.data() };
+                if (n == 1)
+                    expectedRe[0] = x[0];
+                else
+                    A::ctoz (reinterpret_cast<const Interleaved*> (x.data()), 2, &expected, 1, bins);
+                A::zript (setup.get(), &expected, 1, log2n, kFFTDirection_Forward);
+                for (size_t k = 0; k < bins; ++k)
+                {
+                    expectedRe[k] *= scale / T (2);
+                    expectedIm[k] *= scale / T (2);
+                }
+
+                // Forward, into separate arrays and onto the signal itself.
+                std::vector<T> signal (offset + n + bins);
+                std::copy (x.begin(), x.end(), signal.begin() + static_cast<long> (offset));
+                std::vector<T> re (bins), im (bins);
+                typename A::Split packed { re.data(), im.data() };
+                A::realToPacked (setup.get(), signal.data() + offset, &packed, log2n, scale);
+                typename A::Split onSignal { signal.data() + offset, signal.data() + offset + bins };
+                A::realToPacked (setup.get(), signal.data() + offset, &onSignal, log2n, scale);
+
+                std::vector<LongComplex> wanted, got, gotOnSignal;
+                for (size_t k = 0; k < bins; ++k)
+                {
+                    wanted.emplace_back (expectedRe[k], expectedIm[k]);
+                    got.emplace_back (re[k], im[k]);
+                    gotOnSignal.emplace_back (onSignal.realp[k], onSignal.imagp[k]);
+                }
+                if (exact)
+                    EXPECT_EQ (got, wanted);
+                else
+                    EXPECT_LT (this->relativeError (wanted, got), A::tolerance);
+                EXPECT_EQ (gotOnSignal, got);
+
+                // Inverse: from the vDSP spectrum, against zropt and ztoc.
+                std::vector<T> sumRe (bins), sumIm (bins), wantedSignal (n);
+                typename A::Split sum { sumRe.data(), sumIm.data() };
+                A::zropt (setup.get(), &expected, 1, &sum, 1, log2n, kFFTDirection_Inverse);
+                if (n == 1)
+                    wantedSignal[0] = sumRe[0];
+                else
+                    A::ztoc (&sum, 1, reinterpret_cast<Interleaved*> (wantedSignal.data()), 2, bins);
+                for (auto& v : wantedSignal)
+                    v *= scale;
+
+                std::vector<T> out (offset + n, T (-77));
+                A::packedToReal (setup.get(), &expected, out.data() + offset, log2n, scale);
+                EXPECT_EQ (std::vector<T> (out.begin() + static_cast<long> (offset), out.end()), wantedSignal);
+
+                std::vector<T> spectrumThenRoom (offset + n);
+                std::copy (expectedRe.begin(), expectedRe.end(), spectrumThenRoom.begin() + static_cast<long> (offset));
+                std::copy (expectedIm.begin(), expectedIm.end(), spectrumThenRoom.begin() + static_cast<long> (offset + bins));
+                typename A::Split underSignal { spectrumThenRoom.data() + offset, spectrumThenRoom.data() + offset + bins };
+                A::packedToReal (setup.get(), &underSignal, spectrumThenRoom.data() + offset, log2n, scale);
+                EXPECT_EQ (std::vector<T> (spectrumThenRoom.begin() + static_cast<long> (offset), spectrumThenRoom.end()), wantedSignal);
+            }
+}
+
 // Set-ups made and used on several threads at once: planning goes through the
 // one planner lock, and each thread's transforms use only their own set-up.
 TYPED_TEST (VDSPFFT, SetUpsMayBeCreatedAndUsedOnSeveralThreadsAtOnce)
