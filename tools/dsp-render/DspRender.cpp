@@ -129,6 +129,8 @@ int runDspRender (const std::vector<std::string>& arguments, std::ostream& out, 
     }
 
     noteLinkSwitches (options, err);
+    for (const std::string& note : options.notes)
+        err << "note: " << note << "\n";
     try
     {
         render (options, err, errIsTerminal);

@@ -1,7 +1,9 @@
 #include "RenderOptions.h"
 
+#include "product/ParameterQuantiser.h"
 #include "product/ParameterRangeSpec.h"
 #include "product/ParameterTable.h"
+#include "product/ParameterValueText.h"
 #include "tools/common/NumberText.h"
 
 #include <algorithm>
@@ -69,7 +71,14 @@ std::string parseParameter (const std::string& value, RenderOptions& options)
         return "parameter " + number (static_cast<int> (index)) + " (" + spec.shortId + ") takes " + number (spec.minValue)
                + " to " + number (spec.maxValue) + ", not " + number (plain);
 
-    options.parameters.emplace_back (index, plain);
+    // The plug-in hands its DSP only values at the parameter's resolution and
+    // within its narrower range where it has one: so does the tool.
+    const float quantised = quantiseParameterValue (index, plain);
+    if (quantised != plain)
+        options.notes.push_back ("parameter " + number (static_cast<int> (index)) + " (" + spec.shortId + ") "
+                                 + number (plain) + " is set as " + number (quantised)
+                                 + ", as the plug-in sets it (the parameter's resolution and range)");
+    options.parameters.emplace_back (index, quantised);
     return {};
 }
 
@@ -171,6 +180,14 @@ std::string padded (std::string text, std::size_t width)
         text.append (width - text.size(), ' ');
     return text;
 }
+
+/** The default as a host shows it, padded for the link-switch mark after it. */
+std::string defaultText (const ParameterDescriptor& d)
+{
+    const auto index = static_cast<std::uint32_t> (d.index);
+    const std::string text = ParameterValueText::hostText (index, quantiseParameterValue (index, d.defaultValue));
+    return d.linkMap.empty() ? text : padded (text, 12);
+}
 } // namespace
 
 ParsedCommandLine parseRenderCommandLine (const std::vector<std::string>& arguments)
@@ -215,8 +232,9 @@ std::string renderHelp()
            "\n"
            "options:\n"
            "  --param <index or id>=<value>  a parameter's plain value (dB, %, Hz, mode\n"
-           "                                 number, switch 0/1), e.g. --param sw=150;\n"
-           "                                 repeat for more; --list shows them all\n"
+           "                                 number, switch 0/1), e.g. --param sw=150,\n"
+           "                                 snapped to its resolution as the plug-in\n"
+           "                                 does; repeat for more; --list shows them all\n"
            "  --bits 16|24|32                output samples: 16- or 24-bit integer, or\n"
            "                                 32-bit float (WAV only); default 32 for WAV,\n"
            "                                 24 for FLAC\n"
@@ -228,14 +246,15 @@ std::string renderHelp()
 
 std::string renderParameterListing()
 {
-    std::string text = "index  id     name                       min      max      default\n";
+    std::string text = "index  id     name                       min      max      default  shows\n";
     std::string links;
     for (const ParameterDescriptor& d : kParameterDescriptors)
     {
         const bool isLinkSwitch = ! d.linkMap.empty();
         text += padded (number (d.index), 5) + "  " + padded (d.shortIds.front(), 5) + "  " + padded (d.name, 25) + "  "
                 + padded (number (d.minValue), 7) + "  " + padded (number (d.maxValue), 7) + "  "
-                + padded (number (d.defaultValue), 7) + (isLinkSwitch ? "  link switch" : "") + "\n";
+                + padded (number (d.defaultValue), 7) + "  " + defaultText (d)
+                + (isLinkSwitch ? "  link switch" : "") + "\n";
         if (! isLinkSwitch)
             continue;
 

@@ -6,9 +6,10 @@
 #include <vector>
 
 /** What lumenfold-dsp-render is asked to do, read from its command line.
-    Parameter values are plain (dB, %, Hz, mode numbers, switches 0/1) and
-    already checked against their parameter's range. Numbers are read in the
-    "C" locale whatever the environment says. */
+    Parameter values are plain (dB, %, Hz, mode numbers, switches 0/1),
+    checked against their parameter's range and quantised as the plug-in
+    quantises every value it hands its DSP, so a value behaves as it would in
+    a host. Numbers are read in the "C" locale whatever the environment says. */
 struct RenderOptions
 {
     /** The output file's container, taken from its name's extension. */
@@ -38,7 +39,8 @@ struct RenderOptions
     static constexpr std::uint32_t largestBlockSize = 1u << 20;
 
     Action action = Action::render;
-    std::vector<std::pair<unsigned, float>> parameters; // index, plain value; in command-line order
+    std::vector<std::pair<unsigned, float>> parameters; // index, quantised plain value; in command-line order
+    std::vector<std::string> notes;                     // for people: values the quantiser moved
     std::uint32_t blockSize = defaultBlockSize;         // frames per processing block
     std::string inputPath, outputPath;
     FileFormat fileFormat = FileFormat::wav;
@@ -67,6 +69,6 @@ std::string renderUsage();
 std::string renderHelp();
 
 /** The parameter table for --list: index, identifier, name, range and
-    default of every parameter, with the link switches marked as switches that
-    only couple controls. */
+    default of every parameter with the default's text as a host shows it, the
+    link switches marked as switches that only couple controls. */
 std::string renderParameterListing();

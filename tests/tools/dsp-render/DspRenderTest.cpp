@@ -118,6 +118,7 @@ TEST_F (DspRenderTest, InputAndOutputGainsScaleWhatTheChainReturns)
         { { "--param", "ppig=6" }, std::pow (10.0f, 6.0f / 20.0f) },
         { { "--param", "31=-12", "--param", "ppog=12" }, 1.0f },
         { { "--param", "31=-30", "--param", "32=-30" }, std::pow (10.0f, -60.0f / 20.0f) },
+        { { "--param", "32=-6.04" }, std::pow (10.0f, -6.0f / 20.0f) }, // the plug-in's 0.1 dB step
     };
     for (const auto& [options, gain] : cases)
     {
@@ -131,6 +132,7 @@ TEST_F (DspRenderTest, InputAndOutputGainsScaleWhatTheChainReturns)
         ASSERT_EQ (result.channels[0].size(), signal[0].size());
         EXPECT_LE (largestDifference (result.channels, signal, gain), 1.0e-6f);
     }
+    EXPECT_TRUE (errSays ("note: parameter 32 (ppog) -6.04 is set as -6")) << err.str();
 }
 
 TEST_F (DspRenderTest, ChainParametersActAndTheLinkSwitchesOnlyGetANote)

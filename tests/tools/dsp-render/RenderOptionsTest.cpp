@@ -106,6 +106,22 @@ TEST (RenderOptions, BadCommandLinesSayWhatIsWrong)
     }
 }
 
+TEST (RenderOptions, ParameterValuesAreQuantisedAsThePluginQuantisesThem)
+{
+    const ParsedCommandLine parsed = parseRenderCommandLine (
+        words ("--param mbf=1005 --param mbf=995 --param sw=100.5 --param 19=-10.5 --param mtrl=15000 --param mg=-3.14 "
+               "--param ppig=1.5 in.wav out.wav"));
+    ASSERT_EQ (parsed.error, "");
+    EXPECT_EQ (parsed.options.parameters, (std::vector<std::pair<unsigned, float>> {
+                                              { 12, 1010.0f }, { 12, 995.0f }, { 9, 101.0f }, { 19, -11.0f },
+                                              { 22, 12000.0f }, { 1, -3.1f }, { 31, 1.5f } }));
+    // One note per moved value, naming what was given and what is used.
+    ASSERT_EQ (parsed.options.notes.size(), 5u);
+    EXPECT_EQ (parsed.options.notes[0],
+               "parameter 12 (mbf) 1005 is set as 1010, as the plug-in sets it (the parameter's resolution and range)");
+    EXPECT_NE (parsed.options.notes[3].find ("(mtrl) 15000 is set as 12000"), std::string::npos);
+}
+
 TEST (RenderOptions, ParametersAreFoundByIndexAndEveryShortIdentifier)
 {
     unsigned index = 99;
@@ -126,6 +142,15 @@ TEST (RenderOptions, TheListingMarksTheLinkSwitchesAndWhatTheyCouple)
         if (line.find ("link switch") != std::string::npos)
             linkRows.push_back (line.substr (0, 5));
     EXPECT_EQ (linkRows, (std::vector<std::string> { "18   ", "21   " }));
+
+    // Each default as a host shows it.
+    for (const char* row : { "1      mg     Mid Gain                   -96      12       0        0.0 dB\n",
+                             "10     swm    Stereo Width Mode          0        5        0        Standard\n",
+                             "12     mbf    Mono Below Freq            4        24000    4        Off\n",
+                             "18     apl    Advanced Pan Link          0        1        0        Off           link switch\n",
+                             "23     mtrh   Mid Tilt Range High        10       24000    20000    20.0 kHz\n",
+                             "32     ppog   Postprocess Output Gain    -30      30       0        0.0\n" })
+        EXPECT_NE (listing.find (row), std::string::npos) << row;
 
     EXPECT_NE (listing.find ("18 (Advanced Pan Link): Mid Pan -> Side Pan"), std::string::npos);
     EXPECT_NE (listing.find ("21 (Advanced Tilt Link): Mid Tilt Loudness Mode -> Side Tilt Loudness Mode"),
