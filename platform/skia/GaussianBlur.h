@@ -1,0 +1,22 @@
+#pragma once
+
+/** Internal to the drawing layer: the Gaussian blur of an 8-bit coverage (or
+    alpha) plane, which Cairo lacks. Used for blur mask filters and for the
+    drop-shadow image filter. */
+
+#include <cstdint>
+
+namespace skia_blur
+{
+/** How far (in pixels) a blur of this sigma reaches: pad an area by this much
+    on each side so nothing that the blur spreads is cut off. */
+int reachForSigma (double sigma) noexcept;
+
+/** Blurs the plane in place, separably, with standard deviations in pixels
+    along x and y (0 leaves that axis alone). Pixels outside the plane count as
+    0. Sigmas of 2 and more use three box passes per axis, whose combined
+    kernel matches the Gaussian to within a few percent (the box widths of the
+    SVG filter effects specification); smaller sigmas use the sampled Gaussian
+    kernel itself. Allocates a scratch plane. */
+void blurPlane (std::uint8_t* pixels, int width, int height, int rowBytes, double sigmaX, double sigmaY);
+} // namespace skia_blur
