@@ -12,24 +12,23 @@ constexpr double boxThreshold = 2.0;
 
 
 /** A box filter of width d whose window for output i covers inputs
-    [i − left, i − left + d − 1], zero outside. */
-void boxLine (const float* in, float* out, int n, int d, int left)
+    [i − left, i − left + d − 1], zero outside. `padded` holds n + 2d values. */
+void boxLine (const float* in, float* out, int n, int d, int left, float* padded)
 {
+    // Zeros on both sides spare the running sum any bounds test.
+    std::fill (padded, padded + d, 0.0f);
+    std::copy (in, in + n, padded + d);
+    std::fill (padded + d + n, padded + n + 2 * d, 0.0f);
+
     const float scale = 1.0f / static_cast<float> (d);
-    double sum = 0.0;
-    // Prime the window for i = 0: inputs −left … d − 1 − left.
-    for (int j = -left; j < d - left; ++j)
-        if (j >= 0 && j < n)
-            sum += in[j];
+    const float* first = padded + d - left; // input i − left lives at first[i]
+    float sum = 0.0f;
+    for (int j = 0; j < d; ++j)
+        sum += first[j];
     for (int i = 0; i < n; ++i)
     {
-        out[i] = static_cast<float> (sum) * scale;
-        const int leaving = i - left;
-        const int entering = i - left + d;
-        if (leaving >= 0 && leaving < n)
-            sum -= in[leaving];
-        if (entering >= 0 && entering < n)
-            sum += in[entering];
+        out[i] = sum * scale;
+        sum += first[i + d] - first[i];
     }
 }
 
@@ -77,7 +76,12 @@ public:
             kernel = gaussianKernel (sigma);
     }
 
-    void run (float* line, float* scratch, int n) const
+    /** The longest padding a box pass needs beyond the line's length. */
+    int padding() const noexcept { return 2 * (boxWidth + 1); }
+
+    /** Blurs one line of n values in place, through `scratch` (n values) and
+        `padded` (n + padding() values). */
+    void run (float* line, float* scratch, float* padded, int n) const
     {
         if (! kernel.empty())
         {
@@ -89,18 +93,27 @@ public:
         if (d % 2 == 1)
         {
             // Three centred boxes of width d.
-            boxLine (line, scratch, n, d, d / 2);
-            boxLine (scratch, line, n, d, d / 2);
-            boxLine (line, scratch, n, d, d / 2);
+            boxLine (line, scratch, n, d, d / 2, padded);
+            boxLine (scratch, line, n, d, d / 2, padded);
+            boxLine (line, scratch, n, d, d / 2, padded);
         }
         else
         {
             // Two boxes of width d offset by half a pixel each way, then one centred box of width d + 1.
-            boxLine (line, scratch, n, d, d / 2);
-            boxLine (scratch, line, n, d, d / 2 - 1);
-            boxLine (line, scratch, n, d + 1, d / 2);
+            boxLine (line, scratch, n, d, d / 2, padded);
+            boxLine (scratch, line, n, d, d / 2 - 1, padded);
+            boxLine (line, scratch, n, d + 1, d / 2, padded);
         }
         std::copy (scratch, scratch + n, line);
+    }
+
+    /** Blurs every row of a rows × n plane. */
+    void runRows (float* plane, int rows, int n) const
+    {
+        std::vector<float> scratch (static_cast<std::size_t> (n));
+        std::vector<float> padded (static_cast<std::size_t> (n + padding()));
+        for (int r = 0; r < rows; ++r)
+            run (plane + static_cast<std::size_t> (r) * n, scratch.data(), padded.data(), n);
     }
 
 private:
@@ -121,38 +134,29 @@ void blurPlane (std::uint8_t* pixels, int width, int height, int rowBytes, doubl
     if (width <= 0 || height <= 0 || ! (sigmaX > 0.0 || sigmaY > 0.0))
         return;
 
-    std::vector<float> plane (static_cast<std::size_t> (width) * static_cast<std::size_t> (height));
+    // Rows are blurred along x; then the plane is transposed so that its
+    // columns are blurred as rows too, in order in memory.
+    const std::size_t count = static_cast<std::size_t> (width) * static_cast<std::size_t> (height);
+    std::vector<float> plane (count);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             plane[static_cast<std::size_t> (y) * width + x] = pixels[static_cast<std::size_t> (y) * rowBytes + x];
 
-    std::vector<float> line (static_cast<std::size_t> (std::max (width, height)));
-    std::vector<float> scratch (line.size());
-
     if (sigmaX > 0.0)
-    {
-        const LineBlur blur (sigmaX);
-        for (int y = 0; y < height; ++y)
-            blur.run (plane.data() + static_cast<std::size_t> (y) * width, scratch.data(), width);
-    }
+        LineBlur (sigmaX).runRows (plane.data(), height, width);
+
+    std::vector<float> transposed (count);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            transposed[static_cast<std::size_t> (x) * height + y] = plane[static_cast<std::size_t> (y) * width + x];
 
     if (sigmaY > 0.0)
-    {
-        const LineBlur blur (sigmaY);
-        for (int x = 0; x < width; ++x)
-        {
-            for (int y = 0; y < height; ++y)
-                line[static_cast<std::size_t> (y)] = plane[static_cast<std::size_t> (y) * width + x];
-            blur.run (line.data(), scratch.data(), height);
-            for (int y = 0; y < height; ++y)
-                plane[static_cast<std::size_t> (y) * width + x] = line[static_cast<std::size_t> (y)];
-        }
-    }
+        LineBlur (sigmaY).runRows (transposed.data(), width, height);
 
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
         {
-            const float v = plane[static_cast<std::size_t> (y) * width + x];
+            const float v = transposed[static_cast<std::size_t> (x) * height + y];
             pixels[static_cast<std::size_t> (y) * rowBytes + x] = static_cast<std::uint8_t> (std::clamp (v + 0.5f, 0.0f, 255.0f));
         }
 }

@@ -133,9 +133,15 @@ void swapRedAndBlue (std::uint8_t* pixels, std::size_t rowBytes, const SkIRect& 
 {
     for (int y = area.fTop; y < area.fBottom; ++y)
     {
-        std::uint8_t* p = pixels + static_cast<std::size_t> (y) * rowBytes + static_cast<std::size_t> (area.fLeft) * 4;
-        for (int x = area.fLeft; x < area.fRight; ++x, p += 4)
-            std::swap (p[0], p[2]);
+        std::uint8_t* row = pixels + static_cast<std::size_t> (y) * rowBytes + static_cast<std::size_t> (area.fLeft) * 4;
+        for (int x = 0; x < area.width(); ++x)
+        {
+            // Whole words (bytes 0 and 2 trade places), which the compiler vectorises.
+            std::uint32_t v;
+            std::memcpy (&v, row + static_cast<std::size_t> (x) * 4, 4);
+            v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            std::memcpy (row + static_cast<std::size_t> (x) * 4, &v, 4);
+        }
     }
 }
 } // namespace
