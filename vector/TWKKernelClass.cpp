@@ -2,6 +2,9 @@
 
 #include "vector/TWKCPUDetect.h"
 #include "vector/kernels/TWKAVX.h"
+#include "vector/kernels/TWKAVX2FMA.h"
+#include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKForwardedKernels.h"
 #include "vector/kernels/TWKSSE41.h"
 
 namespace
@@ -31,10 +34,11 @@ struct KernelClassEntry
 // Best first; each class needs a superset of what the ones below it need, so
 // the first row whose needs are met is the selection table's class, and
 // falling down the list never picks a class the processor cannot run.
-// Building a class means filling its two functions here (and its include).
+// Building a class means filling its two functions here (and its include);
+// it becomes selectable once TWKForwardedKernels.cpp lists none of its slots.
 constexpr KernelClassEntry kKernelClasses[] = {
-    { TWKKernelClass::AVX512F, "TWKAVX512F", 9, true, nullptr, nullptr },
-    { TWKKernelClass::AVX2FMA, "TWKAVX2FMA", 8, true, nullptr, nullptr },
+    { TWKKernelClass::AVX512F, "TWKAVX512F", 9, true, &create<TWKAVX512F>, &isInstance<TWKAVX512F> },
+    { TWKKernelClass::AVX2FMA, "TWKAVX2FMA", 8, true, &create<TWKAVX2FMA>, &isInstance<TWKAVX2FMA> },
     { TWKKernelClass::AVXFMA, "TWKAVXFMA", 7, true, nullptr, nullptr },
     { TWKKernelClass::AVX, "TWKAVX", 7, false, &create<TWKAVX>, &isInstance<TWKAVX> },
     { TWKKernelClass::SSE41, "TWKSSE41", 5, false, &create<TWKSSE41>, &isInstance<TWKSSE41> },
@@ -69,13 +73,18 @@ bool vTWK_isKernelClassBuilt (TWKKernelClass kernelClass) noexcept
     return entry != nullptr && entry->create != nullptr;
 }
 
-TWKKernelClass vTWK_builtKernelClass (TWKKernelClass wanted) noexcept
+bool vTWK_isKernelClassComplete (TWKKernelClass kernelClass) noexcept
+{
+    return vTWK_isKernelClassBuilt (kernelClass) && ! vTWK_kernelClassForwardsSlots (kernelClass);
+}
+
+TWKKernelClass vTWK_selectableKernelClass (TWKKernelClass wanted) noexcept
 {
     bool atOrBelowWanted = false;
     for (const KernelClassEntry& entry : kKernelClasses)
     {
         atOrBelowWanted = atOrBelowWanted || entry.kernelClass == wanted;
-        if (atOrBelowWanted && entry.create != nullptr)
+        if (atOrBelowWanted && vTWK_isKernelClassComplete (entry.kernelClass))
             return entry.kernelClass;
     }
     return TWKKernelClass::none;

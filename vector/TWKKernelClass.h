@@ -29,13 +29,17 @@ TWKKernelClass vTWK_selectKernelClass (int level, bool useFMA) noexcept;
     names and reports. */
 const char* vTWK_kernelClassName (TWKKernelClass kernelClass) noexcept;
 
-/** Whether this build contains the class's kernels. */
+/** Whether this build can create objects of the class (tests, benchmarks). */
 bool vTWK_isKernelClassBuilt (TWKKernelClass kernelClass) noexcept;
 
-/** The best built class that runs wherever `wanted` runs: `wanted` itself
-    once it is built, else the next class down whose needs are a subset
+/** Whether the class is built and runs a kernel of its own in every slot;
+    only complete classes are selected at load. */
+bool vTWK_isKernelClassComplete (TWKKernelClass kernelClass) noexcept;
+
+/** The best complete class that runs wherever `wanted` runs: `wanted` itself
+    once it is complete, else the next class down whose needs are a subset
     (AVX512F → AVX2FMA → AVXFMA → AVX → SSE41). none for none. */
-TWKKernelClass vTWK_builtKernelClass (TWKKernelClass wanted) noexcept;
+TWKKernelClass vTWK_selectableKernelClass (TWKKernelClass wanted) noexcept;
 
 /** Whether this processor can run the class (by the detected level and
     FMA3), built or not. */

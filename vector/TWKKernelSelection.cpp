@@ -22,9 +22,9 @@ void recordLoadError (const char* text)
 
 TWKSIMD* newKernelFor (int level, bool useFMA)
 {
-    // Until every class is built, the table's class may stand in for the
-    // best built class that runs wherever it runs.
-    return vTWK_createKernel (vTWK_builtKernelClass (vTWK_selectKernelClass (level, useFMA))).release();
+    // Until every class is complete, the best complete class that runs
+    // wherever the table's class runs stands in for it.
+    return vTWK_createKernel (vTWK_selectableKernelClass (vTWK_selectKernelClass (level, useFMA))).release();
 }
 
 bool processorHasFMA3()

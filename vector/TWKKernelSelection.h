@@ -8,7 +8,7 @@ class TWKSIMD;
 
 /** The one kernel object of the process, chosen during the library's static
     initialisation for this processor (its level and FMA3, by the selection
-    table of TWKKernelClass.h, falling back to the best built class), and
+    table of TWKKernelClass.h, falling back to the best complete class), and
     deleted at process exit.
 
     Empty only when the processor is below SSE4.1: then vTWK_isUsable() is

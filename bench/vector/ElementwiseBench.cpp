@@ -1,6 +1,8 @@
 // Elementwise kernels of every kernel class this processor can run, from 64
-// to 65536 elements on aligned arrays, in elements per second.
-// Names read <kernel><<type>>/<class>/<n>.
+// to 65536 elements on aligned arrays, and once on arrays far larger than the
+// caches (where memory bandwidth, not the class, should set the pace), in
+// elements per second. Names read <kernel><<type>>/<class>/<n>; the program
+// ends with each class's speed relative to TWKSSE41 (VectorBenchMain.cpp).
 #include "bench/vector/KernelClassBench.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@ namespace
 {
 constexpr std::int64_t kMinLength = 64;
 constexpr std::int64_t kMaxLength = 65536;
+constexpr std::int64_t kDramLength = std::int64_t (1) << 24;  // 64 MB of floats per array
 constexpr std::size_t kBufferAlignment = 64;
 
 /** An array aligned for every kernel class, filled with values in [0.25, 0.75). */
@@ -112,7 +115,7 @@ const bool registered = [] {
     };
     for (const Entry& entry : entries)
         for (benchmark::internal::Benchmark* b : registerForEveryKernelClass (entry.name, entry.run))
-            b->RangeMultiplier (4)->Range (kMinLength, kMaxLength);
+            b->RangeMultiplier (4)->Range (kMinLength, kMaxLength)->Arg (kDramLength);
     return true;
 }();
 } // namespace

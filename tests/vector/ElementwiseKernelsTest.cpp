@@ -5,6 +5,7 @@
 // elements fails the guard check, and under AddressSanitizer reading there
 // fails too.
 #include "tests/support/KernelClassTest.h"
+#include "tests/support/PageGuardedArray.h"
 #include "vector/TWKDenormals.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <xmmintrin.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -35,6 +37,7 @@
 namespace
 {
 constexpr unsigned kMaxLength = 70;
+constexpr unsigned kLongLength = 1021;
 constexpr std::size_t kLeadingGuardBytes = 64;
 constexpr std::size_t kTrailingGuardBytes = 64;
 constexpr unsigned char kGuardByte = 0xA5;
@@ -107,9 +110,35 @@ bool matches (T expected, T actual, bool nanBitsExact)
     return sameBits (expected, actual);
 }
 
+/** Every length up to kMaxLength (0, 1, and B - 1, B, B + 1 and 2B + 3 of
+    every block up to 32 elements), then a long odd one. */
+std::vector<unsigned> testLengths()
+{
+    std::vector<unsigned> lengths;
+    for (unsigned n = 0; n <= kMaxLength; ++n)
+        lengths.push_back (n);
+    lengths.push_back (kLongLength);
+    return lengths;
+}
+
+/** A NaN with a payload, quiet or signalling, with the sign bit given. */
+template <typename T>
+T nanWithPayload (bool quiet, bool negative)
+{
+    const std::uint64_t payload = quiet ? 0x12345 : 1;
+    std::uint64_t bits = 0;
+    if constexpr (sizeof (T) == 4)
+        bits = 0x7F800000u | (quiet ? 0x400000u : 0u) | payload | (negative ? 0x80000000u : 0u);
+    else
+        bits = 0x7FF0000000000000u | (quiet ? 0x8000000000000u : 0u) | payload | (negative ? 0x8000000000000000u : 0u);
+    T value;
+    std::memcpy (&value, &bits, sizeof (T));
+    return value;
+}
+
 /** Values spread over sign and magnitude, with specials at every eighth
-    element: signed zeros, infinities, NaN, subnormals and values whose
-    products underflow. */
+    element: signed zeros, infinities, NaN (also with payloads, quiet and
+    signalling), subnormals and values whose products underflow. */
 template <typename T>
 std::vector<T> testValues (unsigned n, unsigned seed)
 {
@@ -125,11 +154,13 @@ std::vector<T> testValues (unsigned n, unsigned seed)
     {
         using Limits = std::numeric_limits<T>;
         const T specials[] = { T (0), -T (0), Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(),
-                               Limits::denorm_min() * T (5), -Limits::min() / T (3), Limits::min() * T (3) };
+                               Limits::denorm_min() * T (5), -Limits::min() / T (3), Limits::min() * T (3),
+                               nanWithPayload<T> (true, true), nanWithPayload<T> (false, false) };
+        constexpr unsigned numSpecials = sizeof (specials) / sizeof (specials[0]);
         std::uniform_real_distribution<double> mantissa (1.0, 2.0);
         std::uniform_int_distribution<int> exponent (-20, 20);
         for (unsigned i = 0; i < n; ++i)
-            values[i] = rng() % 8 == 0 ? specials[rng() % 8] : static_cast<T> ((rng() % 2 ? -1.0 : 1.0) * std::ldexp (mantissa (rng), exponent (rng)));
+            values[i] = rng() % 8 == 0 ? specials[rng() % numSpecials] : static_cast<T> ((rng() % 2 ? -1.0 : 1.0) * std::ldexp (mantissa (rng), exponent (rng)));
     }
     return values;
 }
@@ -171,80 +202,144 @@ T absModel (T a) { return withBits (a, ~signBit<T>(), 0); }
 template <typename T>
 T negModel (T a) { return withBits (a, ~std::uint64_t (0), signBit<T>()); }
 
-/** The kernels of the classes without fused multiply-add (TWKSSE41, TWKAVX):
-    the orders each documents, and blocks of the same number of vectors in
-    both, so `lanes` (elements of T per vector) sizes them. */
+/** A kernel's main block in elements, per class and element type; 0 where
+    the suite has no model of that class's kernel yet. */
+struct Blocks
+{
+    unsigned sse41Float, sse41Double, avxFloat, avxDouble, avx2Float, avx2Double, avx512Float, avx512Double;
+
+    template <typename T>
+    unsigned of (TWKKernelClass kernelClass) const
+    {
+        const bool isFloat = sizeof (T) == 4;
+        switch (kernelClass)
+        {
+            case TWKKernelClass::SSE41: return isFloat ? sse41Float : sse41Double;
+            case TWKKernelClass::AVX: return isFloat ? avxFloat : avxDouble;
+            case TWKKernelClass::AVX2FMA: return isFloat ? avx2Float : avx2Double;
+            case TWKKernelClass::AVX512F: return isFloat ? avx512Float : avx512Double;
+            default: return 0;
+        }
+    }
+};
+
+/** A plain loop in a class: modelled, without blocks. */
+constexpr unsigned kPlainLoop = ~0u;
+
+/** Kernels of one element type with their blocks in each modelled class. */
 template <typename T>
-std::vector<ElementwiseCase<T>> unfusedCases (unsigned lanes)
+struct KernelRow
+{
+    Blocks blocks;
+    ElementwiseCase<T> kernel;
+};
+
+template <typename T>
+T dazInput (T x)
+{
+    // The kernels' rounding instructions read a subnormal as zero under DAZ;
+    // the standard library's floor and trunc may not.
+    constexpr unsigned kDenormalsAreZero = 0x40;
+    if ((_mm_getcsr() & kDenormalsAreZero) != 0 && std::fpclassify (x) == FP_SUBNORMAL)
+        return std::signbit (x) ? -T (0) : T (0);
+    return x;
+}
+
+template <typename T>
+std::vector<KernelRow<T>> kernelRows()
 {
     using In = const T* const*;
-    const bool isFloat = std::is_same<T, float>::value;
-    const auto blockOf = [isFloat, lanes] (unsigned floatVectors, unsigned doubleVectors) { return (isFloat ? floatVectors : doubleVectors) * lanes; };
-    const T s = T (0.7), s1 = T (1.3), s2 = T (-0.45), x = T (2.5);
+    const T s = T (0.7), s1 = T (1.3), s2 = T (-0.45), x = T (2.5), nanFill = nanWithPayload<T> (true, true);
+    const Blocks oneVector { 4, 2, 8, 4, 8, 4, 16, 8 }, oneNarrowVector { 4, 2, 8, 4, 8, 4, 8, 4 };
+    const Blocks unfusedOneVector { 4, 2, 8, 4, 0, 0, 0, 0 }, unfusedTwoVectors { 8, 4, 16, 8, 0, 0, 0, 0 };
+    const Blocks plain { kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop };
+    const Blocks unfusedPlain { kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, 0, 0, 0, 0 };
 
     return {
-        { "vAdd in place", 2, 1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } },
-        { "vAdd", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } },
-        { "vSub", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSub (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] - v[1]; } },
-        { "vMul in place", 2, 1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } },
-        { "vMul", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } },
-        { "vDiv", 2, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vDiv (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] / v[1]; } },
-        { "vsAdd", 1, -1, blockOf (2, 4), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsAdd (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] + s; } },
-        { "vsMul", 1, -1, blockOf (4, 4), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMul (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] * s; } },
-        { "vsDiv", 1, -1, blockOf (1, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsDiv (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] / s; } },
-        { "svDiv", 1, -1, blockOf (1, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.svDiv (s, in[0], out, n); }, [s] (const T* v, bool) { return s / v[0]; } },
-        { "vRec", 1, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vRec (in[0], out, n); }, [] (const T* v, bool) { return T (1) / v[0]; } },
-        { "vSq in place", 1, 0, blockOf (1, 1), false, [] (const TWKSIMD& k, In, T* out, unsigned n) { k.vSq (out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } },
-        { "vSq", 1, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSq (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } },
-        { "vAbs", 1, -1, blockOf (1, 1), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAbs (in[0], out, n); }, [] (const T* v, bool) { return absModel (v[0]); } },
-        { "vNeg", 1, -1, blockOf (1, 1), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vNeg (in[0], out, n); }, [] (const T* v, bool) { return negModel (v[0]); } },
-        { "vCopySign", 2, -1, blockOf (1, 1), true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCopySign (in[0], in[1], out, n); },
-          [] (const T* v, bool) { return withBits (absModel (v[0]), ~std::uint64_t (0), std::signbit (v[1]) ? signBit<T>() : 0); } },
-        { "vMulAdd", 3, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulAdd (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) + v[2]; } },
-        { "vMulSub", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulSub (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) - v[2]; } },
-        { "vAddMul", 3, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAddMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] + v[1]) * v[2]; } },
-        { "vSubMul", 3, -1, blockOf (2, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] - v[1]) * v[2]; } },
-        { "vMulMul", 3, -1, blockOf (2, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) * v[2]; } },
-        { "vMulMulAdd", 4, -1, blockOf (1, 1), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulAdd (in[0], in[1], in[2], in[3], out, n); },
-          [] (const T* v, bool) { return (v[0] * v[1]) + (v[2] * v[3]); } },
-        { "vMulMulSub", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulSub (in[0], in[1], in[2], in[3], out, n); },
-          [] (const T* v, bool) { return (v[0] * v[1]) - (v[2] * v[3]); } },
-        { "vSubsMul", 2, -1, blockOf (1, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubsMul (in[0], in[1], s, out, n); }, [s] (const T* v, bool) { return (v[0] - v[1]) * s; } },
-        { "vsMulAdd", 2, -1, blockOf (2, 1), false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulAdd (in[0], s, in[1], out, n); }, [s] (const T* v, bool) { return (v[0] * s) + v[1]; } },
-        { "vsMulsAdd", 1, -1, blockOf (1, 1), false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsAdd (in[0], s1, s2, out, n); },
-          [s1, s2] (const T* v, bool) { return (v[0] * s1) + s2; } },
-        { "vsMulsMulAdd", 2, -1, blockOf (1, 1), false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsMulAdd (in[0], s1, in[1], s2, out, n); },
-          [s1, s2] (const T* v, bool) { return (v[0] * s1) + (v[1] * s2); } },
-        { "vCrossfade", 3, -1, blockOf (2, 2), false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCrossfade (in[0], in[1], in[2], out, n); },
-          [] (const T* v, bool inBlock) { return inBlock ? ((v[0] * v[2]) + v[1]) - (v[1] * v[2]) : ((v[2] * v[0]) - (v[2] * v[1])) + v[1]; } },
-        { "vFill", 0, -1, blockOf (1, 1), true, [x] (const TWKSIMD& k, In, T* out, unsigned n) { k.vFill (out, x, n); }, [x] (const T*, bool) { return x; } },
-        { "vClr", 0, -1, 0, true, [] (const TWKSIMD& k, In, T* out, unsigned n) { k.vClr (out, n); }, [] (const T*, bool) { return T (0); } },
+        { oneVector, { "vAdd in place", 2, 1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } } },
+        { oneVector, { "vAdd", 2, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } } },
+        { oneVector, { "vSub", 2, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSub (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] - v[1]; } } },
+        { oneVector, { "vMul in place", 2, 1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } } },
+        { oneVector, { "vMul", 2, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMul (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] * v[1]; } } },
+        { oneNarrowVector, { "vDiv", 2, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vDiv (in[0], in[1], out, n); }, [] (const T* v, bool) { return v[0] / v[1]; } } },
+        { { 8, 8, 16, 16, 16, 16, 32, 16 }, { "vsAdd", 1, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsAdd (in[0], s, out, n); }, [s] (const T* v, bool) { return s + v[0]; } } },
+        { { 16, 8, 32, 16, 32, 16, 32, 32 }, { "vsMul", 1, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMul (in[0], s, out, n); }, [s] (const T* v, bool) { return s * v[0]; } } },
+        { oneVector, { "vsDiv", 1, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsDiv (in[0], s, out, n); }, [s] (const T* v, bool) { return v[0] / s; } } },
+        { { 4, 2, 8, 4, 8, 4, 16, 4 }, { "svDiv", 1, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.svDiv (s, in[0], out, n); }, [s] (const T* v, bool) { return s / v[0]; } } },
+        { { 4, 2, 8, 4, 8, 4, 16, 4 }, { "vRec", 1, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vRec (in[0], out, n); }, [] (const T* v, bool) { return T (1) / v[0]; } } },
+        { oneVector, { "vSq in place", 1, 0, 0, false, [] (const TWKSIMD& k, In, T* out, unsigned n) { k.vSq (out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } } },
+        { oneVector, { "vSq", 1, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSq (in[0], out, n); }, [] (const T* v, bool) { return v[0] * v[0]; } } },
+        { oneNarrowVector, { "vAbs", 1, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAbs (in[0], out, n); }, [] (const T* v, bool) { return absModel (v[0]); } } },
+        { oneNarrowVector, { "vNeg", 1, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vNeg (in[0], out, n); }, [] (const T* v, bool) { return negModel (v[0]); } } },
+        { oneNarrowVector, { "vFloor", 1, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vFloor (in[0], out, n); }, [] (const T* v, bool) { return std::floor (dazInput (v[0])); } } },
+        { oneNarrowVector, { "vFrac", 1, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vFrac (in[0], out, n); },
+                             [] (const T* v, bool) { const T a = dazInput (v[0]); return a - std::trunc (a); } } },
+        { oneVector, { "vFill", 0, -1, 0, true, [x] (const TWKSIMD& k, In, T* out, unsigned n) { k.vFill (out, x, n); }, [x] (const T*, bool) { return x; } } },
+        { oneVector, { "vFill with a NaN", 0, -1, 0, true, [nanFill] (const TWKSIMD& k, In, T* out, unsigned n) { k.vFill (out, nanFill, n); }, [nanFill] (const T*, bool) { return nanFill; } } },
+        { plain, { "vClr", 0, -1, 0, true, [] (const TWKSIMD& k, In, T* out, unsigned n) { k.vClr (out, n); }, [] (const T*, bool) { return T (0); } } },
+        // Crossfade: separately rounded in TWKSSE41; fused, in two orders, in the wide classes.
+        { unfusedTwoVectors, { "vCrossfade", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCrossfade (in[0], in[1], in[2], out, n); },
+                                  [] (const T* v, bool inBlock) { return inBlock ? ((v[0] * v[2]) + v[1]) - (v[1] * v[2]) : ((v[2] * v[0]) - (v[2] * v[1])) + v[1]; } } },
+        { { 0, 0, 0, 0, 16, 8, 16, 8 }, { "vCrossfade (fused)", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCrossfade (in[0], in[1], in[2], out, n); },
+                                    [] (const T* v, bool inBlock) {
+                                        const T a = v[0], b = v[1], w = v[2];
+                                        return inBlock ? std::fma (-b, w, std::fma (a, w, b)) : b + std::fma (w, a, -(w * b));
+                                    } } },
+        // Multiply-add and sign-copy kernels, modelled for the unfused classes so far.
+        { unfusedOneVector, { "vCopySign", 2, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCopySign (in[0], in[1], out, n); },
+                        [] (const T* v, bool) { return withBits (absModel (v[0]), ~std::uint64_t (0), std::signbit (v[1]) ? signBit<T>() : 0); } } },
+        { unfusedOneVector, { "vMulAdd", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulAdd (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) + v[2]; } } },
+        { unfusedPlain, { "vMulSub", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulSub (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) - v[2]; } } },
+        { unfusedOneVector, { "vAddMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAddMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] + v[1]) * v[2]; } } },
+        { unfusedTwoVectors, { "vSubMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] - v[1]) * v[2]; } } },
+        { unfusedTwoVectors, { "vMulMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) * v[2]; } } },
+        { unfusedOneVector, { "vMulMulAdd", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulAdd (in[0], in[1], in[2], in[3], out, n); },
+                        [] (const T* v, bool) { return (v[0] * v[1]) + (v[2] * v[3]); } } },
+        { unfusedPlain, { "vMulMulSub", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulSub (in[0], in[1], in[2], in[3], out, n); },
+                                                    [] (const T* v, bool) { return (v[0] * v[1]) - (v[2] * v[3]); } } },
+        { unfusedOneVector, { "vSubsMul", 2, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubsMul (in[0], in[1], s, out, n); }, [s] (const T* v, bool) { return (v[0] - v[1]) * s; } } },
+        { { 8, 2, 16, 4, 0, 0, 0, 0 }, { "vsMulAdd", 2, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulAdd (in[0], s, in[1], out, n); }, [s] (const T* v, bool) { return (v[0] * s) + v[1]; } } },
+        { unfusedOneVector, { "vsMulsAdd", 1, -1, 0, false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsAdd (in[0], s1, s2, out, n); },
+                        [s1, s2] (const T* v, bool) { return (v[0] * s1) + s2; } } },
+        { unfusedOneVector, { "vsMulsMulAdd", 2, -1, 0, false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsMulAdd (in[0], s1, in[1], s2, out, n); },
+                        [s1, s2] (const T* v, bool) { return (v[0] * s1) + (v[1] * s2); } } },
     };
 }
 
-/** The int kernels run four 128-bit vectors per block in every class without
-    fused multiply-add (AVX has no 256-bit integer arithmetic). */
-std::vector<ElementwiseCase<int>> unfusedIntCases()
+std::vector<KernelRow<int>> intKernelRows()
 {
     using In = const int* const*;
     const int s = 65537;
     const auto wrap = [] (std::int64_t value) { return static_cast<int> (static_cast<std::uint32_t> (value)); };
+    // Four vectors per block: 128-bit ones in the classes without 256-bit integer
+    // arithmetic. int has one type: both columns of a class say the same.
+    const Blocks blocks { 16, 16, 16, 16, 32, 32, 32, 32 };
     return {
-        { "vsAdd (int)", 1, -1, 16, true, [s] (const TWKSIMD& k, In in, int* out, unsigned n) { k.vsAdd (in[0], s, out, n); }, [s, wrap] (const int* v, bool) { return wrap (std::int64_t (v[0]) + s); } },
-        { "vsMul (int)", 1, -1, 16, true, [s] (const TWKSIMD& k, In in, int* out, unsigned n) { k.vsMul (in[0], s, out, n); }, [s, wrap] (const int* v, bool) { return wrap (std::int64_t (v[0]) * s); } },
+        { blocks, { "vsAdd (int)", 1, -1, 0, true, [s] (const TWKSIMD& k, In in, int* out, unsigned n) { k.vsAdd (in[0], s, out, n); }, [s, wrap] (const int* v, bool) { return wrap (std::int64_t (v[0]) + s); } } },
+        { blocks, { "vsMul (int)", 1, -1, 0, true, [s] (const TWKSIMD& k, In in, int* out, unsigned n) { k.vsMul (in[0], s, out, n); }, [s, wrap] (const int* v, bool) { return wrap (std::int64_t (v[0]) * s); } } },
     };
 }
 
-/** Each class's own reference models; a class without them is skipped. */
+/** The kernels the suite models for the class, each with the class's block;
+    empty for a class without models. */
 template <typename T>
-std::vector<ElementwiseCase<T>> casesFor (TWKKernelClass kernelClass, unsigned lanes)
+std::vector<ElementwiseCase<T>> casesFor (TWKKernelClass kernelClass)
 {
-    if (kernelClass != TWKKernelClass::SSE41 && kernelClass != TWKKernelClass::AVX)
-        return {};
+    std::vector<KernelRow<T>> rows;
     if constexpr (std::is_same<T, int>::value)
-        return unfusedIntCases();
+        rows = intKernelRows();
     else
-        return unfusedCases<T> (lanes);
+        rows = kernelRows<T>();
+    std::vector<ElementwiseCase<T>> cases;
+    for (KernelRow<T>& row : rows)
+    {
+        const unsigned block = row.blocks.template of<T> (kernelClass);
+        if (block == 0)
+            continue;
+        row.kernel.block = block == kPlainLoop ? 0 : block;
+        cases.push_back (row.kernel);
+    }
+    return cases;
 }
 
 /** Which array is where: a misaligned offset per array, and which input the
@@ -256,11 +351,15 @@ struct Layout
     int outputSharesInput;
 };
 
+template <typename T>
 std::vector<Layout> layoutsFor (unsigned numInputs, int ioInput)
 {
     const unsigned numArrays = numInputs + (ioInput < 0 ? 1 : 0);
     const auto arrayName = [numInputs] (unsigned index) { return index < numInputs ? "input " + std::to_string (index) : std::string ("output"); };
-    std::vector<Layout> layouts { { "all aligned", std::vector<unsigned> (numArrays, 0), ioInput } };
+    // 32 bytes past a 64-byte boundary: aligned for 256-bit loops, not for 512-bit ones.
+    const unsigned halfOf512Bits = 32 / sizeof (T);
+    std::vector<Layout> layouts { { "all aligned", std::vector<unsigned> (numArrays, 0), ioInput },
+                                  { "all 32 bytes off a 64-byte boundary", std::vector<unsigned> (numArrays, halfOf512Bits), ioInput } };
     for (unsigned misaligned = 0; misaligned < numArrays; ++misaligned)
     {
         Layout layout { arrayName (misaligned) + " misaligned", std::vector<unsigned> (numArrays, 0), ioInput };
@@ -284,10 +383,10 @@ std::vector<Layout> layoutsFor (unsigned numInputs, int ioInput)
 template <typename T>
 void checkCase (const TWKSIMD& kernel, const ElementwiseCase<T>& c, unsigned seed, const char* mode)
 {
-    for (unsigned n = 0; n <= kMaxLength; ++n)
+    for (unsigned n : testLengths())
     {
         const unsigned nv = c.block == 0 ? 0 : n - n % c.block;
-        for (const Layout& layout : layoutsFor (c.numInputs, c.ioInput))
+        for (const Layout& layout : layoutsFor<T> (c.numInputs, c.ioInput))
         {
             std::vector<std::unique_ptr<GuardedArray<T>>> arrays;
             for (unsigned offset : layout.offsets)
@@ -352,20 +451,10 @@ void checkEmptyCallsWithNullPointers (const TWKSIMD& kernel, const ElementwiseCa
 class ElementwiseKernels : public KernelClassTest
 {
 protected:
-    /** The class's lanes for float and double; the int cases need none. */
-    template <typename T>
-    unsigned floatingLanes() const
-    {
-        if constexpr (std::is_same<T, int>::value)
-            return 0;
-        else
-            return lanes<T>();
-    }
-
     template <typename T>
     void checkAll (const char* mode)
     {
-        const std::vector<ElementwiseCase<T>> cases = casesFor<T> (GetParam(), floatingLanes<T>());
+        const std::vector<ElementwiseCase<T>> cases = casesFor<T> (GetParam());
         if (cases.empty())
             GTEST_SKIP() << "no reference models for " << vTWK_kernelClassName (GetParam()) << " yet";
         unsigned seed = 1;
@@ -443,6 +532,46 @@ void checkSwap (const TWKSIMD& kernel)
                 EXPECT_TRUE (holds (a.data(), bValues)) << typeName<T>() << " swapping an array with itself, n = " << n;
             }
 }
+/** The classes whose crossfade fuses its products (two orders, two roundings
+    in the blocks, three in the tail). */
+bool fusesCrossfade (TWKKernelClass kernelClass)
+{
+    return kernelClass == TWKKernelClass::AVX2FMA || kernelClass == TWKKernelClass::AVX512F;
+}
+
+/** The lengths that put a kernel's reads and writes right up to its arrays'
+    ends: inside the tail, at the last block and just past it. */
+std::vector<unsigned> edgeLengths (unsigned block)
+{
+    if (block == 0)
+        return { 1, 2, 3, kLongLength };
+    return { 1, block - 1, block, block + 1, 2 * block + 3, kLongLength };
+}
+
+/** Runs every modelled kernel of the class on arrays that end at, then start
+    at, an unreadable page: a read or write outside the n elements faults. */
+template <typename T>
+void runAgainstGuardPages (const TWKSIMD& kernel, TWKKernelClass kernelClass)
+{
+    for (const ElementwiseCase<T>& c : casesFor<T> (kernelClass))
+        for (unsigned n : edgeLengths (c.block))
+            for (auto edge : { PageEdge::end, PageEdge::start })
+            {
+                SCOPED_TRACE (c.name + " (" + typeName<T>() + "), n = " + std::to_string (n) + (edge == PageEdge::end ? ", ending at" : ", starting at") + " a guard page");
+                std::vector<std::unique_ptr<PageGuardedArray<T>>> arrays;
+                const T* in[4] = {};
+                for (unsigned j = 0; j < c.numInputs; ++j)
+                {
+                    arrays.push_back (std::make_unique<PageGuardedArray<T>> (n, edge));
+                    arrays.back()->fill (testValues<T> (n, 31 + j));
+                    in[j] = arrays.back()->data();
+                }
+                arrays.push_back (std::make_unique<PageGuardedArray<T>> (n, edge));
+                T* out = c.ioInput >= 0 ? arrays[c.ioInput]->data() : arrays.back()->data();
+                c.run (kernel, in, out, n);
+            }
+}
+
 } // namespace
 
 TEST_P (ElementwiseKernels, FloatKernelsMatchTheirModelsForEveryLengthAndLayout)
@@ -471,11 +600,11 @@ TEST_P (ElementwiseKernels, IntKernelsWrapAroundForEveryLengthAndLayout)
 
 TEST_P (ElementwiseKernels, EmptyCallsAcceptNullPointers)
 {
-    for (const auto& c : casesFor<float> (GetParam(), lanes<float>()))
+    for (const auto& c : casesFor<float> (GetParam()))
         checkEmptyCallsWithNullPointers (kernel(), c);
-    for (const auto& c : casesFor<double> (GetParam(), lanes<double>()))
+    for (const auto& c : casesFor<double> (GetParam()))
         checkEmptyCallsWithNullPointers (kernel(), c);
-    for (const auto& c : casesFor<int> (GetParam(), 0))
+    for (const auto& c : casesFor<int> (GetParam()))
         checkEmptyCallsWithNullPointers (kernel(), c);
     kernel().vMul (static_cast<const int*> (nullptr), static_cast<const float*> (nullptr), nullptr, 0);
     kernel().vMul (static_cast<const int*> (nullptr), static_cast<const double*> (nullptr), nullptr, 0);
@@ -485,7 +614,9 @@ TEST_P (ElementwiseKernels, EmptyCallsAcceptNullPointers)
 
 TEST_P (ElementwiseKernels, CrossfadeBlocksAndTailEvaluateInTheirOwnOrders)
 {
-    if (casesFor<float> (GetParam(), lanes<float>()).empty())
+    if (fusesCrossfade (GetParam()))
+        GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " fuses its crossfade: FusedCrossfadeBlocksAndTailRoundDifferently checks it";
+    if (casesFor<float> (GetParam()).empty())
         GTEST_SKIP() << "no reference model for " << vTWK_kernelClassName (GetParam()) << " yet";
 
     // With c = 1 the blocks give (a + b) - b and the tail (a - b) + b: here
@@ -601,6 +732,94 @@ TEST_P (ElementwiseKernels, SignKernelsTouchOnlyTheSignBit)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE (std::signbit (signOut[i])) << "copying the sign of -0 makes element " << i << " negative";
     EXPECT_EQ (signOut[4], -2.5f);
+}
+
+TEST_P (ElementwiseKernels, FusedCrossfadeBlocksAndTailRoundDifferently)
+{
+    if (! fusesCrossfade (GetParam()))
+        GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " rounds every product of its crossfade: CrossfadeBlocksAndTailEvaluateInTheirOwnOrders checks it";
+
+    // w = 1, a = 1, b = 2^24: the blocks give fma(-b, 1, fma(1, 1, b)) = 0,
+    // since 1 + 2^24 rounds to 2^24; the tail gives b + fma(1, 1, -b) = 1.
+    // The float blocks hold 16 elements: 0 to 15 are blocked, 16 is the tail.
+    std::vector<float> a (17, 1.0f), b (17, 16777216.0f), w (17, 1.0f), out (17, -1.0f);
+    kernel().vCrossfade (a.data(), b.data(), w.data(), out.data(), 17);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (out[i], 0.0f) << "element " << i;
+    EXPECT_EQ (out[16], 1.0f);
+    kernel().vCrossfade (a.data(), b.data(), w.data(), out.data(), 15);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ (out[i], 1.0f) << "fifteen elements are all tail: element " << i;
+
+    // The same in double with b = 2^53 and blocks of 8.
+    std::vector<double> ad (9, 1.0), bd (9, 9007199254740992.0), wd (9, 1.0), outd (9, -1.0);
+    kernel().vCrossfade (ad.data(), bd.data(), wd.data(), outd.data(), 9);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (outd[i], 0.0) << "element " << i;
+    EXPECT_EQ (outd[8], 1.0);
+
+    // w = 0 gives b exactly on both paths, -0 turning into +0.
+    std::vector<float> zeros (17, 0.0f), negativeZeros (17, -0.0f);
+    kernel().vCrossfade (a.data(), negativeZeros.data(), zeros.data(), out.data(), 17);
+    for (int i = 0; i < 17; ++i)
+        EXPECT_TRUE (sameBits (out[i], 0.0f)) << "element " << i;
+}
+
+TEST_P (ElementwiseKernels, NoKernelTouchesMemoryPastEitherEndOfItsArrays)
+{
+    const TWKKernelClass kernelClass = GetParam();
+    if (casesFor<float> (kernelClass).empty())
+        GTEST_SKIP() << "no reference models for " << vTWK_kernelClassName (kernelClass) << " yet";
+    runAgainstGuardPages<float> (kernel(), kernelClass);
+    runAgainstGuardPages<double> (kernel(), kernelClass);
+    runAgainstGuardPages<int> (kernel(), kernelClass);
+
+    for (unsigned n : { 1u, 15u, 16u, 17u, 33u, 67u, kLongLength })
+        for (auto edge : { PageEdge::end, PageEdge::start })
+        {
+            SCOPED_TRACE ("n = " + std::to_string (n));
+            PageGuardedArray<float> a (n, edge), b (n, edge), sum (n, edge), diff (n, edge);
+            PageGuardedArray<double> ad (n, edge), bd (n, edge), sumd (n, edge), diffd (n, edge);
+            PageGuardedArray<int> integers (n, edge), indices (n, edge);
+            a.fill (testValues<float> (n, 5));
+            ad.fill (testValues<double> (n, 6));
+            kernel().vSumDiff (a.data(), b.data(), sum.data(), diff.data(), n, true);
+            kernel().vSumDiff (ad.data(), bd.data(), sumd.data(), diffd.data(), n, false);
+            kernel().vMul (integers.data(), a.data(), indices.data(), n);
+            kernel().vMul (integers.data(), ad.data(), indices.data(), n);
+            kernel().vSwap (a.data(), b.data(), n);
+            kernel().vSwap (ad.data(), bd.data(), n);
+            kernel().vSortIndex (a.data(), indices.data(), n, true);
+            kernel().vSortIndex (ad.data(), indices.data(), n, false);
+        }
+}
+
+TEST_P (ElementwiseKernels, FloorAndFracReportInexactInTheBlocksOnly)
+{
+    if (! fusesCrossfade (GetParam()))
+        GTEST_SKIP() << "only the wide classes specify the precision flag of their rounding kernels";
+
+    // 8 floats or 4 doubles make one block of the 256-bit rounding loops;
+    // one element fewer is all tail.
+    constexpr unsigned kPrecisionFlag = 0x20;
+    const long original = kernel().getCSR();
+    const auto flagAfter = [&] (auto run) {
+        kernel().setCSR (original & ~0x3FL);
+        run();
+        const bool raised = (kernel().getCSR() & kPrecisionFlag) != 0;
+        kernel().setCSR (original);
+        return raised;
+    };
+    const std::vector<float> halves (8, 0.5f);
+    const std::vector<double> halvesd (4, 0.5);
+    std::vector<float> out (8);
+    std::vector<double> outd (4);
+    EXPECT_TRUE (flagAfter ([&] { kernel().vFloor (halves.data(), out.data(), 8); }));
+    EXPECT_FALSE (flagAfter ([&] { kernel().vFloor (halves.data(), out.data(), 7); }));
+    EXPECT_TRUE (flagAfter ([&] { kernel().vFrac (halvesd.data(), outd.data(), 4); }));
+    EXPECT_FALSE (flagAfter ([&] { kernel().vFrac (halvesd.data(), outd.data(), 3); }));
+    EXPECT_EQ (out[0], 0.0f);
+    EXPECT_EQ (outd[0], 0.5);
 }
 
 LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (ElementwiseKernels);

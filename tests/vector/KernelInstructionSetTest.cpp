@@ -1,10 +1,21 @@
 // Each kernel class's object files must hold only instructions its level
-// guarantees: the selection hands TWKAVX to processors without FMA3 (some of
-// them without AVX2), and TWKSSE41 to processors without AVX. The per-file
-// flags and the lanes headers' guards keep it so; this reads the compiled
-// archive with objdump and looks for anything wider, so that an intrinsic,
-// a target attribute or a flag change that slips one in fails here rather
-// than on a customer's machine.
+// guarantees, and baseline objects none beyond x86-64: the library loads on
+// any processor and the selection hands each class only to processors that
+// have its instruction sets. The per-file flags and the lanes headers' guards
+// keep it so; this reads the compiled archive with objdump (the instruction
+// bytes as well as their text, since an EVEX-encoded instruction on ymm0-15
+// reads like its VEX form) and nm, so that an intrinsic, a target attribute
+// or a flag change that slips something in fails here rather than on a
+// customer's machine:
+// - baseline objects and TWKSSE41's hold no VEX or EVEX instruction;
+// - TWKAVX's hold no FMA, AVX2 or AVX-512 instruction, TWKAVXFMA's no AVX2 or
+//   AVX-512 one, TWKAVX2FMA's no AVX-512 one and no gather, and none of the
+//   three a legacy-encoded SSE instruction;
+// - TWKAVX512F's hold AVX-512 Foundation only: no instruction of VL (an EVEX
+//   vector operation below 512 bits), DQ, BW or CD;
+// - no kernel object runs code at load (static initialisers), and none
+//   defines a weak symbol the linker could pick for another object's copy,
+//   other than its own class's vtable, type information and implicit members.
 #include "vector/TWKKernelClass.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +24,7 @@
 #include <cstdio>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,9 +34,40 @@
 #ifndef LUMENFOLD_OBJDUMP
 #define LUMENFOLD_OBJDUMP "objdump"
 #endif
+#ifndef LUMENFOLD_NM
+#define LUMENFOLD_NM "nm"
+#endif
 
 namespace
 {
+/** The output of a command, line by line. */
+std::vector<std::string> linesOf (const std::string& command)
+{
+    std::vector<std::string> lines;
+    FILE* pipe = popen ((command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return lines;
+    std::string line;
+    char buffer[4096];
+    while (std::fgets (buffer, sizeof buffer, pipe) != nullptr)
+    {
+        line += buffer;
+        if (! line.empty() && line.back() == '\n')
+        {
+            line.pop_back();
+            lines.push_back (line);
+            line.clear();
+        }
+    }
+    pclose (pipe);
+    return lines;
+}
+
+std::string onArchive (const char* tool, const char* options)
+{
+    return std::string ("\"") + tool + "\" " + options + " \"" + LUMENFOLD_TWK_VECTOR_ARCHIVE + "\"";
+}
+
 /** The kernel class a member of the archive belongs to, by the file-name rule
     of vector/CMakeLists.txt (TWKAVXFMA.cpp is not a TWKAVX file). */
 TWKKernelClass classOfMember (const std::string& member)
@@ -39,35 +82,57 @@ TWKKernelClass classOfMember (const std::string& member)
     return TWKKernelClass::none;
 }
 
-/** The instructions of every member of the archive ("vaddps %ymm1,%ymm0,%ymm0"),
-    by member. */
-std::map<std::string, std::vector<std::string>> disassembledMembers()
+enum class Encoding
 {
-    const std::string command = std::string ("\"") + LUMENFOLD_OBJDUMP + "\" -d --no-show-raw-insn \"" + LUMENFOLD_TWK_VECTOR_ARCHIVE + "\" 2>/dev/null";
-    std::map<std::string, std::vector<std::string>> members;
-    FILE* pipe = popen (command.c_str(), "r");
-    if (pipe == nullptr)
-        return members;
+    legacy,
+    vex,
+    evex
+};
 
-    const std::regex memberHeader (R"(^(\S+\.o):\s+file format)");
-    const std::regex instructionLine (R"(^\s+[0-9a-f]+:\s+(\S.*)$)");
-    std::string current, line;
-    char buffer[4096];
-    std::smatch match;
-    while (std::fgets (buffer, sizeof buffer, pipe) != nullptr)
+struct Instruction
+{
+    std::string member;
+    Encoding encoding = Encoding::legacy;
+    std::string mnemonic, operands;
+    std::string text() const { return mnemonic + " " + operands; }
+};
+
+/** How the instruction is encoded, from its bytes: legacy prefixes may come
+    before a VEX (C4, C5) or EVEX (62) prefix, REX may not. */
+Encoding encodingOf (const std::string& hexBytes)
+{
+    std::istringstream bytes (hexBytes);
+    std::string byte;
+    while (bytes >> byte)
     {
-        line += buffer;
-        if (line.empty() || line.back() != '\n')
+        const unsigned long value = std::stoul (byte, nullptr, 16);
+        const bool legacyPrefix = value == 0x26 || value == 0x2e || value == 0x36 || value == 0x3e || value == 0x64 || value == 0x65
+                                  || value == 0x66 || value == 0x67 || value == 0xf0 || value == 0xf2 || value == 0xf3;
+        if (legacyPrefix)
             continue;
-        line.pop_back();
-        if (std::regex_search (line, match, memberHeader))
-            current = match[1];
-        else if (! current.empty() && std::regex_match (line, match, instructionLine))
-            members[current].push_back (match[1]);
-        line.clear();
+        if (value == 0xc4 || value == 0xc5)
+            return Encoding::vex;
+        return value == 0x62 ? Encoding::evex : Encoding::legacy;
     }
-    pclose (pipe);
-    return members;
+    return Encoding::legacy;
+}
+
+/** Every instruction of every member of the archive. */
+std::vector<Instruction> disassembly()
+{
+    static const std::regex memberHeader (R"(^(\S+\.o):\s+file format)");
+    static const std::regex instructionLine (R"(^\s*[0-9a-f]+:\t([0-9a-f ]+)\t(\S+)\s*(.*)$)");
+    std::vector<Instruction> instructions;
+    std::string member;
+    for (const std::string& line : linesOf (onArchive (LUMENFOLD_OBJDUMP, "-d --insn-width=16")))
+    {
+        std::smatch match;
+        if (std::regex_search (line, match, memberHeader))
+            member = match[1];
+        else if (! member.empty() && std::regex_match (line, match, instructionLine))
+            instructions.push_back ({ member, encodingOf (match[1]), match[2], match[3] });
+    }
+    return instructions;
 }
 
 struct Forbidden
@@ -76,61 +141,99 @@ struct Forbidden
     std::regex pattern;
 };
 
-/** What a class's processors may lack. */
+/** What a class's processors may lack, in the disassembly's text. */
 std::vector<Forbidden> forbiddenFor (TWKKernelClass kernelClass)
 {
     const Forbidden avx512 { "AVX-512", std::regex (R"(%zmm|%k[0-7]\b|%[xy]mm(1[6-9]|2[0-9]|3[01])\b|\{1to)") };
+    // 256-bit integer arithmetic, cross-lane permutes, gathers and register
+    // broadcasts: AVX has vpermilps/pd, vperm2f128 and vptest on ymm, nothing
+    // else that starts with vp.
+    const Forbidden avx2 { "AVX2", std::regex (R"(^(vp(?!ermilp|erm2f128|test)\S*\s.*%ymm|vperm(2i128|q|d|ps|pd)\b|v(insert|extract|broadcast)i128|vp?gather|vpbroadcast|vpmaskmov|vps(ll|rl|ra)v|vpblendd|vbroadcasts[sd]\s+%xmm))") };
     switch (kernelClass)
     {
         case TWKKernelClass::SSE41:
             return { { "AVX (VEX encoding)", std::regex (R"(^v)") }, { "256-bit registers", std::regex (R"(%ymm)") }, avx512 };
         case TWKKernelClass::AVX:
-            return {
-                { "FMA", std::regex (R"(^vf(n)?m(add|sub))") },
-                // 256-bit integer arithmetic, cross-lane permutes, gathers and
-                // register broadcasts: AVX has vpermilps/pd, vperm2f128 and
-                // vptest on ymm, nothing else that starts with vp.
-                { "AVX2", std::regex (R"(^(vp(?!ermilp|erm2f128|test)\S*\s.*%ymm|vperm(2i128|q|d|ps|pd)\b|v(insert|extract|broadcast)i128|vp?gather|vpbroadcast|vpmaskmov|vps(ll|rl|ra)v|vpblendd|vbroadcasts[sd]\s+%xmm))") },
-                avx512,
-            };
+            return { { "FMA", std::regex (R"(^vf(n)?m(add|sub))") }, avx2, avx512 };
+        case TWKKernelClass::AVXFMA:
+            return { avx2, avx512 };
+        case TWKKernelClass::AVX2FMA:
+            return { { "gather", std::regex (R"(^vp?gather)") }, avx512 };
         default:
             return {};
     }
 }
 
+bool mentions (const std::string& text, const char* pattern) { return std::regex_search (text, std::regex (pattern)); }
+
+/** Why an instruction does not belong in an object of the class, or "". */
+std::string violation (TWKKernelClass kernelClass, const Instruction& in)
+{
+    for (const Forbidden& f : forbiddenFor (kernelClass))
+        if (std::regex_search (in.text(), f.pattern))
+            return f.what;
+
+    if (kernelClass == TWKKernelClass::none || kernelClass == TWKKernelClass::SSE41)
+        return in.encoding == Encoding::legacy ? "" : "VEX or EVEX encoding";
+
+    if (in.encoding == Encoding::legacy && mentions (in.text(), R"(^(ld|st)mxcsr\b|%xmm)"))
+        return "legacy-encoded SSE instruction (mixing it with VEX code costs transitions)";
+    if (kernelClass != TWKKernelClass::AVX512F)
+        return in.encoding == Encoding::evex ? "EVEX encoding (AVX-512)" : "";
+
+    // AVX-512 Foundation only.
+    if (mentions (in.mnemonic, "^k") && ! mentions (in.mnemonic, "^k(andn?|x?n?or|xor|not|ortest|shift[lr]|mov)w$|^kunpckbw$"))
+        return "opmask instruction beyond AVX-512F (DQ or BW)";
+    if (in.encoding != Encoding::evex)
+        return "";
+    if (mentions (in.mnemonic, "^vp(conflict|lzcnt|broadcastm)"))
+        return "AVX-512CD instruction";
+    const bool scalar = mentions (in.mnemonic, "^v.*(ss|sd)[lq]?$|^vcvtt?s[sd]2u?si[lq]?$|^vmov[dq]$");
+    if (! mentions (in.operands, "%zmm") && ! scalar)
+        return "EVEX vector operation below 512 bits (AVX-512VL)";
+    if (mentions (in.mnemonic, "^v(and|andn|or|xor)p[sd]$|^vcvtt?p[sd]2u?qq|^vcvtu?qq2p[sd]|^v(extract|insert)[fi](64x2|32x8)$"
+                               "|^vbroadcast[fi](64x2|32x8|32x2)$|^vpmullq$|^vfpclass|^vrange|^vreduce|^vpmov(m2[dq]|[dq]2m)$|^vp(extr|insr)[dq]$"))
+        return "AVX-512DQ instruction";
+    if (mentions (in.mnemonic, "^vp(add|sub)(b|w|u?s[bw])$|^vp(min|max)[su][bw]$|^vpabs[bw]$|^vpack|^vpalignr$|^vpavg[bw]$|^vpblendm[bw]$"
+                               "|^vpbroadcast[bw]$|^vpcmp[a-z]*[bw]$|^vperm[it]?2?w$|^vpmadd(ubsw|wd)$|^vpmov(u?s)?wb$|^vpmov(b2m|w2m|m2b|m2w)$"
+                               "|^vpmul(h|hrs|hu|l)w$|^vpsadbw$|^vpshufb$|^vpshuf[hl]w$|^vps(ll|ra|rl)v?w$|^vps[lr]ldq$|^vptestn?m[bw]$"
+                               "|^vpunpck[hl](bw|wd)$|^vdbpsadbw$|^vp(extr|insr)[bw]$|^vmovdqu(8|16)$"))
+        return "AVX-512BW instruction";
+    return "";
+}
+} // namespace
+
 TEST (KernelInstructionSets, EachClassUsesNoInstructionAboveItsLevel)
 {
-    const auto members = disassembledMembers();
-    ASSERT_FALSE (members.empty()) << "objdump printed nothing for " << LUMENFOLD_TWK_VECTOR_ARCHIVE;
+    const std::vector<Instruction> instructions = disassembly();
+    ASSERT_FALSE (instructions.empty()) << "objdump printed nothing for " << LUMENFOLD_TWK_VECTOR_ARCHIVE;
 
     std::map<TWKKernelClass, unsigned> instructionsSeen;
-    std::map<TWKKernelClass, bool> ymmSeen;
-    for (const auto& [member, instructions] : members)
+    std::map<TWKKernelClass, bool> widestRegisterSeen;
+    int reported = 0;
+    for (const Instruction& in : instructions)
     {
-        const TWKKernelClass kernelClass = classOfMember (member);
-        const std::vector<Forbidden> forbidden = forbiddenFor (kernelClass);
-        for (const std::string& instruction : instructions)
-        {
-            ++instructionsSeen[kernelClass];
-            if (instruction.find ("%ymm") != std::string::npos)
-                ymmSeen[kernelClass] = true;
-            for (const Forbidden& f : forbidden)
-                EXPECT_FALSE (std::regex_search (instruction, f.pattern)) << member << " (" << vTWK_kernelClassName (kernelClass) << ") holds " << f.what << ": " << instruction;
-        }
+        const TWKKernelClass kernelClass = classOfMember (in.member);
+        ++instructionsSeen[kernelClass];
+        if (in.operands.find (kernelClass == TWKKernelClass::AVX512F ? "%zmm" : "%ymm") != std::string::npos)
+            widestRegisterSeen[kernelClass] = true;
+        const std::string wrong = violation (kernelClass, in);
+        if (! wrong.empty() && reported++ < 20)
+            ADD_FAILURE() << in.member << " (" << vTWK_kernelClassName (kernelClass) << ") holds " << wrong << ": " << in.text();
     }
 
     // The check saw the classes it guards, and the disassembly reads as
-    // expected: the 256-bit class does use 256-bit registers.
-    for (TWKKernelClass kernelClass : { TWKKernelClass::SSE41, TWKKernelClass::AVX })
+    // expected: the wide classes do use their widest registers.
+    EXPECT_GT (instructionsSeen[TWKKernelClass::none], 0u) << "no baseline object in the archive";
+    for (TWKKernelClass kernelClass : kAllKernelClasses)
     {
-        if (vTWK_isKernelClassBuilt (kernelClass))
+        if (! vTWK_isKernelClassBuilt (kernelClass))
+            continue;
+        EXPECT_GT (instructionsSeen[kernelClass], 0u) << "no object of " << vTWK_kernelClassName (kernelClass) << " in the archive";
+        if (kernelClass != TWKKernelClass::SSE41)
         {
-            EXPECT_GT (instructionsSeen[kernelClass], 0u) << "no object of " << vTWK_kernelClassName (kernelClass) << " in the archive";
+            EXPECT_TRUE (widestRegisterSeen[kernelClass]) << vTWK_kernelClassName (kernelClass) << "'s objects use none of its widest registers";
         }
-    }
-    if (vTWK_isKernelClassBuilt (TWKKernelClass::AVX))
-    {
-        EXPECT_TRUE (ymmSeen[TWKKernelClass::AVX]) << "TWKAVX's objects use no 256-bit register";
     }
 }
 
@@ -143,4 +246,66 @@ TEST (KernelInstructionSets, MembersBelongToTheClassTheirNameStartsWith)
     EXPECT_EQ (classOfMember ("TWKSSE41Tables.cpp.o"), TWKKernelClass::SSE41);
     EXPECT_EQ (classOfMember ("TWKIndexSort.cpp.o"), TWKKernelClass::none);
 }
-} // namespace
+
+TEST (KernelInstructionSets, EncodingsAreReadFromTheInstructionBytes)
+{
+    EXPECT_EQ (encodingOf ("0f 58 c1"), Encoding::legacy);                 // addps
+    EXPECT_EQ (encodingOf ("66 0f 58 c1"), Encoding::legacy);              // addpd
+    EXPECT_EQ (encodingOf ("c5 fc 58 c1"), Encoding::vex);                 // vaddps ymm
+    EXPECT_EQ (encodingOf ("c4 e2 75 a8 c2"), Encoding::vex);              // vfmadd213ps ymm
+    EXPECT_EQ (encodingOf ("62 f1 7c 48 58 c1"), Encoding::evex);          // vaddps zmm
+    EXPECT_EQ (encodingOf ("67 62 f1 7c 48 58 04 01"), Encoding::evex);    // with an address-size prefix
+    EXPECT_EQ (encodingOf ("48 89 f8"), Encoding::legacy);                 // mov with REX
+}
+
+TEST (KernelInstructionSets, KernelObjectsRunNothingAtLoad)
+{
+#if defined(LUMENFOLD_INSTRUMENTED_BUILD)
+    GTEST_SKIP() << "sanitizer instrumentation adds a module constructor to every object";
+#endif
+    // objdump -h lists each member's sections; .init_array or .ctors holds
+    // the constructors that would run when the library loads, before any
+    // check of the processor.
+    static const std::regex memberHeader (R"(^(\S+\.o):\s+file format)");
+    static const std::regex initSection (R"(\s(\.init_array|\.ctors)\S*\s)");
+    std::string member, found;
+    bool sawKernelObject = false;
+    for (const std::string& line : linesOf (onArchive (LUMENFOLD_OBJDUMP, "-h")))
+    {
+        std::smatch match;
+        if (std::regex_search (line, match, memberHeader))
+        {
+            member = match[1];
+            sawKernelObject = sawKernelObject || classOfMember (member) != TWKKernelClass::none;
+        }
+        else if (classOfMember (member) != TWKKernelClass::none && std::regex_search (line, initSection))
+            found += member + "\n";
+    }
+    EXPECT_TRUE (sawKernelObject);
+    EXPECT_EQ (found, "") << "these kernel objects have static initialisers";
+}
+
+TEST (KernelInstructionSets, KernelObjectsShareNoCodeWithOtherObjects)
+{
+    // The linker keeps one copy of a weak or unique symbol: one defined in a
+    // kernel object could replace a baseline copy of the same inline function
+    // and run wide instructions anywhere.
+    static const std::regex memberHeader (R"(^(\S+\.o):$)");
+    static const std::regex sharedSymbol (R"(^[0-9a-f]+ [WVu] (.*)$)");
+    std::string member, found;
+    for (const std::string& line : linesOf (onArchive (LUMENFOLD_NM, "-C --defined-only")))
+    {
+        std::smatch match;
+        if (std::regex_match (line, match, memberHeader))
+            member = match[1];
+        else if (classOfMember (member) != TWKKernelClass::none && std::regex_match (line, match, sharedSymbol))
+        {
+            const std::string symbol = match[1];
+            const std::string ownClass = vTWK_kernelClassName (classOfMember (member));
+            const bool ownClassSymbol = std::regex_search (symbol, std::regex ("^(vtable for |typeinfo for |typeinfo name for )?" + ownClass + "(::|$)"));
+            if (! ownClassSymbol && symbol != "DW.ref.__gxx_personality_v0")
+                found += member + ": " + symbol + "\n";
+        }
+    }
+    EXPECT_EQ (found, "");
+}

@@ -104,5 +104,22 @@ TEST_P (ControlRegisterKernels, SetDAZFTZSwitchesOnlyTheTwoModes)
     EXPECT_EQ (kernel().getCSR(), 0x7F80);
 }
 
+TEST_P (ControlRegisterKernels, SetDAZFTZKeepsRoundingMasksAndRaisedFlags)
+{
+    constexpr long kDazFtz = 0x8040;
+    // Exception flags raised (bits 0-5), each rounding mode, and each of DAZ
+    // and FTZ already set; the exception masks stay set, so nothing traps.
+    for (long start : { 0x1FBFL, 0x1FA0L, 0x3FBFL, 0x5F81L, 0x7FBFL, 0x1FC0L, 0x9F80L, 0x9FFFL })
+    {
+        kernel().setCSR (start);
+        kernel().setDAZFTZ (true);
+        EXPECT_EQ (kernel().getCSR(), start | kDazFtz) << std::hex << "from 0x" << start;
+        kernel().setDAZFTZ (true);
+        EXPECT_EQ (kernel().getCSR(), start | kDazFtz) << std::hex << "twice from 0x" << start;
+        kernel().setDAZFTZ (false);
+        EXPECT_EQ (kernel().getCSR(), start & ~kDazFtz) << std::hex << "from 0x" << start;
+    }
+}
+
 LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (KernelQueries);
 LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (ControlRegisterKernels);

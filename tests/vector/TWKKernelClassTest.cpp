@@ -1,6 +1,7 @@
 #include "vector/TWKKernelClass.h"
 
 #include "tests/support/FakeCPU.h"
+#include "vector/kernels/TWKForwardedKernels.h"
 #include "vector/kernels/TWKSIMD.h"
 
 #include <gtest/gtest.h>
@@ -39,22 +40,38 @@ TEST (TWKKernelClass, EveryClassHasItsOwnPrintableName)
     EXPECT_STREQ (vTWK_kernelClassName (K::none), "none");
 }
 
-TEST (TWKKernelClass, AnUnbuiltClassFallsToTheNearestBuiltClassBelowIt)
+TEST (TWKKernelClass, AnIncompleteClassFallsToTheNearestCompleteClassBelowIt)
 {
-    EXPECT_TRUE (vTWK_isKernelClassBuilt (K::SSE41));
-    EXPECT_EQ (vTWK_builtKernelClass (K::none), K::none);
+    EXPECT_TRUE (vTWK_isKernelClassComplete (K::SSE41));
+    EXPECT_EQ (vTWK_selectableKernelClass (K::none), K::none);
     for (K wanted : kAllKernelClasses)
     {
-        const K standIn = vTWK_builtKernelClass (wanted);
-        EXPECT_TRUE (vTWK_isKernelClassBuilt (standIn)) << vTWK_kernelClassName (wanted);
+        const K standIn = vTWK_selectableKernelClass (wanted);
+        EXPECT_TRUE (vTWK_isKernelClassComplete (standIn)) << vTWK_kernelClassName (wanted);
         EXPECT_LE (standIn, wanted) << vTWK_kernelClassName (wanted);
         for (K between : kAllKernelClasses)
         {
             if (between > standIn && between <= wanted)
             {
-                EXPECT_FALSE (vTWK_isKernelClassBuilt (between))
-                    << vTWK_kernelClassName (between) << " is built, yet " << vTWK_kernelClassName (wanted) << " falls to " << vTWK_kernelClassName (standIn);
+                EXPECT_FALSE (vTWK_isKernelClassComplete (between))
+                    << vTWK_kernelClassName (between) << " is complete, yet " << vTWK_kernelClassName (wanted) << " falls to " << vTWK_kernelClassName (standIn);
             }
+        }
+    }
+}
+
+TEST (TWKKernelClass, AClassThatStillForwardsSlotsIsBuiltButNotComplete)
+{
+    for (K kernelClass : kAllKernelClasses)
+    {
+        if (vTWK_kernelClassForwardsSlots (kernelClass))
+        {
+            EXPECT_TRUE (vTWK_isKernelClassBuilt (kernelClass)) << vTWK_kernelClassName (kernelClass);
+            EXPECT_FALSE (vTWK_isKernelClassComplete (kernelClass)) << vTWK_kernelClassName (kernelClass);
+        }
+        else
+        {
+            EXPECT_EQ (vTWK_isKernelClassComplete (kernelClass), vTWK_isKernelClassBuilt (kernelClass)) << vTWK_kernelClassName (kernelClass);
         }
     }
 }

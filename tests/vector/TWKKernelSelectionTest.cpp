@@ -15,8 +15,8 @@ namespace
 using K = TWKKernelClass;
 
 /** The class the library creates for a table row: the row's class once it is
-    built, its stand-in before. */
-K expectedObjectClass (int level, bool useFMA) { return vTWK_builtKernelClass (vTWK_selectKernelClass (level, useFMA)); }
+    complete, its stand-in before. */
+K expectedObjectClass (int level, bool useFMA) { return vTWK_selectableKernelClass (vTWK_selectKernelClass (level, useFMA)); }
 
 /** Every test leaves the library as it was loaded. */
 class KernelSelection : public testing::Test
@@ -55,7 +55,7 @@ TEST_F (KernelSelection, GetSIMDForFollowsTheTableWithoutAskingTheProcessor)
     {
         const std::unique_ptr<TWKSIMD> kernel (GetSIMDFor (row.level, row.useFMA));
         ASSERT_NE (kernel, nullptr) << "level " << row.level;
-        EXPECT_EQ (vTWK_kernelClassOf (kernel.get()), vTWK_builtKernelClass (row.tableClass))
+        EXPECT_EQ (vTWK_kernelClassOf (kernel.get()), vTWK_selectableKernelClass (row.tableClass))
             << "level " << row.level << (row.useFMA ? " with" : " without") << " FMA should give " << vTWK_kernelClassName (row.tableClass) << " or its stand-in";
     }
     EXPECT_EQ (GetSIMDFor (4, false), nullptr);

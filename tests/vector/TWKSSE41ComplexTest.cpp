@@ -246,18 +246,21 @@ LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (ComplexKernelTest);
 
 TEST_P (ComplexKernelTest, SplitSumsProductsAndAccumulationsMatchTheirFormulasForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
     checkSplitKernels<float>();
     checkSplitKernels<double>();
 }
 
 TEST_P (ComplexKernelTest, InterleavedProductsAndAccumulationsMatchTheirFormulasForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
     checkInterleavedKernels<float>();
     checkInterleavedKernels<double>();
 }
 
 TEST_P (ComplexKernelTest, MulAdd2AccumulatesBothProductsOfTheSharedMultiplierForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
     checkMulAdd2<float>();
     checkMulAdd2<double>();
 }
@@ -337,6 +340,7 @@ TEST_P (ComplexKernelTest, AccumulationsAddTheProductToWhatIsThere)
 
 TEST_P (ComplexKernelTest, AccumulationsMayWriteOntoTheirFirstOperand)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
     // io equal to a: io = a + a * b, on both paths.
     std::mt19937 random (17);
     for (unsigned n : { 3u, 8u, 11u })

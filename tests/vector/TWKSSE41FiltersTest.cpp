@@ -206,6 +206,7 @@ void checkDownsample (const TWKSIMD& kernel, unsigned L)
 
 TEST_P (FilterKernels, DownsampleGroupsOutputsAndTapsInItsOrder)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("decimation kernels");
     checkDownsample<float> (kernel(), lanes<float>());
     checkDownsample<double> (kernel(), lanes<double>());
 }
@@ -284,6 +285,7 @@ void checkConv (const TWKSIMD& kernel, unsigned L)
 
 TEST_P (FilterKernels, ConvolutionGroupsOutputsAndTapsInItsOrderBothWays)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("convolution kernels");
     checkConv<float> (kernel(), lanes<float>());
     checkConv<double> (kernel(), lanes<double>());
 }
@@ -471,6 +473,7 @@ void checkTriangles (const TWKSIMD& kernel, unsigned L)
 
 TEST_P (FilterKernels, TriangleWavesMatchTheirBlockAndTailForms)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("triangle kernels");
     checkTriangles<float> (kernel(), lanes<float>());
     checkTriangles<double> (kernel(), lanes<double>());
 }

@@ -4,12 +4,14 @@
 // place.
 #include "tests/support/KernelClassTest.h"
 #include "tests/support/KernelTestSupport.h"
+#include "vector/TWKDenormals.h"
 #include "vector/kernels/TWKSSE41.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,6 +146,7 @@ void ReductionKernels::checkReductions()
 
 TEST_P (ReductionKernels, ReductionsAddInTheirBlockedOrderForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("reductions");
     checkReductions<float>();
     checkReductions<double>();
 }
@@ -323,9 +326,16 @@ void checkSumDiff (const TWKSIMD& k, bool halve)
                                { 0, 0, 0, 1, 0, "diff misaligned" }, { 0, 0, 0, 0, 1, "sum is a, diff is b" },
                                { 0, 0, 0, 0, 2, "sum is b, diff is a" }, { 1, 1, 0, 0, 1, "in place, misaligned" } };
     const T scale = halve ? T (0.5) : T (1);
+    std::vector<unsigned> lengths;
     for (unsigned n = 0; n <= maxLength; ++n)
+        lengths.push_back (n);
+    lengths.push_back (1021);  // past every class's block, with an odd tail
+    for (unsigned n : lengths)
     {
-        const auto a = awkwardValues<T> (n, 500 + n), b = awkwardValues<T> (n, 600 + n);
+        auto a = awkwardValues<T> (n, 500 + n), b = awkwardValues<T> (n, 600 + n);
+        // Subnormals, whose sums and differences DAZ and FTZ change.
+        for (unsigned i = 5; i < n; i += 9)
+            a[i] = std::numeric_limits<T>::denorm_min() * T (i % 7 + 1) * (i % 2 ? T (-1) : T (1));
         std::vector<T> expectedSum (n), expectedDiff (n);
         for (unsigned i = 0; i < n; ++i)
         {
@@ -346,6 +356,18 @@ void checkSumDiff (const TWKSIMD& k, bool halve)
 
 TEST_P (ReductionKernels, SumDiffMatchesItsModelInPlaceAndApart)
 {
+    for (bool halve : { false, true })
+    {
+        checkSumDiff<float> (kernel(), halve);
+        checkSumDiff<double> (kernel(), halve);
+    }
+}
+
+TEST_P (ReductionKernels, SumDiffFlushesSubnormalsUnderDenormalsAreZeroAndFlushToZero)
+{
+    // The models run under the same modes, so blocks or a tail that ignored
+    // them would differ on the subnormal inputs and results.
+    vTWK_dazftzSentry sentry;
     for (bool halve : { false, true })
     {
         checkSumDiff<float> (kernel(), halve);

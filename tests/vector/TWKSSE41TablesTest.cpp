@@ -3,6 +3,7 @@
 // class this machine runs.
 #include "tests/support/KernelClassTest.h"
 #include "tests/support/KernelTestSupport.h"
+#include "tests/support/PageGuardedArray.h"
 #include "vector/TWKKernelClass.h"
 
 #include <gtest/gtest.h>
@@ -10,59 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace
 {
-/** Elements that end exactly at an unreadable page (or, with atStart, begin
-    right after one), so a read one element outside them faults. */
-template <typename T>
-class GuardedArray
-{
-public:
-    enum class Edge
-    {
-        end,  // the last element touches the guard page after it
-        start // the first element touches the guard page before it
-    };
-
-    GuardedArray (std::size_t numElementsIn, Edge edge = Edge::end)
-        : numElements (numElementsIn)
-    {
-        pageBytes = (std::size_t) sysconf (_SC_PAGESIZE);
-        const std::size_t dataPages = (numElements * sizeof (T) + pageBytes - 1) / pageBytes + 1;
-        mappedBytes = (dataPages + 2) * pageBytes;
-        mapping = static_cast<unsigned char*> (mmap (nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        if (mapping == MAP_FAILED)
-            throw std::bad_alloc();
-        mprotect (mapping, pageBytes, PROT_NONE);
-        mprotect (mapping + mappedBytes - pageBytes, pageBytes, PROT_NONE);
-        unsigned char* firstReadable = mapping + pageBytes;
-        unsigned char* pastReadable = mapping + mappedBytes - pageBytes;
-        elements = edge == Edge::end ? reinterpret_cast<T*> (pastReadable) - numElements : reinterpret_cast<T*> (firstReadable);
-    }
-
-    ~GuardedArray() { munmap (mapping, mappedBytes); }
-    GuardedArray (const GuardedArray&) = delete;
-    GuardedArray& operator= (const GuardedArray&) = delete;
-
-    T* data() { return elements; }
-    T& operator[] (std::size_t i) { return elements[i]; }
-    void fill (const std::vector<T>& values)
-    {
-        for (std::size_t i = 0; i < values.size() && i < numElements; ++i)
-            elements[i] = values[i];
-    }
-
-private:
-    std::size_t numElements;
-    std::size_t pageBytes = 0;
-    std::size_t mappedBytes = 0;
-    unsigned char* mapping = nullptr;
-    T* elements = nullptr;
-};
-
 //==============================================================================
 // Scalar models of the kernels' formulas. minps/maxps return their second
 // operand when either is NaN, which the block models spell out.
@@ -386,7 +337,7 @@ TEST_P (TablesKernelTest, PolyWithOneOrTwoCoefficientsGivesTheConstantOrTheLine)
 TEST_P (TablesKernelTest, PolyWithNoCoefficientsOrMoreThanSixtyFourWritesZerosAndReadsNothing)
 {
     // Both pointers point at an unreadable page: any read of x or c faults.
-    GuardedArray<float> unreadable (0);
+    PageGuardedArray<float> unreadable (0);
     for (unsigned m : { 0u, 65u, 1000u })
     {
         for (unsigned n : { 0u, 3u, 4u, 37u })
@@ -401,7 +352,7 @@ TEST_P (TablesKernelTest, PolyWithNoCoefficientsOrMoreThanSixtyFourWritesZerosAn
 
 TEST_P (TablesKernelTest, PolyWithSixtyFourCoefficientsReadsNoneBeyondTheLast)
 {
-    GuardedArray<double> coefficients (64);
+    PageGuardedArray<double> coefficients (64);
     std::vector<double> c (64);
     for (unsigned j = 0; j < 64; ++j)
         c[j] = 1.0 / (j + 1);
@@ -418,12 +369,14 @@ TEST_P (TablesKernelTest, PolyWithSixtyFourCoefficientsReadsNoneBeyondTheLast)
 
 TEST_P (TablesKernelTest, TabiMatchesItsBlockAndTailFormulasForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("table look-ups");
     checkTabiAgainstModel<float> (false);
     checkTabiAgainstModel<double> (false);
 }
 
 TEST_P (TablesKernelTest, TabiExtrpMatchesItsBlockAndTailFormulasForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("table look-ups");
     checkTabiAgainstModel<float> (true);
     checkTabiAgainstModel<double> (true);
 }
@@ -454,7 +407,7 @@ TEST_P (TablesKernelTest, TabiHoldsTheEndEntriesAndHitsEntriesExactly)
 
 TEST_P (TablesKernelTest, TabiOfASingleEntryGivesItEverywhereAndAnEmptyTableGivesZeros)
 {
-    GuardedArray<double> single (1);
+    PageGuardedArray<double> single (1);
     single[0] = -7.25;
     std::vector<double> x (40);
     for (unsigned i = 0; i < x.size(); ++i)
@@ -475,7 +428,7 @@ TEST_P (TablesKernelTest, TabiOfASingleEntryGivesItEverywhereAndAnEmptyTableGive
     // read past its entry.
     kernel().vTabiExtrp (x.data(), 0.5, 0.25, single.data(), 1, out.data(), 0);
 
-    GuardedArray<double> empty (0); // its pointer is the start of an unreadable page
+    PageGuardedArray<double> empty (0); // its pointer is the start of an unreadable page
     for (bool extrapolate : { false, true })
     {
         std::fill (out.begin(), out.end(), nan<double>());
@@ -532,14 +485,14 @@ TEST_P (TablesKernelTest, TableLookUpsNeverReadOutsideTheTable)
     // A table that ends at an unreadable page and one that begins right after
     // one, probed with every kind of position on the block and the tail path.
     const float specials[] = { nan<float>(), inf<float>(), -inf<float>(), 1e30f, -1e30f, 4.0f, 3.999999f, 0.0f, -0.0f, 2.5f };
-    for (auto edge : { GuardedArray<float>::Edge::end, GuardedArray<float>::Edge::start })
+    for (auto edge : { PageGuardedArray<float>::Edge::end, PageGuardedArray<float>::Edge::start })
     {
-        GuardedArray<float> table (5, edge);
+        PageGuardedArray<float> table (5, edge);
         table.fill ({ 1.0f, 2.0f, 4.0f, 8.0f, 16.0f });
         for (unsigned n = 0; n <= 70; ++n)
         {
-            GuardedArray<float> x (n);
-            GuardedArray<float> out (n);
+            PageGuardedArray<float> x (n);
+            PageGuardedArray<float> out (n);
             for (unsigned i = 0; i < n; ++i)
                 x[i] = specials[i % (sizeof (specials) / sizeof (specials[0]))];
             kernel().vTabi (x.data(), 1.0f, 0.0f, table.data(), 5, out.data(), n);
@@ -550,7 +503,7 @@ TEST_P (TablesKernelTest, TableLookUpsNeverReadOutsideTheTable)
 
     // A table that fills a whole page, guarded on both sides.
     const unsigned L = (unsigned) (sysconf (_SC_PAGESIZE) / sizeof (double));
-    GuardedArray<double> whole (L, GuardedArray<double>::Edge::start);
+    PageGuardedArray<double> whole (L, PageGuardedArray<double>::Edge::start);
     for (unsigned i = 0; i < L; ++i)
         whole[i] = i;
     std::vector<double> x = { nan<double>(), inf<double>(), -inf<double>(), (double) L, L - 1.0, L - 1.5, -1.0, 0.0, 1e300 };
@@ -567,6 +520,7 @@ TEST_P (TablesKernelTest, TableLookUpsNeverReadOutsideTheTable)
 
 TEST_P (TablesKernelTest, InterpQuadMatchesItsBlockAndTailFormulasForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_WHILE_FORWARDED ("quadratic interpolation");
     checkInterpQuadAgainstModel<float>();
     checkInterpQuadAgainstModel<double>();
 }
@@ -600,9 +554,9 @@ TEST_P (TablesKernelTest, InterpQuadAtNonFiniteOrHugePositionsReadsOnlyTheFirstT
     // a three-entry table guarded on both sides shows that nothing else is read.
     const float specials[] = { nan<float>(), inf<float>(), -inf<float>(), 1e30f, -1e30f, 3e9f, 2147483648.0f, 0.5f };
     constexpr unsigned numSpecials = sizeof (specials) / sizeof (specials[0]);
-    for (auto edge : { GuardedArray<float>::Edge::end, GuardedArray<float>::Edge::start })
+    for (auto edge : { PageGuardedArray<float>::Edge::end, PageGuardedArray<float>::Edge::start })
     {
-        GuardedArray<float> table (3, edge);
+        PageGuardedArray<float> table (3, edge);
         table.fill ({ 2.0f, -1.0f, 3.0f });
         const QuadModel<float> model { table.data() };
         const unsigned B = tableBlock<float>();

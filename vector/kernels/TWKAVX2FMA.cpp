@@ -1,0 +1,180 @@
+// TWKAVX2FMA: the class queries, the control-register entries, the basic
+// elementwise kernels, the crossfade and sum/difference kernels and the
+// integer kernels, on the shared bodies of TWKKernelBodiesArithmetic.h and
+// TWKKernelBodiesReductions.h. The number in elementwise<N> is the class's
+// block: N vectors of 8 floats, 4 doubles or 8 ints per pass.
+//
+// TWKAVX512F's kernels that keep these 256-bit loops are defined here as
+// well: the same loops then exist once, compiled without AVX-512, and the two
+// classes agree bit for bit where their blocks agree.
+//
+// This file is compiled with -mavx2 -mfma and nothing wider; everything it
+// defines besides the member functions is file-local, and nothing here is a
+// namespace-scope vector (it would be built at load time, before any check
+// of the processor).
+#include "vector/kernels/TWKAVX2FMA.h"
+#include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKAVX2FMALanes.h"
+#include "vector/kernels/TWKIndexSort.h"
+#include "vector/kernels/TWKKernelBodiesArithmetic.h"
+#include "vector/kernels/TWKKernelBodiesReductions.h"
+
+namespace
+{
+/** a·w + b·(1 − w) without forming 1 − w, with the class's fused steps. The
+    blocks add b first and take b·w off last (two roundings); the tail forms
+    a·w − b·w first and adds b last (three). So an element's last bits depend
+    on whether it falls in a block or in the tail. */
+template <class L>
+struct FusedCrossfade : Operation<L>
+{
+    typename L::Vector operator() (typename L::Vector a, typename L::Vector b, typename L::Vector w) const
+    {
+        return L::negMulAdd (b, w, L::mulAdd (a, w, b));
+    }
+    typename L::Scalar operator() (typename L::Scalar a, typename L::Scalar b, typename L::Scalar w) const
+    {
+        const typename L::Scalar bw = L::mul (w, b);
+        return L::add (b, L::mulAdd (w, a, -bw));
+    }
+};
+
+/** Rounding toward negative infinity; the blocks report an inexact result in
+    MXCSR's precision flag, the tail does not (see the lanes). */
+template <class L>
+struct Floor : Operation<L>
+{
+    template <class V> V operator() (V a) const { return L::floor (a); }
+};
+
+/** x − trunc(x): the fraction keeps the sign of x; the subtraction is exact. */
+template <class L>
+struct Frac : Operation<L>
+{
+    template <class V> V operator() (V a) const { return L::sub (a, L::trunc (a)); }
+};
+
+/** vClr: the system's block clear, in one call, or in two split at the
+    largest multiple of `split` below n. */
+template <unsigned split, typename T>
+void clearSplitAt (T* out, unsigned n)
+{
+    const unsigned nv = n - n % split;
+    if (nv == 0 || nv == n)
+        clear (out, n);
+    else
+    {
+        clear (out, nv);
+        clear (out + nv, n - nv);
+    }
+}
+} // namespace
+
+unsigned TWKAVX2FMA::getAlignment() const { return 32; }
+bool TWKAVX2FMA::getIsAligned (const float* p) const { return allAligned (p); }
+bool TWKAVX2FMA::getIsAligned (const double* p) const { return allAligned (p); }
+unsigned TWKAVX2FMA::getNumParallel (const float*) const { return F::numLanes; }
+unsigned TWKAVX2FMA::getNumParallel (const double*) const { return D::numLanes; }
+
+long TWKAVX2FMA::getDAZFTZMask() const { return 0x8040; }
+long TWKAVX2FMA::getCSR() const { return static_cast<long> (_mm_getcsr()); }
+void TWKAVX2FMA::setCSR (long value) const { _mm_setcsr (static_cast<unsigned> (value)); }
+void TWKAVX2FMA::setDAZFTZ (bool on) const { setDenormalsAreZeroThenFlushToZero (on); }
+
+// Basic elementwise kernels.
+
+void TWKAVX2FMA::svDiv (float s, const float* a, float* out, unsigned n) const { elementwise<1> (out, n, ScalarDivBy<F> (s), a); }
+void TWKAVX2FMA::svDiv (double s, const double* a, double* out, unsigned n) const { elementwise<1> (out, n, ScalarDivBy<D> (s), a); }
+void TWKAVX2FMA::vAbs (const float* a, float* out, unsigned n) const { elementwise<1> (out, n, Abs<F>(), a); }
+void TWKAVX2FMA::vAbs (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, Abs<D>(), a); }
+void TWKAVX2FMA::vAdd (const float* a, float* io, unsigned n) const { elementwise<1> (io, n, Add<F>(), a, io); }
+void TWKAVX2FMA::vAdd (const double* a, double* io, unsigned n) const { elementwise<1> (io, n, Add<D>(), a, io); }
+void TWKAVX2FMA::vAdd (const float* a, const float* b, float* out, unsigned n) const { elementwise<1> (out, n, Add<F>(), a, b); }
+void TWKAVX2FMA::vAdd (const double* a, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, Add<D>(), a, b); }
+void TWKAVX2FMA::vDiv (const float* a, const float* b, float* out, unsigned n) const { elementwise<1> (out, n, Div<F>(), a, b); }
+void TWKAVX2FMA::vDiv (const double* a, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, Div<D>(), a, b); }
+void TWKAVX2FMA::vClr (float* out, unsigned n) const { clearSplitAt<F::numLanes> (out, n); }
+void TWKAVX2FMA::vClr (double* out, unsigned n) const { clearSplitAt<D::numLanes> (out, n); }
+void TWKAVX2FMA::vFill (float* out, float x, unsigned n) const { fill<F> (out, x, n); }
+void TWKAVX2FMA::vFill (double* out, double x, unsigned n) const { fill<D> (out, x, n); }
+void TWKAVX2FMA::vFloor (const float* in, float* out, unsigned n) const { elementwise<1> (out, n, Floor<F>(), in); }
+void TWKAVX2FMA::vFloor (const double* in, double* out, unsigned n) const { elementwise<1> (out, n, Floor<D>(), in); }
+void TWKAVX2FMA::vFrac (const float* in, float* out, unsigned n) const { elementwise<1> (out, n, Frac<F>(), in); }
+void TWKAVX2FMA::vFrac (const double* in, double* out, unsigned n) const { elementwise<1> (out, n, Frac<D>(), in); }
+void TWKAVX2FMA::vMul (const float* a, float* io, unsigned n) const { elementwise<1> (io, n, Mul<F>(), a, io); }
+void TWKAVX2FMA::vMul (const double* a, double* io, unsigned n) const { elementwise<1> (io, n, Mul<D>(), a, io); }
+void TWKAVX2FMA::vMul (const float* a, const float* b, float* out, unsigned n) const { elementwise<1> (out, n, Mul<F>(), a, b); }
+void TWKAVX2FMA::vMul (const double* a, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, Mul<D>(), a, b); }
+void TWKAVX2FMA::vNeg (const float* a, float* out, unsigned n) const { elementwise<1> (out, n, Neg<F>(), a); }
+void TWKAVX2FMA::vNeg (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, Neg<D>(), a); }
+void TWKAVX2FMA::vRec (const float* a, float* out, unsigned n) const { elementwise<1> (out, n, ScalarDivBy<F> (1.0f), a); }
+void TWKAVX2FMA::vRec (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, ScalarDivBy<D> (1.0), a); }
+void TWKAVX2FMA::vsDiv (const float* a, float s, float* out, unsigned n) const { elementwise<1> (out, n, DivByScalar<F> (s), a); }
+void TWKAVX2FMA::vsDiv (const double* a, double s, double* out, unsigned n) const { elementwise<1> (out, n, DivByScalar<D> (s), a); }
+void TWKAVX2FMA::vSub (const float* a, const float* b, float* out, unsigned n) const { elementwise<1> (out, n, Sub<F>(), a, b); }
+void TWKAVX2FMA::vSub (const double* a, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, Sub<D>(), a, b); }
+void TWKAVX2FMA::vsAdd (const float* a, float s, float* out, unsigned n) const { elementwise<2> (out, n, AddScalar<F> (s), a); }
+void TWKAVX2FMA::vsAdd (const double* a, double s, double* out, unsigned n) const { elementwise<4> (out, n, AddScalar<D> (s), a); }
+void TWKAVX2FMA::vsMul (const float* a, float s, float* out, unsigned n) const { elementwise<4> (out, n, MulScalar<F> (s), a); }
+void TWKAVX2FMA::vsMul (const double* a, double s, double* out, unsigned n) const { elementwise<4> (out, n, MulScalar<D> (s), a); }
+void TWKAVX2FMA::vSq (float* io, unsigned n) const { elementwise<1> (io, n, Square<F>(), io); }
+void TWKAVX2FMA::vSq (double* io, unsigned n) const { elementwise<1> (io, n, Square<D>(), io); }
+void TWKAVX2FMA::vSq (const float* a, float* out, unsigned n) const { elementwise<1> (out, n, Square<F>(), a); }
+void TWKAVX2FMA::vSq (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, Square<D>(), a); }
+void TWKAVX2FMA::vSwap (float* a, float* b, unsigned n) const { swap (a, b, n); }
+void TWKAVX2FMA::vSwap (double* a, double* b, unsigned n) const { swap (a, b, n); }
+
+// Crossfade and sum/difference.
+
+void TWKAVX2FMA::vCrossfade (const float* a, const float* b, const float* w, float* out, unsigned n) const { elementwise<2> (out, n, FusedCrossfade<F>(), a, b, w); }
+void TWKAVX2FMA::vCrossfade (const double* a, const double* b, const double* w, double* out, unsigned n) const { elementwise<2> (out, n, FusedCrossfade<D>(), a, b, w); }
+
+void TWKAVX2FMA::vSumDiff (const float* a, const float* b, float* sum, float* diff, unsigned n, bool halve) const
+{
+    sumDiffOf (a, b, sum, diff, n, halve);
+}
+
+void TWKAVX2FMA::vSumDiff (const double* a, const double* b, double* sum, double* diff, unsigned n, bool halve) const
+{
+    sumDiffOf (a, b, sum, diff, n, halve);
+}
+
+// Integer kernels and the index sort.
+
+void TWKAVX2FMA::vsAdd (const int* a, int s, int* out, unsigned n) const { elementwise<4> (out, n, AddScalar<I> (s), a); }
+void TWKAVX2FMA::vsMul (const int* a, int s, int* out, unsigned n) const { elementwise<4> (out, n, MulScalar<I> (s), a); }
+void TWKAVX2FMA::vMul (const int* a, const float* b, int* out, unsigned n) const { multiplyToInt (a, b, out, n); }
+void TWKAVX2FMA::vMul (const int* a, const double* b, int* out, unsigned n) const { multiplyToInt (a, b, out, n); }
+void TWKAVX2FMA::vSortIndex (const float* in, int* idx, unsigned n, bool ascending) const { TWKSortIndices (in, idx, n, ascending); }
+void TWKAVX2FMA::vSortIndex (const double* in, int* idx, unsigned n, bool ascending) const { TWKSortIndices (in, idx, n, ascending); }
+
+// TWKAVX512F: the kernels that keep the 256-bit loops above (so they test
+// 32-byte alignment, although the class reports 64), with the same blocks.
+
+void TWKAVX512F::svDiv (double s, const double* a, double* out, unsigned n) const { elementwise<1> (out, n, ScalarDivBy<D> (s), a); }
+void TWKAVX512F::vAbs (const float* a, float* out, unsigned n) const { elementwise<1> (out, n, Abs<F>(), a); }
+void TWKAVX512F::vAbs (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, Abs<D>(), a); }
+void TWKAVX512F::vDiv (const float* a, const float* b, float* out, unsigned n) const { elementwise<1> (out, n, Div<F>(), a, b); }
+void TWKAVX512F::vDiv (const double* a, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, Div<D>(), a, b); }
+void TWKAVX512F::vClr (float* out, unsigned n) const { clearSplitAt<16> (out, n); }
+void TWKAVX512F::vClr (double* out, unsigned n) const { clearSplitAt<8> (out, n); }
+void TWKAVX512F::vFloor (const float* in, float* out, unsigned n) const { elementwise<1> (out, n, Floor<F>(), in); }
+void TWKAVX512F::vFloor (const double* in, double* out, unsigned n) const { elementwise<1> (out, n, Floor<D>(), in); }
+void TWKAVX512F::vFrac (const float* in, float* out, unsigned n) const { elementwise<1> (out, n, Frac<F>(), in); }
+void TWKAVX512F::vFrac (const double* in, double* out, unsigned n) const { elementwise<1> (out, n, Frac<D>(), in); }
+void TWKAVX512F::vNeg (const float* a, float* out, unsigned n) const { elementwise<1> (out, n, Neg<F>(), a); }
+void TWKAVX512F::vNeg (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, Neg<D>(), a); }
+void TWKAVX512F::vRec (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, ScalarDivBy<D> (1.0), a); }
+void TWKAVX512F::vsAdd (const double* a, double s, double* out, unsigned n) const { elementwise<4> (out, n, AddScalar<D> (s), a); }
+void TWKAVX512F::vSwap (float* a, float* b, unsigned n) const { swap (a, b, n); }
+void TWKAVX512F::vSwap (double* a, double* b, unsigned n) const { swap (a, b, n); }
+
+void TWKAVX512F::vCrossfade (const float* a, const float* b, const float* w, float* out, unsigned n) const { elementwise<2> (out, n, FusedCrossfade<F>(), a, b, w); }
+void TWKAVX512F::vCrossfade (const double* a, const double* b, const double* w, double* out, unsigned n) const { elementwise<2> (out, n, FusedCrossfade<D>(), a, b, w); }
+
+void TWKAVX512F::vsAdd (const int* a, int s, int* out, unsigned n) const { elementwise<4> (out, n, AddScalar<I> (s), a); }
+void TWKAVX512F::vsMul (const int* a, int s, int* out, unsigned n) const { elementwise<4> (out, n, MulScalar<I> (s), a); }
+void TWKAVX512F::vMul (const int* a, const float* b, int* out, unsigned n) const { multiplyToInt (a, b, out, n); }
+void TWKAVX512F::vMul (const int* a, const double* b, int* out, unsigned n) const { multiplyToInt (a, b, out, n); }
+void TWKAVX512F::vSortIndex (const float* in, int* idx, unsigned n, bool ascending) const { TWKSortIndices (in, idx, n, ascending); }
+void TWKAVX512F::vSortIndex (const double* in, int* idx, unsigned n, bool ascending) const { TWKSortIndices (in, idx, n, ascending); }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "vector/kernels/TWKSIMD.h"
+
+/** The kernel class for processors with AVX2 and FMA3 (level 8 and above,
+    unless the AVX-512 class applies): 256-bit vectors in every hand-vectorised
+    kernel, 32-byte alignment, 8 floats or 4 doubles per vector. Products are
+    fused only where a kernel's contract says so.
+
+    Its files are compiled with -mavx2 -mfma and nothing wider: TWKAVX2FMA.cpp
+    (queries, control register, elementwise, crossfade, sum and difference,
+    integer kernels and index sort), sharing their helpers through the private
+    TWKAVX2FMALanes.h. Kernels not written for the class yet run TWKSSE41's,
+    listed in TWKForwardedKernels.cpp; until that list holds none of its slots
+    the load-time selection passes the class over.
+
+    No state, no members of its own beyond the interface's: any thread may call
+    any kernel at any time. */
+class TWKAVX2FMA final : public TWKSIMD
+{
+public:
+#include "vector/kernels/TWKKernelOverrides.h"
+};

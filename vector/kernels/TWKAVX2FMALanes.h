@@ -1,0 +1,163 @@
+// The lane vocabulary of TWKAVX2FMA: loads, stores, arithmetic, fused
+// multiply-adds, comparisons and selection on 256-bit vectors, under the same
+// names as the other classes' lane headers, so that a kernel body reads the
+// same in each class. Private to the class: only the TWKAVX2FMA*.cpp files
+// include it.
+//
+// Everything sits in an anonymous namespace, for the reasons TWKSSE41Lanes.h
+// gives: each kernel file keeps its own copy, which the linker can never swap
+// for a baseline or differently compiled one, and nothing here uses a
+// standard-library template (std::fma included: its out-of-line copy would
+// carry FMA3 instructions). Constants are built inside the functions that use
+// them, never as namespace-scope vectors, which would be initialised at load
+// time on whatever processor that is. Two classes' lane headers in one file
+// fail to compile: both define Lanes.
+//
+// Products and sums round on their own (-ffp-contract=off); mulAdd and
+// negMulAdd are the only fused operations, used exactly where a kernel's
+// contract fuses.
+#pragma once
+
+#if ! defined(__AVX2__) || ! defined(__FMA__) || defined(__AVX512F__)
+#error "TWKAVX2FMALanes.h belongs to the TWKAVX2FMA kernel files, which are compiled with -mavx2 -mfma and nothing wider"
+#endif
+
+#define TWK_KERNEL_LANES_INCLUDED 1
+
+#include <cstddef>
+#include <cstdint>
+#include <immintrin.h>
+
+namespace
+{
+template <typename T>
+struct Lanes;
+
+/** Eight floats. The scalar overloads compute one element the way one lane
+    does, for the tails of the elementwise kernels. */
+template <>
+struct Lanes<float>
+{
+    using Scalar = float;
+    using Vector = __m256;
+    static constexpr unsigned numLanes = 8;
+
+    static Vector loadAligned (const float* p) { return _mm256_load_ps (p); }
+    static Vector loadUnaligned (const float* p) { return _mm256_loadu_ps (p); }
+    static void storeAligned (float* p, Vector v) { _mm256_store_ps (p, v); }
+    static void storeUnaligned (float* p, Vector v) { _mm256_storeu_ps (p, v); }
+    // Element 0 alone; the other lanes are zero on load and untouched on store.
+    static Vector loadOne (const float* p) { return _mm256_zextps128_ps256 (_mm_load_ss (p)); }
+    static void storeOne (float* p, Vector v) { _mm_store_ss (p, _mm256_castps256_ps128 (v)); }
+
+    static Vector zero() { return _mm256_setzero_ps(); }
+    static Vector broadcast (float s) { return _mm256_set1_ps (s); }
+    static Vector single (float s) { return _mm256_zextps128_ps256 (_mm_set_ss (s)); }
+    static float first (Vector v) { return _mm256_cvtss_f32 (v); }
+    static Vector signMask() { return _mm256_set1_ps (-0.0f); }
+    static Vector magnitudeMask() { return _mm256_castsi256_ps (_mm256_set1_epi32 (0x7FFFFFFF)); }
+
+    static Vector add (Vector a, Vector b) { return _mm256_add_ps (a, b); }
+    static Vector sub (Vector a, Vector b) { return _mm256_sub_ps (a, b); }
+    static Vector mul (Vector a, Vector b) { return _mm256_mul_ps (a, b); }
+    static Vector div (Vector a, Vector b) { return _mm256_div_ps (a, b); }
+    static float add (float a, float b) { return a + b; }
+    static float sub (float a, float b) { return a - b; }
+    static float mul (float a, float b) { return a * b; }
+    static float div (float a, float b) { return a / b; }
+    // a × b + c and c − a × b, each rounded once.
+    static Vector mulAdd (Vector a, Vector b, Vector c) { return _mm256_fmadd_ps (a, b, c); }
+    static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm256_fnmadd_ps (a, b, c); }
+    static float mulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+    static float negMulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fnmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+
+    // Rounding to an integral value in a fixed direction, whatever MXCSR's
+    // rounding control says. The vector forms report the inexact result in
+    // MXCSR's precision flag, the scalar forms (tails) suppress it.
+    static Vector floor (Vector a) { return _mm256_round_ps (a, _MM_FROUND_TO_NEG_INF); }
+    static Vector trunc (Vector a) { return _mm256_round_ps (a, _MM_FROUND_TO_ZERO); }
+    static float floor (float a) { return _mm_cvtss_f32 (_mm_round_ss (_mm_setzero_ps(), _mm_set_ss (a), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)); }
+    static float trunc (float a) { return _mm_cvtss_f32 (_mm_round_ss (_mm_setzero_ps(), _mm_set_ss (a), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)); }
+    // Toward zero; NaN and values outside the int range give -2^31.
+    static int truncateToInt (float s) { return _mm_cvttss_si32 (_mm_set_ss (s)); }
+
+    static Vector bitAnd (Vector a, Vector b) { return _mm256_and_ps (a, b); }
+    static Vector bitXor (Vector a, Vector b) { return _mm256_xor_ps (a, b); }
+};
+
+/** Four doubles; the same operations as Lanes<float>. */
+template <>
+struct Lanes<double>
+{
+    using Scalar = double;
+    using Vector = __m256d;
+    static constexpr unsigned numLanes = 4;
+
+    static Vector loadAligned (const double* p) { return _mm256_load_pd (p); }
+    static Vector loadUnaligned (const double* p) { return _mm256_loadu_pd (p); }
+    static void storeAligned (double* p, Vector v) { _mm256_store_pd (p, v); }
+    static void storeUnaligned (double* p, Vector v) { _mm256_storeu_pd (p, v); }
+    static Vector loadOne (const double* p) { return _mm256_zextpd128_pd256 (_mm_load_sd (p)); }
+    static void storeOne (double* p, Vector v) { _mm_store_sd (p, _mm256_castpd256_pd128 (v)); }
+
+    static Vector zero() { return _mm256_setzero_pd(); }
+    static Vector broadcast (double s) { return _mm256_set1_pd (s); }
+    static Vector single (double s) { return _mm256_zextpd128_pd256 (_mm_set_sd (s)); }
+    static double first (Vector v) { return _mm256_cvtsd_f64 (v); }
+    static Vector signMask() { return _mm256_set1_pd (-0.0); }
+    static Vector magnitudeMask() { return _mm256_castsi256_pd (_mm256_set1_epi64x (0x7FFFFFFFFFFFFFFF)); }
+
+    static Vector add (Vector a, Vector b) { return _mm256_add_pd (a, b); }
+    static Vector sub (Vector a, Vector b) { return _mm256_sub_pd (a, b); }
+    static Vector mul (Vector a, Vector b) { return _mm256_mul_pd (a, b); }
+    static Vector div (Vector a, Vector b) { return _mm256_div_pd (a, b); }
+    static double add (double a, double b) { return a + b; }
+    static double sub (double a, double b) { return a - b; }
+    static double mul (double a, double b) { return a * b; }
+    static double div (double a, double b) { return a / b; }
+    static Vector mulAdd (Vector a, Vector b, Vector c) { return _mm256_fmadd_pd (a, b, c); }
+    static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm256_fnmadd_pd (a, b, c); }
+    static double mulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
+    static double negMulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fnmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
+
+    static Vector floor (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_NEG_INF); }
+    static Vector trunc (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_ZERO); }
+    static double floor (double a) { return _mm_cvtsd_f64 (_mm_round_sd (_mm_setzero_pd(), _mm_set_sd (a), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)); }
+    static double trunc (double a) { return _mm_cvtsd_f64 (_mm_round_sd (_mm_setzero_pd(), _mm_set_sd (a), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)); }
+    static int truncateToInt (double s) { return _mm_cvttsd_si32 (_mm_set_sd (s)); }
+
+    static Vector bitAnd (Vector a, Vector b) { return _mm256_and_pd (a, b); }
+    static Vector bitXor (Vector a, Vector b) { return _mm256_xor_pd (a, b); }
+};
+
+/** Eight ints. Arithmetic wraps around in two's complement; the packed low
+    multiply keeps the low 32 bits of each product, as the scalar overloads
+    do. */
+template <>
+struct Lanes<int>
+{
+    using Scalar = int;
+    using Vector = __m256i;
+    static constexpr unsigned numLanes = 8;
+
+    static Vector loadAligned (const int* p) { return _mm256_load_si256 (reinterpret_cast<const __m256i*> (p)); }
+    static Vector loadUnaligned (const int* p) { return _mm256_loadu_si256 (reinterpret_cast<const __m256i*> (p)); }
+    static void storeAligned (int* p, Vector v) { _mm256_store_si256 (reinterpret_cast<__m256i*> (p), v); }
+    static void storeUnaligned (int* p, Vector v) { _mm256_storeu_si256 (reinterpret_cast<__m256i*> (p), v); }
+    static Vector broadcast (int s) { return _mm256_set1_epi32 (s); }
+
+    static Vector add (Vector a, Vector b) { return _mm256_add_epi32 (a, b); }
+    static Vector mul (Vector a, Vector b) { return _mm256_mullo_epi32 (a, b); }
+    static int add (int a, int b) { return static_cast<int> (static_cast<std::uint32_t> (a) + static_cast<std::uint32_t> (b)); }
+    static int mul (int a, int b) { return static_cast<int> (static_cast<std::uint32_t> (a) * static_cast<std::uint32_t> (b)); }
+};
+
+/** True when every array starts on a 32-byte boundary: one test per call picks
+    the loop copy. */
+template <typename... Elements>
+bool allAligned (const Elements*... arrays)
+{
+    constexpr std::uintptr_t alignmentMask = 31;
+    return ((reinterpret_cast<std::uintptr_t> (arrays) | ... | std::uintptr_t (0)) & alignmentMask) == 0;
+}
+} // namespace

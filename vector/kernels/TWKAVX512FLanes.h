@@ -1,0 +1,98 @@
+// The lane vocabulary of TWKAVX512F's 512-bit kernels: loads, stores and
+// arithmetic on 512-bit vectors, under the same names as the other classes'
+// lane headers, so that a kernel body reads the same in each class. Private to
+// the class: only the TWKAVX512F*.cpp files include it. (The class's 256-bit
+// kernels are TWKAVX2FMA's loops and live in that class's file.)
+//
+// Everything sits in an anonymous namespace, for the reasons TWKSSE41Lanes.h
+// gives: each kernel file keeps its own copy, which the linker can never swap
+// for a baseline or differently compiled one, and nothing here uses a
+// standard-library template. Constants are built inside the functions that use
+// them, never as namespace-scope vectors, which would be initialised at load
+// time on whatever processor that is. Two classes' lane headers in one file
+// fail to compile: both define Lanes.
+//
+// Only AVX-512 Foundation: the guard refuses a build that would let the
+// compiler reach for VL, DQ, BW or CD instructions.
+#pragma once
+
+#if ! defined(__AVX512F__) || ! defined(__FMA__) || defined(__AVX512VL__) || defined(__AVX512DQ__) || defined(__AVX512BW__) \
+    || defined(__AVX512CD__)
+#error "TWKAVX512FLanes.h belongs to the TWKAVX512F kernel files, which are compiled with -mavx2 -mfma -mavx512f and nothing wider"
+#endif
+
+#define TWK_KERNEL_LANES_INCLUDED 1
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace
+{
+template <typename T>
+struct Lanes;
+
+/** Sixteen floats. The scalar overloads compute one element the way one lane
+    does, for the tails of the elementwise kernels. */
+template <>
+struct Lanes<float>
+{
+    using Scalar = float;
+    using Vector = __m512;
+    static constexpr unsigned numLanes = 16;
+
+    static Vector loadAligned (const float* p) { return _mm512_load_ps (p); }
+    static Vector loadUnaligned (const float* p) { return _mm512_loadu_ps (p); }
+    static void storeAligned (float* p, Vector v) { _mm512_store_ps (p, v); }
+    static void storeUnaligned (float* p, Vector v) { _mm512_storeu_ps (p, v); }
+    // Element 0 alone; the other lanes are zero on load and untouched on store.
+    static Vector loadOne (const float* p) { return _mm512_zextps128_ps512 (_mm_load_ss (p)); }
+    static void storeOne (float* p, Vector v) { *p = _mm512_cvtss_f32 (v); }
+
+    static Vector broadcast (float s) { return _mm512_set1_ps (s); }
+
+    static Vector add (Vector a, Vector b) { return _mm512_add_ps (a, b); }
+    static Vector sub (Vector a, Vector b) { return _mm512_sub_ps (a, b); }
+    static Vector mul (Vector a, Vector b) { return _mm512_mul_ps (a, b); }
+    static Vector div (Vector a, Vector b) { return _mm512_div_ps (a, b); }
+    static float add (float a, float b) { return a + b; }
+    static float sub (float a, float b) { return a - b; }
+    static float mul (float a, float b) { return a * b; }
+    static float div (float a, float b) { return a / b; }
+};
+
+/** Eight doubles; the same operations as Lanes<float>. */
+template <>
+struct Lanes<double>
+{
+    using Scalar = double;
+    using Vector = __m512d;
+    static constexpr unsigned numLanes = 8;
+
+    static Vector loadAligned (const double* p) { return _mm512_load_pd (p); }
+    static Vector loadUnaligned (const double* p) { return _mm512_loadu_pd (p); }
+    static void storeAligned (double* p, Vector v) { _mm512_store_pd (p, v); }
+    static void storeUnaligned (double* p, Vector v) { _mm512_storeu_pd (p, v); }
+    static Vector loadOne (const double* p) { return _mm512_zextpd128_pd512 (_mm_load_sd (p)); }
+    static void storeOne (double* p, Vector v) { *p = _mm512_cvtsd_f64 (v); }
+
+    static Vector broadcast (double s) { return _mm512_set1_pd (s); }
+
+    static Vector add (Vector a, Vector b) { return _mm512_add_pd (a, b); }
+    static Vector sub (Vector a, Vector b) { return _mm512_sub_pd (a, b); }
+    static Vector mul (Vector a, Vector b) { return _mm512_mul_pd (a, b); }
+    static Vector div (Vector a, Vector b) { return _mm512_div_pd (a, b); }
+    static double add (double a, double b) { return a + b; }
+    static double sub (double a, double b) { return a - b; }
+    static double mul (double a, double b) { return a * b; }
+    static double div (double a, double b) { return a / b; }
+};
+
+/** True when every array starts on a 64-byte boundary: one test per call picks
+    the loop copy of a 512-bit kernel. */
+template <typename... Elements>
+bool allAligned (const Elements*... arrays)
+{
+    constexpr std::uintptr_t alignmentMask = 63;
+    return ((reinterpret_cast<std::uintptr_t> (arrays) | ... | std::uintptr_t (0)) & alignmentMask) == 0;
+}
+} // namespace

@@ -1,0 +1,125 @@
+// The slots of TWKAVX2FMA and TWKAVX512F whose own kernels are not written
+// yet, in one list: each runs TWKSSE41's kernel of the same slot, through a
+// temporary TWKSSE41 (an object holds nothing but its vtable pointer, and the
+// call is bound statically). This file is baseline code, with no instruction
+// set flags; what it reaches is SSE4.1, which every processor that can run
+// the wide classes has.
+//
+// A class with a slot here is incomplete: tests and benchmarks may create it,
+// but the load-time selection keeps the best complete class. Delete a class's
+// lines as its kernels arrive; when none is left, take it out of
+// vTWK_kernelClassForwardsSlots below.
+#include "vector/kernels/TWKForwardedKernels.h"
+
+#include "vector/kernels/TWKAVX2FMA.h"
+#include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKSSE41.h"
+
+bool vTWK_kernelClassForwardsSlots (TWKKernelClass kernelClass) noexcept
+{
+    return kernelClass == TWKKernelClass::AVX2FMA || kernelClass == TWKKernelClass::AVX512F;
+}
+
+#define FORWARD_TO_SSE41(name, parameters, arguments) \
+    void TWKAVX2FMA::name parameters const { TWKSSE41().name arguments; } \
+    void TWKAVX512F::name parameters const { TWKSSE41().name arguments; }
+
+// Biquad cascades, convolution and decimation.
+FORWARD_TO_SSE41 (vBiquadProcess, (double* x, unsigned n, const double* coef, double* state, unsigned stages), (x, n, coef, state, stages))
+FORWARD_TO_SSE41 (vBiquadProcess, (float* x, unsigned n, const float* coef, float* state, unsigned stages), (x, n, coef, state, stages))
+FORWARD_TO_SSE41 (vConv, (const float* a, int strideA, const float* f, int strideF, float* out, int strideOut, unsigned n, unsigned P), (a, strideA, f, strideF, out, strideOut, n, P))
+FORWARD_TO_SSE41 (vConv, (const double* a, int strideA, const double* f, int strideF, double* out, int strideOut, unsigned n, unsigned P), (a, strideA, f, strideF, out, strideOut, n, P))
+FORWARD_TO_SSE41 (vDownsample, (const float* in, int factor, const float* filter, unsigned P, float* out, unsigned m), (in, factor, filter, P, out, m))
+FORWARD_TO_SSE41 (vDownsample, (const double* in, int factor, const double* filter, unsigned P, double* out, unsigned m), (in, factor, filter, P, out, m))
+FORWARD_TO_SSE41 (vDownsample2, (const float* in1, const float* in2, int factor, const float* filter, unsigned P, float* out1, float* out2, unsigned m), (in1, in2, factor, filter, P, out1, out2, m))
+FORWARD_TO_SSE41 (vDownsample2, (const double* in1, const double* in2, int factor, const double* filter, unsigned P, double* out1, double* out2, unsigned m), (in1, in2, factor, filter, P, out1, out2, m))
+
+// Reductions.
+FORWARD_TO_SSE41 (mean, (const float* in, float* out, unsigned n), (in, out, n))
+FORWARD_TO_SSE41 (mean, (const double* in, double* out, unsigned n), (in, out, n))
+FORWARD_TO_SSE41 (meanSq, (const float* in, float* out, unsigned n), (in, out, n))
+FORWARD_TO_SSE41 (meanSq, (const double* in, double* out, unsigned n), (in, out, n))
+FORWARD_TO_SSE41 (sumSq, (const float* in, float* out, unsigned n), (in, out, n))
+FORWARD_TO_SSE41 (sumSq, (const double* in, double* out, unsigned n), (in, out, n))
+FORWARD_TO_SSE41 (dotProduct, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (dotProduct, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (dotProduct2, (const float* a, const float* b, const float* c, float* out1, float* out2, unsigned n), (a, b, c, out1, out2, n))
+FORWARD_TO_SSE41 (dotProduct2, (const double* a, const double* b, const double* c, double* out1, double* out2, unsigned n), (a, b, c, out1, out2, n))
+
+// Multiply-add kernels.
+FORWARD_TO_SSE41 (vAddMul, (const float* a, const float* b, const float* c, float* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vAddMul, (const double* a, const double* b, const double* c, double* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vMulAdd, (const float* a, const float* b, const float* c, float* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vMulAdd, (const double* a, const double* b, const double* c, double* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vMulMul, (const float* a, const float* b, const float* c, float* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vMulMul, (const double* a, const double* b, const double* c, double* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vMulMulAdd, (const float* a, const float* b, const float* c, const float* d, float* out, unsigned n), (a, b, c, d, out, n))
+FORWARD_TO_SSE41 (vMulMulAdd, (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n), (a, b, c, d, out, n))
+FORWARD_TO_SSE41 (vMulMulSub, (const float* a, const float* b, const float* c, const float* d, float* out, unsigned n), (a, b, c, d, out, n))
+FORWARD_TO_SSE41 (vMulMulSub, (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n), (a, b, c, d, out, n))
+FORWARD_TO_SSE41 (vMulSub, (const float* a, const float* b, const float* c, float* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vMulSub, (const double* a, const double* b, const double* c, double* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vsMulAdd, (const float* a, float s, const float* b, float* out, unsigned n), (a, s, b, out, n))
+FORWARD_TO_SSE41 (vsMulAdd, (const double* a, double s, const double* b, double* out, unsigned n), (a, s, b, out, n))
+FORWARD_TO_SSE41 (vsMulsAdd, (const float* a, float s1, float s2, float* out, unsigned n), (a, s1, s2, out, n))
+FORWARD_TO_SSE41 (vsMulsAdd, (const double* a, double s1, double s2, double* out, unsigned n), (a, s1, s2, out, n))
+FORWARD_TO_SSE41 (vsMulsMulAdd, (const float* a, float s1, const float* b, float s2, float* out, unsigned n), (a, s1, b, s2, out, n))
+FORWARD_TO_SSE41 (vsMulsMulAdd, (const double* a, double s1, const double* b, double s2, double* out, unsigned n), (a, s1, b, s2, out, n))
+FORWARD_TO_SSE41 (vSubMul, (const float* a, const float* b, const float* c, float* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vSubMul, (const double* a, const double* b, const double* c, double* out, unsigned n), (a, b, c, out, n))
+FORWARD_TO_SSE41 (vSubsMul, (const float* a, const float* b, float s, float* out, unsigned n), (a, b, s, out, n))
+FORWARD_TO_SSE41 (vSubsMul, (const double* a, const double* b, double s, double* out, unsigned n), (a, b, s, out, n))
+
+// Clipping, maximum and threshold kernels.
+FORWARD_TO_SSE41 (vClip, (const float* in, float lo, float hi, float* out, unsigned n), (in, lo, hi, out, n))
+FORWARD_TO_SSE41 (vClip, (const double* in, double lo, double hi, double* out, unsigned n), (in, lo, hi, out, n))
+FORWARD_TO_SSE41 (vMax, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (vMax, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (vMaxMag, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (vMaxMag, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (vThreshold, (const float* in, float t, float* out, unsigned n), (in, t, out, n))
+FORWARD_TO_SSE41 (vThreshold, (const double* in, double t, double* out, unsigned n), (in, t, out, n))
+FORWARD_TO_SSE41 (vThreshSignedConst, (const float* in, float t, float k, float* out, unsigned n), (in, t, k, out, n))
+FORWARD_TO_SSE41 (vThreshSignedConst, (const double* in, double t, double k, double* out, unsigned n), (in, t, k, out, n))
+FORWARD_TO_SSE41 (vSignedThreshold, (const float* in, float t, float* out, unsigned n), (in, t, out, n))
+FORWARD_TO_SSE41 (vSignedThreshold, (const double* in, double t, double* out, unsigned n), (in, t, out, n))
+
+// Sign and triangle kernels.
+FORWARD_TO_SSE41 (vCopySign, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (vCopySign, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (vSignSplit, (const float* in, float* pos, float* neg, unsigned n, bool negate), (in, pos, neg, n, negate))
+FORWARD_TO_SSE41 (vSignSplit, (const double* in, double* pos, double* neg, unsigned n, bool negate), (in, pos, neg, n, negate))
+FORWARD_TO_SSE41 (vTri, (const float* in, float amp, float freq, float* out, unsigned n), (in, amp, freq, out, n))
+FORWARD_TO_SSE41 (vTri, (const double* in, double amp, double freq, double* out, unsigned n), (in, amp, freq, out, n))
+FORWARD_TO_SSE41 (vTriNorm, (const float* in, float* out, unsigned n), (in, out, n))
+FORWARD_TO_SSE41 (vTriNorm, (const double* in, double* out, unsigned n), (in, out, n))
+
+// Polynomials, table look-ups and interpolation.
+FORWARD_TO_SSE41 (vPoly, (const float* x, const float* c, unsigned m, float* out, unsigned n), (x, c, m, out, n))
+FORWARD_TO_SSE41 (vPoly, (const double* x, const double* c, unsigned m, double* out, unsigned n), (x, c, m, out, n))
+FORWARD_TO_SSE41 (vTabi, (const float* x, float scale, float offset, const float* t, unsigned L, float* out, unsigned n), (x, scale, offset, t, L, out, n))
+FORWARD_TO_SSE41 (vTabi, (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n), (x, scale, offset, t, L, out, n))
+FORWARD_TO_SSE41 (vTabiExtrp, (const float* x, float scale, float offset, const float* t, unsigned L, float* out, unsigned n), (x, scale, offset, t, L, out, n))
+FORWARD_TO_SSE41 (vTabiExtrp, (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n), (x, scale, offset, t, L, out, n))
+FORWARD_TO_SSE41 (vInterpQuad, (const float* t, const float* p, float* out, unsigned n), (t, p, out, n))
+FORWARD_TO_SSE41 (vInterpQuad, (const double* t, const double* p, double* out, unsigned n), (t, p, out, n))
+
+// Complex arithmetic.
+FORWARD_TO_SSE41 (vComplexToReal, (const float* src, float* re, float* im, unsigned n), (src, re, im, n))
+FORWARD_TO_SSE41 (vComplexToReal, (const double* src, double* re, double* im, unsigned n), (src, re, im, n))
+FORWARD_TO_SSE41 (vComplexToReal, (const TWKComplex<float>* src, float* re, float* im, unsigned n), (src, re, im, n))
+FORWARD_TO_SSE41 (vComplexToReal, (const TWKComplex<double>* src, double* re, double* im, unsigned n), (src, re, im, n))
+FORWARD_TO_SSE41 (zvAdd, (const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* outRe, float* outIm, unsigned n), (aRe, aIm, bRe, bIm, outRe, outIm, n))
+FORWARD_TO_SSE41 (zvAdd, (const double* aRe, const double* aIm, const double* bRe, const double* bIm, double* outRe, double* outIm, unsigned n), (aRe, aIm, bRe, bIm, outRe, outIm, n))
+FORWARD_TO_SSE41 (zvMul, (const TWKComplex<float>* a, const TWKComplex<float>* b, TWKComplex<float>* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (zvMul, (const TWKComplex<double>* a, const TWKComplex<double>* b, TWKComplex<double>* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (zvMul, (const TWKSplitComplex<float>* a, const TWKSplitComplex<float>* b, const TWKSplitComplex<float>* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (zvMul, (const TWKSplitComplex<double>* a, const TWKSplitComplex<double>* b, const TWKSplitComplex<double>* out, unsigned n), (a, b, out, n))
+FORWARD_TO_SSE41 (zvMul, (TWKSplitComplex<float>* io, const TWKSplitComplex<float>* b, unsigned n), (io, b, n))
+FORWARD_TO_SSE41 (zvMul, (TWKSplitComplex<double>* io, const TWKSplitComplex<double>* b, unsigned n), (io, b, n))
+FORWARD_TO_SSE41 (zvMulAdd, (const TWKComplex<float>* a, const TWKComplex<float>* b, TWKComplex<float>* io, unsigned n), (a, b, io, n))
+FORWARD_TO_SSE41 (zvMulAdd, (const TWKComplex<double>* a, const TWKComplex<double>* b, TWKComplex<double>* io, unsigned n), (a, b, io, n))
+FORWARD_TO_SSE41 (zvMulAdd, (const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* ioRe, float* ioIm, unsigned n), (aRe, aIm, bRe, bIm, ioRe, ioIm, n))
+FORWARD_TO_SSE41 (zvMulAdd, (const double* aRe, const double* aIm, const double* bRe, const double* bIm, double* ioRe, double* ioIm, unsigned n), (aRe, aIm, bRe, bIm, ioRe, ioIm, n))
+FORWARD_TO_SSE41 (zvMulAdd2, (const float* aRe, const float* aIm, const float* bRe, const float* bIm, const float* cRe, const float* cIm, float* o1Re, float* o1Im, float* o2Re, float* o2Im, unsigned n), (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im, n))
+FORWARD_TO_SSE41 (zvMulAdd2, (const double* aRe, const double* aIm, const double* bRe, const double* bIm, const double* cRe, const double* cIm, double* o1Re, double* o1Im, double* o2Re, double* o2Im, unsigned n), (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im, n))
