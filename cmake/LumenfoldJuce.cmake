@@ -36,14 +36,25 @@ foreach(module IN LISTS LUMENFOLD_JUCE_MODULES)
         "$<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>")
 endforeach()
 
-add_library(lumenfold_juce STATIC)
-foreach(module IN LISTS LUMENFOLD_JUCE_MODULES)
-    target_link_libraries(lumenfold_juce PRIVATE juce::${module})
-endforeach()
-target_compile_definitions(lumenfold_juce PRIVATE ${LUMENFOLD_JUCE_SETTINGS} JUCE_STANDALONE_APPLICATION=1)
-target_link_libraries(lumenfold_juce PUBLIC lumenfold_juce_headers PkgConfig::LUMENFOLD_JUCE_SYSTEM_LIBS
+# The sanitizer and fuzz builds reuse the optimised build's compiled modules
+# (LUMENFOLD_JUCE_LIBRARY, the path of its liblumenfold_juce.a) instead of
+# compiling JUCE once more per configuration: the checks are for our code, and
+# the compiler instruments only what it compiles, so nothing is lost but time.
+set(LUMENFOLD_JUCE_LIBRARY "" CACHE FILEPATH "A liblumenfold_juce.a built with the same settings, to link instead of compiling JUCE")
+
+if(LUMENFOLD_JUCE_LIBRARY)
+    add_library(lumenfold_juce STATIC IMPORTED GLOBAL)
+    set_target_properties(lumenfold_juce PROPERTIES IMPORTED_LOCATION "${LUMENFOLD_JUCE_LIBRARY}")
+else()
+    add_library(lumenfold_juce STATIC)
+    foreach(module IN LISTS LUMENFOLD_JUCE_MODULES)
+        target_link_libraries(lumenfold_juce PRIVATE juce::${module})
+    endforeach()
+    target_compile_definitions(lumenfold_juce PRIVATE ${LUMENFOLD_JUCE_SETTINGS} JUCE_STANDALONE_APPLICATION=1)
+    # Not our code: its warnings are not ours to fix, and the undefined-behaviour
+    # checker would stop on the codec readers' shifts of negative samples. The
+    # address and thread checkers stay on.
+    target_compile_options(lumenfold_juce PRIVATE -w -fno-sanitize=undefined)
+endif()
+target_link_libraries(lumenfold_juce INTERFACE lumenfold_juce_headers PkgConfig::LUMENFOLD_JUCE_SYSTEM_LIBS
     Threads::Threads ${CMAKE_DL_LIBS} GL)
-# Not our code: its warnings are not ours to fix, and the undefined-behaviour
-# checker would stop on the codec readers' shifts of negative samples. The
-# address and thread checkers stay on.
-target_compile_options(lumenfold_juce PRIVATE -w -fno-sanitize=undefined)

@@ -9,7 +9,7 @@ seconds="${FUZZ_SECONDS:-20}"
 build="$root/build/fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMENFOLD_FUZZ=ON -DLUMENFOLD_BUILD_BENCHMARKS=OFF
+    -DLUMENFOLD_FUZZ=ON -DLUMENFOLD_BUILD_BENCHMARKS=OFF -DLUMENFOLD_JUCE_LIBRARY="${LUMENFOLD_JUCE_LIBRARY:-}"
 cmake --build "$build" --parallel "$jobs" --target fuzzers
 
 mkdir -p "$build/artifacts"

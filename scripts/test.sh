@@ -9,8 +9,12 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON
 ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs"
 
+# The sanitizer and fuzz builds link the JUCE modules compiled above.
+export LUMENFOLD_JUCE_LIBRARY="$root/build/test/liblumenfold_juce.a"
+
 bash "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
-    -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_BUILD_BENCHMARKS=OFF
+    -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_BUILD_BENCHMARKS=OFF \
+    -DLUMENFOLD_JUCE_LIBRARY="$LUMENFOLD_JUCE_LIBRARY"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
