@@ -1,5 +1,6 @@
 #pragma once
 
+#include "product/Rect.h"
 #include "product/StepRatio.h"
 
 #include <array>
@@ -37,15 +38,6 @@ enum class ParameterKind : std::int32_t
     blank = 11,            // a control without a face
     sketch = 12,           // drawn by the product sketch
     insetArrowChoice = 13  // choice control: arrows inside the face
-};
-
-/** A rectangle in pixels of the editor's 789 by 432 layout canvas. */
-struct Rect
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
 };
 
 /** The font of a control's text. */
