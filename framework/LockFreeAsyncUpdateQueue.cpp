@@ -1,0 +1,33 @@
+#include "framework/LockFreeAsyncUpdateQueue.h"
+
+namespace juce
+{
+LockFreeAsyncUpdateQueue::~LockFreeAsyncUpdateQueue()
+{
+    cancelPendingUpdate();
+    // The work thread may be inside triggerAsyncUpdate on this very object:
+    // let it finish before the thread and then the updater go away.
+    workThread.waitUntilIdle();
+}
+
+void LockFreeAsyncUpdateQueue::post (const Function& function)
+{
+    fifo.push (function);
+
+    if (pending.exchange (true))
+        return; // an update is already on its way and will find the item
+
+    workThread.waitUntilIdle();
+    workThread.post ([this] { triggerAsyncUpdate(); });
+}
+
+void LockFreeAsyncUpdateQueue::handleAsyncUpdate()
+{
+    // Cleared before draining, so a post landing during the drain is either
+    // drained now or triggers one more update: nothing is left behind. An
+    // exchange rather than a store, so that it reads the flag the last post
+    // set and with it sees every item queued before that post.
+    pending.exchange (false);
+    fifo.drain (this);
+}
+} // namespace juce
