@@ -9,6 +9,28 @@
 #include "vector/kernels/TWKSSE41Lanes.h"
 #include "vector/kernels/TWKKernelBodiesArithmetic.h"
 
+namespace
+{
+/** The shared Crossfade, with b and c held in registers from the start. GCC
+    folds a loaded vector into every instruction that reads it, and the
+    two-operand SSE forms overwrite their register, so it read b and c from
+    memory twice per vector (five loads for three inputs), which left the
+    kernel slower than a plain compiled loop. Taking them through an empty asm
+    before their first use makes each one load; the arithmetic and its order
+    are Crossfade's own. */
+template <class L>
+struct CrossfadeLoadingOnce : Crossfade<L>
+{
+    using Crossfade<L>::operator();
+
+    typename L::Vector operator() (typename L::Vector a, typename L::Vector b, typename L::Vector c) const
+    {
+        asm ("" : "+x"(b), "+x"(c));
+        return Crossfade<L>::operator() (a, b, c);
+    }
+};
+} // namespace
+
 TWKSSE41::~TWKSSE41() = default;
 
 unsigned TWKSSE41::getAlignment() const { return 16; }
@@ -39,8 +61,8 @@ void TWKSSE41::vAddMul (const double* a, const double* b, const double* c, doubl
 
 void TWKSSE41::vCopySign (const float* a, const float* b, float* out, unsigned n) const { elementwise<1> (out, n, CopySign<F>(), a, b); }
 void TWKSSE41::vCopySign (const double* a, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, CopySign<D>(), a, b); }
-void TWKSSE41::vCrossfade (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<2> (out, n, Crossfade<F>(), a, b, c); }
-void TWKSSE41::vCrossfade (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<2> (out, n, Crossfade<D>(), a, b, c); }
+void TWKSSE41::vCrossfade (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<2> (out, n, CrossfadeLoadingOnce<F>(), a, b, c); }
+void TWKSSE41::vCrossfade (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<2> (out, n, CrossfadeLoadingOnce<D>(), a, b, c); }
 void TWKSSE41::vDiv (const float* a, const float* b, float* out, unsigned n) const { elementwise<1> (out, n, Div<F>(), a, b); }
 void TWKSSE41::vDiv (const double* a, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, Div<D>(), a, b); }
 
