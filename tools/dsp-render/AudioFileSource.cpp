@@ -1,5 +1,7 @@
 #include "AudioFileSource.h"
 
+#include "HeaderChecks.h"
+
 #include "tools/common/NumberText.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -24,11 +26,18 @@ public:
         // libFLAC asks this before every read and, at the end, reads nothing.
         const bool exhausted = stream->isExhausted();
         if (exhausted)
+        {
             ++readsPastEnd;
+            endMetLast = true;
+        }
         return exhausted;
     }
     juce::int64 getPosition() override { return stream->getPosition(); }
-    bool setPosition (juce::int64 newPosition) override { return stream->setPosition (newPosition); }
+    bool setPosition (juce::int64 newPosition) override
+    {
+        endMetLast = false;
+        return stream->setPosition (newPosition);
+    }
 
     int read (void* destBuffer, int maxBytesToRead) override
     {
@@ -36,8 +45,10 @@ public:
         if (maxBytesToRead > 0)
         {
             bytesMissing += maxBytesToRead - std::max (0, bytesRead);
+            bytesDelivered += std::max (0, bytesRead);
             if (bytesRead <= 0)
                 ++readsPastEnd;
+            endMetLast = bytesRead <= 0;
         }
         return bytesRead;
     }
@@ -45,11 +56,14 @@ public:
     void resetCounts() noexcept
     {
         bytesMissing = 0;
+        bytesDelivered = 0;
         readsPastEnd = 0;
     }
 
     juce::int64 bytesMissing = 0; // asked for and not delivered
+    juce::int64 bytesDelivered = 0;
     juce::int64 readsPastEnd = 0; // reads that delivered nothing, or found the stream exhausted before reading
+    bool endMetLast = false;      // the last thing the reader did was to find the end
 
 private:
     std::unique_ptr<juce::InputStream> stream;
@@ -58,10 +72,26 @@ private:
 /** How a format shows that its data ended before its declared length. */
 enum class EarlyEndSign
 {
-    shortRead,  // uncompressed frames: any byte the reader asks for and misses
-    readPastEnd, // a decoder that reads ahead: only a read that finds nothing left
-    none        // the declared length is measured from the data itself
+    shortRead,            // WAV, AIFF: the reader asks for exactly its frames' bytes, so any byte it misses
+    endQuery,             // FLAC: libFLAC stops by itself at the declared length, so any look for more at the end
+    endQueryPastReadAhead // Ogg Vorbis: see oggReadAheadFrames
 };
+
+/** JUCE's Ogg Vorbis reader decodes 4096 frames at a time, so even a whole
+    file meets its end inside the last batch. The declared length (the last
+    page's position) only overstates the data when reading goes on further
+    than a batch beyond the block in which the end was first met: a damaged or
+    forged last page, which could otherwise claim 2^32 frames of silence. The
+    margin leaves room for a larger batch in another JUCE version. */
+constexpr juce::int64 oggReadAheadFrames = 65536;
+
+/** A FLAC frame takes at least 10 bytes and holds at most 65535 samples, so
+    no file decodes to more frames than this per byte; and libFLAC, whose
+    buffer holds 8 KiB, cannot decode more than 53.7 million frames without
+    reading. A decoder that gives more has stopped at a fault in the data,
+    and JUCE's reader gives silence from it. */
+constexpr juce::int64 flacMostFramesPerByte = 6554;
+constexpr juce::int64 flacMostFramesWithoutReading = juce::int64 (1) << 26;
 
 struct FormatChoice
 {
@@ -75,55 +105,11 @@ std::vector<FormatChoice> readableFormats()
     std::vector<FormatChoice> formats;
     formats.push_back ({ std::make_unique<juce::WavAudioFormat>(), EarlyEndSign::shortRead, true });
     formats.push_back ({ std::make_unique<juce::AiffAudioFormat>(), EarlyEndSign::shortRead, true });
-    formats.push_back ({ std::make_unique<juce::FlacAudioFormat>(), EarlyEndSign::readPastEnd, false });
-    formats.push_back ({ std::make_unique<juce::OggVorbisAudioFormat>(), EarlyEndSign::none, false });
+    formats.push_back ({ std::make_unique<juce::FlacAudioFormat>(), EarlyEndSign::endQuery, false });
+    formats.push_back ({ std::make_unique<juce::OggVorbisAudioFormat>(), EarlyEndSign::endQueryPastReadAhead, false });
     return formats;
 }
 
-std::uint32_t littleEndian32 (const unsigned char* bytes)
-{
-    return static_cast<std::uint32_t> (bytes[0]) | (static_cast<std::uint32_t> (bytes[1]) << 8)
-           | (static_cast<std::uint32_t> (bytes[2]) << 16) | (static_cast<std::uint32_t> (bytes[3]) << 24);
-}
-
-/** Why no reader takes a RIFF WAVE file whose fmt chunk a reader would
-    refuse outright (JUCE's WAV reader takes the rate as a signed number and
-    gives up without a word above 2^31 - 1 Hz); empty for any other file. */
-std::string whyWaveIsRefused (juce::InputStream& stream)
-{
-    stream.setPosition (0);
-    unsigned char header[12];
-    if (stream.read (header, 12) != 12 || std::memcmp (header, "RIFF", 4) != 0 || std::memcmp (header + 8, "WAVE", 4) != 0)
-        return {};
-
-    // Walk the chunks to "fmt "; a damaged size ends the walk at the file's end.
-    for (int chunk = 0; chunk < 1000; ++chunk)
-    {
-        unsigned char chunkHeader[8];
-        if (stream.read (chunkHeader, 8) != 8)
-            return {};
-        const std::uint32_t size = littleEndian32 (chunkHeader + 4);
-        if (std::memcmp (chunkHeader, "fmt ", 4) != 0)
-        {
-            if (! stream.setPosition (stream.getPosition() + size + (size & 1)) || stream.isExhausted())
-                return {};
-            continue;
-        }
-
-        unsigned char format[8];
-        if (size < 8 || stream.read (format, 8) != 8)
-            return {};
-        const unsigned numChannels = format[2] | (format[3] << 8);
-        const std::uint32_t sampleRate = littleEndian32 (format + 4);
-        if (numChannels == 0)
-            return "its header declares no channels";
-        if (sampleRate < AudioFileSource::lowestSampleRate || sampleRate > AudioFileSource::highestSampleRate)
-            return "its header declares a sample rate of " + NumberText::number (static_cast<long long> (sampleRate))
-                   + " Hz; only 8 to 768 kHz can be rendered";
-        return {};
-    }
-    return {};
-}
 } // namespace
 
 class AudioFileSource::Reader
@@ -131,7 +117,9 @@ class AudioFileSource::Reader
 public:
     std::unique_ptr<juce::AudioFormatReader> reader;
     WatchedInputStream* stream = nullptr; // owned by reader
-    EarlyEndSign earlyEndSign = EarlyEndSign::none;
+    EarlyEndSign earlyEndSign = EarlyEndSign::shortRead;
+    juce::int64 endMetBy = -1;            // the end of the first block in which the stream was found at its end
+    juce::int64 framesWithoutReading = 0; // delivered since the reader last took bytes from the stream
 };
 
 AudioFileSource::AudioFileSource (const std::string& path) : name (path), reader (std::make_unique<Reader>())
@@ -146,7 +134,9 @@ AudioFileSource::AudioFileSource (const std::string& path) : name (path), reader
         const std::string reason = stream->getStatus().getErrorMessage().toStdString();
         throw std::runtime_error ("cannot open " + name + (file.exists() ? ": " + reason : ": no such file"));
     }
-    reader->stream = new WatchedInputStream (std::move (stream));
+    // Buffered: the header readers ask for a few bytes at a time.
+    constexpr int bufferBytes = 1 << 16;
+    reader->stream = new WatchedInputStream (std::make_unique<juce::BufferedInputStream> (stream.release(), bufferBytes, true));
     open();
 }
 
@@ -164,6 +154,10 @@ void AudioFileSource::open()
     // Until a reader takes the stream, this owns it.
     std::unique_ptr<WatchedInputStream> stream (reader->stream);
 
+    const std::string damage = HeaderChecks::whyAiffIsRefused (*stream);
+    if (! damage.empty())
+        throw std::runtime_error ("cannot read " + name + ": " + damage);
+
     for (FormatChoice& choice : readableFormats())
     {
         stream->setPosition (0);
@@ -174,6 +168,14 @@ void AudioFileSource::open()
         stream.release();
         reader->reader = std::move (candidate);
         reader->earlyEndSign = choice.earlyEndSign;
+
+        // libFLAC that met the end while reading the header has no frames to
+        // decode, and will not look for any again.
+        if (choice.earlyEndSign == EarlyEndSign::endQuery && reader->stream->endMetLast)
+        {
+            dataEndedEarly = true;
+            endIsExact = false;
+        }
 
         const juce::AudioFormatReader& r = *reader->reader;
         formatName = choice.format->getFormatName().toStdString();
@@ -189,12 +191,19 @@ void AudioFileSource::open()
             throw std::runtime_error ("cannot read " + name + ": it holds "
                                       + NumberText::number (static_cast<long long> (r.bitsPerSample))
                                       + "-bit samples; only 8, 16, 24 and 32 bits can be read");
+        // JUCE's WAV and AIFF readers copy through a buffer of this size and
+        // loop for ever on a frame that does not fit it.
+        constexpr unsigned largestRawFrameBytes = 480 * 3 * 4;
+        if (choice.framesAreRawSamples && r.numChannels * r.bitsPerSample / 8 > largestRawFrameBytes)
+            throw std::runtime_error ("cannot read " + name + ": it has " + NumberText::number (numChannels) + " channels of "
+                                      + NumberText::number (static_cast<long long> (r.bitsPerSample))
+                                      + "-bit samples; the readers take frames of at most 5760 bytes");
         if (numChannels <= 0)
             throw std::runtime_error ("cannot read " + name + ": its header declares no channels");
         return;
     }
 
-    const std::string reason = whyWaveIsRefused (*stream);
+    const std::string reason = HeaderChecks::whyWaveIsRefused (*stream);
     if (! reason.empty())
         throw std::runtime_error ("cannot read " + name + ": " + reason);
     throw std::runtime_error ("cannot read " + name
@@ -247,10 +256,31 @@ std::uint32_t AudioFileSource::read (float* const* dest, int numDestChannels, st
                 dataEndedEarly = true;
             }
             break;
-        case EarlyEndSign::readPastEnd:
-            dataEndedEarly = stream.readsPastEnd > 0;
+        case EarlyEndSign::endQuery:
+        {
+            reader->framesWithoutReading = stream.bytesDelivered > 0 ? 0 : reader->framesWithoutReading + n;
+            const juce::int64 lastPossible =
+                std::min (framesRead + n - reader->framesWithoutReading + flacMostFramesWithoutReading,
+                          stream.getTotalLength() * flacMostFramesPerByte);
+            if (framesRead + n > lastPossible)
+            {
+                framesWithData = static_cast<std::uint32_t> (std::max<juce::int64> (0, lastPossible - framesRead));
+                dataEndedEarly = true;
+            }
+            dataEndedEarly = dataEndedEarly || stream.readsPastEnd > 0;
+            endIsExact = ! dataEndedEarly;
             break;
-        case EarlyEndSign::none:
+        }
+        case EarlyEndSign::endQueryPastReadAhead:
+            if (stream.readsPastEnd > 0 && reader->endMetBy < 0)
+                reader->endMetBy = framesRead + n;
+            if (reader->endMetBy >= 0 && framesRead + n > reader->endMetBy + oggReadAheadFrames)
+            {
+                const juce::int64 lastPossible = reader->endMetBy + oggReadAheadFrames;
+                framesWithData = static_cast<std::uint32_t> (std::max<juce::int64> (0, lastPossible - framesRead));
+                dataEndedEarly = true;
+                endIsExact = false;
+            }
             break;
     }
 

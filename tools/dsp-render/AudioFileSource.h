@@ -17,9 +17,12 @@
     - data that ends before the length the header gives (a cut-off download or
       an interrupted recording): reading stops where the data ends, and
       endedEarly() says so. For WAV and AIFF the end is exact to the frame;
-      for FLAC it is the end of the block in which the decoder ran dry (the
-      frames it could not decode read as silence). An Ogg Vorbis file takes
-      its length from its last page, so it cannot end early.
+      for FLAC it is the end of the block in which the decoder ran dry (or,
+      for a decoder that stops at a fault without a word, where it gave
+      more than its data can hold), and for Ogg Vorbis (which takes its
+      length from its last page, so only a damaged one overstates it) up to
+      65536 frames beyond the real end: the frames a decoder could not fill
+      read as silence.
     - non-finite samples (NaN or infinity, only possible in float files),
       counted with the position of the first.
 
@@ -59,6 +62,8 @@ public:
     /** Frames delivered so far. */
     std::int64_t getFramesRead() const noexcept { return framesRead; }
     bool endedEarly() const noexcept { return dataEndedEarly; }
+    /** When the data ended early: whether getFramesRead() is exactly where it did. */
+    bool isEndExact() const noexcept { return endIsExact; }
     const NonFiniteSamples& getNonFiniteSamples() const noexcept { return nonFinite; }
 
     /** Reads up to numFrames frames of the first numDestChannels channels
@@ -82,5 +87,6 @@ private:
     std::int64_t declaredFrames = 0;
     std::int64_t framesRead = 0;
     bool dataEndedEarly = false;
+    bool endIsExact = true;
     NonFiniteSamples nonFinite;
 };

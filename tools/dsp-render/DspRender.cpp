@@ -62,9 +62,9 @@ void reportInput (const AudioFileSource& source, std::ostream& err)
 
     if (source.endedEarly())
         err << "warning: " << source.getName() << " ends before the length its header gives: "
-            << frames (source.getFramesRead()) << " of " << frames (source.getDeclaredFrames()) << " frames ("
-            << seconds (source.getFramesRead(), source.getSampleRate()) << " of "
-            << seconds (source.getDeclaredFrames(), source.getSampleRate()) << ") were there and are rendered\n";
+            << (source.isEndExact() ? "" : "about ") << frames (source.getFramesRead()) << " of "
+            << frames (source.getDeclaredFrames()) << " frames (" << seconds (source.getFramesRead(), source.getSampleRate())
+            << " of " << seconds (source.getDeclaredFrames(), source.getSampleRate()) << ") were there and are rendered\n";
 
     const AudioFileSource::NonFiniteSamples& nonFinite = source.getNonFiniteSamples();
     if (nonFinite.count > 0)

@@ -81,6 +81,37 @@ std::string floatWaveBytes (std::uint32_t sampleRate, const Channels& channels)
                       static_cast<std::uint32_t> (data.size()), data);
 }
 
+std::string withLastOggPagePosition (std::string bytes, std::int64_t position)
+{
+    // Page layout: "OggS", version, flags, granule position (8 bytes, little
+    // endian) at 6, serial, sequence, checksum at 22, segment count at 26,
+    // the segment sizes, then the body.
+    const std::size_t page = bytes.rfind ("OggS");
+    if (page == std::string::npos || page + 27 > bytes.size())
+        throw std::invalid_argument ("not an Ogg stream");
+    const std::size_t numSegments = static_cast<unsigned char> (bytes[page + 26]);
+    std::size_t size = 27 + numSegments;
+    for (std::size_t i = 0; i < numSegments; ++i)
+        size += static_cast<unsigned char> (bytes[page + 27 + i]);
+
+    for (int i = 0; i < 8; ++i)
+        bytes[page + 6 + static_cast<std::size_t> (i)] = static_cast<char> ((static_cast<std::uint64_t> (position) >> (8 * i)) & 0xFF);
+    for (std::size_t i = 22; i < 26; ++i)
+        bytes[page + i] = 0;
+
+    // Ogg's CRC-32: polynomial 0x04C11DB7, no reflection, initial value 0.
+    std::uint32_t crc = 0;
+    for (std::size_t i = page; i < page + size; ++i)
+    {
+        crc ^= static_cast<std::uint32_t> (static_cast<unsigned char> (bytes[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        bytes[page + 22 + static_cast<std::size_t> (i)] = static_cast<char> ((crc >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
 void writeBytes (const std::filesystem::path& path, const std::string& bytes)
 {
     std::ofstream out (path, std::ios::binary);

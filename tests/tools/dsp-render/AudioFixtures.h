@@ -21,6 +21,11 @@ std::string waveBytes (std::uint32_t sampleRate, std::uint16_t numChannels, std:
 /** 32-bit float WAV bytes of channels, frame-interleaved. */
 std::string floatWaveBytes (std::uint32_t sampleRate, const Channels& channels);
 
+/** oggBytes with the granule position of its last page set to position and
+    the page's checksum made good again, as a damaged or forged file would
+    have it. */
+std::string withLastOggPagePosition (std::string oggBytes, std::int64_t position);
+
 void writeBytes (const std::filesystem::path& path, const std::string& bytes);
 std::string readBytes (const std::filesystem::path& path);
 

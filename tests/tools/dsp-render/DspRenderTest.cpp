@@ -166,15 +166,27 @@ TEST_F (DspRenderTest, AMonoInputFeedsBothSidesAndAWiderOneItsFirstTwo)
     EXPECT_EQ (largestDifference (readWithJuce (file ("out.wav")).channels, { four[0], four[1] }), 0.0f);
 }
 
-TEST_F (DspRenderTest, OggVorbisInputIsRenderedAtItsLength)
+TEST_F (DspRenderTest, OggVorbisInputIsRenderedAtItsLengthAndAForgedLengthIsCaught)
 {
-    const Channels signal = noise16 (2, 5000, 6);
+    // Long enough for several pages: the length is the last one's position
+    // less the first one's offset.
+    const Channels signal = noise16 (2, 60000, 6);
     writeWithJuce (file ("in.ogg"), "ogg", 16, 44100.0, signal);
     ASSERT_EQ (run ({ "--param", "0=0", "@in.ogg", "@out.wav" }), DspRenderStatus::rendered) << err.str();
+    EXPECT_EQ (err.str(), "");
     const ReadBack decoded = readWithJuce (file ("in.ogg"));
     const ReadBack result = readWithJuce (file ("out.wav"));
     ASSERT_EQ (result.channels[0].size(), decoded.channels[0].size());
     EXPECT_LE (largestDifference (result.channels, decoded.channels), 1.0e-6f);
+
+    // A last page claiming 2^32 - 1 frames: the render stops soon after the data.
+    writeBytes (file ("forged.ogg"), withLastOggPagePosition (readBytes (file ("in.ogg")), 0xFFFFFFFFll));
+    ASSERT_EQ (run ({ "@forged.ogg", "@forged.wav" }), DspRenderStatus::rendered) << err.str();
+    EXPECT_TRUE (errSays ("forged.ogg ends before the length its header gives: about")) << err.str();
+    EXPECT_TRUE (errSays ("of 4294967295 frames")) << err.str();
+    const std::size_t numFrames = readWithJuce (file ("forged.wav")).channels[0].size();
+    EXPECT_GE (numFrames, signal[0].size());
+    EXPECT_LE (numFrames, signal[0].size() + 70000 + 512);
 }
 
 /** One input file that is odd in some way, and what the tool makes of it. */
@@ -213,8 +225,13 @@ TEST_F (DspRenderTest, OddInputFilesAreRenderedAsFarAsTheyGoOrRefusedWithTheirRe
         { "768000 Hz", waveBytes (768000, 1, 16, 1, 32, silence (32)), DspRenderStatus::rendered, {}, 16 },
         { "no channels", waveBytes (44100, 0, 16, 1, 32, silence (32)), DspRenderStatus::failed,
           { "declares no channels" }, -1 },
+        { "frames of 30000 channels", waveBytes (44100, 30000, 16, 1, 120000, silence (64)), DspRenderStatus::failed,
+          { "it has 30000 channels of 16-bit samples; the readers take frames of at most 5760 bytes" }, -1 },
         { "20-bit samples", waveBytes (44100, 2, 20, 1, 30, silence (30)), DspRenderStatus::failed,
           { "it holds 20-bit samples" }, -1 },
+        { "an AIFF comment chunk counting 65535 comments in 2 bytes",
+          std::string ("FORM\0\0\0\x16" "AIFF" "COMT\0\0\0\x02\xff\xff" "SSND\0\0\0\0", 30),
+          DspRenderStatus::failed, { "its COMT chunk counts 65535 entries in 2 bytes" }, -1 },
         { "not audio", "hello, this is text\n", DspRenderStatus::failed,
           { "not a WAV, AIFF, FLAC or Ogg Vorbis file" }, -1 },
         { "empty", "", DspRenderStatus::failed, { "not a WAV, AIFF, FLAC or Ogg Vorbis file" }, -1 },
@@ -277,6 +294,18 @@ TEST_F (DspRenderTest, ACutFlacFileIsRenderedAsFarAsItGoesAndReported)
     for (std::size_t channel = 0; channel < 2; ++channel)
         for (std::size_t frame = 0; frame < checked; ++frame)
             ASSERT_EQ (result.channels[channel][frame], signal[channel][frame]) << channel << ", " << frame;
+}
+
+TEST_F (DspRenderTest, AFlacDecoderThatStopsAtAFaultEndsTheRenderWithinWhatItsBytesCanHold)
+{
+    // 774 bytes that libFLAC takes for a stream of 1732938235 frames, and
+    // then stops decoding without asking for more data.
+    const fs::path input = fs::path (LUMENFOLD_AUDIO_FILE_SEEDS) / "flac-decoder-stops.flac";
+    ASSERT_EQ (run ({ input.string(), "@out.wav" }), DspRenderStatus::rendered) << err.str();
+    EXPECT_TRUE (errSays ("ends before the length its header gives: about")) << err.str();
+    EXPECT_TRUE (errSays ("of 1732938235 frames")) << err.str();
+    const auto numFrames = static_cast<std::uintmax_t> (readWithJuce (file ("out.wav")).channels[0].size());
+    EXPECT_LE (numFrames, fs::file_size (input) * 6554); // a FLAC frame of 65535 samples takes at least 10 bytes
 }
 
 TEST_F (DspRenderTest, MissingPathsAndUnwritableOutputsFailWithoutLeavingFiles)
