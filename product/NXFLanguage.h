@@ -23,4 +23,12 @@ enum Language : std::int32_t
     Hebrew = 11,
     None = 12 // as a preference: follow the host's language
 };
-}
+
+/** The name under which a language is stored ("English" ... "None"); an empty
+    text for a value outside 0 to 12. Constant data; any thread. */
+const char* languageName (Language language) noexcept;
+
+/** The code that keys a language's translations ("en" ... "none"); an empty
+    text for a value outside 0 to 12. Constant data; any thread. */
+const char* languageCode (Language language) noexcept;
+} // namespace NXFLanguage
