@@ -138,6 +138,14 @@ void TWK0047DSP::applyParameterChanges() noexcept
     const auto& p = parameters;
     const std::uint32_t bits = TWK0047Rules::triggeredRecomputations (p);
     lastRecomputations = bits;
+
+    // Curves wait for their equalisers (see applyWaitingCurves), also in
+    // blocks without a change.
+    midTiltCurveWaits = midTiltCurveWaits || (bits & Recompute::midTilt) != 0;
+    sideTiltCurveWaits = sideTiltCurveWaits || (bits & Recompute::sideTilt) != 0;
+    widthCurvesWait = widthCurvesWait || (bits & Recompute::widthCurves) != 0;
+    applyWaitingCurves();
+
     if (bits == 0)
         return;
 
@@ -153,21 +161,6 @@ void TWK0047DSP::applyParameterChanges() noexcept
         midPanner.position.setTarget (TWK0047Rules::midPanTarget (p), timeScale);
     if (bits & Recompute::sidePan)
         sidePanner.position.setTarget (TWK0047Rules::sidePanTarget (p), timeScale);
-    if (bits & Recompute::midTilt)
-        computeTiltCurve (p, true, *midTilt);
-    if (bits & Recompute::sideTilt)
-        computeTiltCurve (p, false, *sideTilt);
-
-    if (bits & Recompute::widthCurves)
-    {
-        if (StereoWidth::computeCurves (p[stereoWidth].value, p[stereoWidthMode].value, naturalWeight.data(),
-                                        binFrequencies.data(), midWidthCurve.data(), sideWidthCurve.data(), widthBins))
-        {
-            midWidthEQ->setCurve (midWidthCurve.data());
-            sideWidthEQ->setCurve (sideWidthCurve.data());
-        }
-    }
-
     if (bits & Recompute::monoBelow)
     {
         MonoBelowSettings settings;
@@ -188,6 +181,42 @@ void TWK0047DSP::applyParameterChanges() noexcept
 
     if (bits & Recompute::soloGate)
         soloGate.setTarget (TWK0047Rules::soloGateTarget (p), timeScale);
+}
+
+void TWK0047DSP::applyWaitingCurves() noexcept
+{
+    using namespace TWK0047Param;
+    const auto& p = parameters;
+
+    // An equaliser takes a new curve at once only when no crossfade runs: a
+    // curve handed to it during one would wait there, the latest winning, and
+    // be designed when the crossfade ends. Computing each such curve would
+    // cost a whole curve per changed block (the tilt law is a logarithm, a
+    // power and an exponential per bin), so the curve itself waits here and
+    // is computed once, from the parameters as they are when the equaliser
+    // can take it: the same values the last waiting curve would have had,
+    // and the same design in the same block.
+    if (midTiltCurveWaits && ! midTilt->equaliser->crossfading)
+    {
+        computeTiltCurve (p, true, *midTilt);
+        midTiltCurveWaits = false;
+    }
+    if (sideTiltCurveWaits && ! sideTilt->equaliser->crossfading)
+    {
+        computeTiltCurve (p, false, *sideTilt);
+        sideTiltCurveWaits = false;
+    }
+
+    if (widthCurvesWait && ! midWidthEQ->crossfading && ! sideWidthEQ->crossfading)
+    {
+        if (StereoWidth::computeCurves (p[stereoWidth].value, p[stereoWidthMode].value, naturalWeight.data(),
+                                        binFrequencies.data(), midWidthCurve.data(), sideWidthCurve.data(), widthBins))
+        {
+            midWidthEQ->setCurve (midWidthCurve.data());
+            sideWidthEQ->setCurve (sideWidthCurve.data());
+        }
+        widthCurvesWait = false;
+    }
 }
 
 // ---- Block processing -------------------------------------------------------------

@@ -30,7 +30,10 @@ class MeterMessaging;
 
     Every gain, pan, fade and mix moves smoothly; curves and filters are
     recomputed only in blocks in which one of their parameters changed, and
-    their changes are crossfaded. The chain starts settled: after
+    their changes are crossfaded. A curve whose parameters change while its
+    equaliser still crossfades to the previous one waits, and is computed
+    once, from the latest values, when that crossfade ends. The chain starts
+    settled: after
     construction or reset every smoothed value takes its next target at once
     and the equalisers switch their next curve in without a crossfade.
 
@@ -90,6 +93,7 @@ public:
     std::uint32_t getWidthBins() const noexcept { return widthBins; }
     const double* getBinFrequencies() const noexcept { return binFrequencies.data(); }
     const double* getNaturalWeight() const noexcept { return naturalWeight.data(); }
+    // The curves last handed to the equalisers.
     const double* getMidWidthCurve() const noexcept { return midWidthCurve.data(); }
     const double* getSideWidthCurve() const noexcept { return sideWidthCurve.data(); }
     const TiltEQ& getMidTilt() const noexcept { return *midTilt; }
@@ -102,6 +106,10 @@ private:
     /** The per-block recomputations of the parameters that changed: targets,
         curves, filter designs and the output-form request. */
     void applyParameterChanges() noexcept;
+
+    /** Computes and hands over the tilt and width curves that wait for their
+        equalisers to finish a crossfade. */
+    void applyWaitingCurves() noexcept;
 
     /** Steps 1 to 16 of one piece of at most the prepared block length. */
     void processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output, std::uint32_t offset,
@@ -144,4 +152,8 @@ private:
     TWKEasingFloat<double> soloGate;          // 1 puts channel 0 on both outputs
 
     std::uint32_t lastRecomputations = 0;
+    // Curves whose parameters changed while their equalisers crossfaded.
+    bool midTiltCurveWaits = false;
+    bool sideTiltCurveWaits = false;
+    bool widthCurvesWait = false;
 };

@@ -495,6 +495,69 @@ TEST (TWK0047DSPTilt, MidTiltActsOnTheMidOnly)
     EXPECT_NEAR (chainGainDb (settings, 250.0, -1.0f), 0.0, 0.001);
 }
 
+// Changes that arrive while an equaliser still crossfades to the last curve
+// wait: its curve stays as it was, then follows the latest values in the
+// block after the crossfade ends, with the same output as a chain that was
+// only ever given those latest values. Tilt and width alike, at 32-frame
+// blocks as under per-block automation.
+TEST (TWK0047DSPTilt, ChangesDuringACrossfadeWaitAndOnlyTheLatestIsHeard)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned parameter;
+        float first, between, latest;
+        const double* (*curve) (const TWK0047DSP&);
+    };
+    const Case cases[] = {
+        { "mid tilt", midTiltGain, 6.0f, -9.0f, 3.0f, [] (const TWK0047DSP& d) { return d.getMidTilt().curve.data(); } },
+        { "side tilt", sideTiltGain, -4.0f, 12.0f, 5.0f, [] (const TWK0047DSP& d) { return d.getSideTilt().curve.data(); } },
+        { "width", stereoWidth, 180.0f, 20.0f, 140.0f, [] (const TWK0047DSP& d) { return d.getSideWidthCurve(); } },
+    };
+    constexpr std::uint32_t block = 32;
+    const Stereo in = noise (16384, 9);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Chain automated (48000.0, block), direct (48000.0, block);
+        for (Chain* chain : { &automated, &direct })
+            chain->set (stereoWidthMode, 2.0f); // a shuffler: the width shapes both curves
+        Stereo automatedOut, directOut;
+        std::size_t offset = 0;
+        const auto both = [&] {
+            automated.block (in, automatedOut, offset, block);
+            direct.block (in, directOut, offset, block);
+            offset += block;
+        };
+        both();
+
+        // The first change starts a 75 ms crossfade; eight more follow in it.
+        automated.set (c.parameter, c.first);
+        direct.set (c.parameter, c.first);
+        both();
+        const std::vector<double> firstCurve (c.curve (*automated.dsp), c.curve (*automated.dsp) + 512);
+        for (int i = 0; i < 8; ++i)
+        {
+            automated.set (c.parameter, i == 7 ? c.latest : c.between + static_cast<float> (i));
+            if (i == 7)
+                direct.set (c.parameter, c.latest);
+            both();
+            ASSERT_EQ (std::vector<double> (c.curve (*automated.dsp), c.curve (*automated.dsp) + 512), firstCurve)
+                << "the curve waits, change " << i;
+        }
+
+        while (offset + block <= in.size())
+            both();
+        EXPECT_EQ (automatedOut.left, directOut.left);
+        EXPECT_EQ (automatedOut.right, directOut.right);
+        EXPECT_NE (std::vector<double> (c.curve (*automated.dsp), c.curve (*automated.dsp) + 512), firstCurve)
+            << "the latest values were heard";
+        for (std::uint32_t k = 0; k < 512; ++k)
+            ASSERT_EQ (c.curve (*automated.dsp)[k], c.curve (*direct.dsp)[k]) << "bin " << k;
+    }
+}
+
 // ---- Output form and gate ---------------------------------------------------------------
 
 TEST (TWK0047DSPOutputForm, ChangeFadesOutSwitchesAtSilenceAndFadesIn)
