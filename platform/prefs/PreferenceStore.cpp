@@ -1,0 +1,365 @@
+// The store behind Preferences.h: one cache per domain file, the file
+// reading, moving aside, locking and atomic replacement.
+#include "platform/prefs/PreferenceDocument.h"
+#include "platform/prefs/Preferences.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* makerDomain = "com.tarnwick";
+
+// Far beyond any preference file; a larger file is treated as unreadable.
+constexpr off_t maximumFileBytes = 16 * 1024 * 1024;
+
+std::string environmentText (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? std::string (value) : std::string();
+}
+
+/** A domain names a file in the folder, so it may not leave it. */
+bool isUsableDomain (const std::string& domain)
+{
+    return ! domain.empty() && domain.front() != '.' && domain.find ('/') == std::string::npos
+           && domain.find ('\0') == std::string::npos && PreferenceDocument::isValidUtf8 (domain);
+}
+
+std::string errorText (int error)
+{
+    return std::strerror (error);
+}
+
+/** The whole file, or nothing with errno's reason; `missing` when there is none. */
+std::optional<std::string> readFile (const std::string& path, bool& missing, std::string& problem)
+{
+    missing = false;
+    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        missing = errno == ENOENT;
+        problem = errorText (errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string bytes;
+    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maximumFileBytes;
+    if (! ok)
+        problem = "not a regular file of a plausible size";
+    char buffer[16384];
+    while (ok)
+    {
+        const ssize_t got = ::read (fd, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            problem = errorText (errno);
+            ok = false;
+        }
+        else if (got == 0)
+            break;
+        else if (bytes.size() + static_cast<std::size_t> (got) > static_cast<std::size_t> (maximumFileBytes))
+        {
+            problem = "too large";
+            ok = false;
+        }
+        else
+            bytes.append (buffer, static_cast<std::size_t> (got));
+    }
+    ::close (fd);
+    return ok ? std::optional<std::string> (std::move (bytes)) : std::nullopt;
+}
+
+bool writeAll (int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t wrote = ::write (fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<std::size_t> (wrote);
+    }
+    return true;
+}
+
+bool makeFolder (const std::string& folder)
+{
+    for (std::size_t slash = folder.find ('/', 1);; slash = folder.find ('/', slash + 1))
+    {
+        const std::string part = folder.substr (0, slash);
+        if (::mkdir (part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info {};
+    return ::stat (folder.c_str(), &info) == 0 && S_ISDIR (info.st_mode);
+}
+
+/** Temporary file in the same folder, fsync, rename over the file, fsync the
+    folder: a crash leaves the old file or the new one, never a mixture. */
+bool replaceFileAtomically (const std::string& folder, const std::string& path, const std::string& bytes)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp (temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod (fd, 0644) == 0 && writeAll (fd, bytes) && ::fsync (fd) == 0;
+    ok = ::close (fd) == 0 && ok;
+    if (ok)
+        ok = ::rename (temporary.c_str(), path.c_str()) == 0;
+    if (! ok)
+    {
+        ::unlink (temporary.c_str());
+        return false;
+    }
+    if (const int dirFd = ::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0)
+    {
+        ::fsync (dirFd);
+        ::close (dirFd);
+    }
+    return true;
+}
+
+/** An exclusive lock on <file>.lock, shared with every process of the maker. */
+class FileLock
+{
+public:
+    explicit FileLock (const std::string& path)
+    {
+        fd = ::open ((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            while (::flock (fd, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~FileLock()
+    {
+        if (fd >= 0)
+            ::close (fd); // releases the lock
+    }
+    FileLock (const FileLock&) = delete;
+    FileLock& operator= (const FileLock&) = delete;
+    bool held() const noexcept { return fd >= 0; }
+
+private:
+    int fd = -1;
+};
+
+struct Domain
+{
+    nlohmann::json values = nlohmann::json::object();  // the file's values with this process's writes on top
+    nlohmann::json pending = nlohmann::json::object(); // this process's writes since the last synchronisation
+};
+
+/** What the file holds: its values, an empty domain when there is no file,
+    or nothing when it is unreadable and could not be moved aside. An
+    unreadable file is moved aside only while `lock` is held. */
+std::optional<nlohmann::json> loadFile (const std::string& path, const FileLock* lock)
+{
+    bool missing = false;
+    std::string problem;
+    if (auto bytes = readFile (path, missing, problem))
+    {
+        auto parsed = PreferenceDocument::parse (*bytes);
+        if (parsed.values)
+            return std::move (parsed.values);
+        problem = parsed.problem;
+    }
+    else if (missing)
+        return nlohmann::json::object();
+
+    if (lock == nullptr || ! lock->held())
+        return std::nullopt;
+
+    char stamp[32] = {};
+    const std::time_t now = std::time (nullptr);
+    struct tm utc {};
+    ::gmtime_r (&now, &utc);
+    std::strftime (stamp, sizeof (stamp), "%Y%m%dT%H%M%SZ", &utc);
+    const std::string aside = path + ".unreadable-" + stamp + "-" + std::to_string (::getpid());
+    if (::rename (path.c_str(), aside.c_str()) != 0)
+    {
+        std::fprintf (stderr, "Tarnwick preferences: %s cannot be read (%s) nor moved aside (%s)\n", path.c_str(),
+                      problem.c_str(), errorText (errno).c_str());
+        return std::nullopt;
+    }
+    std::fprintf (stderr, "Tarnwick preferences: %s cannot be read (%s); moved aside to %s\n", path.c_str(),
+                  problem.c_str(), aside.c_str());
+    return nlohmann::json::object();
+}
+
+class Store
+{
+public:
+    static Store& instance()
+    {
+        static Store store;
+        return store;
+    }
+
+    std::optional<nlohmann::json> read (const std::string& domain, const std::string& key)
+    {
+        const auto storableKey = PreferenceDocument::storableText (key);
+        if (! isUsableDomain (domain) || ! storableKey)
+            return std::nullopt;
+        std::lock_guard<std::mutex> guard (mutex);
+        Domain& d = domainOf (domain);
+        const auto found = d.values.find (*storableKey);
+        return found != d.values.end() ? std::optional<nlohmann::json> (*found) : std::nullopt;
+    }
+
+    bool write (const std::string& domain, const std::string& key, nlohmann::json value)
+    {
+        const auto storableKey = PreferenceDocument::storableText (key);
+        if (! isUsableDomain (domain) || ! storableKey)
+            return false;
+        std::lock_guard<std::mutex> guard (mutex);
+        Domain& d = domainOf (domain);
+        d.values[*storableKey] = value;
+        d.pending[*storableKey] = std::move (value);
+        return true;
+    }
+
+    bool synchronize (const std::string& domain)
+    {
+        if (! isUsableDomain (domain))
+            return false;
+        std::lock_guard<std::mutex> guard (mutex);
+        Domain& d = domainOf (domain);
+        const std::string folder = preferencesFolder();
+        const std::string path = pathOf (domain);
+
+        if (d.pending.empty())
+        {
+            FileLock lock (path);
+            if (auto values = loadFile (path, &lock))
+                d.values = std::move (*values);
+            return true;
+        }
+
+        if (! makeFolder (folder))
+            return false;
+        FileLock lock (path);
+        if (! lock.held())
+            return false;
+        auto merged = loadFile (path, &lock);
+        if (! merged)
+            return false;
+        for (const auto& [key, value] : d.pending.items())
+            (*merged)[key] = value;
+        if (! replaceFileAtomically (folder, path, PreferenceDocument::serialise (*merged)))
+            return false;
+        d.values = std::move (*merged);
+        d.pending = nlohmann::json::object();
+        return true;
+    }
+
+private:
+    static std::string pathOf (const std::string& domain)
+    {
+        return preferencesFolder() + "/" + domain + ".json";
+    }
+
+    /** The cache of the domain's file in the current folder, loaded on first use. */
+    Domain& domainOf (const std::string& domain)
+    {
+        const std::string path = pathOf (domain);
+        auto found = domains.find (path);
+        if (found != domains.end())
+            return found->second;
+
+        Domain& d = domains[path];
+        auto values = loadFile (path, nullptr);
+        if (! values)
+        {
+            // Unreadable: move it aside under the lock, unless another
+            // process has replaced it meanwhile.
+            FileLock lock (path);
+            values = loadFile (path, &lock);
+        }
+        if (values)
+            d.values = std::move (*values);
+        return d;
+    }
+
+    std::mutex mutex;
+    std::map<std::string, Domain> domains; // keyed by file path, so a new folder starts afresh
+};
+} // namespace
+
+std::string preferencesAppID (const std::string& suffix)
+{
+    return suffix.empty() ? std::string (makerDomain) : std::string (makerDomain) + "." + suffix;
+}
+
+std::string preferencesFolder()
+{
+    if (auto folder = environmentText ("TARNWICK_PREFS_DIR"); ! folder.empty())
+    {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder;
+    }
+    if (auto configHome = environmentText ("XDG_CONFIG_HOME"); ! configHome.empty() && configHome.front() == '/')
+        return configHome + "/Tarnwick";
+    return environmentText ("HOME") + "/.config/Tarnwick";
+}
+
+bool preferencesSynchronize (const std::string& applicationID)
+{
+    return Store::instance().synchronize (applicationID);
+}
+
+PrefType::PrefType (std::string applicationIDText, std::string keyText)
+    : key (std::move (keyText)), applicationID (std::move (applicationIDText))
+{
+}
+
+std::int32_t PrefType::preferencesReadInt()
+{
+    found = false;
+    const auto stored = Store::instance().read (applicationID, key);
+    if (! stored)
+        return 0;
+    const auto number = PreferenceDocument::intValue (*stored);
+    found = number.has_value();
+    return number.value_or (0);
+}
+
+std::string PrefType::preferencesReadString()
+{
+    found = false;
+    const auto stored = Store::instance().read (applicationID, key);
+    if (! stored)
+        return {};
+    auto text = PreferenceDocument::textValue (*stored);
+    found = text.has_value();
+    return text.value_or (std::string());
+}
+
+PrefType& PrefType::preferencesWriteInt (std::int32_t value)
+{
+    found = Store::instance().write (applicationID, key, value);
+    return *this;
+}
+
+PrefType& PrefType::preferencesWriteString (const std::string& value)
+{
+    const auto text = PreferenceDocument::storableText (value);
+    found = text && Store::instance().write (applicationID, key, *text);
+    return *this;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/** The per-user preference store: integer and text values under a key in a
+    preference domain. Each domain is one JSON file,
+    <folder>/<domain>.json, where the folder is $TARNWICK_PREFS_DIR when set and
+    not empty, else $XDG_CONFIG_HOME/Tarnwick (an absolute XDG_CONFIG_HOME
+    only), else $HOME/.config/Tarnwick.
+
+    Each process keeps one cache per domain file, behind a mutex. Reads and
+    writes go to the cache; preferencesSynchronize merges this process's
+    writes into the file under a lock file (other products and processes share
+    the maker-wide file) and reloads the cache from the result. A file that
+    exists but cannot be read or parsed is moved aside with a line on standard
+    error and its domain starts empty: it is never overwritten.
+
+    Threading: any thread; every call locks the store's mutex, and
+    synchronisation does file input and output. Allocates. */
+
+/** "com.tarnwick" for an empty suffix, else "com.tarnwick." and the suffix. */
+std::string preferencesAppID (const std::string& suffix);
+
+/** The folder that holds the domain files, as described above. */
+std::string preferencesFolder();
+
+/** Writes this process's changes to the domain into its file atomically
+    (temporary file, fsync, rename) and reloads the domain from the file.
+    Returns false when the file could not be written (the changes stay pending
+    and in the cache) or when the domain cannot name a file. */
+bool preferencesSynchronize (const std::string& applicationID);
+
+/** The place of one stored value and the outcome of the last access to it. */
+struct PrefType
+{
+    PrefType (std::string applicationID, std::string key);
+
+    /** found: a number that is exactly a 32-bit integer is stored; else 0. */
+    std::int32_t preferencesReadInt();
+
+    /** found: a text is stored; a text of more than 8191 bytes reads as empty.
+        The text ends at its first zero byte. */
+    std::string preferencesReadString();
+
+    /** Store a value in the cache (synchronise to persist it). found is true
+        after a write the store took, false after one it refused (a key or
+        text that is not valid UTF-8, a domain that cannot name a file); a
+        refused write changes nothing. */
+    PrefType& preferencesWriteInt (std::int32_t value);
+    PrefType& preferencesWriteString (const std::string& value);
+
+    std::string key;
+    std::string applicationID;
+    bool found = false;
+};

@@ -1,0 +1,154 @@
+#include "platform/prefs/PreferenceDocument.h"
+#include "platform/prefs/Preferences.h"
+#include "tests/platform/prefs/PreferenceTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+const std::string maker = "com.tarnwick";
+const std::string product = "com.tarnwick.0047";
+} // namespace
+
+TEST (PreferenceStore, AppIDsNameTheMakerAndProductDomains)
+{
+    EXPECT_EQ (preferencesAppID (""), "com.tarnwick");
+    EXPECT_EQ (preferencesAppID ("0047"), "com.tarnwick.0047");
+}
+
+TEST (PreferenceStore, TypedReadsFollowTheFoundRules)
+{
+    PreferenceTestFolder folder;
+    folder.write (maker, R"({"text": "Hello", "int": 42, "negative": -2147483648, "two": 2.0, "fraction": 1.5,
+        "big": 1099511627776, "beyond": 2147483648, "huge": 1e300, "unsigned": 18446744073709551615,
+        "bool": true, "null": null, "array": [1], "object": {"a": 1}, "zero": "a\u0000b",
+        "long": ")" + std::string (10000, 'x') + R"(", "edge": ")" + std::string (8191, 'y') + R"("})");
+
+    const struct
+    {
+        const char* key;
+        bool intFound;
+        int intValue;
+        bool textFound;
+        std::string text;
+    } cases[] = {
+        { "text", false, 0, true, "Hello" },       { "int", true, 42, false, "" },
+        { "negative", true, -2147483647 - 1, false, "" }, { "two", true, 2, false, "" },
+        { "fraction", false, 0, false, "" },       { "big", false, 0, false, "" },
+        { "beyond", false, 0, false, "" },         { "huge", false, 0, false, "" },
+        { "unsigned", false, 0, false, "" },       { "bool", false, 0, false, "" },
+        { "null", false, 0, false, "" },           { "array", false, 0, false, "" },
+        { "object", false, 0, false, "" },         { "missing", false, 0, false, "" },
+        { "zero", false, 0, true, "a" },           { "long", false, 0, true, "" },
+        { "edge", false, 0, true, std::string (8191, 'y') },
+    };
+    for (const auto& c : cases)
+    {
+        PrefType place (maker, c.key);
+        EXPECT_EQ (place.preferencesReadInt(), c.intValue) << c.key;
+        EXPECT_EQ (place.found, c.intFound) << c.key;
+        EXPECT_EQ (place.preferencesReadString(), c.text) << c.key;
+        EXPECT_EQ (place.found, c.textFound) << c.key;
+    }
+}
+
+TEST (PreferenceStore, WritesAreFoundAndPersistAfterSynchronising)
+{
+    PreferenceTestFolder folder;
+    PrefType number (product, "UIScale");
+    EXPECT_TRUE (number.preferencesWriteInt (140).found);
+    PrefType text (maker, "Language");
+    EXPECT_TRUE (text.preferencesWriteString ("Korean").found);
+    EXPECT_EQ (PrefType (product, "UIScale").preferencesReadInt(), 140);
+    EXPECT_EQ (folder.read (product), "") << "nothing is written before synchronising";
+
+    EXPECT_TRUE (preferencesSynchronize (product));
+    EXPECT_TRUE (preferencesSynchronize (maker));
+    const auto written = PreferenceDocument::parse (folder.read (product));
+    ASSERT_TRUE (written.values);
+    EXPECT_EQ ((*written.values)["UIScale"], 140);
+    EXPECT_NE (folder.read (maker).find ("\"Korean\""), std::string::npos);
+    EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json."), 1) << "only the lock file stays beside it";
+}
+
+TEST (PreferenceStore, RefusedWritesReportAndChangeNothing)
+{
+    PreferenceTestFolder folder;
+    PrefType place (maker, "Name");
+    place.preferencesWriteString ("kept");
+    EXPECT_FALSE (place.preferencesWriteString ("bad \xff text").found);
+    EXPECT_EQ (place.preferencesReadString(), "kept");
+    EXPECT_FALSE (PrefType (maker, "bad\xc0key").preferencesWriteInt (1).found);
+    for (const char* domain : { "", "../escape", ".hidden", "a/b" })
+    {
+        EXPECT_FALSE (PrefType (domain, "Key").preferencesWriteInt (1).found) << domain;
+        EXPECT_FALSE (preferencesSynchronize (domain)) << domain;
+    }
+}
+
+TEST (PreferenceStore, AReadAfterSynchronisingSeesTheFile)
+{
+    PreferenceTestFolder folder;
+    PrefType mine (maker, "Mine");
+    mine.preferencesWriteInt (1);
+    ASSERT_TRUE (preferencesSynchronize (maker));
+
+    // Another process replaces the file with its own key added and ours changed.
+    folder.write (maker, R"({"Mine": 5, "Theirs": 7})");
+    EXPECT_EQ (PrefType (maker, "Theirs").preferencesReadInt(), 0) << "the cache holds until synchronised";
+    ASSERT_TRUE (preferencesSynchronize (maker));
+    EXPECT_EQ (PrefType (maker, "Theirs").preferencesReadInt(), 7);
+    EXPECT_EQ (PrefType (maker, "Mine").preferencesReadInt(), 5);
+
+    // A write merges into what the file holds now, keeping the others' keys.
+    folder.write (maker, R"({"Theirs": 8, "Other": "x"})");
+    mine.preferencesWriteInt (2);
+    ASSERT_TRUE (preferencesSynchronize (maker));
+    const auto values = PreferenceDocument::parse (folder.read (maker)).values;
+    ASSERT_TRUE (values);
+    EXPECT_EQ (*values, nlohmann::json::parse (R"({"Mine": 2, "Theirs": 8, "Other": "x"})"));
+}
+
+TEST (PreferenceStore, AnUnreadableFileIsMovedAsideNotOverwritten)
+{
+    for (const char* corrupt : { "{\"DarkMode\": 1,", "[1, 2]", "\xff\xfe{}", "{\"a\": 1e999}", "{\"s\": \"\xc3\"}" })
+    {
+        PreferenceTestFolder folder;
+        folder.write (maker, corrupt);
+        PrefType place (maker, "DarkMode");
+        EXPECT_EQ (place.preferencesReadInt(), 0) << corrupt;
+        EXPECT_FALSE (place.found) << corrupt;
+        EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 1) << corrupt;
+
+        place.preferencesWriteInt (2);
+        ASSERT_TRUE (preferencesSynchronize (maker)) << corrupt;
+        EXPECT_EQ (PrefType (maker, "DarkMode").preferencesReadInt(), 2);
+        EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 1) << corrupt;
+    }
+}
+
+TEST (PreferenceStore, AnUnwritableFolderIsReported)
+{
+    PreferenceTestFolder folder;
+    folder.write ("plainfile", "not a folder");
+    ::setenv ("TARNWICK_PREFS_DIR", (folder.path ("plainfile") + "/prefs").c_str(), 1);
+    PrefType place (maker, "DarkMode");
+    EXPECT_TRUE (place.preferencesWriteInt (1).found);
+    EXPECT_FALSE (preferencesSynchronize (maker));
+    EXPECT_EQ (place.preferencesReadInt(), 1) << "the value stays in the cache";
+}
+
+TEST (PreferenceStore, TheFolderFollowsTheEnvironment)
+{
+    ::setenv ("TARNWICK_PREFS_DIR", "/some/where//", 1);
+    EXPECT_EQ (preferencesFolder(), "/some/where");
+    ::unsetenv ("TARNWICK_PREFS_DIR");
+    ::setenv ("XDG_CONFIG_HOME", "/config", 1);
+    EXPECT_EQ (preferencesFolder(), "/config/Tarnwick");
+    ::setenv ("XDG_CONFIG_HOME", "relative", 1);
+    EXPECT_EQ (preferencesFolder(), std::string (std::getenv ("HOME")) + "/.config/Tarnwick");
+    ::unsetenv ("XDG_CONFIG_HOME");
+}
