@@ -19,6 +19,9 @@ packages=(
     # OpenGL for the renderer (GLVND's libOpenGL) and, for its tests, an EGL
     # context without a window on Mesa's software rasteriser
     libopengl-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+    # the embedded fonts are drawn at build time (fontTools), the glyph sheet is
+    # rendered through Pillow, and the installed text font (WOFF2) is checked
+    python3-fonttools python3-pil python3-brotli
     # headless display for tests that need one
     xvfb xauth
 )
@@ -29,3 +32,9 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update
 "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+
+# npm fetches the open-licence text font at set-up (resources/fonts/install_text_fonts.sh);
+# a machine whose Node.js already brings npm keeps it.
+if ! command -v npm > /dev/null; then
+    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends npm
+fi

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the two text fonts the editor reads from the maker's
+# application-support folder: ".assets/.textv.1", a variable font with weight,
+# width and slant axes (the text faces), and ".assets/.text2v.1" (the variable
+# text style, used as it is). Both are Roboto Flex (SIL Open Font License
+# 1.1), taken from the npm registry's @fontsource-variable package as the
+# WOFF2 files it carries (FreeType reads them); the licence is installed beside
+# them. Only the Latin subset is installed: other scripts fall back to the
+# system's faces.
+#
+# Usage: install_text_fonts.sh [support folder]
+# The folder defaults to the one the plug-in reads: $TARNWICK_SUPPORT_DIR, else
+# $XDG_DATA_HOME/Tarnwick (absolute XDG_DATA_HOME only), else
+# ~/.local/share/Tarnwick. A folder that already holds this version is left alone.
+set -euo pipefail
+
+package="@fontsource-variable/roboto-flex"
+version="5.3.0"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+if [ $# -ge 1 ] && [ -n "$1" ]; then
+    support="$1"
+elif [ -n "${TARNWICK_SUPPORT_DIR:-}" ]; then
+    support="$TARNWICK_SUPPORT_DIR"
+elif [ "${XDG_DATA_HOME:-}" != "" ] && [ "${XDG_DATA_HOME:0:1}" = "/" ]; then
+    support="$XDG_DATA_HOME/Tarnwick"
+else
+    support="$HOME/.local/share/Tarnwick"
+fi
+assets="$support/.assets"
+stamp="$assets/.text-fonts-version"
+
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$package@$version" ] \
+    && [ -s "$assets/.textv.1" ] && [ -s "$assets/.text2v.1" ]; then
+    exit 0
+fi
+
+# fontTools of the system Python checks the axes.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+(cd "$work" && npm pack --silent --prefer-offline "$package@$version" > /dev/null)
+tar -xzf "$work"/*.tgz -C "$work"
+
+mkdir -p "$assets"
+"$python" "$here/install_text_font.py" "$work/package/files/roboto-flex-latin-standard-normal.woff2" "$assets/.textv.1"
+"$python" "$here/install_text_font.py" "$work/package/files/roboto-flex-latin-full-normal.woff2" "$assets/.text2v.1"
+cp "$work/package/LICENSE" "$assets/RobotoFlex-OFL-1.1.txt"
+printf '%s' "$package@$version" > "$stamp"
