@@ -1,6 +1,7 @@
 #include "dsp/TWKDirectConvolver.h"
 
-#include "platform/accelerate/vDSP.h"
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
 
 #include <algorithm>
 #include <cassert>
@@ -47,7 +48,10 @@ void TWKDirectConvolver::processPiece (TWKMultiBuffer<float>& io, std::uint32_t 
     }
 
     // Reversed-kernel correlation: the filter pointer sits on the last tap
-    // and walks backwards, so output k pairs taps[m] with input k − m.
+    // and walks backwards, so output k pairs taps[m] with input k − m. It is
+    // the kernel class's vConv (vDSP_conv's sum, through the widest class the
+    // processor has): this is the zero-latency convolver's time-domain path,
+    // 256 taps per sample while a host's blocks are short.
     const float* lastTap = kernel->taps.data() + (length - 1);
 
     for (std::uint32_t c = 0; c < channelCount; ++c)
@@ -55,7 +59,7 @@ void TWKDirectConvolver::processPiece (TWKMultiBuffer<float>& io, std::uint32_t 
         float* past = history[c];
         float* samples = io[c] + offset;
         std::memcpy (past + length, samples, n * sizeof (float));
-        vDSP_conv (past + 1, 1, lastTap, -1, samples, 1, n, length);
+        vTWK_simd->vConv (past + 1, 1, lastTap, -1, samples, 1, n, length);
         std::memmove (past, past + n, length * sizeof (float));
     }
 }

@@ -7,7 +7,9 @@
 #include <memory>
 
 /** Plain time-domain FIR filtering of every channel of a multibuffer in
-    place: y[k] = Σ taps[m] · x[k − m] over the L taps of its kernel. Used for
+    place: y[k] = Σ taps[m] · x[k − m] over the L taps of its kernel, summed
+    by the kernel class's vConv (its order of additions, not strictly that of
+    k). Used for
     short filters and, inside the partitioned convolver, for its first 256
     taps when only part of a block arrived. Adds no latency.
 
