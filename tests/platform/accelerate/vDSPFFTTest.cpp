@@ -376,7 +376,7 @@ TYPED_TEST (VDSPFFT, StraightRealTransformsMatchTheVDSPStepsTheyReplace)
     constexpr vDSP_Length largest = sizeof (T) == 4 ? 13 : 12; // 32 KB of signal
     auto setup = this->makeSetup (largest);
 
-    for (vDSP_Length log2n : std::initializer_list<vDSP_Length> { 0, 1, 2, 3, 6, 10, largest - 1, largest })
+    for (vDSP_Length log2n : std::initializer_list<vDSP_Length> { 1, 2, 3, 6, 10, largest - 1, largest }) // one point: its own test
         for (T scale : { T (1), T (2), T (1) / static_cast<T> (size_t { 1 } << log2n), T (0.3) })
             for (size_t offset : { 0u, 1u })
             {
