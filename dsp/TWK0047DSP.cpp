@@ -136,7 +136,7 @@ void TWK0047DSP::applyParameterChanges() noexcept
     namespace Recompute = TWK0047Recompute;
 
     const auto& p = parameters;
-    const std::uint32_t bits = TWK0047Rules::triggeredRecomputations (p);
+    const std::uint32_t bits = hasParameterChanges() ? TWK0047Rules::triggeredRecomputations (p) : 0u;
     lastRecomputations = bits;
 
     // Curves wait for their equalisers (see applyWaitingCurves), also in

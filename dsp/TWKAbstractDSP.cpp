@@ -84,6 +84,7 @@ void TWKAbstractDSP::setParameter (unsigned index, float value) noexcept
             state.increased = state.increased || value > old;
             state.decreased = state.decreased || old > value;
             state.changed = true;
+            anyParameterChanged = true;
         }
     }
 
@@ -224,12 +225,17 @@ void TWKAbstractDSP::updateActiveState()
 
 void TWKAbstractDSP::endBlock()
 {
-    for (auto& state : parameters)
+    // Every flag is clear already after a block without changes.
+    if (anyParameterChanged)
     {
-        state.changed = false;
-        state.increased = false;
-        state.decreased = false;
-        state.previous = state.value;
+        for (auto& state : parameters)
+        {
+            state.changed = false;
+            state.increased = false;
+            state.decreased = false;
+            state.previous = state.value;
+        }
+        anyParameterChanged = false;
     }
 
     playingChanged = false;

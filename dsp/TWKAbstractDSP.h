@@ -103,6 +103,9 @@ public:
     /** index must be below getNumParameters(). */
     const ParameterState& getParameter (unsigned index) const noexcept { return parameters[index]; }
     const std::vector<ParameterState>& getParameters() const noexcept { return parameters; }
+    /** Whether any parameter changed since the last endBlock: a block without
+        changes can skip looking at each one. */
+    bool hasParameterChanges() const noexcept { return anyParameterChanged; }
 
     double getPpqPosition() const noexcept { return ppqPosition; }
     double getBpm() const noexcept { return bpm; }
@@ -183,6 +186,7 @@ protected:
     double processingRate = 0.0;
     unsigned numParameters = 0;
     std::vector<ParameterState> parameters;
+    bool anyParameterChanged = true; // some parameters[i].changed is set
 
     /** One parameter's range in plain units, from the table. */
     struct ParameterRange

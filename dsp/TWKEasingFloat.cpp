@@ -126,6 +126,7 @@ void TWKEasingFloat<T>::addTransform (int code)
 {
     transforms.push_back (code);
     chain.push_back ({ false, static_cast<std::uint32_t> (transforms.size() - 1) });
+    chainResultValid = false;
 }
 
 template <typename T>
@@ -133,6 +134,7 @@ void TWKEasingFloat<T>::addCombine (int code, const TWKEasingFloat* partner)
 {
     combines.push_back ({ code, partner });
     chain.push_back ({ true, static_cast<std::uint32_t> (combines.size() - 1) });
+    chainResultValid = false;
 }
 
 template <typename T>
@@ -332,47 +334,67 @@ void TWKEasingFloat<T>::applyTransforms (std::uint32_t n) noexcept
     const bool moving = isMoving();
     T* samples = buffer.data();
 
-    if (moving && ! ramping)
+    // At rest and without combines the chain's result depends on its input
+    // alone: the same input (to the bit, signed zeros told apart) gives the
+    // result of last time, without evaluating the chain again.
+    const bool cacheable = ! moving && combines.empty();
+    if (cacheable && chainResultValid && output == chainInput && std::signbit (output) == std::signbit (chainInput))
     {
-        // Only a partner moves: the raw value is constant but the combined
-        // result is not, so the chain must run per sample.
-        bufferFilled = false;
-        fillBuffer (output, n);
+        output = chainOutput;
     }
-
-    for (const auto& entry : chain)
+    else
     {
-        if (entry.isCombine)
-        {
-            const CombineEntry& combine = combines[entry.index];
-            if (! isKnownCombine (combine.code) || combine.partner == nullptr)
-                continue;
+        const T input = output;
 
-            if (moving)
+        if (moving && ! ramping)
+        {
+            // Only a partner moves: the raw value is constant but the combined
+            // result is not, so the chain must run per sample.
+            bufferFilled = false;
+            fillBuffer (output, n);
+        }
+
+        for (const auto& entry : chain)
+        {
+            if (entry.isCombine)
             {
-                combineBlock (combine.code, samples, combine.partner->buffer.data(), n);
-                bufferFilled = false;
+                const CombineEntry& combine = combines[entry.index];
+                if (! isKnownCombine (combine.code) || combine.partner == nullptr)
+                    continue;
+
+                if (moving)
+                {
+                    combineBlock (combine.code, samples, combine.partner->buffer.data(), n);
+                    bufferFilled = false;
+                }
+                else
+                {
+                    output = combineValue (combine.code, output, combine.partner->output);
+                }
             }
             else
             {
-                output = combineValue (combine.code, output, combine.partner->output);
+                const int code = transforms[entry.index];
+                if (! isKnownTransform (code))
+                    continue;
+
+                if (moving)
+                {
+                    transformBlock (code, samples, n);
+                    bufferFilled = false;
+                }
+                else
+                {
+                    output = transformValue (code, output);
+                }
             }
         }
-        else
-        {
-            const int code = transforms[entry.index];
-            if (! isKnownTransform (code))
-                continue;
 
-            if (moving)
-            {
-                transformBlock (code, samples, n);
-                bufferFilled = false;
-            }
-            else
-            {
-                output = transformValue (code, output);
-            }
+        if (cacheable)
+        {
+            chainInput = input;
+            chainOutput = output;
+            chainResultValid = true;
         }
     }
 
@@ -399,11 +421,8 @@ void TWKEasingFloat<T>::scale (T* channel, std::uint32_t n) const noexcept
 }
 
 template <typename T>
-bool TWKEasingFloat<T>::isMoving() const noexcept
+bool TWKEasingFloat<T>::anyPartnerMoving() const noexcept
 {
-    if (ramping)
-        return true;
-
     for (const auto& combine : combines)
         if (combine.partner != nullptr && combine.partner->isMoving())
             return true;

@@ -93,8 +93,9 @@ public:
         moving, on the scalar output otherwise. */
     void applyTransforms (std::uint32_t n) noexcept;
 
-    /** True while ramping or while any combine partner moves. */
-    bool isMoving() const noexcept;
+    /** True while ramping or while any combine partner moves. Asked several
+        times per block by every owner, so the common answers come inline. */
+    bool isMoving() const noexcept { return ramping || (! combines.empty() && anyPartnerMoving()); }
 
     const T* getBuffer() const noexcept { return buffer.data(); }
     T getOutput() const noexcept { return output; }
@@ -145,11 +146,19 @@ public:
 
     T output = 0;    // transformed value at the last rendered sample
 
+    // The settled chain's last result: the transforms of chainInput give
+    // chainOutput. Used when no combine takes part, so that a value at rest
+    // does not evaluate its chain (an exponential, say) again every block.
+    T chainInput = 0;
+    T chainOutput = 0;
+    bool chainResultValid = false;
+
     std::vector<int> transforms;
     std::vector<CombineEntry> combines;
     std::vector<ChainEntry> chain;
 
 private:
+    bool anyPartnerMoving() const noexcept;
     void startRamp (T newTarget, std::uint32_t minimumLength) noexcept;
     T clampValue (T value) const noexcept;
     void clampBlock (T* samples, std::uint32_t n) const noexcept;

@@ -36,6 +36,10 @@ bool allFinite (const T* x, std::uint32_t n) noexcept
 template <typename T>
 bool replaceByZero (T* x, std::uint32_t n) noexcept
 {
+    // Nearly every block is finite: reading it costs half of rewriting it.
+    if (allFinite (x, n))
+        return false;
+
     using Word = typename Bits<T>::Word;
     Word anyNonFinite = 0;
     for (std::uint32_t i = 0; i < n; ++i)
