@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -21,15 +23,22 @@ public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns (runs);
+        // With repetitions, the median stands for the class; otherwise the
+        // one measurement does.
         static const std::regex name ("^(.+)/(TWK[A-Z0-9]+)/([0-9]+)$");
         for (const Run& run : runs)
         {
             std::smatch match;
-            const std::string benchmarkName = run.benchmark_name();
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || ! std::regex_match (benchmarkName, match, name))
+            const std::string runName = run.run_name.str();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && ! median) || ! std::regex_match (runName, match, name))
                 continue;
             const Key key { match[1], std::stol (match[3]) };
-            seconds[key][match[2]] = run.GetAdjustedRealTime();
+            const std::string kernelClass = match[2];
+            if (median || medians.count ({ key, kernelClass }) == 0)
+                seconds[key][kernelClass] = run.GetAdjustedRealTime();
+            if (median)
+                medians.insert ({ key, kernelClass });
         }
     }
 
@@ -66,6 +75,7 @@ public:
 private:
     using Key = std::tuple<std::string, long>;
     std::map<Key, std::map<std::string, double>> seconds;
+    std::set<std::pair<Key, std::string>> medians;
 };
 } // namespace
 

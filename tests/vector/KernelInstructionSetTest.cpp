@@ -117,87 +117,112 @@ Encoding encodingOf (const std::string& hexBytes)
     return Encoding::legacy;
 }
 
-/** Every instruction of every member of the archive. */
+/** Every instruction of every member of the archive. objdump prints each as
+    "<address>:<tab><bytes><tab><mnemonic> <operands>". */
 std::vector<Instruction> disassembly()
 {
     static const std::regex memberHeader (R"(^(\S+\.o):\s+file format)");
-    static const std::regex instructionLine (R"(^\s*[0-9a-f]+:\t([0-9a-f ]+)\t(\S+)\s*(.*)$)");
     std::vector<Instruction> instructions;
     std::string member;
     for (const std::string& line : linesOf (onArchive (LUMENFOLD_OBJDUMP, "-d --insn-width=16")))
     {
+        const auto firstTab = line.find ('\t');
+        const auto secondTab = firstTab == std::string::npos ? firstTab : line.find ('\t', firstTab + 1);
+        if (secondTab != std::string::npos && firstTab > 0 && line[firstTab - 1] == ':')
+        {
+            const std::string text = line.substr (secondTab + 1);
+            const auto space = text.find (' ');
+            const auto operandsStart = space == std::string::npos ? space : text.find_first_not_of (' ', space);
+            instructions.push_back ({ member, encodingOf (line.substr (firstTab + 1, secondTab - firstTab - 1)), text.substr (0, space),
+                                      operandsStart == std::string::npos ? std::string() : text.substr (operandsStart) });
+            continue;
+        }
         std::smatch match;
-        if (std::regex_search (line, match, memberHeader))
+        if (line.find ("file format") != std::string::npos && std::regex_search (line, match, memberHeader))
             member = match[1];
-        else if (! member.empty() && std::regex_match (line, match, instructionLine))
-            instructions.push_back ({ member, encodingOf (match[1]), match[2], match[3] });
     }
     return instructions;
 }
 
+/** Instructions a class may not hold: the pattern is tried only on text that
+    holds one of the hints (std::regex is slow, above all under sanitizers). */
 struct Forbidden
 {
     const char* what;
+    std::vector<const char*> hints;
     std::regex pattern;
+
+    bool matches (const std::string& text) const
+    {
+        for (const char* hint : hints)
+            if (text.find (hint) != std::string::npos)
+                return std::regex_search (text, pattern);
+        return false;
+    }
 };
 
-/** What a class's processors may lack, in the disassembly's text. */
-std::vector<Forbidden> forbiddenFor (TWKKernelClass kernelClass)
+/** What a class's processors may lack, in the disassembly's text (beyond the
+    encodings that violation() checks: TWKSSE41 and baseline code hold no VEX
+    or EVEX instruction at all). */
+const std::vector<Forbidden>& forbiddenFor (TWKKernelClass kernelClass)
 {
-    const Forbidden avx512 { "AVX-512", std::regex (R"(%zmm|%k[0-7]\b|%[xy]mm(1[6-9]|2[0-9]|3[01])\b|\{1to)") };
+    static const Forbidden avx512 { "AVX-512", { "zmm", "%k", "mm1", "mm2", "mm3", "{1to" }, std::regex (R"(%zmm|%k[0-7]\b|%[xy]mm(1[6-9]|2[0-9]|3[01])\b|\{1to)") };
     // 256-bit integer arithmetic, cross-lane permutes, gathers and register
     // broadcasts: AVX has vpermilps/pd, vperm2f128 and vptest on ymm, nothing
     // else that starts with vp.
-    const Forbidden avx2 { "AVX2", std::regex (R"(^(vp(?!ermilp|erm2f128|test)\S*\s.*%ymm|vperm(2i128|q|d|ps|pd)\b|v(insert|extract|broadcast)i128|vp?gather|vpbroadcast|vpmaskmov|vps(ll|rl|ra)v|vpblendd|vbroadcasts[sd]\s+%xmm))") };
-    switch (kernelClass)
-    {
-        case TWKKernelClass::SSE41:
-            return { { "AVX (VEX encoding)", std::regex (R"(^v)") }, { "256-bit registers", std::regex (R"(%ymm)") }, avx512 };
-        case TWKKernelClass::AVX:
-            return { { "FMA", std::regex (R"(^vf(n)?m(add|sub))") }, avx2, avx512 };
-        case TWKKernelClass::AVXFMA:
-            return { avx2, avx512 };
-        case TWKKernelClass::AVX2FMA:
-            return { { "gather", std::regex (R"(^vp?gather)") }, avx512 };
-        default:
-            return {};
-    }
+    static const Forbidden avx2 { "AVX2", { "vp", "i128", "gather", "vbroadcasts" }, std::regex (R"(^(vp(?!ermilp|erm2f128|test)\S*\s.*%ymm|vperm(2i128|q|d|ps|pd)\b|v(insert|extract|broadcast)i128|vp?gather|vpbroadcast|vpmaskmov|vps(ll|rl|ra)v|vpblendd|vbroadcasts[sd]\s+%xmm))") };
+    static const std::map<TWKKernelClass, std::vector<Forbidden>> byClass {
+        { TWKKernelClass::AVX, { { "FMA", { "vf" }, std::regex (R"(^vf(n)?m(add|sub))") }, avx2, avx512 } },
+        { TWKKernelClass::AVXFMA, { avx2, avx512 } },
+        { TWKKernelClass::AVX2FMA, { { "gather", { "gather" }, std::regex (R"(^vp?gather)") }, avx512 } },
+    };
+    static const std::vector<Forbidden> nothing;
+    const auto found = byClass.find (kernelClass);
+    return found != byClass.end() ? found->second : nothing;
 }
 
-bool mentions (const std::string& text, const char* pattern) { return std::regex_search (text, std::regex (pattern)); }
+bool matches (const std::string& text, const std::regex& pattern) { return std::regex_search (text, pattern); }
 
 /** Why an instruction does not belong in an object of the class, or "". */
 std::string violation (TWKKernelClass kernelClass, const Instruction& in)
 {
+    static const std::regex sseRegister (R"(^(ld|st)mxcsr\b|%xmm)");
+    static const std::regex foundationMaskInstruction ("^k(andn?|x?n?or|xor|not|ortest|shift[lr]|mov)w$|^kunpckbw$");
+    static const std::regex conflictDetection ("^vp(conflict|lzcnt|broadcastm)");
+    static const std::regex scalarOperation ("^v.*(ss|sd)[lq]?$|^vcvtt?s[sd]2u?si[lq]?$|^vmov[dq]$");
+    static const std::regex zmm ("%zmm");
+    static const std::regex doublewordQuadword ("^v(and|andn|or|xor)p[sd]$|^vcvtt?p[sd]2u?qq|^vcvtu?qq2p[sd]|^v(extract|insert)[fi](64x2|32x8)$"
+                                                "|^vbroadcast[fi](64x2|32x8|32x2)$|^vpmullq$|^vfpclass|^vrange|^vreduce|^vpmov(m2[dq]|[dq]2m)$|^vp(extr|insr)[dq]$");
+    static const std::regex byteWord ("^vp(add|sub)(b|w|u?s[bw])$|^vp(min|max)[su][bw]$|^vpabs[bw]$|^vpack|^vpalignr$|^vpavg[bw]$|^vpblendm[bw]$"
+                                      "|^vpbroadcast[bw]$|^vpcmp[a-z]*[bw]$|^vperm[it]?2?w$|^vpmadd(ubsw|wd)$|^vpmov(u?s)?wb$|^vpmov(b2m|w2m|m2b|m2w)$"
+                                      "|^vpmul(h|hrs|hu|l)w$|^vpsadbw$|^vpshufb$|^vpshuf[hl]w$|^vps(ll|ra|rl)v?w$|^vps[lr]ldq$|^vptestn?m[bw]$"
+                                      "|^vpunpck[hl](bw|wd)$|^vdbpsadbw$|^vp(extr|insr)[bw]$|^vmovdqu(8|16)$");
+
+    const std::string text = in.text();
     for (const Forbidden& f : forbiddenFor (kernelClass))
-        if (std::regex_search (in.text(), f.pattern))
+        if (f.matches (text))
             return f.what;
 
     if (kernelClass == TWKKernelClass::none || kernelClass == TWKKernelClass::SSE41)
         return in.encoding == Encoding::legacy ? "" : "VEX or EVEX encoding";
 
-    if (in.encoding == Encoding::legacy && mentions (in.text(), R"(^(ld|st)mxcsr\b|%xmm)"))
+    if (in.encoding == Encoding::legacy && (text.find ("mm") != std::string::npos && matches (text, sseRegister)))
         return "legacy-encoded SSE instruction (mixing it with VEX code costs transitions)";
     if (kernelClass != TWKKernelClass::AVX512F)
         return in.encoding == Encoding::evex ? "EVEX encoding (AVX-512)" : "";
 
     // AVX-512 Foundation only.
-    if (mentions (in.mnemonic, "^k") && ! mentions (in.mnemonic, "^k(andn?|x?n?or|xor|not|ortest|shift[lr]|mov)w$|^kunpckbw$"))
+    if (! in.mnemonic.empty() && in.mnemonic[0] == 'k' && ! matches (in.mnemonic, foundationMaskInstruction))
         return "opmask instruction beyond AVX-512F (DQ or BW)";
     if (in.encoding != Encoding::evex)
         return "";
-    if (mentions (in.mnemonic, "^vp(conflict|lzcnt|broadcastm)"))
+    if (matches (in.mnemonic, conflictDetection))
         return "AVX-512CD instruction";
-    const bool scalar = mentions (in.mnemonic, "^v.*(ss|sd)[lq]?$|^vcvtt?s[sd]2u?si[lq]?$|^vmov[dq]$");
-    if (! mentions (in.operands, "%zmm") && ! scalar)
+    if (! matches (in.operands, zmm) && ! matches (in.mnemonic, scalarOperation))
         return "EVEX vector operation below 512 bits (AVX-512VL)";
-    if (mentions (in.mnemonic, "^v(and|andn|or|xor)p[sd]$|^vcvtt?p[sd]2u?qq|^vcvtu?qq2p[sd]|^v(extract|insert)[fi](64x2|32x8)$"
-                               "|^vbroadcast[fi](64x2|32x8|32x2)$|^vpmullq$|^vfpclass|^vrange|^vreduce|^vpmov(m2[dq]|[dq]2m)$|^vp(extr|insr)[dq]$"))
+    if (matches (in.mnemonic, doublewordQuadword))
         return "AVX-512DQ instruction";
-    if (mentions (in.mnemonic, "^vp(add|sub)(b|w|u?s[bw])$|^vp(min|max)[su][bw]$|^vpabs[bw]$|^vpack|^vpalignr$|^vpavg[bw]$|^vpblendm[bw]$"
-                               "|^vpbroadcast[bw]$|^vpcmp[a-z]*[bw]$|^vperm[it]?2?w$|^vpmadd(ubsw|wd)$|^vpmov(u?s)?wb$|^vpmov(b2m|w2m|m2b|m2w)$"
-                               "|^vpmul(h|hrs|hu|l)w$|^vpsadbw$|^vpshufb$|^vpshuf[hl]w$|^vps(ll|ra|rl)v?w$|^vps[lr]ldq$|^vptestn?m[bw]$"
-                               "|^vpunpck[hl](bw|wd)$|^vdbpsadbw$|^vp(extr|insr)[bw]$|^vmovdqu(8|16)$"))
+    if (matches (in.mnemonic, byteWord))
         return "AVX-512BW instruction";
     return "";
 }

@@ -4,6 +4,15 @@
 // TWKKernelBodiesReductions.h. The number in elementwise<N> is the class's
 // block: N vectors of 8 floats, 4 doubles or 8 ints per pass.
 //
+// The skeleton of every kernel here (TWKKernelBodiesArithmetic.h): one
+// alignment test over all arrays, blocks of B elements in an aligned and an
+// unaligned copy, then the remaining elements one at a time in ascending
+// order. The tail reads each element's inputs once, into registers, before it
+// writes any of that element's outputs, as the blocks do. So every kernel
+// gives the in-place result wherever the interface lets an output be an
+// input: vSignSplit's positive part over its input too, where a tail that
+// read the input again after writing the positive part would not.
+//
 // TWKAVX512F's kernels that keep these 256-bit loops are defined here as
 // well: the same loops then exist once, compiled without AVX-512, and the two
 // classes agree bit for bit where their blocks agree.
