@@ -9,6 +9,8 @@ namespace skia_blur
 namespace
 {
 constexpr double boxThreshold = 2.0;
+// Beyond this a blur is a faint wash; larger sigmas would only cost memory.
+constexpr double maxSigma = 64.0;
 
 
 /** A box filter of width d whose window for output i covers inputs
@@ -126,6 +128,7 @@ int reachForSigma (double sigma) noexcept
 {
     if (! (sigma > 0.0))
         return 0;
+    sigma = std::min (sigma, maxSigma);
     return static_cast<int> (std::ceil (3.0 * sigma)) + 2;
 }
 
@@ -133,6 +136,8 @@ void blurPlane (std::uint8_t* pixels, int width, int height, int rowBytes, doubl
 {
     if (width <= 0 || height <= 0 || ! (sigmaX > 0.0 || sigmaY > 0.0))
         return;
+    sigmaX = std::min (sigmaX, maxSigma);
+    sigmaY = std::min (sigmaY, maxSigma);
 
     // Rows are blurred along x; then the plane is transposed so that its
     // columns are blurred as rows too, in order in memory.

@@ -9,7 +9,8 @@
 namespace skia_blur
 {
 /** How far (in pixels) a blur of this sigma reaches: pad an area by this much
-    on each side so nothing that the blur spreads is cut off. */
+    on each side so nothing that the blur spreads is cut off (sigmas beyond
+    64 count as 64, as in blurPlane). */
 int reachForSigma (double sigma) noexcept;
 
 /** Blurs the plane in place, separably, with standard deviations in pixels
@@ -17,6 +18,7 @@ int reachForSigma (double sigma) noexcept;
     0. Sigmas of 2 and more use three box passes per axis, whose combined
     kernel matches the Gaussian to within a few percent (the box widths of the
     SVG filter effects specification); smaller sigmas use the sampled Gaussian
-    kernel itself. Allocates a scratch plane. */
+    kernel itself. Sigmas beyond 64 pixels count as 64 (and NaN as 0).
+    Allocates scratch planes. */
 void blurPlane (std::uint8_t* pixels, int width, int height, int rowBytes, double sigmaX, double sigmaY);
 } // namespace skia_blur

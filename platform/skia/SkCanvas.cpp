@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -58,10 +59,19 @@ double determinant (const SkMatrix& m) noexcept
     return static_cast<double> (m.getScaleX()) * m.getScaleY() - static_cast<double> (m.getSkewX()) * m.getSkewY();
 }
 
-/** Whether shapes can be drawn through m: finite and invertible. */
+/** Whether shapes can be drawn through m: invertible, and within what
+    Cairo's matrices (combined with patterns and its fixed-point device
+    space) survive. A transform that shrinks a million units to a pixel, or
+    has an entry beyond 10^9, draws nothing: it collapses or scatters every
+    shape anyway. */
 bool usable (const SkMatrix& m) noexcept
 {
-    return affinePart (m).invert (nullptr);
+    const SkMatrix a = affinePart (m);
+    constexpr double maxEntry = 1e9;
+    for (int i : { SkMatrix::kMScaleX, SkMatrix::kMSkewX, SkMatrix::kMTransX, SkMatrix::kMSkewY, SkMatrix::kMScaleY, SkMatrix::kMTransY })
+        if (! (std::abs (a[i]) <= maxEntry))
+            return false;
+    return std::abs (determinant (a)) >= 1e-12 && a.invert (nullptr);
 }
 
 /** The length one local unit spans on the device along x and along y. */
@@ -205,6 +215,24 @@ struct SkCanvas::Impl
     int openLayers = 0;
 
     //==============================================================================
+    /** A Cairo context that met an error ignores everything after it. Should
+        that ever happen, start a fresh one over the same pixels: the clip and
+        open layers are lost, later drawing is not. */
+    void recoverIfBroken()
+    {
+        if (cairo_status (cr.get()) == CAIRO_STATUS_SUCCESS)
+            return;
+        // The guards on transforms, coordinates, widths and gradients keep
+        // Cairo's errors away (Cairo reports its fixed-point overflows as
+        // running out of memory): in checked builds, any that gets here is a
+        // guard missing.
+        assert (! "Cairo context failed");
+        cr.reset (cairo_create (target.get()));
+        cairo_set_tolerance (cr.get(), deviceTolerance);
+        stack.clear();
+        openLayers = 0;
+    }
+
     /** The device pixels the clip may let through (within the surface). */
     SkIRect clipBounds() const
     {
@@ -225,47 +253,102 @@ struct SkCanvas::Impl
         cairo_set_matrix (cr.get(), &cm);
     }
 
-    /** The paint's colour or shader as cr's source, locked to m's local space. */
-    static void setSource (cairo_t* context, const SkPaint& paint, const SkMatrix& m)
+    /** The gradient's unpremultiplied colour at parameter t (clamped to its ends). */
+    static SkColor4f colourAt (const skia_effects::LinearGradient& gradient, double t)
     {
-        const cairo_matrix_t cm = toCairo (affinePart (m));
-        cairo_set_matrix (context, &cm);
+        const std::vector<float>& at = gradient.positions;
+        const std::vector<SkColor4f>& colours = gradient.colours;
+        if (! (t > at.front()))
+            return colours.front();
+        for (std::size_t i = 1; i < at.size(); ++i)
+            if (t <= at[i])
+            {
+                const double span = at[i] - at[i - 1];
+                const float f = span > 0.0 ? static_cast<float> ((t - at[i - 1]) / span) : 1.0f;
+                const SkColor4f &a = colours[i - 1], &b = colours[i];
+                return { a.fR + (b.fR - a.fR) * f, a.fG + (b.fG - a.fG) * f, a.fB + (b.fB - a.fB) * f, a.fA + (b.fA - a.fA) * f };
+            }
+        return colours.back();
+    }
 
+    /** The paint's colour or shader as the source of `context`, for shapes
+        in m's local space; leaves m as the context's matrix. */
+    void setSource (cairo_t* context, const SkPaint& paint, const SkMatrix& m) const
+    {
         const SkColor4f c = paint.getColor4f();
         const auto* gradient = dynamic_cast<const skia_effects::LinearGradient*> (paint.getShader());
         if (gradient == nullptr)
-        {
             cairo_set_source_rgba (context, clamp01 (c.fR), clamp01 (c.fG), clamp01 (c.fB), clamp01 (c.fA));
-            return;
-        }
+        else
+            setGradientSource (context, *gradient, clamp01 (c.fA), m);
 
-        const double alpha = clamp01 (c.fA);
-        if (gradient->start == gradient->end)
-        {
-            const SkColor4f& last = gradient->colours.back();
-            cairo_set_source_rgba (context, clamp01 (last.fR), clamp01 (last.fG), clamp01 (last.fB), clamp01 (last.fA) * alpha);
-            return;
-        }
+        const cairo_matrix_t cm = toCairo (affinePart (m));
+        cairo_set_matrix (context, &cm);
+    }
 
-        PatternPtr pattern (cairo_pattern_create_linear (gradient->start.fX, gradient->start.fY, gradient->end.fX, gradient->end.fY));
-        for (std::size_t i = 0; i < gradient->colours.size(); ++i)
-        {
-            const SkColor4f& stop = gradient->colours[i];
-            cairo_pattern_add_color_stop_rgba (pattern.get(), gradient->positions[i], clamp01 (stop.fR), clamp01 (stop.fG), clamp01 (stop.fB),
-                                               clamp01 (stop.fA) * alpha);
-        }
-        cairo_pattern_set_extend (pattern.get(), CAIRO_EXTEND_PAD);
+    /** The gradient, made again in device space over a window around the
+        surface. Cairo (and pixman below it) keep gradient ends and pattern
+        matrices in 16.16 fixed point, so neither the gradient's own ends nor
+        the inverse of the canvas transform may reach them: only points near
+        the surface do, with the stops clipped to the window. */
+    void setGradientSource (cairo_t* context, const skia_effects::LinearGradient& gradient, double alpha, const SkMatrix& m) const
+    {
+        const auto addStop = [&] (cairo_pattern_t* pattern, double offset, const SkColor4f& colour) {
+            cairo_pattern_add_color_stop_rgba (pattern, offset, clamp01 (colour.fR), clamp01 (colour.fG), clamp01 (colour.fB),
+                                               clamp01 (colour.fA) * alpha);
+        };
+        const auto setColour = [&] (const SkColor4f& colour) {
+            cairo_set_source_rgba (context, clamp01 (colour.fR), clamp01 (colour.fG), clamp01 (colour.fB), clamp01 (colour.fA) * alpha);
+        };
+
+        // t(device point x) = ((toShader x − start) · d) / |d|², a linear function
+        // of x with gradient g; the window runs along g through the centre.
         SkMatrix toShader;
-        gradient->localMatrix.invert (&toShader);
-        const cairo_matrix_t pm = toCairo (toShader);
-        cairo_pattern_set_matrix (pattern.get(), &pm);
+        const double dx = static_cast<double> (gradient.end.fX) - gradient.start.fX, dy = static_cast<double> (gradient.end.fY) - gradient.start.fY;
+        const double dd = dx * dx + dy * dy;
+        if (! (dd > 0.0) || ! SkMatrix::Concat (affinePart (m), gradient.localMatrix).invert (&toShader))
+        {
+            setColour (gradient.colours.back());
+            return;
+        }
+        const double gx = (toShader.getScaleX() * dx + toShader.getSkewY() * dy) / dd;
+        const double gy = (toShader.getSkewX() * dx + toShader.getScaleY() * dy) / dd;
+        const double cx = 0.5 * width, cy = 0.5 * height;
+        const SkPoint centreInShader = toShader.mapXY (static_cast<SkScalar> (cx), static_cast<SkScalar> (cy));
+        const double tCentre = ((centreInShader.fX - static_cast<double> (gradient.start.fX)) * dx + (centreInShader.fY - static_cast<double> (gradient.start.fY)) * dy) / dd;
+        const double slope = std::hypot (gx, gy); // change of t per device pixel
+        const double reach = std::max (width, height);
+        if (! std::isfinite (slope) || ! std::isfinite (tCentre) || slope * reach < 1e-6)
+        {
+            setColour (colourAt (gradient, tCentre)); // flat across the surface
+            return;
+        }
+
+        const double ux = gx / slope, uy = gy / slope;
+        const double t0 = tCentre - slope * reach, t1 = tCentre + slope * reach;
+        PatternPtr pattern (cairo_pattern_create_linear (cx - ux * reach, cy - uy * reach, cx + ux * reach, cy + uy * reach));
+        addStop (pattern.get(), 0.0, colourAt (gradient, t0));
+        for (std::size_t i = 0; i < gradient.colours.size(); ++i)
+        {
+            const double offset = (gradient.positions[i] - t0) / (t1 - t0);
+            if (offset > 0.0 && offset < 1.0)
+                addStop (pattern.get(), offset, gradient.colours[i]);
+        }
+        addStop (pattern.get(), 1.0, colourAt (gradient, t1));
+        cairo_pattern_set_extend (pattern.get(), CAIRO_EXTEND_PAD);
+        cairo_identity_matrix (context);
         cairo_set_source (context, pattern.get());
     }
 
-    static void setStroke (cairo_t* context, const SkPaint& paint)
+    /** The paint's stroke for `context`; `scale` is the device pixels per
+        local unit. Widths and miters are held to what stays inside Cairo's
+        device range: anything wider covers the whole surface anyway. */
+    static void setStroke (cairo_t* context, const SkPaint& paint, double scale)
     {
-        cairo_set_line_width (context, paint.getStrokeWidth());
-        cairo_set_miter_limit (context, paint.getStrokeMiter());
+        const double maxWidth = skia_cairo::deviceLimit / std::max (scale, 1e-30);
+        const double width = std::min (static_cast<double> (paint.getStrokeWidth()), maxWidth);
+        cairo_set_line_width (context, width);
+        cairo_set_miter_limit (context, std::clamp (static_cast<double> (paint.getStrokeMiter()), 1.0, std::max (1.0, 2.0 * maxWidth / std::max (width, 1e-30))));
         switch (paint.getStrokeCap())
         {
             case SkPaint::kRound_Cap: cairo_set_line_cap (context, CAIRO_LINE_CAP_ROUND); break;
@@ -281,7 +364,7 @@ struct SkCanvas::Impl
     }
 
     /** Fills or strokes the current path of `context` as the paint and style say. */
-    static void paintPath (cairo_t* context, const SkPaint& paint, ShapeStyle style, const SkPath& path)
+    static void paintPath (cairo_t* context, const SkPaint& paint, ShapeStyle style, const SkPath& path, double scale)
     {
         const bool evenOdd = path.getFillType() == SkPathFillType::kEvenOdd || path.getFillType() == SkPathFillType::kInverseEvenOdd;
         cairo_set_fill_rule (context, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -293,7 +376,7 @@ struct SkCanvas::Impl
         if (style == ShapeStyle::strokeAndFill)
             cairo_fill_preserve (context);
 
-        setStroke (context, paint);
+        setStroke (context, paint, scale);
         if (paint.getStrokeWidth() == 0.0f)
         {
             // A hairline is one device pixel wide whatever the transform: the
@@ -335,7 +418,8 @@ struct SkCanvas::Impl
         filter, source and blend mode, through the clip. */
     void drawShape (const SkPath& path, const SkPaint& paint, const SkMatrix& m, ShapeStyle style)
     {
-        if (! usable (m))
+        recoverIfBroken();
+        if (! usable (m) || ! path.isFinite())
             return;
 
         const double resScale = resolutionScale (m);
@@ -384,7 +468,7 @@ struct SkCanvas::Impl
             cairo_set_antialias (c, paint.isAntiAlias() ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
             cairo_new_path (c);
             skia_cairo::appendPath (c, *shape, conicTolerance);
-            paintPath (c, paint, style, *shape);
+            paintPath (c, paint, style, *shape, resScale);
             cairo_restore (c);
             return;
         }
@@ -406,7 +490,7 @@ struct SkCanvas::Impl
             cairo_set_antialias (mc.get(), paint.isAntiAlias() ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
             cairo_set_source_rgba (mc.get(), 0, 0, 0, 1);
             skia_cairo::appendPath (mc.get(), *shape, conicTolerance);
-            paintPath (mc.get(), paint, style, *shape);
+            paintPath (mc.get(), paint, style, *shape, resScale);
         }
         cairo_surface_flush (mask.get());
         std::uint8_t* plane = cairo_image_surface_get_data (mask.get());
@@ -430,6 +514,7 @@ struct SkCanvas::Impl
     /** Fills everything the clip lets through. */
     void fillClip (const SkPaint& paint)
     {
+        recoverIfBroken();
         const SkIRect clip = clipBounds();
         if (clip.isEmpty())
             return;
@@ -447,6 +532,7 @@ struct SkCanvas::Impl
 
     void clipPath (const SkPath& path, SkClipOp op, bool antiAlias)
     {
+        recoverIfBroken();
         cairo_t* c = cr.get();
         cairo_new_path (c);
         cairo_set_antialias (c, antiAlias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
@@ -519,7 +605,10 @@ struct SkCanvas::Impl
         ContextPtr oc (cairo_create (out.get()));
         const SkColor4f colour = SkColor4f::FromColor (shadow->colour);
         cairo_set_source_rgba (oc.get(), colour.fR, colour.fG, colour.fB, colour.fA);
-        cairo_mask_surface (oc.get(), alpha.get(), offset.fX, offset.fY);
+        // A shadow moved past the layer's own size shows nothing of it (and
+        // would leave Cairo's range).
+        if (std::abs (offset.fX) < w && std::abs (offset.fY) < h)
+            cairo_mask_surface (oc.get(), alpha.get(), offset.fX, offset.fY);
         cairo_set_source_surface (oc.get(), in.surface.get(), 0, 0);
         cairo_paint (oc.get());
         oc.reset();
@@ -569,6 +658,9 @@ struct SkCanvas::Impl
 
     void restoreOne()
     {
+        recoverIfBroken();
+        if (stack.empty())
+            return;
         Saved saved = std::move (stack.back());
         stack.pop_back();
         matrix = saved.matrix;
@@ -586,6 +678,7 @@ struct SkCanvas::Impl
     void drawImageRect (const SkImage& image, SkRect src, SkRect dst, const SkSamplingOptions& sampling, const SkPaint* paint,
                         SrcRectConstraint constraint)
     {
+        recoverIfBroken();
         if (! usable (matrix) || ! src.isFinite() || ! dst.isFinite() || src.isEmpty() || dst.isEmpty() || image.width() <= 0)
             return;
 
@@ -598,9 +691,18 @@ struct SkCanvas::Impl
                                 static_cast<SkScalar> (dst.fLeft + (trimmed.fRight - src.fLeft) * sx), static_cast<SkScalar> (dst.fTop + (trimmed.fBottom - src.fTop) * sy));
         src = trimmed;
 
+        // Only the part of dst that can show is handed to Cairo, so that a huge
+        // destination stays inside its device range; the mapping is unchanged.
         const SkIRect clip = clipBounds();
-        SkIRect touched = matrix.mapRect (dst).makeOutset (1, 1).roundOut();
-        if (clip.isEmpty() || ! touched.intersect (clip))
+        if (clip.isEmpty())
+            return;
+        SkMatrix toLocal;
+        affinePart (matrix).invert (&toLocal);
+        SkRect shown = dst;
+        if (! shown.intersect (toLocal.mapRect (SkRect::Make (clip).makeOutset (2, 2))))
+            return;
+        SkIRect touched = matrix.mapRect (shown).makeOutset (1, 1).roundOut();
+        if (! touched.intersect (clip))
             return;
 
         // Cairo only reads from the image's pixels.
@@ -620,19 +722,30 @@ struct SkCanvas::Impl
         PatternPtr pattern (cairo_pattern_create_for_surface (sourceSurface));
         cairo_pattern_set_filter (pattern.get(), sampling.filter == SkFilterMode::kLinear ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
         cairo_pattern_set_extend (pattern.get(), CAIRO_EXTEND_PAD);
-        // Local (destination) coordinates to the source surface's pixels.
-        cairo_matrix_t toImage;
-        cairo_matrix_init (&toImage, 1.0 / sx, 0, 0, 1.0 / sy, src.fLeft - dst.fLeft / sx - originX, src.fTop - dst.fTop / sy - originY);
+        // Device pixels to the source surface's pixels, given to Cairo whole:
+        // its own composition with the inverse transform could leave pixman's
+        // 16.16 fixed point, and so could an image shrunk past any visible size.
+        const SkMatrix localToImage = SkMatrix::MakeAll (static_cast<SkScalar> (1.0 / sx), 0, static_cast<SkScalar> (src.fLeft - dst.fLeft / sx - originX),
+                                                         0, static_cast<SkScalar> (1.0 / sy), static_cast<SkScalar> (src.fTop - dst.fTop / sy - originY), 0, 0, 1);
+        const SkMatrix deviceToImage = SkMatrix::Concat (localToImage, toLocal);
+        constexpr float fixedPointLimit = 30000.0f;
+        for (int i : { SkMatrix::kMScaleX, SkMatrix::kMSkewX, SkMatrix::kMTransX, SkMatrix::kMSkewY, SkMatrix::kMScaleY, SkMatrix::kMTransY })
+            if (! (std::abs (deviceToImage[i]) < fixedPointLimit))
+                return;
+        if (! deviceToImage.invert (nullptr))
+            return;
+        const cairo_matrix_t toImage = toCairo (deviceToImage);
         cairo_pattern_set_matrix (pattern.get(), &toImage);
 
         PixelAccess access (*this, touched);
         cairo_t* c = cr.get();
         cairo_save (c);
-        setMatrix (matrix);
+        cairo_identity_matrix (c);
         cairo_set_source (c, pattern.get());
+        setMatrix (matrix);
         cairo_set_operator (c, toCairo (paint != nullptr ? paint->getBlendMode() : SkBlendMode::kSrcOver));
         cairo_set_antialias (c, paint != nullptr && paint->isAntiAlias() ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-        cairo_rectangle (c, dst.fLeft, dst.fTop, dst.width(), dst.height());
+        cairo_rectangle (c, shown.fLeft, shown.fTop, shown.width(), shown.height());
         cairo_clip (c);
         const double alpha = paint != nullptr ? clamp01 (paint->getAlphaf()) : 1.0;
         if (alpha < 1.0)
@@ -690,6 +803,7 @@ SkISize SkCanvas::getBaseLayerSize() const noexcept { return SkISize::Make (impl
 //==============================================================================
 int SkCanvas::save()
 {
+    impl->recoverIfBroken();
     const int count = getSaveCount();
     impl->stack.push_back ({ impl->matrix, false, 1.0, SkBlendMode::kSrcOver, nullptr, {} });
     cairo_save (impl->cr.get());
@@ -698,6 +812,7 @@ int SkCanvas::save()
 
 int SkCanvas::saveLayer (const SkRect* bounds, const SkPaint* paint)
 {
+    impl->recoverIfBroken();
     const int count = getSaveCount();
     Impl::Saved saved;
     saved.matrix = impl->matrix;

@@ -11,8 +11,10 @@
       request; they only ever shrink until a restore.
     - Shapes are drawn with a paint (see SkPaint): its path effect first, then
       its style, then its mask filter, blended with its blend mode through the
-      clip. Nothing is drawn while the transform is singular or not finite, nor
-      for a shape with a coordinate that is not finite.
+      clip. Nothing is drawn while the transform is singular, not finite or
+      extreme (an entry beyond 10^9, or shrinking areas below 10^-12), nor
+      for a shape with a coordinate that is not finite. Geometry far outside
+      the surface is cut back before Cairo sees it.
 
     Threading: a canvas belongs to the thread drawing with it. No call throws;
     drawing calls may allocate (layers, blur masks, path effects). */

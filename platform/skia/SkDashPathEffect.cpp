@@ -7,8 +7,10 @@
 
 namespace
 {
-// Beyond this many dashes a path is drawn undashed rather than exhausting memory.
-constexpr double maxDashes = 1000000.0;
+// Beyond this many dashes (and gaps) a path is drawn undashed: more would
+// stall the drawing thread for dashes no one can tell apart, while the
+// longest dashed outline of an editor takes a few thousand.
+constexpr double maxDashes = 20000.0;
 
 class DashEffect final : public SkPathEffect
 {
@@ -50,7 +52,7 @@ public:
             measures.emplace_back (contour);
             total += measures.back().length();
         }
-        if (total / patternLength * static_cast<double> (intervals.size()) > maxDashes)
+        if (! (total / patternLength * static_cast<double> (intervals.size()) <= maxDashes))
             return false;
 
         SkPath result;

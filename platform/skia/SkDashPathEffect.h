@@ -11,7 +11,7 @@ public:
         a closed contour a dash running through the start point joins the
         first one. Null (no effect) unless the count is even and at least 2,
         every interval finite and not negative, their sum positive and finite,
-        and the phase finite. A path that would need more than a million dashes
-        is drawn undashed. */
+        and the phase finite. A path that would need more than 20 000 dashes
+        and gaps is drawn undashed. */
     static sk_sp<SkPathEffect> Make (const SkScalar intervals[], int count, SkScalar phase);
 };

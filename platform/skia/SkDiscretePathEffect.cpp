@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
-constexpr double maxPieces = 100000.0;
+// Beyond this many pieces in a path, it is drawn unshaken.
+constexpr double maxPieces = 20000.0;
 
 /** A small linear congruential generator: repeatable jitter from a seed. */
 class Jitter
@@ -41,11 +43,20 @@ public:
         SkPath result;
         result.setFillType (src.getFillType());
 
-        for (const skia_geometry::Polyline& contour : skia_geometry::flatten (src, tolerance))
+        const std::vector<skia_geometry::Polyline> contours = skia_geometry::flatten (src, tolerance);
+        std::vector<skia_geometry::PolylineMeasure> measures (contours.begin(), contours.end());
+        double totalPieces = 0.0;
+        for (const skia_geometry::PolylineMeasure& measure : measures)
+            totalPieces += std::round (measure.length() / pieceLength);
+        if (! (totalPieces <= maxPieces))
+            return false;
+
+        for (std::size_t c = 0; c < contours.size(); ++c)
         {
-            const skia_geometry::PolylineMeasure measure (contour);
+            const skia_geometry::Polyline& contour = contours[c];
+            const skia_geometry::PolylineMeasure& measure = measures[c];
             const double length = measure.length();
-            const double pieces = std::min (std::round (length / pieceLength), maxPieces);
+            const double pieces = std::round (length / pieceLength);
             if (! (pieces >= 2.0))
             {
                 // Too short to jitter: keep it as it is.

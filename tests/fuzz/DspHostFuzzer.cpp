@@ -2,52 +2,24 @@
 // value (non-finite and absurd ones included), any samples, any block length
 // up to the prepared maximum, at one of several sample rates.
 
+#include "FuzzByteReader.h"
 #include "dsp/TWKPublicDSP.h"
 #include "product/ParameterRangeSpec.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace
 {
-class ByteReader
-{
-public:
-    ByteReader (const std::uint8_t* data, std::size_t size) : data (data), size (size) {}
-
-    bool empty() const { return position >= size; }
-
-    std::uint8_t byte()
-    {
-        return position < size ? data[position++] : 0;
-    }
-
-    float floatValue()
-    {
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= static_cast<std::uint32_t> (byte()) << (8 * i);
-        float value;
-        std::memcpy (&value, &bits, sizeof (value));
-        return value;
-    }
-
-private:
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t position = 0;
-};
-
 constexpr double sampleRates[] = { 8000.0, 44100.0, 48000.0, 96000.0, 192000.0, 768000.0 };
 constexpr int maxBlockSize = 256;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    ByteReader reader (data, size);
+    FuzzByteReader reader (data, size);
 
     const std::size_t rateChoice = reader.byte() % std::size (sampleRates);
     const int numInputs = 1 + reader.byte() % 2;

@@ -237,6 +237,10 @@ TEST (SkCanvasDraw, NothingIsDrawnThroughADegenerateTransformOrFromNonFiniteGeom
     raster.canvas->scale (0, 1);
     raster.canvas->drawRect (SkRect::MakeWH (8, 8), fillPaint (SK_ColorBLACK));
     raster.canvas->restore();
+    raster.canvas->save();
+    raster.canvas->scale (1e-7f, 1e-7f); // a million units to a tenth of a pixel
+    raster.canvas->drawRect (SkRect::MakeWH (1e7f, 1e7f), fillPaint (SK_ColorBLACK));
+    raster.canvas->restore();
     raster.canvas->drawRect (SkRect::MakeLTRB (0, 0, NAN, 8), fillPaint (SK_ColorBLACK));
     SkPath path;
     path.moveTo (0, 0).lineTo (INFINITY, 4).lineTo (0, 8);
@@ -260,6 +264,10 @@ TEST (SkCanvasDraw, HugeCoordinatesAreCutNotWrapped)
     Raster stroke (10, 10);
     stroke.canvas->drawLine (-3e8f, 5, 3e8f, 5, strokePaint (SK_ColorBLACK, 2));
     EXPECT_NEAR (stroke.coverage(), 20, 0.05);
+
+    Raster wide (10, 10);
+    wide.canvas->drawLine (0, 5, 10, 5, strokePaint (SK_ColorBLACK, 1e12f));
+    EXPECT_NEAR (wide.coverage(), 100, 0.01) << "a stroke wider than anything covers everything";
 }
 
 TEST (SkCanvasDraw, EvenOddAndInverseFillTypes)

@@ -60,6 +60,21 @@ TEST (SkGradientShader, LocalCoordinatesFollowTheTransformAndEdgeCases)
     EXPECT_EQ (raster.at (20, 1), (Pixel { 255, 255, 255, 255 })) << "local x 10 is device x 20";
     EXPECT_TRUE (near (raster.at (9, 1), (Pixel { 121, 121, 121, 255 }), 2));
 
+    // Under a skew the lines of equal colour lean with the skew.
+    Raster skewed (20, 8);
+    skewed.canvas->concat (SkMatrix::MakeAll (1, 0.5f, 0, 0, 1, 0, 0, 0, 1));
+    skewed.canvas->drawPaint (gradientPaint ({ 0, 0 }, { 10, 0 }, 0xFF000000, 0xFFFFFFFF));
+    // Device (10.5, 4.5) is local x 8.25: t = 0.825.
+    EXPECT_TRUE (near (skewed.at (10, 4), (Pixel { 210, 210, 210, 255 }), 2));
+    EXPECT_TRUE (near (skewed.at (9, 0), (Pixel { 236, 236, 236, 255 }), 2)); // local x 9.25
+
+    // Ends a billion units away: across the surface the gradient is the
+    // colour of its middle.
+    Raster far (10, 10);
+    far.canvas->drawPaint (gradientPaint ({ -1e9f, 0 }, { 1e9f, 0 }, 0xFF000000, 0xFFFFFFFF));
+    EXPECT_TRUE (near (far.at (0, 0), (Pixel { 128, 128, 128, 255 }), 1));
+    EXPECT_EQ (far.at (9, 9), far.at (0, 0));
+
     Raster degenerate (4, 4);
     degenerate.canvas->drawPaint (gradientPaint ({ 2, 2 }, { 2, 2 }, 0xFF000000, 0xFF00FF00));
     EXPECT_EQ (degenerate.at (0, 0), (Pixel { 0, 255, 0, 255 })) << "equal points show the last colour";

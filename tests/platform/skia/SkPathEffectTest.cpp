@@ -168,6 +168,17 @@ TEST (SkDashPathEffect, FocusRingPatternFitsTheRingExactly)
     EXPECT_NEAR (raster.coverage(), 21 * 4 * k * 2, 3.0);
 }
 
+TEST (SkDashPathEffect, TooManyDashesDrawTheLineUndashed)
+{
+    // 100 pixels of dashes a thousandth of a pixel long: 100 000 of them.
+    const SkScalar intervals[] = { 0.001f, 0.001f };
+    Raster raster (102, 4);
+    SkPaint paint = strokePaint (SK_ColorBLACK, 2, false);
+    paint.setPathEffect (SkDashPathEffect::Make (intervals, 2, 0));
+    raster.canvas->drawPath (horizontalLine (1, 101, 2), paint);
+    EXPECT_NEAR (raster.coverage(), 200, 0.01);
+}
+
 TEST (SkDashPathEffect, ZeroLengthDashesWithRoundCapsAreDots)
 {
     const SkScalar intervals[] = { 0, 5 };

@@ -118,6 +118,14 @@ TEST (SkSurface, DrawImageRectStretchesWithLinearSampling)
     EXPECT_TRUE (near (linear.at (3, 0), (Pixel { 96, 96, 96, 255 }), 2));
     EXPECT_TRUE (near (linear.at (4, 0), (Pixel { 159, 159, 159, 255 }), 2));
 
+    // A destination billions of pixels wide still maps its pixels: the
+    // surface lies in the middle of the second (white) image pixel.
+    Raster huge (8, 2);
+    huge.canvas->drawImageRect (image, SkRect::MakeWH (2, 1), SkRect::MakeLTRB (-3e9f, -1e9f, 1e9f, 1e9f), SkSamplingOptions(), nullptr,
+                                SkCanvas::kFast_SrcRectConstraint);
+    EXPECT_EQ (huge.at (0, 0), (Pixel { 255, 255, 255, 255 }));
+    EXPECT_EQ (huge.at (7, 1), (Pixel { 255, 255, 255, 255 }));
+
     Raster nearest (8, 1);
     nearest.canvas->drawImageRect (image, SkRect::MakeWH (2, 1), SkRect::MakeWH (8, 1), SkSamplingOptions(), nullptr,
                                    SkCanvas::kFast_SrcRectConstraint);
