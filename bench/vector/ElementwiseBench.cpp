@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #include <string>
 
@@ -20,36 +19,44 @@ constexpr std::int64_t kMaxLength = 65536;
 constexpr std::int64_t kDramLength = std::int64_t (1) << 24;  // 64 MB of floats per array
 constexpr std::size_t kBufferAlignment = 64;
 
-/** An array aligned for every kernel class, filled with values in [0.25, 0.75). */
+/** An array aligned for every kernel class, filled with values in [0.25, 0.75).
+    The arrays of one call start at different offsets within a 4 KiB page
+    (`slot` picks one): arrays at the same offset make each load wait on the
+    store to the same place in another page (4K aliasing), which measures
+    the allocator rather than the kernel. */
 template <typename T>
 class BenchArray
 {
 public:
-    explicit BenchArray (std::size_t n)
+    BenchArray (std::size_t n, unsigned slot)
     {
-        void* block = nullptr;
-        if (posix_memalign (&block, kBufferAlignment, n * sizeof (T)) != 0)
+        const std::size_t offset = (slot % kPageSlots) * kSlotBytes;
+        if (posix_memalign (&block, kPageBytes, n * sizeof (T) + offset) != 0)
             throw std::bad_alloc();
-        elements.reset (static_cast<T*> (block));
+        elements = reinterpret_cast<T*> (static_cast<unsigned char*> (block) + offset);
         for (std::size_t i = 0; i < n; ++i)
-            elements.get()[i] = T (0.25) + T (i % 1000) / T (2000);
+            elements[i] = T (0.25) + T (i % 1000) / T (2000);
     }
 
-    T* data() { return elements.get(); }
+    ~BenchArray() { std::free (block); }
+    BenchArray (const BenchArray&) = delete;
+    BenchArray& operator= (const BenchArray&) = delete;
+
+    T* data() { return elements; }
 
 private:
-    struct Free
-    {
-        void operator() (T* p) const { std::free (p); }
-    };
-    std::unique_ptr<T, Free> elements;
+    static constexpr std::size_t kPageBytes = 4096;
+    static constexpr std::size_t kSlotBytes = 5 * kBufferAlignment;  // aligned, and apart in the page
+    static constexpr unsigned kPageSlots = 8;
+    void* block = nullptr;
+    T* elements = nullptr;
 };
 
 template <typename T>
 void runVAdd (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    BenchArray<T> a (n), b (n), out (n);
+    BenchArray<T> a (n, 0), b (n, 1), out (n, 2);
     for (auto _ : state)
     {
         kernel.vAdd (a.data(), b.data(), out.data(), n);
@@ -62,7 +69,7 @@ template <typename T>
 void runVMul (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    BenchArray<T> a (n), b (n), out (n);
+    BenchArray<T> a (n, 0), b (n, 1), out (n, 2);
     for (auto _ : state)
     {
         kernel.vMul (a.data(), b.data(), out.data(), n);
@@ -75,7 +82,7 @@ template <typename T>
 void runVsMulAdd (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    BenchArray<T> a (n), b (n), out (n);
+    BenchArray<T> a (n, 0), b (n, 1), out (n, 2);
     for (auto _ : state)
     {
         kernel.vsMulAdd (a.data(), T (0.5), b.data(), out.data(), n);
@@ -88,7 +95,7 @@ template <typename T>
 void runVCrossfade (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
-    BenchArray<T> a (n), b (n), fade (n), out (n);
+    BenchArray<T> a (n, 0), b (n, 1), fade (n, 2), out (n, 3);
     for (auto _ : state)
     {
         kernel.vCrossfade (a.data(), b.data(), fade.data(), out.data(), n);

@@ -39,6 +39,9 @@ struct FusedCrossfade : Operation<L>
 {
     typename L::Vector operator() (typename L::Vector a, typename L::Vector b, typename L::Vector w) const
     {
+        // b and w are read twice: held in registers first, or GCC folds each
+        // load into both fused operations and reads them from memory twice.
+        asm ("" : "+x"(b), "+x"(w));
         return L::negMulAdd (b, w, L::mulAdd (a, w, b));
     }
     typename L::Scalar operator() (typename L::Scalar a, typename L::Scalar b, typename L::Scalar w) const
