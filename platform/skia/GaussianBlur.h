@@ -16,8 +16,9 @@ int reachForSigma (double sigma) noexcept;
 /** Blurs the plane in place, separably, with standard deviations in pixels
     along x and y (0 leaves that axis alone). Pixels outside the plane count as
     0. Sigmas of 2 and more use three box passes per axis, whose combined
-    kernel matches the Gaussian to within a few percent (the box widths of the
-    SVG filter effects specification); smaller sigmas use the sampled Gaussian
+    kernel matches the Gaussian to within a few percent (box widths of about
+    sigma * 3 * sqrt (2 * pi) / 4, the usual choice for three passes); smaller
+    sigmas use the sampled Gaussian
     kernel itself. Sigmas beyond 64 pixels count as 64 (and NaN as 0).
     Allocates scratch planes. */
 void blurPlane (std::uint8_t* pixels, int width, int height, int rowBytes, double sigmaX, double sigmaY);
