@@ -18,8 +18,7 @@ int reachForSigma (double sigma) noexcept;
     0. Sigmas of 2 and more use three box passes per axis, whose combined
     kernel matches the Gaussian to within a few percent (box widths of about
     sigma * 3 * sqrt (2 * pi) / 4, the usual choice for three passes); smaller
-    sigmas use the sampled Gaussian
-    kernel itself. Sigmas beyond 64 pixels count as 64 (and NaN as 0).
-    Allocates scratch planes. */
+    sigmas use the sampled Gaussian kernel itself. Sigmas beyond 64 pixels
+    count as 64 (and NaN as 0). Allocates scratch planes. */
 void blurPlane (std::uint8_t* pixels, int width, int height, int rowBytes, double sigmaX, double sigmaY);
 } // namespace skia_blur
