@@ -83,7 +83,7 @@ AudioFileSink::AudioFileSink (const std::string& outputPath, RenderOptions::File
                                                         bitsOf (sampleFormat), {}, 0));
     if (writer->audioWriter == nullptr)
         throw std::runtime_error ("cannot write " + path + ": " + format->getFormatName().toStdString() + " cannot hold "
-                                  + NumberText::number (static_cast<long long> (bitsOf (sampleFormat))) + "-bit samples at "
+                                  + NumberText::number (bitsOf (sampleFormat)) + "-bit samples at "
                                   + NumberText::number (sampleRate) + " Hz");
     forwarding.release(); // the writer owns it now
     writer->bitsPerSample = bitsOf (sampleFormat);

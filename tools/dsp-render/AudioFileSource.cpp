@@ -189,14 +189,14 @@ void AudioFileSource::open()
         if (choice.framesAreRawSamples && r.bitsPerSample != 8 && r.bitsPerSample != 16 && r.bitsPerSample != 24
             && r.bitsPerSample != 32)
             throw std::runtime_error ("cannot read " + name + ": it holds "
-                                      + NumberText::number (static_cast<long long> (r.bitsPerSample))
+                                      + NumberText::number (r.bitsPerSample)
                                       + "-bit samples; only 8, 16, 24 and 32 bits can be read");
         // JUCE's WAV and AIFF readers copy through a buffer of this size and
         // loop for ever on a frame that does not fit it.
         constexpr unsigned largestRawFrameBytes = 480 * 3 * 4;
         if (choice.framesAreRawSamples && r.numChannels * r.bitsPerSample / 8 > largestRawFrameBytes)
             throw std::runtime_error ("cannot read " + name + ": it has " + NumberText::number (numChannels) + " channels of "
-                                      + NumberText::number (static_cast<long long> (r.bitsPerSample))
+                                      + NumberText::number (r.bitsPerSample)
                                       + "-bit samples; the readers take frames of at most 5760 bytes");
         if (numChannels <= 0)
             throw std::runtime_error ("cannot read " + name + ": its header declares no channels");
@@ -230,7 +230,7 @@ std::uint32_t AudioFileSource::read (float* const* dest, int numDestChannels, st
     // floats exactly, and writing them back at their size gives them back.
     auto* const* integers = reinterpret_cast<int* const*> (dest);
     if (! r.read (integers, numDestChannels, framesRead, static_cast<int> (n), false))
-        throw std::runtime_error ("reading " + name + " failed at frame " + NumberText::number (static_cast<long long> (framesRead)));
+        throw std::runtime_error ("reading " + name + " failed at frame " + NumberText::number (framesRead));
     if (! r.usesFloatingPointData)
     {
         for (int channel = 0; channel < numDestChannels; ++channel)

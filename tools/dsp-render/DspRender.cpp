@@ -22,11 +22,6 @@ using NumberText::number;
 
 constexpr int numOutputChannels = 2;
 
-std::string frames (std::int64_t count)
-{
-    return number (static_cast<long long> (count));
-}
-
 /** "12.5 s" style, for where in the file something happened. */
 std::string seconds (std::int64_t frame, double sampleRate)
 {
@@ -62,14 +57,14 @@ void reportInput (const AudioFileSource& source, std::ostream& err)
 
     if (source.endedEarly())
         err << "warning: " << source.getName() << " ends before the length its header gives: "
-            << (source.isEndExact() ? "" : "about ") << frames (source.getFramesRead()) << " of "
-            << frames (source.getDeclaredFrames()) << " frames (" << seconds (source.getFramesRead(), source.getSampleRate())
+            << (source.isEndExact() ? "" : "about ") << number (source.getFramesRead()) << " of "
+            << number (source.getDeclaredFrames()) << " frames (" << seconds (source.getFramesRead(), source.getSampleRate())
             << " of " << seconds (source.getDeclaredFrames(), source.getSampleRate()) << ") were there and are rendered\n";
 
     const AudioFileSource::NonFiniteSamples& nonFinite = source.getNonFiniteSamples();
     if (nonFinite.count > 0)
         err << "warning: " << source.getName() << " holds " << nonFinite.count
-            << " non-finite samples (NaN or infinity), the first at frame " << frames (nonFinite.firstFrame) << " ("
+            << " non-finite samples (NaN or infinity), the first at frame " << number (nonFinite.firstFrame) << " ("
             << seconds (nonFinite.firstFrame, source.getSampleRate()) << ") of channel " << nonFinite.firstChannel + 1
             << "; the plug-in's DSP renders them as silence\n";
 }

@@ -62,7 +62,7 @@ std::string whyWaveIsRefused (juce::InputStream& stream)
         if (numChannels == 0)
             return "its header declares no channels";
         if (sampleRate < AudioFileSource::lowestSampleRate || sampleRate > AudioFileSource::highestSampleRate)
-            return "its header declares a sample rate of " + NumberText::number (static_cast<long long> (sampleRate))
+            return "its header declares a sample rate of " + NumberText::number (sampleRate)
                    + " Hz; only 8 to 768 kHz can be rendered";
         return {};
     }
@@ -93,8 +93,8 @@ std::string whyAiffIsRefused (juce::InputStream& stream)
             const juce::int64 bytesThere = std::min<juce::int64> (size, totalLength - dataStart);
             if (2 + 8 * numEntries > bytesThere)
                 return "its " + std::string (reinterpret_cast<const char*> (chunkHeader), 4) + " chunk counts "
-                       + NumberText::number (static_cast<long long> (numEntries)) + " entries in "
-                       + NumberText::number (static_cast<long long> (bytesThere)) + " bytes";
+                       + NumberText::number (numEntries) + " entries in "
+                       + NumberText::number (bytesThere) + " bytes";
         }
 
         if (! stream.setPosition (dataStart + size + (size & 1)) || stream.isExhausted())

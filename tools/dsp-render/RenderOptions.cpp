@@ -100,7 +100,7 @@ std::string parseBlock (const std::string& value, RenderOptions& options)
 {
     if (! parseNumber (value, options.blockSize) || options.blockSize == 0
         || options.blockSize > RenderOptions::largestBlockSize)
-        return "--block wants a frame count from 1 to " + number (static_cast<long long> (RenderOptions::largestBlockSize))
+        return "--block wants a frame count from 1 to " + number (RenderOptions::largestBlockSize)
                + ", not " + quoted (value);
     return {};
 }
@@ -156,7 +156,7 @@ std::string parseArguments (const std::vector<std::string>& arguments, RenderOpt
 
     if (paths.size() != 2)
         return paths.empty() ? "no input and output files given"
-                             : "wants one input and one output file, not " + number (static_cast<long long> (paths.size()))
+                             : "wants one input and one output file, not " + number (paths.size())
                                    + " paths";
     options.inputPath = paths[0];
     options.outputPath = paths[1];
