@@ -1,11 +1,13 @@
 #pragma once
 
 #include "framework/NXFAudioParameter.h"
+#include "framework/NXFAudioProcessor.h"
 #include "product/ParameterIndex.h"
 #include "product/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,39 +37,12 @@ public:
     std::vector<std::string> events;
 
 private:
-    /** Switches list every follower of their leaders, leaders their own
-        followers; then the partners register, followers of a switched-on link
-        copy their leader and stop taking values of their own. */
+    /** Links them as the plug-in does. */
     void linkAsTheTableSays()
     {
-        for (juce::NXFAudioParameter* p : parameters)
-        {
-            const ParameterDescriptor& d = kParameterDescriptors[static_cast<unsigned> (p->index)];
-            if (! d.linkMap.empty())
-            {
-                p->linkKind = NXFMetaParameter::linkSwitch;
-                for (const auto& [leader, followers] : d.linkMap)
-                    for (int follower : followers)
-                        p->links[static_cast<unsigned> (follower)] = parameters.at (static_cast<unsigned> (follower));
-            }
-            else if (d.isLinkLeader)
-            {
-                p->linkKind = NXFMetaParameter::valueSource;
-                for (int follower : d.linkFollowers)
-                    p->links[static_cast<unsigned> (follower)] = parameters.at (static_cast<unsigned> (follower));
-            }
-        }
-        for (juce::NXFAudioParameter* p : parameters)
-            p->registerWithPartners();
-        for (juce::NXFAudioParameter* p : parameters)
-            for (const auto& [partnerIndex, partner] : p->links)
-                partner->updateFromLink (static_cast<unsigned> (p->linkIndex));
-        for (juce::NXFAudioParameter* p : parameters)
-        {
-            const ParameterDescriptor& d = kParameterDescriptors[static_cast<unsigned> (p->index)];
-            if (d.isLinkFollower && parameters.at (static_cast<unsigned> (d.followerLinkSwitch))->plainValue.load() != 0.0f)
-                p->enabledByLink = false;
-        }
+        juce::NXFAudioProcessor::Parameters linked {};
+        std::copy (parameters.begin(), parameters.end(), linked.begin());
+        juce::NXFAudioProcessor::linkParameters (linked);
     }
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override

@@ -1,0 +1,551 @@
+#include "framework/NXFAudioProcessor.h"
+
+#include "dsp/TWKAbstractDSP.h"
+#include "dsp/TWKPublicDSP.h"
+#include "framework/ChannelLayouts.h"
+#include "framework/ProcessorCallables.h"
+#include "product/BusLayouts.h"
+#include "product/ParameterConversions.h"
+#include "product/ParameterTable.h"
+#include "product/ProductIdentity.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace juce
+{
+namespace
+{
+const Identifier stateRootTag ("MYPLUGINSETTINGS");
+
+/** The sample rate a DSP host is built for when a host announces none that
+    makes sense: the filters need a positive, finite rate. */
+constexpr double fallbackSampleRate = 44100.0;
+
+} // namespace
+
+AudioProcessor::BusesProperties NXFAudioProcessor::defaultBuses()
+{
+    const BusLayoutPair layouts = defaultBusLayouts();
+    return AudioProcessor::BusesProperties()
+        .withInput ("Input", ChannelLayouts::channelSetForLayout (layouts.input), true)
+        .withOutput ("Output", ChannelLayouts::channelSetForLayout (layouts.output), true);
+}
+
+namespace
+{
+AudioChannelSet currentSetOf (const AudioProcessor::Bus* bus)
+{
+    return bus != nullptr ? bus->getCurrentLayout() : AudioChannelSet::disabled();
+}
+
+/** The attribute under which a parameter's value is saved. */
+String stateAttributeName (const AudioProcessorParameterWithID& parameter)
+{
+    return "_" + parameter.getParameterID();
+}
+} // namespace
+
+//==============================================================================
+void NXFAudioProcessor::CPUUsage::addSample (double percent) noexcept
+{
+    ++count;
+    if (count == 1)
+    {
+        mean = percent;
+        sumOfSquares = 0.0;
+    }
+    else
+    {
+        const double previousMean = mean;
+        mean += (percent - previousMean) / static_cast<double> (count);
+        sumOfSquares += (percent - previousMean) * (percent - mean);
+    }
+    meanCopy = mean;
+    sumOfSquaresCopy = sumOfSquares;
+    value.exchange (static_cast<float> (mean));
+}
+
+//==============================================================================
+NXFAudioProcessor::NXFAudioProcessor()
+    : AudioProcessor (defaultBuses()),
+      audioCpuUsage (std::make_shared<CPUUsage>()),
+      renderCpuUsage (std::make_shared<CPUUsage>()),
+      messageThreadSelf (std::make_shared<NXFAudioProcessor*> (this))
+{
+    pluginState.stateReplaced.connect (&NXFAudioProcessor::midiMapUpdated, this);
+
+    createParameters();
+    linkParameters (parameters);
+}
+
+NXFAudioProcessor::~NXFAudioProcessor()
+{
+    *messageThreadSelf = nullptr;
+}
+
+void NXFAudioProcessor::createParameters()
+{
+    for (int k = 0; k < numParameters; ++k)
+    {
+        const ParameterDescriptor& descriptor = kParameterDescriptors[static_cast<unsigned> (k)];
+        auto* parameter = new NXFAudioParameter (k, descriptor.defaultValue);
+        parameters.at (static_cast<std::size_t> (k)) = parameter;
+        addParameter (parameter);
+    }
+}
+
+void NXFAudioProcessor::linkParameters (const Parameters& p)
+{
+    const auto at = [&p] (int index) { return p.at (static_cast<std::size_t> (index)); };
+    const auto enter = [] (NXFMetaParameter* owner, NXFAudioParameter* partner) {
+        owner->links[static_cast<unsigned> (partner->linkIndex)] = partner;
+    };
+
+    // Switches and value sources. A switch makes each value source list the
+    // followers it feeds; a value source makes its switch list them too.
+    // Followers of a switched-on link take no values of their own.
+    for (int k = 0; k < numParameters; ++k)
+    {
+        const ParameterDescriptor& d = kParameterDescriptors[static_cast<unsigned> (k)];
+        if (! d.linkMap.empty())
+        {
+            at (k)->linkKind = NXFMetaParameter::linkSwitch;
+            for (const auto& [source, followers] : d.linkMap)
+                for (const int f : followers)
+                {
+                    enter (at (source), at (f));
+                    at (f)->enabledByLink = at (k)->getValue() == 0.0f;
+                }
+        }
+        else if (d.isLinkLeader)
+        {
+            at (k)->linkKind = NXFMetaParameter::valueSource;
+            for (const int f : d.linkFollowers)
+                enter (at (d.linkSwitch), at (f));
+        }
+    }
+
+    for (NXFAudioParameter* parameter : p)
+        parameter->registerWithPartners();
+
+    // Followers start from their partners' current state.
+    for (NXFAudioParameter* parameter : p)
+        for (const auto& [partnerIndex, partner] : parameter->links)
+            partner->updateFromLink (static_cast<unsigned> (parameter->linkIndex));
+}
+
+NXFAudioParameter& NXFAudioProcessor::getParameter (int index) const
+{
+    if (index < 0)
+        throw std::out_of_range ("array::at");
+    return *parameters.at (static_cast<std::size_t> (index));
+}
+
+std::shared_ptr<TWKPublicDSP> NXFAudioProcessor::getDspHost() const
+{
+    const std::lock_guard<std::mutex> lock (dspHostMutex);
+    return dspHost;
+}
+
+//==============================================================================
+const String NXFAudioProcessor::getName() const
+{
+    return productName;
+}
+
+StringArray NXFAudioProcessor::getAlternateDisplayNames() const
+{
+    StringArray names;
+    for (const char* name : alternateDisplayNames)
+        names.add (name);
+    return names;
+}
+
+void NXFAudioProcessor::releaseResources() {}
+
+double NXFAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool NXFAudioProcessor::acceptsMidi() const { return true; }
+bool NXFAudioProcessor::producesMidi() const { return false; }
+bool NXFAudioProcessor::hasEditor() const { return true; }
+
+AudioProcessorEditor* NXFAudioProcessor::createEditor()
+{
+    // Until the product's own editor exists, hosts get JUCE's list of the
+    // parameters.
+    return new GenericAudioProcessorEditor (*this);
+}
+
+int NXFAudioProcessor::getNumPrograms() { return 1; }
+int NXFAudioProcessor::getCurrentProgram() { return 0; }
+void NXFAudioProcessor::setCurrentProgram (int) {}
+const String NXFAudioProcessor::getProgramName (int) { return {}; }
+void NXFAudioProcessor::changeProgramName (int, const String&) {}
+
+AudioProcessor::CurveData NXFAudioProcessor::getResponseCurve (CurveData::Type) const
+{
+    return {};
+}
+
+bool NXFAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return ChannelLayouts::layoutForChannelSet (layouts.getMainInputChannelSet()) == 1
+        && ChannelLayouts::layoutForChannelSet (layouts.getMainOutputChannelSet()) == 1;
+}
+
+//==============================================================================
+void NXFAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    TWKAbstractDSP::HostConfig config;
+    // Hosts have announced blocks of 0 frames: the DSP needs room for one.
+    config.maxBlockSize = std::max (1, maximumExpectedSamplesPerBlock);
+    config.sampleRate = std::isfinite (sampleRate) && sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    config.numInputChannels = getMainBusNumInputChannels();
+    config.numOutputChannels = getMainBusNumOutputChannels();
+    config.numSidechainChannels = 0;
+    const AudioChannelSet inputSet = currentSetOf (getBus (true, 0));
+    config.inputLayout = ChannelLayouts::layoutForChannelSet (inputSet);
+    config.outputLayout = ChannelLayouts::layoutForChannelSet (currentSetOf (getBus (false, 0)));
+    config.sidechainLayout = -1;
+    config.inputChannelTypes = ChannelLayouts::speakerCodesOf (inputSet);
+    config.wrapperType = wrapperType >= 1 && wrapperType <= 8 ? static_cast<int> (wrapperType) : 0;
+
+    if (dspHost != nullptr && dspHost->hostConfig == config)
+    {
+        dspHost->reset();
+        dspHost->dsp->setNonRealtime (isNonRealtime());
+        return;
+    }
+
+    auto newHost = std::make_shared<TWKPublicDSP> (config, 0u);
+    std::shared_ptr<TWKPublicDSP> previousHost;
+    {
+        const std::lock_guard<std::mutex> lock (dspHostMutex);
+        previousHost = std::exchange (dspHost, newHost);
+    }
+    previousHost.reset(); // its chain, meter hub and buffers go with it
+
+    for (NXFAudioParameter* parameter : parameters)
+        parameter->dspHost = newHost;
+
+    publishAudioParams (*newHost);
+    setLatencySamples (newHost->latencySamples.load());
+    newHost->dsp->setNonRealtime (isNonRealtime());
+
+    inputChannelView = TWKMultiBuffer<float> (static_cast<std::uint32_t> (config.numInputChannels));
+    outputChannelView = TWKMultiBuffer<float> (static_cast<std::uint32_t> (config.numOutputChannels));
+
+    applyBusLayoutRules (config.inputLayout, config.outputLayout, config.numInputChannels, config.numOutputChannels);
+
+    toAudioFifo.drain (this);
+}
+
+void NXFAudioProcessor::publishAudioParams (const TWKPublicDSP& host)
+{
+    AudioParamsForUI record;
+    record.processingBlockSize = host.dsp->getProcessingBlockSize();
+    record.maxBlockSize = host.hostConfig.maxBlockSize;
+    record.processingRate = host.dsp->getProcessingRate();
+    record.sampleRate = host.hostConfig.sampleRate;
+    record.numInputChannels = host.hostConfig.numInputChannels;
+    record.numOutputChannels = host.hostConfig.numOutputChannels;
+    record.latencySamples = host.latencySamples.load();
+    record.inputLayout = host.hostConfig.inputLayout;
+    record.outputLayout = host.hostConfig.outputLayout;
+    record.meterHub = host.dsp->getMeterHub();
+    uiAudioParams.publish (record);
+    renderAudioParams.publish (record);
+}
+
+void NXFAudioProcessor::applyBusLayoutRules (int inputLayout, int outputLayout, int numInputChannels, int numOutputChannels)
+{
+    for (NXFAudioParameter* p : parameters)
+    {
+        const ParameterDescriptor& d = kParameterDescriptors[static_cast<unsigned> (p->index)];
+        const auto& rules = d.busLayoutRules;
+
+        const BusLayoutRule* rule = nullptr;
+        if (! rules.empty())
+            for (const auto& key : { std::pair { inputLayout, outputLayout }, std::pair { inputLayout, -1 },
+                                     std::pair { -1, outputLayout }, std::pair { -1, -1 } })
+                if (const auto found = rules.find (key); found != rules.end())
+                {
+                    rule = &found->second;
+                    break;
+                }
+
+        if (rule != nullptr && (rule->kind == 0 || rule->kind == 2))
+        {
+            // A fixed value: set it while the parameter still takes values,
+            // then hold it there.
+            const TWKChecked<float> value = rule->hasValue ? TWKChecked<float> (rule->value) : TWKChecked<float>();
+            const float normalised = toNormalised (static_cast<std::uint32_t> (p->index), value.get());
+            p->setValue (normalised);
+            p->sendValueChangedMessageToListeners (normalised);
+            p->enabledByLayout = false;
+            p->hiddenByLayout = rule->kind == 2;
+        }
+        else if (! rules.empty())
+        {
+            if (! p->enabledByLayout || ! p->enabledByLink)
+            {
+                p->enabledByLayout = true;
+                const float d0 = p->getDefaultValue();
+                p->setValue (d0);
+                p->sendValueChangedMessageToListeners (d0);
+            }
+            if (rule != nullptr)
+                p->hiddenByLayout = false;
+        }
+
+        // Values a channel combination does not allow. The lists hold
+        // (input channels, output channels) pairs one after the other.
+        p->excludedValues.clear();
+        for (const auto& [value, pairs] : d.busLayoutLists)
+        {
+            bool allowed = false;
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                allowed = allowed || (pairs[i] == numInputChannels && pairs[i + 1] == numOutputChannels);
+            if (! allowed)
+                p->excludedValues.insert (static_cast<float> (static_cast<unsigned> (value)));
+        }
+    }
+}
+
+//==============================================================================
+void NXFAudioProcessor::processBlock (AudioBuffer<float>& buffer, MidiBuffer& midi)
+{
+    processBlockInternal (buffer, midi, processing);
+}
+
+void NXFAudioProcessor::processBlockBypassed (AudioBuffer<float>& buffer, MidiBuffer& midi)
+{
+    processBlockInternal (buffer, midi, bypassed);
+}
+
+void NXFAudioProcessor::processBlockInternal (AudioBuffer<float>& buffer, MidiBuffer&, BypassState state) noexcept
+{
+    toAudioFifo.drain (this);
+
+    TWKPublicDSP* host = dspHost.get();
+    if (host == nullptr)
+        return;
+
+    bypassState = state;
+    updateHostData (*host);
+
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+
+    // The views keep the channel counts of the prepared buses; a host buffer
+    // with fewer channels gets only those.
+    const auto numBufferChannels = static_cast<std::uint32_t> (std::max (0, buffer.getNumChannels()));
+    inputChannelView.numChannels = std::min (static_cast<std::uint32_t> (inputChannelView.channels.size()), numBufferChannels);
+    outputChannelView.numChannels = std::min (static_cast<std::uint32_t> (outputChannelView.channels.size()), numBufferChannels);
+    // The DSP host copies its input before it writes the output, so both
+    // views may point at the same channels.
+    for (std::uint32_t ch = 0; ch < inputChannelView.numChannels; ++ch)
+        inputChannelView.channels[ch] = buffer.getWritePointer (static_cast<int> (ch));
+    for (std::uint32_t ch = 0; ch < outputChannelView.numChannels; ++ch)
+        outputChannelView.channels[ch] = buffer.getWritePointer (static_cast<int> (ch));
+
+    CPUUsage& cpu = *audioCpuUsage;
+    if (cpu.enabled)
+    {
+        if (cpu.value.load() == -1.0f)
+            cpu.count = 0;
+        cpu.start = std::chrono::steady_clock::now();
+        cpu.running = true;
+    }
+
+    pushValuesToDsp (*host, true);
+
+    TWKAbstractDSP& dsp = *host->dsp;
+    if (hostTimeInSeconds.isValid())
+        dsp.setTimeInSeconds (hostTimeInSeconds.get());
+    if (hostPpqPosition.isValid() && hostBpm.isValid())
+        dsp.setTempoAndPpqPosition (hostPpqPosition.get(), hostBpm.get());
+    if (hostFrameRateCode.isValid())
+        dsp.setFrameRate (hostFrameRateCode.get());
+    if (hostIsPlaying.isValid())
+        host->setIsPlaying (hostIsPlaying.get());
+
+    host->processBlock (inputChannelView, outputChannelView, static_cast<std::uint32_t> (numSamples), false);
+
+    if (cpu.running)
+    {
+        cpu.running = false;
+        const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - cpu.start);
+        const double percent = static_cast<double> (elapsed.count()) * 1.0e-6 / numSamples * host->hostConfig.sampleRate * 0.1;
+        cpu.addSample (percent);
+    }
+}
+
+void NXFAudioProcessor::pushValuesToDsp (TWKPublicDSP& host, bool includePower) noexcept
+{
+    TWKAbstractDSP& dsp = *host.dsp;
+    for (NXFAudioParameter* p : parameters)
+    {
+        const auto i = static_cast<unsigned> (p->index);
+        if (i == 0)
+        {
+            if (! includePower)
+                continue;
+            // A bypassing host sees the dry path; Master On/Off keeps its value.
+            if (bypassState.isValid() && bypassState.get() == bypassed)
+            {
+                dsp.setParameter (0, 0.0f);
+                continue;
+            }
+        }
+        dsp.setParameter (i, p->quantisedValue());
+    }
+}
+
+void NXFAudioProcessor::updateHostData (const TWKPublicDSP& host) noexcept
+{
+    hostIsPlaying.reset();
+    hostBpm.reset();
+    hostFrameRateCode.reset();
+    hostTimeInSeconds.reset();
+    hostPpqPosition.reset();
+
+    AudioPlayHead* playHead = getPlayHead();
+    if (playHead == nullptr)
+        return;
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    const bool playing = position->getIsPlaying();
+    hostIsPlaying = playing;
+    if (playing != host.playing && toRenderFifo.acceptsPushes())
+        toRenderFifo.push (ProcessorCallables::PlayingStateChanged { playing });
+
+    if (const auto frameRate = position->getFrameRate())
+        hostFrameRateCode = frameRateCodeFor (*frameRate);
+    if (const auto seconds = position->getTimeInSeconds())
+        hostTimeInSeconds = *seconds;
+
+    const auto bpm = position->getBpm();
+    const auto ppq = position->getPpqPosition();
+    if (bpm.hasValue() && ppq.hasValue())
+    {
+        hostPpqPosition = *ppq;
+        hostBpm = *bpm;
+        if (toEditorFifo.acceptsPushes())
+            toEditorFifo.push (ProcessorCallables::TempoReported { *ppq, *bpm });
+        if (toRenderFifo.acceptsPushes())
+            toRenderFifo.push (ProcessorCallables::TransportReported { *ppq, *bpm });
+    }
+}
+
+void NXFAudioProcessor::reset()
+{
+    if (const std::shared_ptr<TWKPublicDSP> host = dspHost)
+    {
+        pushValuesToDsp (*host, false); // a reset leaves Master On/Off as it was
+        host->reset();
+    }
+
+    // The host thread resets only while no block runs, so the audio thread,
+    // the ring's other producer, is quiet meanwhile.
+    if (toRenderFifo.isOpen())
+        toRenderFifo.push (ProcessorCallables::ProcessorReset {});
+}
+
+//==============================================================================
+void NXFAudioProcessor::getStateInformation (MemoryBlock& destData)
+{
+    XmlElement root (stateRootTag);
+    root.addChildElement (new XmlElement (pluginState.getElement()));
+    for (AudioProcessorParameter* parameter : getParameters())
+        if (const auto* withId = dynamic_cast<const AudioProcessorParameterWithID*> (parameter))
+            root.setAttribute (stateAttributeName (*withId), static_cast<double> (parameter->getValue()));
+    copyXmlToBinary (root, destData);
+}
+
+void NXFAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    const std::unique_ptr<XmlElement> root = getXmlFromBinary (data, sizeInBytes);
+    if (root == nullptr || ! root->hasTagName (stateRootTag))
+        return;
+
+    if (const XmlElement* saved = root->getChildByName (NXFPluginState::tagName))
+        pluginState.restore (*saved);
+
+    for (NXFAudioParameter* p : parameters)
+    {
+        float value = p->getValue();
+        const String name = stateAttributeName (*p);
+        if (root->hasAttribute (name))
+        {
+            // Damaged numbers keep the current value; others are limited to
+            // the host's range, so the host hears only values it can take.
+            const double stored = root->getDoubleAttribute (name, value);
+            if (std::isfinite (stored))
+                value = static_cast<float> (jlimit (0.0, 1.0, stored));
+        }
+        p->setValue (value);
+        p->sendValueChangedMessageToListeners (value);
+    }
+}
+
+//==============================================================================
+void NXFAudioProcessor::midiMapUpdated()
+{
+    const MessageManager* messageManager = MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        installStoredMidiMap();
+        return;
+    }
+
+    // A restore on the host's thread: the message thread produces into
+    // toAudioFifo and tells the editor, after this call has returned.
+    MessageManager::callAsync ([self = messageThreadSelf] {
+        if (NXFAudioProcessor* processor = *self)
+            processor->installStoredMidiMap();
+    });
+}
+
+void NXFAudioProcessor::installStoredMidiMap()
+{
+    toAudioFifo.push (ProcessorCallables::InstallMidiMapping { pluginState.getMidiMap() });
+    midiMapChanged();
+}
+
+namespace ProcessorCallables
+{
+void InstallMidiMapping::operator() (NXFAudioProcessor* processor)
+{
+    if (processor != nullptr)
+        std::swap (processor->audioMidiMap, mapping);
+}
+} // namespace ProcessorCallables
+
+//==============================================================================
+int frameRateCodeFor (const AudioPlayHead::FrameRate& frameRate) noexcept
+{
+    const bool pullDown = frameRate.isPullDown();
+    const bool drop = frameRate.isDrop();
+    const auto pick = [&] (int pullDownNoDrop, int pullDownDrop, int plainNoDrop, int plainDrop) {
+        return pullDown ? (drop ? pullDownDrop : pullDownNoDrop) : (drop ? plainDrop : plainNoDrop);
+    };
+    switch (frameRate.getBaseRate())
+    {
+        case 24:  return pullDown ? 1 : 2;
+        case 25:  return 3;
+        case 30:  return pick (4, 5, 6, 7);
+        case 48:  return pullDown ? 8 : 9;
+        case 50:  return 10;
+        case 60:  return pick (11, 12, 13, 14);
+        case 100: return 15;
+        case 120: return pick (16, 17, 18, 19);
+        default:  return 0;
+    }
+}
+} // namespace juce
