@@ -252,8 +252,10 @@ std::vector<KernelRow<T>> kernelRows()
     const T s = T (0.7), s1 = T (1.3), s2 = T (-0.45), x = T (2.5), nanFill = nanWithPayload<T> (true, true);
     const Blocks oneVector { 4, 2, 8, 4, 8, 4, 16, 8 }, oneNarrowVector { 4, 2, 8, 4, 8, 4, 8, 4 };
     const Blocks unfusedOneVector { 4, 2, 8, 4, 0, 0, 0, 0 }, unfusedTwoVectors { 8, 4, 16, 8, 0, 0, 0, 0 };
+    const Blocks twoNarrowVectors { 8, 4, 16, 8, 16, 8, 16, 8 }, fusedOneNarrowVector { 0, 0, 0, 0, 8, 4, 8, 4 };
     const Blocks plain { kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop };
     const Blocks unfusedPlain { kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop, 0, 0, 0, 0 };
+    const Blocks fusedPlain { 0, 0, 0, 0, kPlainLoop, kPlainLoop, kPlainLoop, kPlainLoop };
 
     return {
         { oneVector, { "vAdd in place", 2, 1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAdd (in[0], out, n); }, [] (const T* v, bool) { return v[0] + v[1]; } } },
@@ -285,24 +287,39 @@ std::vector<KernelRow<T>> kernelRows()
                                         const T a = v[0], b = v[1], w = v[2];
                                         return inBlock ? std::fma (-b, w, std::fma (a, w, b)) : b + std::fma (w, a, -(w * b));
                                     } } },
-        // Multiply-add and sign-copy kernels, modelled for the unfused classes so far.
         { unfusedOneVector, { "vCopySign", 2, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCopySign (in[0], in[1], out, n); },
                         [] (const T* v, bool) { return withBits (absModel (v[0]), ~std::uint64_t (0), std::signbit (v[1]) ? signBit<T>() : 0); } } },
+        // Multiply-add kernels: every operation rounded in the unfused classes;
+        // in the wide classes the product that meets the sum is fused with it.
         { unfusedOneVector, { "vMulAdd", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulAdd (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) + v[2]; } } },
+        { fusedOneNarrowVector, { "vMulAdd (fused)", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulAdd (in[0], in[1], in[2], out, n); },
+                                  [] (const T* v, bool) { return std::fma (v[0], v[1], v[2]); } } },
         { unfusedPlain, { "vMulSub", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulSub (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) - v[2]; } } },
-        { unfusedOneVector, { "vAddMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAddMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] + v[1]) * v[2]; } } },
-        { unfusedTwoVectors, { "vSubMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] - v[1]) * v[2]; } } },
-        { unfusedTwoVectors, { "vMulMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) * v[2]; } } },
+        { fusedPlain, { "vMulSub (fused)", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulSub (in[0], in[1], in[2], out, n); },
+                        [] (const T* v, bool) { return std::fma (v[0], v[1], -v[2]); } } },
+        { oneVector, { "vAddMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vAddMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] + v[1]) * v[2]; } } },
+        { twoNarrowVectors, { "vSubMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] - v[1]) * v[2]; } } },
+        { twoNarrowVectors, { "vMulMul", 3, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMul (in[0], in[1], in[2], out, n); }, [] (const T* v, bool) { return (v[0] * v[1]) * v[2]; } } },
         { unfusedOneVector, { "vMulMulAdd", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulAdd (in[0], in[1], in[2], in[3], out, n); },
                         [] (const T* v, bool) { return (v[0] * v[1]) + (v[2] * v[3]); } } },
+        { fusedOneNarrowVector, { "vMulMulAdd (fused)", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulAdd (in[0], in[1], in[2], in[3], out, n); },
+                                  [] (const T* v, bool) { return std::fma (v[0], v[1], v[2] * v[3]); } } },
         { unfusedPlain, { "vMulMulSub", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulSub (in[0], in[1], in[2], in[3], out, n); },
                                                     [] (const T* v, bool) { return (v[0] * v[1]) - (v[2] * v[3]); } } },
-        { unfusedOneVector, { "vSubsMul", 2, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubsMul (in[0], in[1], s, out, n); }, [s] (const T* v, bool) { return (v[0] - v[1]) * s; } } },
+        { fusedPlain, { "vMulMulSub (fused)", 4, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMulMulSub (in[0], in[1], in[2], in[3], out, n); },
+                        [] (const T* v, bool) { return std::fma (v[0], v[1], -(v[2] * v[3])); } } },
+        { oneNarrowVector, { "vSubsMul", 2, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSubsMul (in[0], in[1], s, out, n); }, [s] (const T* v, bool) { return (v[0] - v[1]) * s; } } },
         { { 8, 2, 16, 4, 0, 0, 0, 0 }, { "vsMulAdd", 2, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulAdd (in[0], s, in[1], out, n); }, [s] (const T* v, bool) { return (v[0] * s) + v[1]; } } },
+        { { 0, 0, 0, 0, 16, 4, 16, 4 }, { "vsMulAdd (fused)", 2, -1, 0, false, [s] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulAdd (in[0], s, in[1], out, n); },
+                                           [s] (const T* v, bool) { return std::fma (v[0], s, v[1]); } } },
         { unfusedOneVector, { "vsMulsAdd", 1, -1, 0, false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsAdd (in[0], s1, s2, out, n); },
                         [s1, s2] (const T* v, bool) { return (v[0] * s1) + s2; } } },
+        { fusedOneNarrowVector, { "vsMulsAdd (fused)", 1, -1, 0, false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsAdd (in[0], s1, s2, out, n); },
+                                  [s1, s2] (const T* v, bool) { return std::fma (v[0], s1, s2); } } },
         { unfusedOneVector, { "vsMulsMulAdd", 2, -1, 0, false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsMulAdd (in[0], s1, in[1], s2, out, n); },
                         [s1, s2] (const T* v, bool) { return (v[0] * s1) + (v[1] * s2); } } },
+        { fusedOneNarrowVector, { "vsMulsMulAdd (fused)", 2, -1, 0, false, [s1, s2] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vsMulsMulAdd (in[0], s1, in[1], s2, out, n); },
+                                  [s1, s2] (const T* v, bool) { return std::fma (v[0], s1, v[1] * s2); } } },
     };
 }
 
@@ -763,6 +780,73 @@ TEST_P (ElementwiseKernels, FusedCrossfadeBlocksAndTailRoundDifferently)
     kernel().vCrossfade (a.data(), negativeZeros.data(), zeros.data(), out.data(), 17);
     for (int i = 0; i < 17; ++i)
         EXPECT_TRUE (sameBits (out[i], 0.0f)) << "element " << i;
+}
+
+/** Probes of which product a multiply-add kernel fuses. With e half the
+    type's precision (2^-12 for float, 2^-27 for double), (1 + e)^2 - 1 is
+    2e + e^2 when the square and the subtraction round once, and 2e when the
+    square rounds first (e^2 falls below its last bit, to even). */
+template <typename T>
+void checkFusionProbes (const TWKSIMD& kernel)
+{
+    const T e = std::ldexp (T (1), -(std::numeric_limits<T>::digits + 1) / 2);
+    const T p = T (1) + e, fused = T (2) * e + e * e, rounded = T (2) * e;
+    // 2^65 squared overflows float (and 2^513 double) before the third factor
+    // could bring it back.
+    const T huge = std::ldexp (T (1), std::numeric_limits<T>::max_exponent / 2 + 1), tiny = T (1) / huge;
+    using Run = std::function<void (const TWKSIMD&, const T* a, const T* b, const T* c, const T* d, T s, T t, T* out, unsigned n)>;
+    struct Probe
+    {
+        const char* what;
+        T a, b, c, d, s, t, expected;
+        Run run;
+    };
+    const Probe probes[] = {
+        { "vMulAdd fuses a b with c", p, p, -1, 0, 0, 0, fused, [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T*, T, T, T* out, unsigned n) { k.vMulAdd (a, b, c, out, n); } },
+        { "vMulSub fuses a b with -c", p, p, 1, 0, 0, 0, fused, [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T*, T, T, T* out, unsigned n) { k.vMulSub (a, b, c, out, n); } },
+        { "vMulMulAdd rounds c d first", 1, -1, p, p, 0, 0, rounded,
+          [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T* d, T, T, T* out, unsigned n) { k.vMulMulAdd (a, b, c, d, out, n); } },
+        { "vMulMulAdd fuses a b", p, p, -1, 1, 0, 0, fused,
+          [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T* d, T, T, T* out, unsigned n) { k.vMulMulAdd (a, b, c, d, out, n); } },
+        { "vMulMulSub rounds c d first", 1, 1, p, p, 0, 0, -rounded,
+          [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T* d, T, T, T* out, unsigned n) { k.vMulMulSub (a, b, c, d, out, n); } },
+        { "vMulMulSub fuses a b", p, p, 1, 1, 0, 0, fused,
+          [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T* d, T, T, T* out, unsigned n) { k.vMulMulSub (a, b, c, d, out, n); } },
+        { "vsMulAdd fuses a s with b", p, -1, 0, 0, p, 0, fused, [] (const TWKSIMD& k, const T* a, const T* b, const T*, const T*, T s, T, T* out, unsigned n) { k.vsMulAdd (a, s, b, out, n); } },
+        { "vsMulsAdd fuses a s with t", p, 0, 0, 0, p, -1, fused, [] (const TWKSIMD& k, const T* a, const T*, const T*, const T*, T s, T t, T* out, unsigned n) { k.vsMulsAdd (a, s, t, out, n); } },
+        { "vsMulsMulAdd rounds b t first", 1, p, 0, 0, -1, p, rounded,
+          [] (const TWKSIMD& k, const T* a, const T* b, const T*, const T*, T s, T t, T* out, unsigned n) { k.vsMulsMulAdd (a, s, b, t, out, n); } },
+        { "vsMulsMulAdd fuses a s", p, -1, 0, 0, p, 1, fused,
+          [] (const TWKSIMD& k, const T* a, const T* b, const T*, const T*, T s, T t, T* out, unsigned n) { k.vsMulsMulAdd (a, s, b, t, out, n); } },
+        { "vMulMul multiplies a b first", huge, huge, tiny, 0, 0, 0, std::numeric_limits<T>::infinity(),
+          [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T*, T, T, T* out, unsigned n) { k.vMulMul (a, b, c, out, n); } },
+        { "vSubMul subtracts first", 3, 1, 2, 0, 0, 0, 4, [] (const TWKSIMD& k, const T* a, const T* b, const T* c, const T*, T, T, T* out, unsigned n) { k.vSubMul (a, b, c, out, n); } },
+        { "vSubsMul subtracts first", 3, 1, 0, 0, 2, 0, 4, [] (const TWKSIMD& k, const T* a, const T* b, const T*, const T*, T s, T, T* out, unsigned n) { k.vSubsMul (a, b, s, out, n); } },
+    };
+    ASSERT_NE (fused, rounded);
+    // 35 elements: two blocks of the widest kernel and a tail, so both paths
+    // show the probe's value.
+    constexpr unsigned n = 35;
+    for (const Probe& probe : probes)
+    {
+        const std::vector<T> a (n, probe.a), b (n, probe.b), c (n, probe.c), d (n, probe.d);
+        std::vector<T> out (n, T (-7));
+        probe.run (kernel, a.data(), b.data(), c.data(), d.data(), probe.s, probe.t, out.data(), n);
+        for (unsigned i = 0; i < n; ++i)
+            if (! sameBits (out[i], probe.expected))
+            {
+                ADD_FAILURE() << probe.what << " (" << typeName<T>() << "): element " << i << " is " << show (out[i]) << ", expected " << show (probe.expected);
+                break;
+            }
+    }
+}
+
+TEST_P (ElementwiseKernels, MultiplyAddKernelsFuseExactlyTheProductTheyName)
+{
+    if (! fusesCrossfade (GetParam()))
+        GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " rounds every product of its multiply-add kernels";
+    checkFusionProbes<float> (kernel());
+    checkFusionProbes<double> (kernel());
 }
 
 TEST_P (ElementwiseKernels, NoKernelTouchesMemoryPastEitherEndOfItsArrays)

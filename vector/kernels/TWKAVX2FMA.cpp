@@ -1,6 +1,6 @@
 // TWKAVX2FMA: the class queries, the control-register entries, the basic
-// elementwise kernels, the crossfade and sum/difference kernels and the
-// integer kernels, on the shared bodies of TWKKernelBodiesArithmetic.h and
+// elementwise kernels, the crossfade and sum/difference kernels, the
+// multiply-add kernels and the integer kernels, on the shared bodies of TWKKernelBodiesArithmetic.h and
 // TWKKernelBodiesReductions.h. The number in elementwise<N> is the class's
 // block: N vectors of 8 floats, 4 doubles or 8 ints per pass.
 //
@@ -65,6 +65,62 @@ struct Frac : Operation<L>
 {
     template <class V> V operator() (V a) const { return L::sub (a, L::trunc (a)); }
 };
+
+/** The multiply-add kernels' fused forms: where a product meets an addition
+    or subtraction, that product and the addition round once; a second
+    product (c·d, b·t) rounds on its own first. Blocks and tail use the same
+    formula, so no result depends on where an element falls. */
+template <class L>
+struct FusedMulAdd : Operation<L>
+{
+    template <class V> V operator() (V a, V b, V c) const { return L::mulAdd (a, b, c); }
+};
+
+template <class L>
+struct FusedMulMulAdd : Operation<L>
+{
+    template <class V> V operator() (V a, V b, V c, V d) const { return L::mulAdd (a, b, L::mul (c, d)); }
+};
+
+template <class L>
+struct FusedMulScalarAdd : Operation<L>
+{
+    explicit FusedMulScalarAdd (typename L::Scalar s) : s (s) {}
+    template <class V> V operator() (V a, V b) const { return L::mulAdd (a, s.of (a), b); }
+    Broadcast<L> s;
+};
+
+template <class L>
+struct FusedMulScalarAddScalar : Operation<L>
+{
+    FusedMulScalarAddScalar (typename L::Scalar s, typename L::Scalar t) : s (s), t (t) {}
+    template <class V> V operator() (V a) const { return L::mulAdd (a, s.of (a), t.of (a)); }
+    Broadcast<L> s, t;
+};
+
+template <class L>
+struct FusedMulScalarMulScalarAdd : Operation<L>
+{
+    FusedMulScalarMulScalarAdd (typename L::Scalar s, typename L::Scalar t) : s (s), t (t) {}
+    template <class V> V operator() (V a, V b) const { return L::mulAdd (a, s.of (a), L::mul (b, t.of (a))); }
+    Broadcast<L> s, t;
+};
+
+/** vMulSub and vMulMulSub: plain ascending loops, each element read before it
+    is written, so any overlap of the arrays gives the loop's results. */
+template <typename T>
+void fusedMultiplySubtract (const T* a, const T* b, const T* c, T* out, unsigned n)
+{
+    for (unsigned i = 0; i < n; ++i)
+        out[i] = Lanes<T>::mulSub (a[i], b[i], c[i]);
+}
+
+template <typename T>
+void fusedMultiplyMultiplySubtract (const T* a, const T* b, const T* c, const T* d, T* out, unsigned n)
+{
+    for (unsigned i = 0; i < n; ++i)
+        out[i] = Lanes<T>::mulSub (a[i], b[i], Lanes<T>::mul (c[i], d[i]));
+}
 
 /** vClr: the system's block clear, in one call, or in two split at the
     largest multiple of `split` below n. */
@@ -151,6 +207,50 @@ void TWKAVX2FMA::vSumDiff (const double* a, const double* b, double* sum, double
     sumDiffOf (a, b, sum, diff, n, halve);
 }
 
+// Multiply-add kernels. vAddMul, vSubMul, vSubsMul and vMulMul round every
+// operation; the others fuse one product with the addition or subtraction.
+
+void TWKAVX2FMA::vAddMul (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<1> (out, n, AddMul<F>(), a, b, c); }
+void TWKAVX2FMA::vAddMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<1> (out, n, AddMul<D>(), a, b, c); }
+void TWKAVX2FMA::vSubMul (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<2> (out, n, SubMul<F>(), a, b, c); }
+void TWKAVX2FMA::vSubMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<2> (out, n, SubMul<D>(), a, b, c); }
+void TWKAVX2FMA::vSubsMul (const float* a, const float* b, float s, float* out, unsigned n) const { elementwise<1> (out, n, SubMulScalar<F> (s), a, b); }
+void TWKAVX2FMA::vSubsMul (const double* a, const double* b, double s, double* out, unsigned n) const { elementwise<1> (out, n, SubMulScalar<D> (s), a, b); }
+void TWKAVX2FMA::vMulMul (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<2> (out, n, MulMul<F>(), a, b, c); }
+void TWKAVX2FMA::vMulMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<2> (out, n, MulMul<D>(), a, b, c); }
+void TWKAVX2FMA::vMulAdd (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<1> (out, n, FusedMulAdd<F>(), a, b, c); }
+void TWKAVX2FMA::vMulAdd (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<1> (out, n, FusedMulAdd<D>(), a, b, c); }
+void TWKAVX2FMA::vMulSub (const float* a, const float* b, const float* c, float* out, unsigned n) const { fusedMultiplySubtract (a, b, c, out, n); }
+void TWKAVX2FMA::vMulSub (const double* a, const double* b, const double* c, double* out, unsigned n) const { fusedMultiplySubtract (a, b, c, out, n); }
+void TWKAVX2FMA::vMulMulAdd (const float* a, const float* b, const float* c, const float* d, float* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulMulAdd<F>(), a, b, c, d);
+}
+void TWKAVX2FMA::vMulMulAdd (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulMulAdd<D>(), a, b, c, d);
+}
+void TWKAVX2FMA::vMulMulSub (const float* a, const float* b, const float* c, const float* d, float* out, unsigned n) const
+{
+    fusedMultiplyMultiplySubtract (a, b, c, d, out, n);
+}
+void TWKAVX2FMA::vMulMulSub (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const
+{
+    fusedMultiplyMultiplySubtract (a, b, c, d, out, n);
+}
+void TWKAVX2FMA::vsMulAdd (const float* a, float s, const float* b, float* out, unsigned n) const { elementwise<2> (out, n, FusedMulScalarAdd<F> (s), a, b); }
+void TWKAVX2FMA::vsMulAdd (const double* a, double s, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, FusedMulScalarAdd<D> (s), a, b); }
+void TWKAVX2FMA::vsMulsAdd (const float* a, float s, float t, float* out, unsigned n) const { elementwise<1> (out, n, FusedMulScalarAddScalar<F> (s, t), a); }
+void TWKAVX2FMA::vsMulsAdd (const double* a, double s, double t, double* out, unsigned n) const { elementwise<1> (out, n, FusedMulScalarAddScalar<D> (s, t), a); }
+void TWKAVX2FMA::vsMulsMulAdd (const float* a, float s, const float* b, float t, float* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulScalarMulScalarAdd<F> (s, t), a, b);
+}
+void TWKAVX2FMA::vsMulsMulAdd (const double* a, double s, const double* b, double t, double* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulScalarMulScalarAdd<D> (s, t), a, b);
+}
+
 // Integer kernels and the index sort.
 
 void TWKAVX2FMA::vsAdd (const int* a, int s, int* out, unsigned n) const { elementwise<4> (out, n, AddScalar<I> (s), a); }
@@ -183,6 +283,46 @@ void TWKAVX512F::vSwap (double* a, double* b, unsigned n) const { swap (a, b, n)
 
 void TWKAVX512F::vCrossfade (const float* a, const float* b, const float* w, float* out, unsigned n) const { elementwise<2> (out, n, FusedCrossfade<F>(), a, b, w); }
 void TWKAVX512F::vCrossfade (const double* a, const double* b, const double* w, double* out, unsigned n) const { elementwise<2> (out, n, FusedCrossfade<D>(), a, b, w); }
+
+// Every multiply-add kernel but vAddMul keeps the 256-bit loop.
+void TWKAVX512F::vSubMul (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<2> (out, n, SubMul<F>(), a, b, c); }
+void TWKAVX512F::vSubMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<2> (out, n, SubMul<D>(), a, b, c); }
+void TWKAVX512F::vSubsMul (const float* a, const float* b, float s, float* out, unsigned n) const { elementwise<1> (out, n, SubMulScalar<F> (s), a, b); }
+void TWKAVX512F::vSubsMul (const double* a, const double* b, double s, double* out, unsigned n) const { elementwise<1> (out, n, SubMulScalar<D> (s), a, b); }
+void TWKAVX512F::vMulMul (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<2> (out, n, MulMul<F>(), a, b, c); }
+void TWKAVX512F::vMulMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<2> (out, n, MulMul<D>(), a, b, c); }
+void TWKAVX512F::vMulAdd (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<1> (out, n, FusedMulAdd<F>(), a, b, c); }
+void TWKAVX512F::vMulAdd (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<1> (out, n, FusedMulAdd<D>(), a, b, c); }
+void TWKAVX512F::vMulSub (const float* a, const float* b, const float* c, float* out, unsigned n) const { fusedMultiplySubtract (a, b, c, out, n); }
+void TWKAVX512F::vMulSub (const double* a, const double* b, const double* c, double* out, unsigned n) const { fusedMultiplySubtract (a, b, c, out, n); }
+void TWKAVX512F::vMulMulAdd (const float* a, const float* b, const float* c, const float* d, float* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulMulAdd<F>(), a, b, c, d);
+}
+void TWKAVX512F::vMulMulAdd (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulMulAdd<D>(), a, b, c, d);
+}
+void TWKAVX512F::vMulMulSub (const float* a, const float* b, const float* c, const float* d, float* out, unsigned n) const
+{
+    fusedMultiplyMultiplySubtract (a, b, c, d, out, n);
+}
+void TWKAVX512F::vMulMulSub (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const
+{
+    fusedMultiplyMultiplySubtract (a, b, c, d, out, n);
+}
+void TWKAVX512F::vsMulAdd (const float* a, float s, const float* b, float* out, unsigned n) const { elementwise<2> (out, n, FusedMulScalarAdd<F> (s), a, b); }
+void TWKAVX512F::vsMulAdd (const double* a, double s, const double* b, double* out, unsigned n) const { elementwise<1> (out, n, FusedMulScalarAdd<D> (s), a, b); }
+void TWKAVX512F::vsMulsAdd (const float* a, float s, float t, float* out, unsigned n) const { elementwise<1> (out, n, FusedMulScalarAddScalar<F> (s, t), a); }
+void TWKAVX512F::vsMulsAdd (const double* a, double s, double t, double* out, unsigned n) const { elementwise<1> (out, n, FusedMulScalarAddScalar<D> (s, t), a); }
+void TWKAVX512F::vsMulsMulAdd (const float* a, float s, const float* b, float t, float* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulScalarMulScalarAdd<F> (s, t), a, b);
+}
+void TWKAVX512F::vsMulsMulAdd (const double* a, double s, const double* b, double t, double* out, unsigned n) const
+{
+    elementwise<1> (out, n, FusedMulScalarMulScalarAdd<D> (s, t), a, b);
+}
 
 void TWKAVX512F::vsAdd (const int* a, int s, int* out, unsigned n) const { elementwise<4> (out, n, AddScalar<I> (s), a); }
 void TWKAVX512F::vsMul (const int* a, int s, int* out, unsigned n) const { elementwise<4> (out, n, MulScalar<I> (s), a); }

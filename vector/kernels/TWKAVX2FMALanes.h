@@ -13,9 +13,9 @@
 // time on whatever processor that is. Two classes' lane headers in one file
 // fail to compile: both define Lanes.
 //
-// Products and sums round on their own (-ffp-contract=off); mulAdd and
-// negMulAdd are the only fused operations, used exactly where a kernel's
-// contract fuses.
+// Products and sums round on their own (-ffp-contract=off); mulAdd,
+// negMulAdd, mulSub and mulSubAdd are the only fused operations, used exactly
+// where a kernel's contract fuses.
 #pragma once
 
 #if ! defined(__AVX2__) || ! defined(__FMA__) || defined(__AVX512F__)
@@ -70,6 +70,17 @@ struct Lanes<float>
     static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm256_fnmadd_ps (a, b, c); }
     static float mulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
     static float negMulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fnmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+    // a × b − c, rounded once.
+    static Vector mulSub (Vector a, Vector b, Vector c) { return _mm256_fmsub_ps (a, b, c); }
+    static float mulSub (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmsub_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+
+    // Interleaved complex values, (re, im) pairs: each pair's real or
+    // imaginary part in both of its lanes, the pair's parts swapped, and a × b
+    // minus c in the real lanes, plus c in the imaginary ones, rounded once.
+    static Vector realsDuplicated (Vector a) { return _mm256_moveldup_ps (a); }
+    static Vector imagsDuplicated (Vector a) { return _mm256_movehdup_ps (a); }
+    static Vector pairsSwapped (Vector a) { return _mm256_permute_ps (a, _MM_SHUFFLE (2, 3, 0, 1)); }
+    static Vector mulSubAdd (Vector a, Vector b, Vector c) { return _mm256_fmaddsub_ps (a, b, c); }
 
     // Rounding to an integral value in a fixed direction, whatever MXCSR's
     // rounding control says. The vector forms report the inexact result in
@@ -119,6 +130,13 @@ struct Lanes<double>
     static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm256_fnmadd_pd (a, b, c); }
     static double mulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
     static double negMulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fnmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
+    static Vector mulSub (Vector a, Vector b, Vector c) { return _mm256_fmsub_pd (a, b, c); }
+    static double mulSub (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmsub_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
+
+    static Vector realsDuplicated (Vector a) { return _mm256_movedup_pd (a); }
+    static Vector imagsDuplicated (Vector a) { return _mm256_permute_pd (a, 0xF); }
+    static Vector pairsSwapped (Vector a) { return _mm256_permute_pd (a, 0x5); }
+    static Vector mulSubAdd (Vector a, Vector b, Vector c) { return _mm256_fmaddsub_pd (a, b, c); }
 
     static Vector floor (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_NEG_INF); }
     static Vector trunc (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_ZERO); }

@@ -49,6 +49,11 @@ void TWKAVX512F::vSq (double* io, unsigned n) const { elementwise<1> (io, n, Squ
 void TWKAVX512F::vSq (const float* a, float* out, unsigned n) const { elementwise<1> (out, n, Square<F>(), a); }
 void TWKAVX512F::vSq (const double* a, double* out, unsigned n) const { elementwise<1> (out, n, Square<D>(), a); }
 
+// The one multiply-add kernel on 512-bit vectors; sum, then product, each
+// rounded.
+void TWKAVX512F::vAddMul (const float* a, const float* b, const float* c, float* out, unsigned n) const { elementwise<1> (out, n, AddMul<F>(), a, b, c); }
+void TWKAVX512F::vAddMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { elementwise<1> (out, n, AddMul<D>(), a, b, c); }
+
 void TWKAVX512F::vSumDiff (const float* a, const float* b, float* sum, float* diff, unsigned n, bool halve) const
 {
     sumDiffOf (a, b, sum, diff, n, halve);

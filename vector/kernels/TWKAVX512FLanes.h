@@ -58,6 +58,14 @@ struct Lanes<float>
     static float sub (float a, float b) { return a - b; }
     static float mul (float a, float b) { return a * b; }
     static float div (float a, float b) { return a / b; }
+    // a × b + c, c − a × b and a × b − c, each rounded once; the scalar forms
+    // for the tails.
+    static Vector mulAdd (Vector a, Vector b, Vector c) { return _mm512_fmadd_ps (a, b, c); }
+    static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm512_fnmadd_ps (a, b, c); }
+    static Vector mulSub (Vector a, Vector b, Vector c) { return _mm512_fmsub_ps (a, b, c); }
+    static float mulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+    static float negMulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fnmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+    static float mulSub (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmsub_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
 };
 
 /** Eight doubles; the same operations as Lanes<float>. */
@@ -85,6 +93,12 @@ struct Lanes<double>
     static double sub (double a, double b) { return a - b; }
     static double mul (double a, double b) { return a * b; }
     static double div (double a, double b) { return a / b; }
+    static Vector mulAdd (Vector a, Vector b, Vector c) { return _mm512_fmadd_pd (a, b, c); }
+    static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm512_fnmadd_pd (a, b, c); }
+    static Vector mulSub (Vector a, Vector b, Vector c) { return _mm512_fmsub_pd (a, b, c); }
+    static double mulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
+    static double negMulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fnmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
+    static double mulSub (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmsub_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
 };
 
 /** True when every array starts on a 64-byte boundary: one test per call picks
