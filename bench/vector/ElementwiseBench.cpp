@@ -79,6 +79,19 @@ void runVMul (benchmark::State& state, const TWKSIMD& kernel)
 }
 
 template <typename T>
+void runVMulAdd (benchmark::State& state, const TWKSIMD& kernel)
+{
+    const auto n = static_cast<unsigned> (state.range (0));
+    BenchArray<T> a (n, 0), b (n, 1), c (n, 2), out (n, 3);
+    for (auto _ : state)
+    {
+        kernel.vMulAdd (a.data(), b.data(), c.data(), out.data(), n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * state.range (0));
+}
+
+template <typename T>
 void runVsMulAdd (benchmark::State& state, const TWKSIMD& kernel)
 {
     const auto n = static_cast<unsigned> (state.range (0));
@@ -115,6 +128,8 @@ const bool registered = [] {
         { "vAdd<double>", &runVAdd<double> },
         { "vMul<float>", &runVMul<float> },
         { "vMul<double>", &runVMul<double> },
+        { "vMulAdd<float>", &runVMulAdd<float> },
+        { "vMulAdd<double>", &runVMulAdd<double> },
         { "vsMulAdd<float>", &runVsMulAdd<float> },
         { "vsMulAdd<double>", &runVsMulAdd<double> },
         { "vCrossfade<float>", &runVCrossfade<float> },

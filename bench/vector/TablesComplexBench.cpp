@@ -95,6 +95,21 @@ void zvMulAddSplit (benchmark::State& state, const TWKSIMD& kernel)
     state.SetItemsProcessed (state.iterations() * n);
 }
 
+// The DSP engine's partitioned convolution: two spectra against one shared
+// spectrum, accumulated in one pass.
+template <typename T>
+void zvMulAdd2Split (benchmark::State& state, const TWKSIMD& kernel)
+{
+    const auto n = (unsigned) state.range (0);
+    AlignedBuffer<T> aRe (n), aIm (n), bRe (n), bIm (n), hRe (n), hIm (n), cRe (n), cIm (n), dRe (n), dIm (n);
+    for (auto _ : state)
+    {
+        kernel.zvMulAdd2 (aRe.data(), aIm.data(), bRe.data(), bIm.data(), hRe.data(), hIm.data(), cRe.data(), cIm.data(), dRe.data(), dIm.data(), n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * n);
+}
+
 template <typename T>
 void zvMulAddInterleaved (benchmark::State& state, const TWKSIMD& kernel)
 {
@@ -117,8 +132,10 @@ const bool registered = [] {
     registerForEveryKernelClass ("polyOfDegree<float>", &polyOfDegree<float>, { 2, 8, 64 });
     registerForEveryKernelClass ("tabi<float>", &tabi<float>, { 64, 512, 4096 });
     registerForEveryKernelClass ("tabi<double>", &tabi<double>, { 512, 4096 });
-    registerForEveryKernelClass ("zvMulAddSplit<float>", &zvMulAddSplit<float>, { 64, 513, 4096 });
+    registerForEveryKernelClass ("zvMulAddSplit<float>", &zvMulAddSplit<float>, { 64, 513, 1024, 4096 });
     registerForEveryKernelClass ("zvMulAddSplit<double>", &zvMulAddSplit<double>, { 512 });
+    registerForEveryKernelClass ("zvMulAdd2<float>", &zvMulAdd2Split<float>, { 1024 });
+    registerForEveryKernelClass ("zvMulAdd2<double>", &zvMulAdd2Split<double>, { 1024 });
     registerForEveryKernelClass ("zvMulAddInterleaved<float>", &zvMulAddInterleaved<float>, { 512, 4096 });
     registerForEveryKernelClass ("zvMulAddInterleaved<double>", &zvMulAddInterleaved<double>, { 512 });
     return true;

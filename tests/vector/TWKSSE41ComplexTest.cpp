@@ -1,5 +1,7 @@
 // Complex kernels, checked bit for bit against scalar models of their block
-// and tail groupings, for every kernel class this machine runs.
+// and tail groupings, for the kernel classes that round every product (the
+// fused classes have their models in FusedComplexKernelsTest.cpp); the plain
+// value checks run for every class this machine runs.
 #include "tests/support/KernelClassTest.h"
 #include "tests/support/KernelTestSupport.h"
 #include "vector/TWKKernelClass.h"
@@ -242,25 +244,31 @@ void ComplexKernelTest::checkMulAdd2()
 
 LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (ComplexKernelTest);
 
+/** The models here round every product; the classes with fused multiply-add
+    have their own in FusedComplexKernelsTest.cpp. */
+#define SKIP_CLASSES_THAT_FUSE()                                                                                         \
+    if (GetParam() == TWKKernelClass::AVX2FMA || GetParam() == TWKKernelClass::AVX512F)                                 \
+    GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " fuses its complex products: FusedComplexKernelsTest.cpp models them"
+
 //==============================================================================
 
 TEST_P (ComplexKernelTest, SplitSumsProductsAndAccumulationsMatchTheirFormulasForEveryLengthAndLayout)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
+    SKIP_CLASSES_THAT_FUSE();
     checkSplitKernels<float>();
     checkSplitKernels<double>();
 }
 
 TEST_P (ComplexKernelTest, InterleavedProductsAndAccumulationsMatchTheirFormulasForEveryLengthAndLayout)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
+    SKIP_CLASSES_THAT_FUSE();
     checkInterleavedKernels<float>();
     checkInterleavedKernels<double>();
 }
 
 TEST_P (ComplexKernelTest, MulAdd2AccumulatesBothProductsOfTheSharedMultiplierForEveryLengthAndLayout)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
+    SKIP_CLASSES_THAT_FUSE();
     checkMulAdd2<float>();
     checkMulAdd2<double>();
 }
@@ -340,7 +348,7 @@ TEST_P (ComplexKernelTest, AccumulationsAddTheProductToWhatIsThere)
 
 TEST_P (ComplexKernelTest, AccumulationsMayWriteOntoTheirFirstOperand)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("complex kernels");
+    SKIP_CLASSES_THAT_FUSE();
     // io equal to a: io = a + a * b, on both paths.
     std::mt19937 random (17);
     for (unsigned n : { 3u, 8u, 11u })
@@ -374,6 +382,7 @@ TEST_P (ComplexKernelTest, AccumulationsMayWriteOntoTheirFirstOperand)
 
 TEST_P (ComplexKernelTest, BlockAndTailAccumulationsDifferInTheLastBitWhereTheirGroupingsDo)
 {
+    SKIP_CLASSES_THAT_FUSE();
     // Find operands on which the two groupings disagree, then run them as a
     // whole block followed by a tail element.
     std::mt19937 random (29);

@@ -9,7 +9,8 @@
 
     Its files are compiled with -mavx2 -mfma and nothing wider: TWKAVX2FMA.cpp
     (queries, control register, elementwise, crossfade, sum and difference,
-    integer kernels and index sort), sharing their helpers through the private
+    multiply-add, integer kernels and index sort) and TWKAVX2FMAComplex.cpp
+    (complex kernels), sharing their helpers through the private
     TWKAVX2FMALanes.h. Kernels not written for the class yet run TWKSSE41's,
     listed in TWKForwardedKernels.cpp; until that list holds none of its slots
     the load-time selection passes the class over.
