@@ -24,6 +24,8 @@ packages=(
     python3-fonttools python3-pil python3-brotli
     # headless display for tests that need one
     xvfb xauth
+    # the plug-in's smoke tests: LV2 listing and hosting on JACK's dummy backend
+    lilv-utils jalv jackd2
 )
 
 sudo_cmd=()
