@@ -10,8 +10,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
     # libraries the code calls
     juce-modules-source nlohmann-json3-dev libfftw3-dev
-    # the drawing layer (platform/skia)
-    libcairo2-dev
+    # the drawing layer (platform/skia): Cairo draws; FreeType, HarfBuzz, ICU
+    # and fontconfig read, shape and break text; DejaVu is the system face its
+    # tests fall back to for Arabic and Hebrew
+    libcairo2-dev libharfbuzz-dev libicu-dev fonts-dejavu-core
     # what JUCE's audio formats and wrappers link against
     zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libasound2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev

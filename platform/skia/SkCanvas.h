@@ -30,12 +30,15 @@
 #include "SkRect.h"
 #include "SkSamplingOptions.h"
 #include "SkSize.h"
+#include "SkFontTypes.h"
 
 #include <cstddef>
 #include <memory>
 
+class SkFont;
 class SkPaint;
 class SkSurface;
+class SkTextBlob;
 
 class SkCanvas
 {
@@ -138,6 +141,20 @@ public:
     {
         drawImageRect (image.get(), src, dst, sampling, paint, constraint);
     }
+
+    /** The glyphs of the blob with its origin at (x, y), as their outlines
+        drawn with the paint (filled or stroked, with its effects), so text
+        takes the same transform, clip and blending as any path. Anti-aliased
+        unless the first run's font edging is kAlias. */
+    void drawTextBlob (const SkTextBlob* blob, SkScalar x, SkScalar y, const SkPaint& paint);
+    void drawTextBlob (const sk_sp<SkTextBlob>& blob, SkScalar x, SkScalar y, const SkPaint& paint)
+    {
+        drawTextBlob (blob.get(), x, y, paint);
+    }
+    /** The text's characters on their nominal glyphs (no shaping) from (x, y)
+        on the baseline. */
+    void drawSimpleText (const void* text, std::size_t byteLength, SkTextEncoding encoding, SkScalar x, SkScalar y,
+                         const SkFont& font, const SkPaint& paint);
 
     /** The size of the surface in pixels. */
     SkISize getBaseLayerSize() const noexcept;
