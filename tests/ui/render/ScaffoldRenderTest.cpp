@@ -1,0 +1,285 @@
+#include "ui/render/RenderSnapshot.h"
+
+#include "tests/ui/render/PipelineTestSupport.h"
+#include "tests/ui/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace juce;
+using Scaffold = NXFSkiaComponent::Scaffold;
+
+class ScaffoldRenderTest : public RenderContextTest
+{
+protected:
+    void SetUp() override
+    {
+        ensureJuceGui();
+        RenderContextTest::SetUp();
+    }
+
+    /** One frame of the editor: the screen pushed, cleared, the snapshot drawn. */
+    void frame (const std::vector<RenderNode>& roots)
+    {
+        const auto screen = makeScreenTarget();
+        context->pushRenderTarget (screen.get());
+        glClearColor (0, 0, 0, 0);
+        glClear (GL_COLOR_BUFFER_BIT);
+        drawRenderSnapshot (roots, *context);
+        context->popRenderTarget();
+    }
+
+    static constexpr GLPixel red { 255, 0, 0, 255 };
+    static constexpr GLPixel blue { 0, 0, 255, 255 };
+    static constexpr GLPixel clear { 0, 0, 0, 0 };
+};
+
+TEST_F (ScaffoldRenderTest, PaintsEachComponentIntoItsOwnTextureAndCompositesChildrenOverParents)
+{
+    FilledComponent parent (0xFFFF0000u), child (0xFF0000FFu);
+    auto root = makeNode (parent.scaffold, 20, 10, 4, 6);
+    root.children = { makeNode (child.scaffold, 5, 4, 10, 8) };
+    const std::vector<RenderNode> roots { root };
+
+    frame (roots);
+    EXPECT_EQ (coveredBox(), (GLPixelBox { 4, 6, 23, 15 }));
+    EXPECT_EQ (screenPixel (5, 7), red);
+    EXPECT_EQ (screenPixel (11, 9), blue);
+    EXPECT_EQ (screenPixel (14, 11), blue);
+    EXPECT_EQ (screenPixel (15, 11), red);
+    EXPECT_EQ (screenPixel (14, 12), red);
+    EXPECT_EQ (parent.paints.load(), 1);
+
+    // One texel beyond the physical size, rounded up; the pixels are RGBA.
+    const auto texture = parent.scaffold->texture.lock();
+    ASSERT_NE (texture, nullptr);
+    EXPECT_EQ (texture->width, 21);
+    EXPECT_EQ (texture->height, 11);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (parent.scaffold->pixels.data());
+    EXPECT_EQ ((std::array<std::uint8_t, 4> { bytes[0], bytes[1], bytes[2], bytes[3] }), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
+    EXPECT_FALSE (parent.scaffold->changed);
+
+    // Nothing changed: composited from the old textures, nothing painted.
+    frame (roots);
+    EXPECT_EQ (parent.paints.load(), 1);
+    EXPECT_EQ (child.paints.load(), 1);
+    EXPECT_EQ (screenPixel (11, 9), blue);
+
+    // A published change repaints that component alone.
+    child.colour = 0xFF00FF00u;
+    child.scaffold->dirty.exchange (true);
+    frame (roots);
+    EXPECT_EQ (parent.paints.load(), 1);
+    EXPECT_EQ (child.paints.load(), 2);
+    EXPECT_EQ (screenPixel (11, 9), (GLPixel { 0, 255, 0, 255 }));
+}
+
+TEST_F (ScaffoldRenderTest, TextureSizeFollowsTheScaleAndAZoomChangeRepaintsEverything)
+{
+    FilledComponent component;
+    const std::vector<RenderNode> roots { makeNode (component.scaffold, 10, 7, 0, 0) };
+
+    struct Case
+    {
+        float displayScale, uiScale;
+        int width, height, paints;
+    };
+    for (const auto& c : { Case { 1.5f, 1.0f, 16, 12, 1 }, Case { 1.5f, 1.0f, 16, 12, 1 }, Case { 1.0f, 1.25f, 14, 10, 2 },
+                           Case { 2.0f, 1.0f, 21, 15, 3 } })
+    {
+        context->displayScale = c.displayScale;
+        context->uiScale = c.uiScale;
+        frame (roots);
+        const auto texture = component.scaffold->texture.lock();
+        ASSERT_NE (texture, nullptr);
+        EXPECT_EQ (texture->width, c.width) << c.displayScale << " x " << c.uiScale;
+        EXPECT_EQ (texture->height, c.height);
+        EXPECT_EQ (component.paints.load(), c.paints);
+    }
+    EXPECT_EQ (context->gpuObjects.size(), 1u); // the replaced textures were released at their frames' ends
+}
+
+TEST_F (ScaffoldRenderTest, AnEmptyComponentHasNoTextureUntilItGrowsAgain)
+{
+    FilledComponent component;
+    frame ({ makeNode (component.scaffold, 10, 10, 0, 0) });
+    const auto first = component.scaffold->texture.lock();
+    ASSERT_NE (first, nullptr);
+
+    frame ({ makeNode (component.scaffold, 0, 10, 0, 0) });
+    EXPECT_EQ (component.scaffold->texture.lock(), nullptr);
+    EXPECT_EQ (component.scaffold->surface, nullptr);
+    EXPECT_EQ (first->id, 0u); // released at the end of that frame
+    EXPECT_EQ (coveredBox(), GLPixelBox {});
+    EXPECT_EQ (component.paints.load(), 1);
+
+    frame ({ makeNode (component.scaffold, 6, 5, 0, 0) });
+    EXPECT_NE (component.scaffold->texture.lock(), nullptr);
+    EXPECT_EQ (component.paints.load(), 2);
+    EXPECT_EQ (coveredBox(), (GLPixelBox { 0, 0, 5, 4 }));
+}
+
+TEST_F (ScaffoldRenderTest, AMoveShiftsTheTextureAtOnceAndRepaintsOnTheThirdStillFrame)
+{
+    FilledComponent component;
+    auto node = makeNode (component.scaffold, 8, 8, 0, 0);
+    frame ({ node });
+    ASSERT_EQ (component.paints.load(), 1);
+    const auto texture = component.scaffold->texture.lock();
+
+    // Move by 10.25 physical pixels: shown at once by shifting the old
+    // texture to a fractional position, with no paint.
+    node.record.position = { 10.25f, 0.0f };
+    frame ({ node });
+    EXPECT_EQ (component.paints.load(), 1);
+    EXPECT_FLOAT_EQ (texture->x, 10.25f);
+    EXPECT_EQ (component.scaffold->settleFrames, 1);
+    EXPECT_EQ (screenPixel (14, 4), red);
+    EXPECT_EQ (screenPixel (5, 4), clear);
+
+    for (int stillFrame = 1; stillFrame <= 3; ++stillFrame)
+    {
+        frame ({ node });
+        EXPECT_EQ (component.paints.load(), stillFrame < 3 ? 1 : 2) << "still frame " << stillFrame;
+    }
+
+    // Repainted at its exact sub-pixel place: whole pixels in the texture's
+    // position, the quarter pixel inside its content.
+    EXPECT_EQ (component.scaffold->settleFrames, 0);
+    EXPECT_FLOAT_EQ (texture->x, 10.0f);
+    EXPECT_FLOAT_EQ (component.scaffold->subpixelOffset.get().x, 0.25f);
+    EXPECT_EQ (screenPixel (14, 4), red);
+    const auto leftEdge = screenPixel (10, 4);
+    EXPECT_GT (leftEdge.a, 150);
+    EXPECT_LT (leftEdge.a, 230); // three quarters covered
+
+    // A further move during the count starts it again.
+    node.record.position = { 12.5f, 0.0f };
+    frame ({ node });
+    frame ({ node });
+    node.record.position = { 13.5f, 0.0f };
+    frame ({ node });
+    frame ({ node });
+    frame ({ node });
+    EXPECT_EQ (component.paints.load(), 2);
+    frame ({ node });
+    EXPECT_EQ (component.paints.load(), 3);
+
+    // A move that comes with a repaint request is painted at once.
+    node.record.position = { 2.0f, 0.0f };
+    component.scaffold->dirty.exchange (true);
+    frame ({ node });
+    EXPECT_EQ (component.paints.load(), 4);
+    EXPECT_EQ (component.scaffold->settleFrames, 0);
+}
+
+TEST_F (ScaffoldRenderTest, TranslucencyAndGroupsRenderThroughATargetOfTheirOwn)
+{
+    FilledComponent component;
+    auto node = makeNode (component.scaffold, 8, 8, 2, 2);
+    frame ({ node });
+    EXPECT_EQ (component.scaffold->renderTarget.lock(), nullptr); // opaque: no target
+    EXPECT_EQ (screenPixel (4, 4), red);
+
+    node.record.opacity = 0.5f;
+    frame ({ node });
+    const auto target = component.scaffold->renderTarget.lock();
+    ASSERT_NE (target, nullptr);
+    ASSERT_NE (target->colourTexture, nullptr);
+    EXPECT_EQ (target->colourTexture->opacity, 0.5f);
+    EXPECT_EQ (component.scaffold->texture.lock()->opacity, 1.0f);
+    const auto half = screenPixel (4, 4);
+    EXPECT_NEAR (half.r, 128, 2);
+    EXPECT_NEAR (half.a, 128, 2);
+    EXPECT_EQ (component.paints.load(), 1); // a new opacity is not a repaint
+
+    node.record.opacity = 1.0f;
+    frame ({ node });
+    EXPECT_EQ (component.scaffold->renderTarget.lock(), nullptr);
+    EXPECT_EQ (target->framebuffer, 0u); // released at the end of that frame
+    EXPECT_EQ (screenPixel (4, 4), red);
+
+    FilledComponent grouped (0xFF0000FFu);
+    grouped.scaffold->group = true;
+    frame ({ makeNode (grouped.scaffold, 4, 4, 20, 20) });
+    EXPECT_NE (grouped.scaffold->renderTarget.lock(), nullptr);
+    EXPECT_EQ (screenPixel (21, 21), blue);
+}
+
+TEST_F (ScaffoldRenderTest, AnUnchangedGroupIsDrawnFromItsTargetAndRedrawnWhenAChildGoes)
+{
+    FilledComponent group (0xFF0000FFu), first, second (0xFF00FF00u);
+    group.scaffold->group = true;
+    auto root = makeNode (group.scaffold, 30, 10, 0, 0);
+    root.children = { makeNode (first.scaffold, 5, 5, 2, 2), makeNode (second.scaffold, 5, 5, 10, 2) };
+    frame ({ root });
+    EXPECT_EQ (screenPixel (3, 3), red);
+    EXPECT_EQ (screenPixel (11, 3), (GLPixel { 0, 255, 0, 255 }));
+
+    // Unchanged: the children are not visited, their flags stay as they are.
+    first.scaffold->changed = false;
+    frame ({ root });
+    EXPECT_FALSE (Scaffold::isTreeDirty (*group.scaffold));
+    EXPECT_EQ (screenPixel (3, 3), red);
+
+    root.children.pop_back();
+    frame ({ root });
+    EXPECT_EQ (screenPixel (11, 3), blue); // the group target was drawn again without it
+    EXPECT_EQ (screenPixel (3, 3), red);
+}
+
+TEST_F (ScaffoldRenderTest, APainterThatThrowsIsLeftOutOfItsFrameLoggedOnceAndTriedAgain)
+{
+    struct CapturingLogger : Logger
+    {
+        void logMessage (const String& message) override { messages.add (message); }
+        StringArray messages;
+    } logger;
+    Logger::setCurrentLogger (&logger);
+
+    FilledComponent good (0xFF0000FFu), failing;
+    failing.failure = true;
+    const std::vector<RenderNode> roots { makeNode (failing.scaffold, 8, 8, 0, 0), makeNode (good.scaffold, 8, 8, 20, 0) };
+
+    frame (roots);
+    EXPECT_EQ (screenPixel (2, 2), clear);
+    EXPECT_EQ (screenPixel (22, 2), blue); // the others are drawn as usual
+    frame (roots);
+    EXPECT_EQ (failing.paints.load(), 2); // tried again on the next frame
+    EXPECT_EQ (screenPixel (2, 2), clear);
+    EXPECT_EQ (logger.messages.size(), 1);
+    EXPECT_TRUE (logger.messages[0].contains ("painter failure for the test"));
+
+    failing.failure = false;
+    frame (roots);
+    EXPECT_EQ (screenPixel (2, 2), red);
+    EXPECT_EQ (logger.messages.size(), 1);
+    Logger::setCurrentLogger (nullptr);
+}
+
+TEST_F (ScaffoldRenderTest, NothingHappensWithoutAContextAndADestroyedScaffoldReleasesItsObjects)
+{
+    auto component = std::make_unique<FilledComponent>();
+    auto node = makeNode (component->scaffold, 8, 8, 0, 0);
+    applyRenderSnapshot (*node.scaffold, node);
+    Scaffold::renderTree (*node.scaffold, nullptr);
+    Scaffold::compositeTree (*node.scaffold, nullptr);
+    EXPECT_EQ (component->paints.load(), 0);
+
+    node.record.opacity = 0.5f;
+    frame ({ node });
+    const auto texture = component->scaffold->texture.lock();
+    const auto target = component->scaffold->renderTarget.lock();
+    ASSERT_NE (target, nullptr);
+
+    // The component goes first; the snapshot keeps its Scaffold until it drops.
+    component.reset();
+    frame ({ node });
+    EXPECT_NE (texture->id, 0u);
+    node = {};
+    frame ({});
+    EXPECT_EQ (texture->id, 0u);
+    EXPECT_EQ (target->framebuffer, 0u);
+}
+} // namespace

@@ -1,0 +1,74 @@
+#include "ui/render/RenderSnapshot.h"
+
+#include "ui/render/NXFGLRenderContext.h"
+#include "ui/render/OpenGL.h"
+
+#include <algorithm>
+
+namespace juce
+{
+void collectSkiaComponentRects (std::vector<RenderNode>& nodes, Component& component, TWKChecked<Rectangle<float>> clip)
+{
+    if (! clip.isValid())
+        clip = Rectangle<float> (0.0f, 0.0f, static_cast<float> (component.getWidth()), static_cast<float> (component.getHeight()));
+
+    for (int i = 0; i < component.getNumChildComponents(); ++i)
+    {
+        auto* child = component.getChildComponent (i);
+        const auto k = child->getLocalArea (&component, clip.get());
+        const float x0 = std::max (0.0f, k.getX());
+        const float y0 = std::max (0.0f, k.getY());
+        const float width = std::min (static_cast<float> (child->getWidth()), k.getRight()) - x0;
+        const float height = std::min (static_cast<float> (child->getHeight()), k.getBottom()) - y0;
+
+        if (! child->isVisible() || ! (width > 0.0f) || ! (height > 0.0f))
+            continue;
+
+        const Rectangle<float> part (x0, y0, width, height);
+        if (auto* skiaChild = dynamic_cast<NXFSkiaComponent*> (child))
+            nodes.push_back (skiaChild->makeRenderSnapshot (part));
+        else
+            collectSkiaComponentRects (nodes, *child, TWKChecked<Rectangle<float>> (part));
+    }
+}
+
+void applyRenderSnapshot (NXFSkiaComponent::Scaffold& scaffold, const RenderNode& node)
+{
+    const bool sameChildren = node.children.size() == scaffold.children.size()
+                              && std::equal (node.children.begin(), node.children.end(), scaffold.children.begin(),
+                                             [] (const RenderNode& a, const RenderNode& b) { return a.scaffold == b.scaffold; });
+    if (! sameChildren)
+        scaffold.changed = true;
+
+    const auto& record = node.record;
+    scaffold.opacity = record.opacity;
+    scaffold.visible = record.visible;
+    scaffold.focus = record.focus;
+    scaffold.bounds = record.bounds;
+    scaffold.position = record.position;
+    scaffold.clip = record.clip;
+    scaffold.children = node.children;
+
+    for (const auto& child : node.children)
+        if (child.scaffold != nullptr)
+            applyRenderSnapshot (*child.scaffold, child);
+}
+
+void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)
+{
+    glEnable (GL_BLEND);
+    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    for (const auto& root : roots)
+        if (root.scaffold != nullptr)
+            applyRenderSnapshot (*root.scaffold, root);
+    for (const auto& root : roots)
+        if (root.scaffold != nullptr)
+            NXFSkiaComponent::Scaffold::renderTree (*root.scaffold, &context);
+    for (const auto& root : roots)
+        if (root.scaffold != nullptr)
+            NXFSkiaComponent::Scaffold::compositeTree (*root.scaffold, &context);
+
+    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+} // namespace juce
