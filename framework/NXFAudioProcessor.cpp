@@ -39,10 +39,11 @@ AudioChannelSet currentSetOf (const AudioProcessor::Bus* bus)
     return bus != nullptr ? bus->getCurrentLayout() : AudioChannelSet::disabled();
 }
 
-/** The attribute under which a parameter's value is saved. */
-String stateAttributeName (const AudioProcessorParameterWithID& parameter)
+/** The attribute under which a parameter's value is saved: "_" and the
+    index, whatever identifier the wrapper shows hosts. */
+String stateAttributeName (const NXFAudioParameter& parameter)
 {
-    return "_" + parameter.getParameterID();
+    return "_" + String (parameter.index);
 }
 } // namespace
 
@@ -89,10 +90,23 @@ void NXFAudioProcessor::createParameters()
     for (int k = 0; k < numParameters; ++k)
     {
         const ParameterDescriptor& descriptor = kParameterDescriptors[static_cast<unsigned> (k)];
-        auto* parameter = new NXFAudioParameter (k, descriptor.defaultValue);
+        auto* parameter = wrapperType == wrapperType_LV2 ? createLv2Parameter (k, descriptor.defaultValue)
+                                                         : new NXFAudioParameter (k, descriptor.defaultValue);
         parameters.at (static_cast<std::size_t> (k)) = parameter;
         addParameter (parameter);
     }
+}
+
+NXFAudioParameter* NXFAudioProcessor::createLv2Parameter (int index, float initialPlainValue)
+{
+    // JUCE's LV2 wrapper makes each parameter's address from its identifier,
+    // turning a leading digit into "_": "0" to "9" would all become "_", and
+    // "1x" and "2x" would share "_x". The parameters' short names are unique
+    // and start with a letter.
+    const ParameterDescriptor& descriptor = kParameterDescriptors[static_cast<unsigned> (index)];
+    const String identifier = descriptor.shortIds.empty() ? "p" + String (index) : String (descriptor.shortIds.front());
+    return new NXFAudioParameter (ParameterID (identifier, descriptor.versionHint), String::fromUTF8 (descriptor.name), {},
+                                  index, initialPlainValue);
 }
 
 void NXFAudioProcessor::linkParameters (const Parameters& p)
@@ -460,9 +474,8 @@ void NXFAudioProcessor::getStateInformation (MemoryBlock& destData)
 {
     XmlElement root (stateRootTag);
     root.addChildElement (new XmlElement (pluginState.getElement()));
-    for (AudioProcessorParameter* parameter : getParameters())
-        if (const auto* withId = dynamic_cast<const AudioProcessorParameterWithID*> (parameter))
-            root.setAttribute (stateAttributeName (*withId), static_cast<double> (parameter->getValue()));
+    for (const NXFAudioParameter* parameter : parameters)
+        root.setAttribute (stateAttributeName (*parameter), static_cast<double> (parameter->getValue()));
     copyXmlToBinary (root, destData);
 }
 

@@ -169,6 +169,7 @@ private:
     void applyBusLayoutRules (int inputLayout, int outputLayout, int numInputChannels, int numOutputChannels);
     void publishAudioParams (const TWKPublicDSP& host);
     void createParameters();
+    static NXFAudioParameter* createLv2Parameter (int index, float initialPlainValue);
 
     // Data members in construction order: the destructor takes them down in
     // reverse, so the queue's work thread is joined before the rings, the

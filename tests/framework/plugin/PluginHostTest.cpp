@@ -1,0 +1,366 @@
+// Loads the built VST3 and LV2 plug-ins with JUCE's hosting classes, as a host
+// would, and checks what a host sees: identity, layouts, preparation, audio,
+// saved state and bypass.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#ifndef LUMENFOLD_VST3_BUNDLE
+ #error "LUMENFOLD_VST3_BUNDLE: the built VST3 bundle"
+#endif
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int stereoWidthIndex = 9; // "_9" in the state
+
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+std::string nameOf (Format format)
+{
+    return format == Format::vst3 ? "VST3" : "LV2";
+}
+
+/** One JUCE message thread for the whole run: the hosting classes create and
+    talk to plug-ins on it. */
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        juce::File (LUMENFOLD_TEST_HOME).createDirectory();
+        setenv ("HOME", LUMENFOLD_TEST_HOME, 1);
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    void TearDown() override { initialiser.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+
+[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
+
+/** Makes plug-in instances of one format from the built files. */
+class PluginLoader
+{
+public:
+    explicit PluginLoader (Format formatToUse) : format (formatToUse)
+    {
+        if (format == Format::vst3)
+        {
+            pluginFormat = std::make_unique<juce::VST3PluginFormat>();
+            pluginFormat->findAllTypesForFile (descriptions, LUMENFOLD_VST3_BUNDLE);
+        }
+        else
+        {
+            pluginFormat = std::make_unique<juce::LV2PluginFormat>();
+            pluginFormat->searchPathsForPlugins (juce::FileSearchPath (LUMENFOLD_LV2_FOLDER), false, false);
+            pluginFormat->findAllTypesForFile (descriptions, LUMENFOLD_LV2_URI);
+        }
+    }
+
+    const juce::PluginDescription* description() const { return descriptions.isEmpty() ? nullptr : descriptions.getFirst(); }
+
+    std::unique_ptr<juce::AudioPluginInstance> create (double rate = sampleRate, int block = blockSize)
+    {
+        if (description() == nullptr)
+            return nullptr;
+        juce::String error;
+        auto instance = pluginFormat->createInstanceFromDescription (*description(), rate, block, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
+
+    const Format format;
+
+private:
+    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+};
+
+/** A stereo test signal whose channels differ: 440 Hz left, 660 Hz right. */
+void fillSignal (juce::AudioBuffer<float>& buffer, int startSample)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const double t = (startSample + i) / sampleRate;
+        buffer.setSample (0, i, static_cast<float> (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t)));
+        buffer.setSample (1, i, static_cast<float> (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 660.0 * t)));
+    }
+}
+
+/** The plug-in's own state bytes inside the host's state of the format (the
+    VST3 host keeps them base64-coded in "IComponent", the LV2 host as a base64
+    literal of its state text). */
+juce::MemoryBlock pluginBytesIn (Format format, const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock bytes;
+    if (format == Format::vst3)
+    {
+        if (const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
+            if (const auto* component = head->getChildByName ("IComponent"))
+                bytes.fromBase64Encoding (component->getAllSubText());
+        return bytes;
+    }
+    const juce::String text = hostState.toString();
+    const int start = text.indexOf ("\"") ;
+    for (int quote = start; quote >= 0; quote = text.indexOf (quote + 1, "\""))
+    {
+        const int end = text.indexOf (quote + 1, "\"");
+        if (end < 0)
+            break;
+        const juce::String literal = text.substring (quote + 1, end);
+        if (literal.containsOnly ("0123456789.+/abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") && literal.contains ("."))
+        {
+            juce::MemoryBlock candidate;
+            if (candidate.fromBase64Encoding (literal) && candidate.getSize() > 8)
+                return candidate;
+        }
+        quote = end;
+    }
+    return bytes;
+}
+
+/** The host's state of the format with the plug-in's bytes replaced. */
+juce::MemoryBlock withPluginBytes (Format format, const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginBytes)
+{
+    if (format == Format::vst3)
+    {
+        juce::XmlElement head ("VST3PluginState");
+        head.createNewChildElement ("IComponent")->addTextElement (pluginBytes.toBase64Encoding());
+        juce::MemoryBlock result;
+        juce::AudioProcessor::copyXmlToBinary (head, result);
+        return result;
+    }
+    const juce::String text = hostState.toString().replace (pluginBytesIn (format, hostState).toBase64Encoding(),
+                                                           pluginBytes.toBase64Encoding());
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation (block);
+    return block;
+}
+
+/** Hosts order and name the parameters their own way (JUCE's LV2 host sorts
+    them and adds a bypass): look them up by name. */
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (100) == name)
+            return parameter;
+    ADD_FAILURE() << "no parameter " << name;
+    static juce::AudioParameterFloat missing (juce::ParameterID ("missing", 1), "missing", 0.0f, 1.0f, 0.0f);
+    return &missing;
+}
+
+class PluginHost : public ::testing::TestWithParam<Format>
+{
+protected:
+    PluginLoader loader { GetParam() };
+};
+} // namespace
+
+TEST_P (PluginHost, FindsThePluginAndItsIdentity)
+{
+    const juce::PluginDescription* description = loader.description();
+    ASSERT_NE (description, nullptr);
+    EXPECT_EQ (description->name, "Lumenfold");
+    EXPECT_FALSE (description->isInstrument);
+    EXPECT_EQ (description->numInputChannels, 2);
+    EXPECT_EQ (description->numOutputChannels, 2);
+
+    const auto instance = loader.create();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_EQ (instance->getName(), "Lumenfold");
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+    EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
+    EXPECT_TRUE (instance->hasEditor());
+    EXPECT_LE (instance->getNumPrograms(), 1);
+
+    // The 33 parameters with their names (wrappers add a bypass, and JUCE's
+    // VST3 wrapper parameters that carry MIDI controllers).
+    EXPECT_GE (instance->getParameters().size(), 33);
+    for (const char* name : { "Master On/Off", "Mid Gain", "Stereo Width", "Mono Below Freq", "Postprocess Output Gain" })
+        parameterNamed (*instance, name);
+    if (loader.format == Format::vst3) // the LV2 host shows numbers only
+        EXPECT_EQ (parameterNamed (*instance, "Stereo Width")->getText (0.75f, 100), "150 %");
+
+    instance->prepareToPlay (sampleRate, blockSize);
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+    instance->releaseResources();
+}
+
+TEST_P (PluginHost, AcceptsStereoInAndOutOnly)
+{
+    const auto instance = loader.create();
+    ASSERT_NE (instance, nullptr);
+    using Set = juce::AudioChannelSet;
+    const auto layout = [] (Set in, Set out) {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (layout (Set::stereo(), Set::stereo())));
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layout (Set::mono(), Set::stereo())));
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layout (Set::create5point1(), Set::create5point1())));
+    EXPECT_EQ (instance->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+}
+
+TEST_P (PluginHost, ProcessesAfterEveryPreparation)
+{
+    const auto instance = loader.create();
+    ASSERT_NE (instance, nullptr);
+    juce::MidiBuffer midi;
+
+    // The same configuration twice, then another block size: the signal
+    // passes through the default settings unchanged each time.
+    for (const int block : { blockSize, blockSize, 256 })
+    {
+        SCOPED_TRACE (block);
+        instance->prepareToPlay (sampleRate, block);
+        juce::AudioBuffer<float> buffer (2, block);
+        int position = 0;
+        for (int b = 0; b < 20; ++b, position += block)
+        {
+            fillSignal (buffer, position);
+            instance->processBlock (buffer, midi);
+        }
+        juce::AudioBuffer<float> dry (2, block);
+        fillSignal (dry, position - block);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < block; ++i)
+                ASSERT_NEAR (buffer.getSample (ch, i), dry.getSample (ch, i), 1.0e-4f) << "channel " << ch << " sample " << i;
+        instance->releaseResources();
+    }
+}
+
+TEST_P (PluginHost, StateRoundTripsByteForByteAndRestoresStereoWidthAlone)
+{
+    auto first = loader.create();
+    ASSERT_NE (first, nullptr);
+    parameterNamed (*first, "Mid Gain")->setValueNotifyingHost (0.3f);
+    parameterNamed (*first, "Stereo Width Mode")->setValueNotifyingHost (0.6f);
+    first->prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    fillSignal (buffer, 0);
+    first->processBlock (buffer, midi); // hands the parameter changes over
+    const juce::MemoryBlock saved = stateOf (*first);
+
+    const juce::MemoryBlock pluginBytes = pluginBytesIn (loader.format, saved);
+    const auto document = juce::AudioProcessor::getXmlFromBinary (pluginBytes.getData(), static_cast<int> (pluginBytes.getSize()));
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "MYPLUGINSETTINGS");
+    EXPECT_NEAR (document->getDoubleAttribute ("_1"), 0.3, 1.0e-3); // at the parameter's resolution
+    ASSERT_NE (document->getChildByName ("PluginState"), nullptr);
+
+    auto second = loader.create();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (pluginBytesIn (loader.format, stateOf (*second)), pluginBytes);
+    EXPECT_EQ (stateOf (*second), saved);
+
+    // A state that holds only Stereo Width.
+    juce::XmlElement onlyWidth ("MYPLUGINSETTINGS");
+    onlyWidth.setAttribute ("_9", 0.75);
+    juce::MemoryBlock onlyWidthBytes;
+    juce::AudioProcessor::copyXmlToBinary (onlyWidth, onlyWidthBytes);
+    const juce::MemoryBlock hostState = withPluginBytes (loader.format, saved, onlyWidthBytes);
+    second->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+
+    const auto restored = juce::AudioProcessor::getXmlFromBinary (pluginBytesIn (loader.format, stateOf (*second)).getData(),
+                                                                  static_cast<int> (pluginBytesIn (loader.format, stateOf (*second)).getSize()));
+    ASSERT_NE (restored, nullptr);
+    if (loader.format == Format::vst3) // the LV2 host's copies of the values wait for the plug-in's next report
+        EXPECT_NEAR (parameterNamed (*second, "Stereo Width")->getValue(), 0.75f, 1.0e-6f);
+    for (int i = 0; i < 33; ++i)
+    {
+        const juce::String name = "_" + juce::String (i);
+        if (i == stereoWidthIndex)
+            EXPECT_NEAR (restored->getDoubleAttribute (name), 0.75, 1.0e-6);
+        else
+            EXPECT_EQ (restored->getStringAttribute (name), document->getStringAttribute (name)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values (Format::vst3, Format::lv2),
+                          [] (const ::testing::TestParamInfo<Format>& info) { return nameOf (info.param); });
+
+// Only VST3 gives a host a bypass that reaches the plug-in's own bypassed
+// block (JUCE's LV2 wrapper has no bypass port).
+TEST (PluginHostBypass, Vst3BypassCrossfadesToTheDrySignal)
+{
+    PluginLoader loader (Format::vst3);
+    const auto instance = loader.create();
+    ASSERT_NE (instance, nullptr);
+    parameterNamed (*instance, "Stereo Width")->setValueNotifyingHost (0.0f); // mono: left equals right
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    int position = 0;
+    for (int b = 0; b < 20; ++b, position += blockSize)
+    {
+        fillSignal (buffer, position);
+        instance->processBlock (buffer, midi);
+    }
+    for (int i = 0; i < blockSize; ++i)
+        ASSERT_NEAR (buffer.getSample (0, i), buffer.getSample (1, i), 1.0e-4f);
+
+    // 50 ms of fade: the first bypassed block starts near the processed
+    // signal, moves towards the dry one, and after the fade only dry is left.
+    juce::AudioBuffer<float> collected (2, blockSize * 10);
+    for (int b = 0; b < 10; ++b, position += blockSize)
+    {
+        fillSignal (buffer, position);
+        instance->processBlockBypassed (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            collected.copyFrom (ch, b * blockSize, buffer, ch, 0, blockSize);
+    }
+    juce::AudioBuffer<float> dry (2, blockSize * 10);
+    fillSignal (dry, position - blockSize * 10);
+
+    const auto differenceAt = [&] (int start, int length) {
+        double sum = 0.0;
+        for (int i = start; i < start + length; ++i)
+            sum += std::abs (collected.getSample (0, i) - collected.getSample (1, i));
+        return sum / length;
+    };
+    const auto dryDifferenceAt = [&] (int start, int length) {
+        double sum = 0.0;
+        for (int i = start; i < start + length; ++i)
+            sum += std::abs (dry.getSample (0, i) - dry.getSample (1, i));
+        return sum / length;
+    };
+    const int fadeSamples = static_cast<int> (0.05 * sampleRate);
+    EXPECT_LT (differenceAt (0, 64), 0.1 * dryDifferenceAt (0, 64));                        // still processed
+    const double halfway = differenceAt (fadeSamples / 2 - 32, 64) / dryDifferenceAt (fadeSamples / 2 - 32, 64);
+    EXPECT_GT (halfway, 0.2);                                                               // on its way
+    EXPECT_LT (halfway, 0.8);
+    const int after = fadeSamples + 256;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = after; i < collected.getNumSamples(); ++i)
+            ASSERT_NEAR (collected.getSample (ch, i), dry.getSample (ch, i), 1.0e-4f) << "channel " << ch << " sample " << i;
+
+    // Master On/Off itself never moved.
+    EXPECT_EQ (parameterNamed (*instance, "Master On/Off")->getValue(), 1.0f);
+    instance->releaseResources();
+}
