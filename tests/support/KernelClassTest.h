@@ -71,5 +71,13 @@ std::string kernelClassTestName (const testing::TestParamInfo<TWKKernelClass>& i
     if (vTWK_kernelClassForwardsSlots (GetParam()))                                                                          \
     GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " still runs TWKSSE41's " << kernels << " until its own are written"
 
+/** In a test whose models hold for the classes that round every product and
+    share one sign-split and polynomial rule between blocks and tail: skips
+    TWKAVX2FMA and TWKAVX512F, which fuse their products and keep their own
+    block and tail rules, and names the suite that checks them instead. */
+#define LUMENFOLD_SKIP_FUSED_CLASSES(checkedIn)                                                                              \
+    if (GetParam() == TWKKernelClass::AVX2FMA || GetParam() == TWKKernelClass::AVX512F)                                      \
+    GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " follows its own rules here, checked in " << checkedIn
+
 #define LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES(Suite) \
     INSTANTIATE_TEST_SUITE_P (KernelClasses, Suite, testing::ValuesIn (kAllKernelClasses), kernelClassTestName)

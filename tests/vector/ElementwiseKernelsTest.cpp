@@ -287,7 +287,7 @@ std::vector<KernelRow<T>> kernelRows()
                                         const T a = v[0], b = v[1], w = v[2];
                                         return inBlock ? std::fma (-b, w, std::fma (a, w, b)) : b + std::fma (w, a, -(w * b));
                                     } } },
-        { unfusedOneVector, { "vCopySign", 2, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCopySign (in[0], in[1], out, n); },
+        { oneNarrowVector, { "vCopySign", 2, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vCopySign (in[0], in[1], out, n); },
                         [] (const T* v, bool) { return withBits (absModel (v[0]), ~std::uint64_t (0), std::signbit (v[1]) ? signBit<T>() : 0); } } },
         // Multiply-add kernels: every operation rounded in the unfused classes;
         // in the wide classes the product that meets the sum is fused with it.
@@ -323,6 +323,73 @@ std::vector<KernelRow<T>> kernelRows()
     };
 }
 
+/** The processor's maximum: p if p > q, else q (so q on ties and NaNs), each
+    operand read as zero under denormals-are-zero. */
+template <typename T>
+T processorMax (T p, T q)
+{
+    p = dazInput (p);
+    q = dazInput (q);
+    return p > q ? p : q;
+}
+
+template <typename T>
+T processorMin (T p, T q)
+{
+    p = dazInput (p);
+    q = dazInput (q);
+    return p < q ? p : q;
+}
+
+/** The comparison, threshold, sign-copy and triangle kernels of the wide
+    classes, which run 256-bit loops in both (the unfused classes' are
+    modelled in TWKSSE41ReductionsTest.cpp and TWKSSE41FiltersTest.cpp). */
+template <typename T>
+std::vector<KernelRow<T>> wideSelectionKernelRows()
+{
+    using In = const T* const*;
+    const T lo = T (-0.75), hi = T (1.5), t = T (0.25), c = T (3), amp = T (0.8), freq = T (1.3);
+    const Blocks oneVector { 0, 0, 0, 0, 8, 4, 8, 4 }, fourVectors { 0, 0, 0, 0, 32, 16, 32, 16 };
+    const auto withSignBitOf = [] (T magnitude, T x) { return withBits (absModel (magnitude), ~std::uint64_t (0), std::signbit (x) ? signBit<T>() : 0); };
+    return {
+        { fourVectors, { "vClip", 1, -1, 0, false, [=] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vClip (in[0], lo, hi, out, n); },
+                         [=] (const T* v, bool) { return processorMin (processorMax (v[0], lo), hi); } } },
+        { oneVector, { "vMax", 2, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMax (in[0], in[1], out, n); },
+                       [] (const T* v, bool) { return processorMax (v[0], v[1]); } } },
+        { oneVector, { "vMaxMag", 2, -1, 0, true, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vMaxMag (in[0], in[1], out, n); },
+                       [] (const T* v, bool) { return processorMax (absModel (v[0]), absModel (v[1])); } } },
+        { oneVector, { "vThreshold", 1, -1, 0, true, [=] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vThreshold (in[0], t, out, n); },
+                       [=] (const T* v, bool) { return t <= dazInput (v[0]) ? v[0] : t; } } },
+        { fourVectors, { "vThreshSignedConst", 1, -1, 0, true, [=] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vThreshSignedConst (in[0], t, c, out, n); },
+                         [=] (const T* v, bool) { return t <= dazInput (v[0]) ? c : negModel (c); } } },
+        // The blocks XOR the sign of x onto max (|x|, t); the tail puts it on
+        // |f|, f = t for a NaN x, else max (t, |x|). A negative threshold
+        // parts them at NaNs.
+        { oneVector, { "vSignedThreshold", 1, -1, 0, true, [=] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSignedThreshold (in[0], t, out, n); },
+                       [=] (const T* v, bool inBlock) {
+                           const T x = v[0];
+                           if (inBlock)
+                               return withBits (processorMax (absModel (x), t), ~std::uint64_t (0), std::signbit (x) ? signBit<T>() : 0);
+                           return withSignBitOf (x != x ? t : processorMax (t, absModel (x)), x);
+                       } } },
+        { oneVector, { "vSignedThreshold below zero", 1, -1, 0, true, [=] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vSignedThreshold (in[0], -t, out, n); },
+                       [=] (const T* v, bool inBlock) {
+                           const T x = v[0];
+                           if (inBlock)
+                               return withBits (processorMax (absModel (x), -t), ~std::uint64_t (0), std::signbit (x) ? signBit<T>() : 0);
+                           return withSignBitOf (x != x ? -t : processorMax (-t, absModel (x)), x);
+                       } } },
+        { oneVector, { "vTri", 1, -1, 0, false, [=] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vTri (in[0], amp, freq, out, n); },
+                       [=] (const T* v, bool) { const T h = freq * v[0]; return (amp + amp) * std::fabs (std::nearbyint (h) - h); } } },
+        { oneVector, { "vTriNorm", 1, -1, 0, false, [] (const TWKSIMD& k, In in, T* out, unsigned n) { k.vTriNorm (in[0], out, n); },
+                       [] (const T* v, bool inBlock) {
+                           const T x = v[0];
+                           const T d = inBlock ? x - std::floor (x + T (0.5)) : std::round (dazInput (x)) - x;
+                           return std::fabs (d + d);
+                       } } },
+    };
+}
+
 std::vector<KernelRow<int>> intKernelRows()
 {
     using In = const int* const*;
@@ -346,7 +413,11 @@ std::vector<ElementwiseCase<T>> casesFor (TWKKernelClass kernelClass)
     if constexpr (std::is_same<T, int>::value)
         rows = intKernelRows();
     else
+    {
         rows = kernelRows<T>();
+        for (KernelRow<T>& row : wideSelectionKernelRows<T>())
+            rows.push_back (row);
+    }
     std::vector<ElementwiseCase<T>> cases;
     for (KernelRow<T>& row : rows)
     {

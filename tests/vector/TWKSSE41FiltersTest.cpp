@@ -473,6 +473,7 @@ void checkTriangles (const TWKSIMD& kernel, unsigned L)
 
 TEST_P (FilterKernels, TriangleWavesMatchTheirBlockAndTailForms)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("ElementwiseKernelsTest.cpp");
     LUMENFOLD_SKIP_WHILE_FORWARDED ("triangle kernels");
     checkTriangles<float> (kernel(), lanes<float>());
     checkTriangles<double> (kernel(), lanes<double>());

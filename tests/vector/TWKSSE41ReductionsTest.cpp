@@ -146,6 +146,7 @@ void ReductionKernels::checkReductions()
 
 TEST_P (ReductionKernels, ReductionsAddInTheirBlockedOrderForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideKernelsTest.cpp");
     LUMENFOLD_SKIP_WHILE_FORWARDED ("reductions");
     checkReductions<float>();
     checkReductions<double>();
@@ -264,6 +265,7 @@ void checkElementwise (const TWKSIMD& k)
 
 TEST_P (ReductionKernels, ElementwiseKernelsMatchTheirModelsForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("ElementwiseKernelsTest.cpp");
     checkElementwise<float> (kernel());
     checkElementwise<double> (kernel());
 }
@@ -305,6 +307,7 @@ void checkSignSplit (const TWKSIMD& k, bool negate)
 
 TEST_P (ReductionKernels, SignSplitMatchesItsModelForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideKernelsTest.cpp");
     for (bool negate : { false, true })
     {
         checkSignSplit<float> (kernel(), negate);

@@ -307,6 +307,7 @@ LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (TablesKernelTest);
 
 TEST_P (TablesKernelTest, PolyMatchesItsSumFromTheConstantTermUpForEveryLengthAndLayout)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideKernelsTest.cpp");
     checkPolyAgainstModel<float>();
     checkPolyAgainstModel<double>();
 }
@@ -336,6 +337,7 @@ TEST_P (TablesKernelTest, PolyWithOneOrTwoCoefficientsGivesTheConstantOrTheLine)
 
 TEST_P (TablesKernelTest, PolyWithNoCoefficientsOrMoreThanSixtyFourWritesZerosAndReadsNothing)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideKernelsTest.cpp");
     // Both pointers point at an unreadable page: any read of x or c faults.
     PageGuardedArray<float> unreadable (0);
     for (unsigned m : { 0u, 65u, 1000u })
@@ -352,6 +354,7 @@ TEST_P (TablesKernelTest, PolyWithNoCoefficientsOrMoreThanSixtyFourWritesZerosAn
 
 TEST_P (TablesKernelTest, PolyWithSixtyFourCoefficientsReadsNoneBeyondTheLast)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideKernelsTest.cpp");
     PageGuardedArray<double> coefficients (64);
     std::vector<double> c (64);
     for (unsigned j = 0; j < 64; ++j)

@@ -92,8 +92,33 @@ struct Lanes<float>
     // Toward zero; NaN and values outside the int range give -2^31.
     static int truncateToInt (float s) { return _mm_cvttss_si32 (_mm_set_ss (s)); }
 
+    // Round to nearest, ties to even, whatever MXCSR's rounding control says.
+    static Vector nearest (Vector a) { return _mm256_round_ps (a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
+
+    // vmaxps/vminps return the second operand unless the comparison holds, so
+    // a NaN in either operand, and equal values (+0 and -0), give b.
+    static Vector max (Vector a, Vector b) { return _mm256_max_ps (a, b); }
+    static Vector min (Vector a, Vector b) { return _mm256_min_ps (a, b); }
+    // Comparisons give all-ones lanes where they hold; an ordered one is false
+    // when either side is a NaN.
+    static Vector lessEqual (Vector a, Vector b) { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
+    static Vector unordered (Vector a, Vector b) { return _mm256_cmp_ps (a, b, _CMP_UNORD_Q); }
+    /** mask ? whenSet : whenClear, lane by lane; only each mask lane's sign
+        bit counts, as a comparison's result gives. */
+    static Vector select (Vector mask, Vector whenSet, Vector whenClear) { return _mm256_blendv_ps (whenClear, whenSet, mask); }
+
     static Vector bitAnd (Vector a, Vector b) { return _mm256_and_ps (a, b); }
+    static Vector bitAndNot (Vector notThis, Vector b) { return _mm256_andnot_ps (notThis, b); }
+    static Vector bitOr (Vector a, Vector b) { return _mm256_or_ps (a, b); }
     static Vector bitXor (Vector a, Vector b) { return _mm256_xor_ps (a, b); }
+
+    // Summed ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7)).
+    static float horizontalSum (Vector v)
+    {
+        alignas (32) float s[8];
+        _mm256_store_ps (s, v);
+        return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+    }
 };
 
 /** Four doubles; the same operations as Lanes<float>. */
@@ -144,8 +169,26 @@ struct Lanes<double>
     static double trunc (double a) { return _mm_cvtsd_f64 (_mm_round_sd (_mm_setzero_pd(), _mm_set_sd (a), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)); }
     static int truncateToInt (double s) { return _mm_cvttsd_si32 (_mm_set_sd (s)); }
 
+    static Vector nearest (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
+
+    static Vector max (Vector a, Vector b) { return _mm256_max_pd (a, b); }
+    static Vector min (Vector a, Vector b) { return _mm256_min_pd (a, b); }
+    static Vector lessEqual (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_LE_OQ); }
+    static Vector unordered (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_UNORD_Q); }
+    static Vector select (Vector mask, Vector whenSet, Vector whenClear) { return _mm256_blendv_pd (whenClear, whenSet, mask); }
+
     static Vector bitAnd (Vector a, Vector b) { return _mm256_and_pd (a, b); }
+    static Vector bitAndNot (Vector notThis, Vector b) { return _mm256_andnot_pd (notThis, b); }
+    static Vector bitOr (Vector a, Vector b) { return _mm256_or_pd (a, b); }
     static Vector bitXor (Vector a, Vector b) { return _mm256_xor_pd (a, b); }
+
+    // Summed (s0 + s1) + (s2 + s3).
+    static double horizontalSum (Vector v)
+    {
+        alignas (32) double s[4];
+        _mm256_store_pd (s, v);
+        return (s[0] + s[1]) + (s[2] + s[3]);
+    }
 };
 
 /** Eight ints. Arithmetic wraps around in two's complement; the packed low

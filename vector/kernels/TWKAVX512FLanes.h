@@ -66,6 +66,21 @@ struct Lanes<float>
     static float mulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
     static float negMulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fnmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
     static float mulSub (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmsub_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+
+    static Vector zero() { return _mm512_setzero_ps(); }
+
+    // Lane j plus lane j + 8 first, then the eight sums
+    // ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7)). (Through memory:
+    // this compiler's 512-to-256-bit casts warn of an undefined upper half.)
+    static float horizontalSum (Vector v)
+    {
+        alignas (64) float c[16];
+        _mm512_store_ps (c, v);
+        float s[8];
+        for (unsigned l = 0; l < 8; ++l)
+            s[l] = c[l] + c[l + 8];
+        return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+    }
 };
 
 /** Eight doubles; the same operations as Lanes<float>. */
@@ -99,6 +114,19 @@ struct Lanes<double>
     static double mulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
     static double negMulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fnmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
     static double mulSub (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmsub_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
+
+    static Vector zero() { return _mm512_setzero_pd(); }
+
+    // Lane j plus lane j + 4 first, then (s0 + s1) + (s2 + s3).
+    static double horizontalSum (Vector v)
+    {
+        alignas (64) double c[8];
+        _mm512_store_pd (c, v);
+        double s[4];
+        for (unsigned l = 0; l < 4; ++l)
+            s[l] = c[l] + c[l + 4];
+        return (s[0] + s[1]) + (s[2] + s[3]);
+    }
 };
 
 /** True when every array starts on a 64-byte boundary: one test per call picks

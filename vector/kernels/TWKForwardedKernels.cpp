@@ -34,45 +34,7 @@ FORWARD_TO_SSE41 (vDownsample, (const double* in, int factor, const double* filt
 FORWARD_TO_SSE41 (vDownsample2, (const float* in1, const float* in2, int factor, const float* filter, unsigned P, float* out1, float* out2, unsigned m), (in1, in2, factor, filter, P, out1, out2, m))
 FORWARD_TO_SSE41 (vDownsample2, (const double* in1, const double* in2, int factor, const double* filter, unsigned P, double* out1, double* out2, unsigned m), (in1, in2, factor, filter, P, out1, out2, m))
 
-// Reductions.
-FORWARD_TO_SSE41 (mean, (const float* in, float* out, unsigned n), (in, out, n))
-FORWARD_TO_SSE41 (mean, (const double* in, double* out, unsigned n), (in, out, n))
-FORWARD_TO_SSE41 (meanSq, (const float* in, float* out, unsigned n), (in, out, n))
-FORWARD_TO_SSE41 (meanSq, (const double* in, double* out, unsigned n), (in, out, n))
-FORWARD_TO_SSE41 (sumSq, (const float* in, float* out, unsigned n), (in, out, n))
-FORWARD_TO_SSE41 (sumSq, (const double* in, double* out, unsigned n), (in, out, n))
-FORWARD_TO_SSE41 (dotProduct, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (dotProduct, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (dotProduct2, (const float* a, const float* b, const float* c, float* out1, float* out2, unsigned n), (a, b, c, out1, out2, n))
-FORWARD_TO_SSE41 (dotProduct2, (const double* a, const double* b, const double* c, double* out1, double* out2, unsigned n), (a, b, c, out1, out2, n))
-
-// Clipping, maximum and threshold kernels.
-FORWARD_TO_SSE41 (vClip, (const float* in, float lo, float hi, float* out, unsigned n), (in, lo, hi, out, n))
-FORWARD_TO_SSE41 (vClip, (const double* in, double lo, double hi, double* out, unsigned n), (in, lo, hi, out, n))
-FORWARD_TO_SSE41 (vMax, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (vMax, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (vMaxMag, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (vMaxMag, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (vThreshold, (const float* in, float t, float* out, unsigned n), (in, t, out, n))
-FORWARD_TO_SSE41 (vThreshold, (const double* in, double t, double* out, unsigned n), (in, t, out, n))
-FORWARD_TO_SSE41 (vThreshSignedConst, (const float* in, float t, float k, float* out, unsigned n), (in, t, k, out, n))
-FORWARD_TO_SSE41 (vThreshSignedConst, (const double* in, double t, double k, double* out, unsigned n), (in, t, k, out, n))
-FORWARD_TO_SSE41 (vSignedThreshold, (const float* in, float t, float* out, unsigned n), (in, t, out, n))
-FORWARD_TO_SSE41 (vSignedThreshold, (const double* in, double t, double* out, unsigned n), (in, t, out, n))
-
-// Sign and triangle kernels.
-FORWARD_TO_SSE41 (vCopySign, (const float* a, const float* b, float* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (vCopySign, (const double* a, const double* b, double* out, unsigned n), (a, b, out, n))
-FORWARD_TO_SSE41 (vSignSplit, (const float* in, float* pos, float* neg, unsigned n, bool negate), (in, pos, neg, n, negate))
-FORWARD_TO_SSE41 (vSignSplit, (const double* in, double* pos, double* neg, unsigned n, bool negate), (in, pos, neg, n, negate))
-FORWARD_TO_SSE41 (vTri, (const float* in, float amp, float freq, float* out, unsigned n), (in, amp, freq, out, n))
-FORWARD_TO_SSE41 (vTri, (const double* in, double amp, double freq, double* out, unsigned n), (in, amp, freq, out, n))
-FORWARD_TO_SSE41 (vTriNorm, (const float* in, float* out, unsigned n), (in, out, n))
-FORWARD_TO_SSE41 (vTriNorm, (const double* in, double* out, unsigned n), (in, out, n))
-
-// Polynomials, table look-ups and interpolation.
-FORWARD_TO_SSE41 (vPoly, (const float* x, const float* c, unsigned m, float* out, unsigned n), (x, c, m, out, n))
-FORWARD_TO_SSE41 (vPoly, (const double* x, const double* c, unsigned m, double* out, unsigned n), (x, c, m, out, n))
+// Table look-ups and interpolation.
 FORWARD_TO_SSE41 (vTabi, (const float* x, float scale, float offset, const float* t, unsigned L, float* out, unsigned n), (x, scale, offset, t, L, out, n))
 FORWARD_TO_SSE41 (vTabi, (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n), (x, scale, offset, t, L, out, n))
 FORWARD_TO_SSE41 (vTabiExtrp, (const float* x, float scale, float offset, const float* t, unsigned L, float* out, unsigned n), (x, scale, offset, t, L, out, n))

@@ -310,7 +310,7 @@ void clear (T* out, unsigned n)
 /** The calling thread's MXCSR: denormals-are-zero (bit 6) set or cleared by
     one read-modify-write, then flush-to-zero (bit 15) by a second; every
     other bit stays. */
-void setDenormalsAreZeroThenFlushToZero (bool on)
+[[maybe_unused]] void setDenormalsAreZeroThenFlushToZero (bool on)
 {
     constexpr unsigned kDenormalsAreZero = 0x40;
     constexpr unsigned kFlushToZero = 0x8000;
