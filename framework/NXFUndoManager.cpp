@@ -6,15 +6,20 @@
 
 namespace
 {
-std::int64_t wallClockMilliseconds() noexcept
+constexpr std::size_t reservedSets = 1000;
+} // namespace
+
+std::int64_t NXFUndoManager::wallClockMilliseconds() noexcept
 {
     timeval now {};
     gettimeofday (&now, nullptr);
     return (std::int64_t) now.tv_sec * 1000 + (std::int64_t) now.tv_usec / 1000;
 }
 
-constexpr std::size_t reservedSets = 1000;
-} // namespace
+std::int64_t NXFUndoManager::nowMilliseconds() const
+{
+    return clock();
+}
 
 NXFUndoManager::NXFUndoManager()
 {
@@ -44,7 +49,7 @@ bool NXFUndoManager::addAction (NXFUndoableAction* action, bool performNow)
     if (actionSets.empty() || startNewSet)
     {
         auto set = std::make_shared<NXFActionSet>();
-        set->timeStampMs = wallClockMilliseconds();
+        set->timeStampMs = nowMilliseconds();
         actionSets.push_back (std::move (set));
     }
     actionSets.back()->actions.push_back (std::move (owned));

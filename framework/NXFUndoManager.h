@@ -4,6 +4,7 @@
 #include "framework/NXFUndoableAction.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,19 @@ struct NXFActionSet
     undoStateChanged reports (canUndo, canRedo) after every change of the
     history, on the calling thread.
 
+    Steps are stamped by clock, the wall clock unless a test puts its own in
+    place; the parameter manager reads the same clock to group quick edits.
+
     Threading: message thread only; no locks. addAction allocates. */
 class NXFUndoManager
 {
 public:
+    /** Milliseconds since some fixed point in time. */
+    using Clock = std::function<std::int64_t()>;
+
+    /** gettimeofday's seconds * 1000 + microseconds / 1000. */
+    static std::int64_t wallClockMilliseconds() noexcept;
+
     NXFUndoManager();
     virtual ~NXFUndoManager();
 
@@ -52,11 +62,15 @@ public:
     bool canUndo() const noexcept;
     bool canRedo() const noexcept;
 
+    /** The time by clock, for stamping and grouping steps. */
+    std::int64_t nowMilliseconds() const;
+
     NXFSignals::Signal<void (bool, bool)> undoStateChanged;
 
     std::vector<std::shared_ptr<NXFActionSet>> actionSets;
     unsigned int position = 0;
     bool startNewSet = true;
+    Clock clock = wallClockMilliseconds;
 
 private:
     void announce();

@@ -14,11 +14,18 @@
 
 /** A bare processor that owns the 33 parameters as a host would see them,
     linked as the product's table says, and records what reaches the host:
-    gesture begins and ends and value notifications, in order. */
+    gesture begins and ends and value notifications, in order. Cross-thread
+    tests leave the recording off: it is for one thread only. */
 class ParameterTestHost : public juce::AudioProcessor, private juce::AudioProcessorListener
 {
 public:
-    ParameterTestHost()
+    enum class Recording
+    {
+        on, // events lists what the host hears
+        off
+    };
+
+    explicit ParameterTestHost (Recording recording = Recording::on) : recordsEvents (recording == Recording::on)
     {
         for (unsigned i = 0; i < TWK0047Param::count; ++i)
         {
@@ -27,10 +34,15 @@ public:
             addParameter (parameter.release());
         }
         linkAsTheTableSays();
-        addListener (this);
+        if (recordsEvents)
+            addListener (this);
     }
 
-    ~ParameterTestHost() override { removeListener (this); }
+    ~ParameterTestHost() override
+    {
+        if (recordsEvents)
+            removeListener (this);
+    }
 
     juce::NXFAudioParameter& operator[] (unsigned index) const { return *parameters.at (index); }
 
@@ -79,5 +91,6 @@ private:
     void getStateInformation (juce::MemoryBlock&) override {}
     void setStateInformation (const void*, int) override {}
 
+    const bool recordsEvents;
     std::vector<juce::NXFAudioParameter*> parameters; // owned by the processor
 };

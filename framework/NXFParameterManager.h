@@ -1,0 +1,185 @@
+#pragma once
+
+#include "framework/NXFSignals.h"
+#include "framework/NXFUndoManager.h"
+#include "framework/NXFUndoableAction.h"
+#include "framework/TWKChecked.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class NXFPresetSelection;
+
+namespace juce
+{
+class NXFAudioParameter;
+
+/** The parameters kept consistent with index while it is edited: its range
+    partner below if it has one, else its range partner above, else its
+    exclusive partners in table order (often none). Throws std::out_of_range
+    ("array::at") for an index outside 0..32. Allocates. */
+std::vector<TWKChecked<int>> linkedParameters (int index);
+
+/** One recorded state: normalised parameter values and the preset that counted
+    as current with its modified flag. apply writes the values back without
+    opening gestures, so applying never records a step or runs a link rule.
+
+    Threading: message thread. */
+struct StateSnapshot
+{
+    struct IndexedValue
+    {
+        int index = 0;
+        float value = 0.0f;
+    };
+
+    /** Replaces the values with all 33 current ones, in index order. */
+    void capture (String presetUuid);
+
+    /** Sets every recorded value (indices the processor lacks are skipped) and
+        tells the listeners, then restores the preset selection: the recorded
+        preset made current again, or for a step without one only the modified
+        flag, announced when it changed. Without a preset store: values only. */
+    void apply();
+
+    AudioProcessor* processor = nullptr;   // not owned
+    Array<IndexedValue> values;
+    String presetUuid;                     // empty in gesture steps
+    bool presetModified = true;            // true when recorded without a preset store
+    std::weak_ptr<NXFPresetSelection> presets;
+};
+
+/** One undo step: the state before and after a gesture, a preset change or a
+    paste. Recorded after the change happened, so perform applies after and
+    undo applies before. */
+class ChangeAction : public NXFUndoableAction
+{
+public:
+    bool perform() override;
+    bool undo() override;
+
+    StateSnapshot before, after;
+};
+
+/** The processor's listener that turns every finished gesture, preset change
+    and pasted state into one undo step, keeps linked parameters consistent
+    while one of them is edited, and holds the two sides of the A/B comparison.
+
+    A step collects every parameter whose gesture begins while it is open,
+    together with the parameters linked to it, with the value each had first;
+    it is complete when each of those gestures has ended (a parameter counts
+    once however often its gesture begins), and is dropped when nothing
+    changed. A step that ends within half a second of the creation of the
+    step before joins it, so wheel ticks and key repeats undo together.
+
+    Linked parameters: while a gesture on Mid or Side Tilt Range Low or High is
+    open, the other end of the range is pushed to keep a factor of two between
+    them, and the edited end is pulled back where its partner cannot move;
+    while a gesture on Mid or Side Solo is open, switching it on switches the
+    other solo off.
+
+    Threading: gestures, preset changes, pasting and A/B run on the message
+    thread. Value notifications arrive on whatever thread set the value, the
+    host's automation (audio) thread included: there the manager only marks
+    the parameter in an atomic word (no lock, no allocation), and the message
+    thread applies its link rule at its next notification or gesture event,
+    at the latest when the gesture ends. Applying a rule sets and announces a
+    partner while JUCE holds the edited parameter's listener lock; on two
+    threads at once that would take the two locks in opposite orders. The
+    message thread is JUCE's where a message manager exists, else the thread
+    that built the manager. */
+class NXFParameterManager : public AudioProcessorListener, public NXFSignals::Trackable
+{
+public:
+    /** Registers with processor as its listener. */
+    NXFParameterManager (AudioProcessor* processor, NXFUndoManager* undoManager);
+    ~NXFParameterManager() override;
+
+    NXFParameterManager (const NXFParameterManager&) = delete;
+    NXFParameterManager& operator= (const NXFParameterManager&) = delete;
+
+    /** Opens a step that records all 33 values before a change of many
+        parameters, with the preset current so far; always a step of its own. */
+    void presetChangeBegin (String presetUuid);
+
+    /** Records all 33 values after the change with the new preset and hands
+        the step to the undo manager, changed or not. Without an open step it
+        does nothing. */
+    void presetChangeEnd (String presetUuid);
+
+    /** Switches to the other A/B side (copy false: the side left is recorded,
+        the other one applied when it exists) or makes both sides the current
+        settings (copy true). Returns the new side: 0 A, 1 B. Records no step. */
+    int performABAction (const String& presetUuid, bool copy);
+
+    /** Records the current state under key, replacing an older one. */
+    void makeStateSnapshot (const String& key, String presetUuid);
+
+    /** Emitted with (index, normalised value) for every value notification of
+        parameters 0..32, on the notifying thread. */
+    NXFSignals::Signal<void (int, float)> parameterChanged;
+
+    AudioProcessor* const processor;     // not owned
+    NXFUndoManager* const undoManager;   // not owned
+    std::unique_ptr<ChangeAction> pendingAction;
+    std::map<std::string, std::shared_ptr<StateSnapshot>> abSnapshots;
+
+    /** Bit i: a gesture with linked partners is open on parameter i. One word,
+        so the automation thread reads a whole set while the message thread
+        changes it. */
+    std::atomic<std::uint64_t> linkedGestures { 0 };
+
+    /** Bit i: i's value arrived on another thread while its link rule held,
+        and the message thread has yet to apply the rule. */
+    std::atomic<std::uint64_t> linkChecksDue { 0 };
+
+    std::weak_ptr<NXFPresetSelection> presets;
+    int abState = 0;
+
+private:
+    /** At most two partners per parameter: one range partner, or the other solo. */
+    struct PartnerList
+    {
+        std::array<int, 2> indices {};
+        int count = 0;
+    };
+
+    static constexpr int numParameters = 33;
+
+    void audioProcessorParameterChanged (AudioProcessor*, int index, float newValue) override;
+    void audioProcessorChanged (AudioProcessor*, const ChangeDetails&) override;
+    void audioProcessorParameterChangeGestureBegin (AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (AudioProcessor*, int index) override;
+
+    /** The link rules after index took newNormalisedValue; any thread. */
+    void keepPartnersConsistent (int index, float newNormalisedValue);
+
+    /** The rules of every parameter marked by another thread; message thread. */
+    void applyDueLinkChecks();
+
+    bool onMessageThread() const noexcept;
+
+    /** setValue and the listeners' notification, as a host would. */
+    void setAndNotify (int index, float normalisedValue);
+
+    NXFAudioParameter* parameterAt (int index) const noexcept;
+    float normalisedValueOf (int index) const;
+    bool presetModifiedNow() const;
+    StateSnapshot emptySnapshot() const;
+    void newPendingAction();
+    void finishStep();
+
+    const std::array<PartnerList, numParameters> partners;
+    const std::thread::id builtOnThread = std::this_thread::get_id();
+    std::uint64_t recordedBefore = 0;    // bit i: the pending step holds i's value before
+    std::uint64_t openGestures = 0;      // bit i: i's gesture in the pending step is still open
+};
+} // namespace juce
