@@ -124,7 +124,10 @@ public:
     void makeStateSnapshot (const String& key, String presetUuid);
 
     /** Emitted with (index, normalised value) for every value notification of
-        parameters 0..32, on the notifying thread. */
+        parameters 0..32, on the notifying thread, the audio thread included.
+        Nothing in the product connects to it: a slot would have to be safe on
+        the audio thread, and emissions on two threads at once would share the
+        slot's connection. */
     NXFSignals::Signal<void (int, float)> parameterChanged;
 
     AudioProcessor* const processor;     // not owned

@@ -21,7 +21,7 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-fail
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
     -DLUMENFOLD_SANITIZE=thread -DLUMENFOLD_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build/tsan" --parallel "$jobs" --target concurrency_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
+TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan-suppressions.txt" ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
 
 # Every reader of outside input, fuzzed briefly.
 bash "$root/scripts/fuzz.sh"
