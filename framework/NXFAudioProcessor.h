@@ -6,6 +6,7 @@
 #include "framework/MidiMapping.h"
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFEditorHooks.h"
+#include "framework/NXFParameterManager.h"
 #include "framework/NXFPluginState.h"
 #include "framework/NXFSignals.h"
 #include "framework/NXFUndoManager.h"
@@ -32,9 +33,9 @@ namespace juce
 
     It owns the 33 parameters (through the AudioProcessor base; "0".."32",
     index i at position i of getParameters()), the plug-in state record, the
-    undo history, the DSP host once prepared, and the rings that carry work
-    between the audio thread, the message thread and the editor's render
-    thread.
+    undo history and the parameter manager that records it, the DSP host once
+    prepared, and the rings that carry work between the audio thread, the
+    message thread and the editor's render thread.
 
     Threading: construction, destruction, createEditor and the slots run on the
     message thread. prepareToPlay, reset and the state calls run on the host's
@@ -139,6 +140,7 @@ public:
     NXFPluginState& getPluginState() noexcept { return pluginState; }
     const NXFPluginState& getPluginState() const noexcept { return pluginState; }
     NXFUndoManager& getUndoManager() noexcept { return undoManager; }
+    NXFParameterManager& getParameterManager() noexcept { return parameterManager; }
 
     /** The current DSP host; empty before the first prepareToPlay. */
     std::shared_ptr<TWKPublicDSP> getDspHost() const;
@@ -202,9 +204,10 @@ private:
 
     NXFPluginState pluginState;
     NXFUndoManager undoManager;
-    // The parameter manager (built with this processor and undoManager) and
-    // the preset controller (which loads the presets whose default one gives
-    // the parameters their defaults) come here, in that order.
+    NXFParameterManager parameterManager { this, &undoManager };
+    // The preset controller (which loads the presets whose default one gives
+    // the parameters their defaults) comes here; the parameter manager then
+    // holds it weakly and records its preset changes.
 
 public:
     /** The audio path's and the render thread's CPU share. */

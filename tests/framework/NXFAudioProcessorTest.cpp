@@ -323,3 +323,17 @@ TEST (NXFAudioProcessorState, RestoredMidiMapReachesTheAudioSideOnce)
     EXPECT_EQ (counter.count, 1);
     EXPECT_EQ (processor.getPluginState().getMidiMap(), mapping);
 }
+
+TEST (NXFAudioProcessor, AGestureOnItsParametersBecomesAnUndoStep)
+{
+    NXFAudioProcessor processor;
+    juce::NXFAudioParameter& width = processor.getParameter (stereoWidth);
+    {
+        const ScopedParameterGesture drag (&width, juce::NXFAudioParameter::pointerGesture);
+        width.setValueNotifyingHost (0.75f);
+    }
+    EXPECT_EQ (width.plainValue.load(), 150.0f);
+    ASSERT_TRUE (processor.getUndoManager().undo());
+    EXPECT_EQ (width.plainValue.load(), 100.0f);
+    EXPECT_FALSE (processor.getUndoManager().canUndo());
+}
