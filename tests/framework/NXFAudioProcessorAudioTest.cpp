@@ -69,11 +69,11 @@ struct MidiMapChangeCounter : NXFSignals::Trackable
 {
     void onChanged()
     {
+        emittingThread = std::this_thread::get_id();
         ++count;
-        onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
     }
     std::atomic<int> count { 0 };
-    std::atomic<bool> onMessageThread { false };
+    std::thread::id emittingThread;
 };
 } // namespace
 
@@ -328,19 +328,19 @@ TEST (NXFAudioProcessorCallables, ARestoreOnAnotherThreadTellsTheRingsAndTheEdit
     MidiMapChangeCounter counter;
     processor.midiMapChanged.connect (&MidiMapChangeCounter::onChanged, &counter);
 
-    std::atomic<int> countRightAfterRestore { -1 };
+    std::thread::id hostThread;
     runMessageLoopWhile ([&] {
         std::thread host ([&] {
+            hostThread = std::this_thread::get_id();
             processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-            countRightAfterRestore = counter.count.load();
         });
         host.join();
         waitUntil ([&] { return counter.count.load() == 1; });
     });
 
-    EXPECT_EQ (countRightAfterRestore.load(), 0);
     EXPECT_EQ (counter.count.load(), 1);
-    EXPECT_TRUE (counter.onMessageThread.load());
+    EXPECT_EQ (counter.emittingThread, std::this_thread::get_id()); // the message thread
+    EXPECT_NE (counter.emittingThread, hostThread);
     EXPECT_EQ (processor.toAudioFifo.drain (&processor).numCalled, 1);
     EXPECT_EQ (processor.audioMidiMap.size(), 1u);
     EXPECT_FLOAT_EQ (processor.getParameter (midGain).getValue(), source.getParameter (midGain).getValue());
