@@ -2,6 +2,8 @@
 // would, and checks what a host sees: identity, layouts, preparation, audio,
 // saved state and bypass.
 
+#include "tools/host-check/HostedPlugin.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -21,16 +23,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int stereoWidthIndex = 9; // "_9" in the state
 
-enum class Format
-{
-    vst3,
-    lv2
-};
-
-std::string nameOf (Format format)
-{
-    return format == Format::vst3 ? "VST3" : "LV2";
-}
+using HostedPlugin::Format;
 
 /** One JUCE message thread for the whole run: the hosting classes create and
     talk to plug-ins on it. */
@@ -55,38 +48,26 @@ private:
 class PluginLoader
 {
 public:
-    explicit PluginLoader (Format formatToUse) : format (formatToUse)
+    explicit PluginLoader (Format formatToUse)
+        : loader (formatToUse, formatToUse == Format::vst3 ? LUMENFOLD_VST3_BUNDLE : LUMENFOLD_LV2_FOLDER), format (formatToUse)
     {
-        if (format == Format::vst3)
-        {
-            pluginFormat = std::make_unique<juce::VST3PluginFormat>();
-            pluginFormat->findAllTypesForFile (descriptions, LUMENFOLD_VST3_BUNDLE);
-        }
-        else
-        {
-            pluginFormat = std::make_unique<juce::LV2PluginFormat>();
-            pluginFormat->searchPathsForPlugins (juce::FileSearchPath (LUMENFOLD_LV2_FOLDER), false, false);
-            pluginFormat->findAllTypesForFile (descriptions, LUMENFOLD_LV2_URI);
-        }
     }
 
-    const juce::PluginDescription* description() const { return descriptions.isEmpty() ? nullptr : descriptions.getFirst(); }
+    const juce::PluginDescription* description() const { return loader.description(); }
 
-    std::unique_ptr<juce::AudioPluginInstance> create (double rate = sampleRate, int block = blockSize)
+    std::unique_ptr<juce::AudioPluginInstance> create()
     {
-        if (description() == nullptr)
-            return nullptr;
         juce::String error;
-        auto instance = pluginFormat->createInstanceFromDescription (*description(), rate, block, error);
+        auto instance = loader.create (sampleRate, blockSize, error);
         EXPECT_TRUE (error.isEmpty()) << error;
         return instance;
     }
 
-    const Format format;
-
 private:
-    std::unique_ptr<juce::AudioPluginFormat> pluginFormat;
-    juce::OwnedArray<juce::PluginDescription> descriptions;
+    HostedPlugin::Loader loader;
+
+public:
+    const Format format;
 };
 
 /** A stereo test signal whose channels differ: 440 Hz left, 660 Hz right. */
@@ -155,13 +136,12 @@ juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
     return block;
 }
 
-/** Hosts order and name the parameters their own way (JUCE's LV2 host sorts
-    them and adds a bypass): look them up by name. */
+/** Hosts order the parameters their own way (JUCE's LV2 host sorts them and
+    adds a bypass): look them up by name. */
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& instance, const juce::String& name)
 {
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (100) == name)
-            return parameter;
+    if (auto* parameter = HostedPlugin::parameterNamed (instance, name))
+        return parameter;
     ADD_FAILURE() << "no parameter " << name;
     static juce::AudioParameterFloat missing (juce::ParameterID ("missing", 1), "missing", 0.0f, 1.0f, 0.0f);
     return &missing;
@@ -302,7 +282,7 @@ TEST_P (PluginHost, StateRoundTripsByteForByteAndRestoresStereoWidthAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values (Format::vst3, Format::lv2),
-                          [] (const ::testing::TestParamInfo<Format>& info) { return nameOf (info.param); });
+                          [] (const ::testing::TestParamInfo<Format>& info) { return std::string (HostedPlugin::nameOf (info.param)); });
 
 // Only VST3 gives a host a bypass that reaches the plug-in's own bypassed
 // block (JUCE's LV2 wrapper has no bypass port).
