@@ -127,8 +127,8 @@ void zvMulAddInterleaved (benchmark::State& state, const TWKSIMD& kernel)
 }
 
 const bool registered = [] {
-    registerForEveryKernelClass ("polyCubic<float>", &polyCubic<float>, { 64, 512, 4096 });
-    registerForEveryKernelClass ("polyCubic<double>", &polyCubic<double>, { 512 });
+    registerForEveryKernelClass ("polyCubic<float>", &polyCubic<float>, { 64, 512, 1024, 4096 });
+    registerForEveryKernelClass ("polyCubic<double>", &polyCubic<double>, { 512, 1024 });
     registerForEveryKernelClass ("polyOfDegree<float>", &polyOfDegree<float>, { 2, 8, 64 });
     registerForEveryKernelClass ("tabi<float>", &tabi<float>, { 64, 512, 4096 });
     registerForEveryKernelClass ("tabi<double>", &tabi<double>, { 512, 4096 });

@@ -336,11 +336,32 @@ struct UnitTriangle : Operation<L>
 
 constexpr unsigned kPolyStoreSize = 64;
 
-/** One block per vector; `coefficient (j)` gives c[j] in every lane. */
+/** One block per vector; `coefficient (j)` gives c[j] in every lane. Two
+    blocks go through the coefficients side by side: their chains of fused
+    steps are independent, and each element's sum is the same. */
 template <class L, bool aligned, class Coefficient>
 void polyBlocks (const typename L::Scalar* x, typename L::Scalar* out, unsigned nv, unsigned m, const Coefficient& coefficient)
 {
-    for (unsigned i = 0; i < nv; i += L::numLanes)
+    constexpr unsigned W = L::numLanes;
+    unsigned i = 0;
+    for (; i + 2 * W <= nv; i += 2 * W)
+    {
+        const auto x0 = load<aligned> (x + i), x1 = load<aligned> (x + i + W);
+        auto acc0 = coefficient (m - 1), acc1 = acc0;
+        auto power0 = x0, power1 = x1;
+        for (unsigned j = m - 2; j > 0; --j)
+        {
+            const auto cj = coefficient (j);
+            acc0 = L::mulAdd (power0, cj, acc0);
+            acc1 = L::mulAdd (power1, cj, acc1);
+            power0 = L::mul (x0, power0);
+            power1 = L::mul (x1, power1);
+        }
+        const auto c0 = coefficient (0);
+        store<aligned> (out + i, L::mulAdd (power0, c0, acc0));
+        store<aligned> (out + i + W, L::mulAdd (power1, c0, acc1));
+    }
+    for (; i < nv; i += W)
     {
         const auto xv = load<aligned> (x + i);
         auto acc = coefficient (m - 1);
@@ -351,6 +372,42 @@ void polyBlocks (const typename L::Scalar* x, typename L::Scalar* out, unsigned 
             power = L::mul (xv, power);
         }
         store<aligned> (out + i, L::mulAdd (power, coefficient (0), acc));
+    }
+}
+
+/** The same blocks for a count known when compiling (the program's cubics):
+    the coefficients stay in registers and the steps run straight through. */
+template <class L, unsigned m, bool aligned, class Coefficient>
+void polyBlocksOf (const typename L::Scalar* x, typename L::Scalar* out, unsigned nv, const Coefficient& coefficient)
+{
+    constexpr unsigned W = L::numLanes;
+    typename L::Vector c[m];
+    for (unsigned j = 0; j < m; ++j)
+        c[j] = coefficient (j);
+    for (unsigned i = 0; i < nv; i += W)
+    {
+        const auto xv = load<aligned> (x + i);
+        auto acc = c[m - 1];
+        auto power = xv;
+        for (unsigned j = m - 2; j > 0; --j)
+        {
+            acc = L::mulAdd (power, c[j], acc);
+            power = L::mul (xv, power);
+        }
+        store<aligned> (out + i, L::mulAdd (power, c[0], acc));
+    }
+}
+
+template <class L, bool aligned, class Coefficient>
+void polyBlocksFor (const typename L::Scalar* x, typename L::Scalar* out, unsigned nv, unsigned m, const Coefficient& coefficient)
+{
+    switch (m)
+    {
+        case 2: polyBlocksOf<L, 2, aligned> (x, out, nv, coefficient); break;
+        case 3: polyBlocksOf<L, 3, aligned> (x, out, nv, coefficient); break;
+        case 4: polyBlocksOf<L, 4, aligned> (x, out, nv, coefficient); break;
+        case 5: polyBlocksOf<L, 5, aligned> (x, out, nv, coefficient); break;
+        default: polyBlocks<L, aligned> (x, out, nv, m, coefficient); break;
     }
 }
 
@@ -373,9 +430,9 @@ void polyWith (const typename L::Scalar* x, const typename L::Scalar* c, unsigne
         return;
     }
     if (allAligned (x, out))
-        polyBlocks<L, true> (x, out, nv, m, coefficient);
+        polyBlocksFor<L, true> (x, out, nv, m, coefficient);
     else
-        polyBlocks<L, false> (x, out, nv, m, coefficient);
+        polyBlocksFor<L, false> (x, out, nv, m, coefficient);
     for (unsigned i = nv; i < n; ++i)
     {
         const T xi = x[i];
