@@ -1,5 +1,7 @@
 #include "platform/prefs/PreferenceDocument.h"
 
+#include "platform/files/JsonNesting.h"
+
 #include <cmath>
 #include <limits>
 
@@ -7,33 +9,6 @@ namespace PreferenceDocument
 {
 namespace
 {
-/** The deepest nesting of arrays and objects, counted on the raw bytes so that
-    a hostile file never reaches the recursive parts of the JSON library. */
-int nestingDepth (std::string_view bytes) noexcept
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : bytes)
-    {
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max (deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
-}
-
 std::string cutAtZero (const std::string& text)
 {
     return text.substr (0, text.find ('\0'));
@@ -44,7 +19,7 @@ ParseResult parse (std::string_view bytes)
 {
     if (bytes.find_first_not_of (" \t\r\n") == std::string_view::npos)
         return { nlohmann::json::object(), {} };
-    if (nestingDepth (bytes) > maximumDepth)
+    if (jsonNestingDepth (bytes) > maximumDepth)
         return { std::nullopt, "nested too deeply" };
 
     try

@@ -1,5 +1,6 @@
 // The store behind Preferences.h: one cache per domain file, the file
 // reading, moving aside, locking and atomic replacement.
+#include "platform/files/FileBytes.h"
 #include "platform/prefs/PreferenceDocument.h"
 #include "platform/prefs/Preferences.h"
 
@@ -21,7 +22,7 @@ namespace
 constexpr const char* makerDomain = "com.tarnwick";
 
 // Far beyond any preference file; a larger file is treated as unreadable.
-constexpr off_t maximumFileBytes = 16 * 1024 * 1024;
+constexpr std::size_t maximumFileBytes = 16 * 1024 * 1024;
 
 std::string environmentText (const char* name)
 {
@@ -41,99 +42,15 @@ std::string errorText (int error)
     return std::strerror (error);
 }
 
-/** The whole file, or nothing with errno's reason; `missing` when there is none. */
+/** The whole file, or nothing with the reason; `missing` when there is none. */
 std::optional<std::string> readFile (const std::string& path, bool& missing, std::string& problem)
 {
-    missing = false;
-    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        missing = errno == ENOENT;
-        problem = errorText (errno);
+    auto read = FileBytes::readWholeFile (path, maximumFileBytes);
+    missing = read.status == FileBytes::ReadResult::Status::missing;
+    problem = std::move (read.problem);
+    if (read.status != FileBytes::ReadResult::Status::read)
         return std::nullopt;
-    }
-    struct stat info {};
-    std::string bytes;
-    bool ok = ::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maximumFileBytes;
-    if (! ok)
-        problem = "not a regular file of a plausible size";
-    char buffer[16384];
-    while (ok)
-    {
-        const ssize_t got = ::read (fd, buffer, sizeof (buffer));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-        {
-            problem = errorText (errno);
-            ok = false;
-        }
-        else if (got == 0)
-            break;
-        else if (bytes.size() + static_cast<std::size_t> (got) > static_cast<std::size_t> (maximumFileBytes))
-        {
-            problem = "too large";
-            ok = false;
-        }
-        else
-            bytes.append (buffer, static_cast<std::size_t> (got));
-    }
-    ::close (fd);
-    return ok ? std::optional<std::string> (std::move (bytes)) : std::nullopt;
-}
-
-bool writeAll (int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t wrote = ::write (fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<std::size_t> (wrote);
-    }
-    return true;
-}
-
-bool makeFolder (const std::string& folder)
-{
-    for (std::size_t slash = folder.find ('/', 1);; slash = folder.find ('/', slash + 1))
-    {
-        const std::string part = folder.substr (0, slash);
-        if (::mkdir (part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat info {};
-    return ::stat (folder.c_str(), &info) == 0 && S_ISDIR (info.st_mode);
-}
-
-/** Temporary file in the same folder, fsync, rename over the file, fsync the
-    folder: a crash leaves the old file or the new one, never a mixture. */
-bool replaceFileAtomically (const std::string& folder, const std::string& path, const std::string& bytes)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp (temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod (fd, 0644) == 0 && writeAll (fd, bytes) && ::fsync (fd) == 0;
-    ok = ::close (fd) == 0 && ok;
-    if (ok)
-        ok = ::rename (temporary.c_str(), path.c_str()) == 0;
-    if (! ok)
-    {
-        ::unlink (temporary.c_str());
-        return false;
-    }
-    if (const int dirFd = ::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0)
-    {
-        ::fsync (dirFd);
-        ::close (dirFd);
-    }
-    return true;
+    return std::move (read.bytes);
 }
 
 /** An exclusive lock on <file>.lock, shared with every process of the maker. */
@@ -251,7 +168,7 @@ public:
             return true;
         }
 
-        if (! makeFolder (folder))
+        if (! FileBytes::makeFolders (folder))
             return false;
         FileLock lock (path);
         if (! lock.held())
@@ -261,7 +178,7 @@ public:
             return false;
         for (const auto& [key, value] : d.pending.items())
             (*merged)[key] = value;
-        if (! replaceFileAtomically (folder, path, PreferenceDocument::serialise (*merged)))
+        if (! FileBytes::replaceFileAtomically (path, PreferenceDocument::serialise (*merged)))
             return false;
         d.values = std::move (*merged);
         d.pending = nlohmann::json::object();

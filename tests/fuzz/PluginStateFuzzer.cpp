@@ -6,6 +6,8 @@
 
 #include "framework/NXFPluginState.h"
 
+#include "tests/fuzz/FuzzCheck.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,16 +18,6 @@
 
 namespace
 {
-#define check(c) checkAt (c, __LINE__)
-void checkAt (bool condition, int line)
-{
-    if (! condition)
-    {
-        std::fprintf (stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-
 void checkMapping (const MidiMapping& mapping)
 {
     for (const auto& [key, parameter] : mapping)

@@ -1,0 +1,234 @@
+#include "framework/PresetFileFormat.h"
+
+#include "product/ParameterConversions.h"
+#include "product/ParameterTable.h"
+#include "product/ProductIdentity.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace PresetFileFormat
+{
+namespace
+{
+using json = nlohmann::json;
+
+/** Ends the reading of one file: a required member is missing or a member has
+    the wrong type. */
+struct MalformedFile
+{
+};
+
+const json& member (const json& object, const char* name)
+{
+    const auto found = object.find (name);
+    if (found == object.end())
+        throw MalformedFile {};
+    return *found;
+}
+
+juce::String text (const json& value)
+{
+    if (! value.is_string())
+        throw MalformedFile {};
+    return juce::String::fromUTF8 (value.get_ref<const std::string&>().c_str(),
+                                   (int) value.get_ref<const std::string&>().size());
+}
+
+bool countsAsAbsent (const json& value)
+{
+    return value.is_null() || ((value.is_object() || value.is_array()) && value.empty());
+}
+
+/** The elements of a list member: an array's elements, an object's member
+    values, nothing for null; any other value is the wrong type. */
+std::vector<const json*> elementsOf (const json& list)
+{
+    std::vector<const json*> elements;
+    if (list.is_array() || list.is_object())
+        for (const auto& element : list)
+            elements.push_back (&element);
+    else if (! list.is_null())
+        throw MalformedFile {};
+    return elements;
+}
+
+/** A channel count as a pair stores it: booleans are 0 or 1, fractions are
+    truncated toward zero. */
+double channelCount (const json& value)
+{
+    if (value.is_boolean())
+        return value.get<bool>() ? 1.0 : 0.0;
+    if (! value.is_number())
+        throw MalformedFile {};
+    return std::trunc (value.get<double>());
+}
+
+/** Whether a preset with this "channels" member is offered on these buses.
+    No pair at all offers it everywhere. */
+bool offeredOn (const json& channels, BusChannelCounts buses)
+{
+    if (! channels.is_array() && ! channels.is_object())
+        return true; // a single value holds no pair
+    bool anyPair = false;
+    for (const auto& element : channels)
+    {
+        if (! (element.is_array() || element.is_object()) || element.size() != 2)
+            continue;
+        if (! element.is_array())
+            throw MalformedFile {};
+        const double inputs = channelCount (element[0]);
+        const double outputs = channelCount (element[1]);
+        anyPair = true;
+        if (inputs == buses.inputs && outputs == buses.outputs)
+            return true;
+    }
+    return ! anyPair;
+}
+
+void readValues (const json& preset, PresetEntry& entry)
+{
+    const auto values = preset.find ("values");
+    if (values == preset.end() || ! values->is_object())
+        return;
+    for (unsigned i = 0; i < PresetEntry::numValues; ++i)
+    {
+        const auto stored = values->find (std::to_string (i));
+        if (stored == values->end() || ! stored->is_number())
+            continue;
+        const float normalised = toNormalised (i, static_cast<float> (stored->get<double>()));
+        // A logarithmic law has no value below zero; such a number stores
+        // nothing rather than a value that no range limit could tame.
+        if (! std::isnan (normalised))
+            entry.values[i] = { normalised, true };
+    }
+}
+
+/** Links that are on make the follower store its leader's value. */
+void applyFollowRule (PresetEntry& entry)
+{
+    for (unsigned i = 0; i < PresetEntry::numValues; ++i)
+    {
+        const ParameterDescriptor& d = kParameterDescriptors[i];
+        if (! d.isLinkFollower)
+            continue;
+        const PresetValue& linkSwitch = entry.values.at (static_cast<std::size_t> (d.followerLinkSwitch));
+        const PresetValue& leader = entry.values.at (static_cast<std::size_t> (d.linkLeader));
+        if (linkSwitch.has && linkSwitch.value == 1.0f && leader.has)
+            entry.values[i] = { d.linkInverted == 1 ? 1.0f - leader.value : leader.value, true };
+    }
+}
+
+class FileReader
+{
+public:
+    FileReader (int kind, BusChannelCounts buses, PresetLists& target)
+        : fileKind (kind), channels (buses), lists (target), first (static_cast<int> (target.presets.size()))
+    {
+    }
+
+    void readEntry (const json& entry)
+    {
+        if (const auto favourite = entry.find ("favorite"); favourite != entry.end() && ! countsAsAbsent (*favourite))
+            lists.favourites.push_back (text (*favourite));
+
+        const auto sectionList = entry.find ("sections");
+        if (sectionList == entry.end())
+            return;
+        for (const json* section : elementsOf (*sectionList))
+            readSection (*section);
+    }
+
+    /** Lists the presets the section being read has given so far. */
+    void closeSection()
+    {
+        const int next = static_cast<int> (lists.presets.size());
+        if (next > first)
+        {
+            PresetSection section;
+            section.name = sectionName;
+            section.firstIndex = first;
+            section.count = next - first;
+            section.endIndex = next;
+            section.fileKind = fileKind;
+            lists.sections.push_back (std::move (section));
+        }
+        first = next;
+    }
+
+private:
+    void readSection (const json& section)
+    {
+        if (! section.is_object())
+            throw MalformedFile {};
+        sectionName = text (member (section, "section"));
+        if (const auto presets = section.find ("presets"); presets != section.end())
+            for (const json* preset : elementsOf (*presets))
+                readPreset (*preset);
+        closeSection();
+    }
+
+    void readPreset (const json& preset)
+    {
+        if (! preset.is_object())
+            throw MalformedFile {};
+        PresetEntry entry;
+        entry.name = text (member (preset, "name"));
+        if (const auto note = preset.find ("note"); note != preset.end() && ! note->is_null())
+            entry.note = text (*note);
+        if (const auto uuid = preset.find ("uuid"); uuid != preset.end())
+            entry.uuid = text (*uuid);
+
+        if (const auto pairs = preset.find ("channels"); pairs != preset.end() && ! pairs->is_null())
+            if (! offeredOn (*pairs, channels))
+                return;
+
+        readValues (preset, entry);
+        applyFollowRule (entry);
+        entry.sectionIndex = static_cast<int> (lists.sections.size());
+        entry.fileKind = fileKind;
+        lists.presets.push_back (std::move (entry));
+    }
+
+    const int fileKind;
+    const BusChannelCounts channels;
+    PresetLists& lists;
+    int first;
+    juce::String sectionName;
+};
+} // namespace
+
+void read (const json& document, int fileKind, BusChannelCounts channels, PresetLists& lists)
+{
+    if (! document.is_object())
+        return;
+    const auto entry = document.find (productFourCharCode);
+    if (entry == document.end() || ! entry->is_object())
+        return;
+
+    FileReader reader (fileKind, channels, lists);
+    try
+    {
+        reader.readEntry (*entry);
+    }
+    catch (const MalformedFile&)
+    {
+        reader.closeSection();
+    }
+    catch (const json::exception&)
+    {
+        reader.closeSection();
+    }
+}
+
+bool hasOnlyOlderEntry (const json& document)
+{
+    return document.is_object() && document.contains (productCode) && ! document.contains (productFourCharCode);
+}
+
+void copyOlderEntry (json& document)
+{
+    document[productFourCharCode] = document[productCode];
+}
+} // namespace PresetFileFormat

@@ -1,0 +1,34 @@
+#include "framework/PresetLocations.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+namespace
+{
+std::string environmentText (const char* name)
+{
+    const char* value = std::getenv (name);
+    return value != nullptr ? std::string (value) : std::string();
+}
+} // namespace
+
+PresetLocations PresetLocations::standard()
+{
+    PresetLocations locations;
+    locations.homeFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName().toStdString();
+    locations.resourcesFolder = environmentText ("LUMENFOLD_RESOURCES_DIR");
+    if (locations.resourcesFolder.empty())
+        locations.resourcesFolder = resourcesFolderBeside (
+            juce::File::getSpecialLocation (juce::File::currentApplicationFile).getFullPathName().toStdString());
+    return locations;
+}
+
+std::string PresetLocations::resourcesFolderBeside (const std::string& binaryPath)
+{
+    const juce::File binaryFolder = juce::File (juce::String (binaryPath)).getParentDirectory();
+    const juce::File above = binaryFolder.getParentDirectory();
+    if (above.getFileName() == "Contents")
+        return above.getChildFile ("Resources").getFullPathName().toStdString();
+    return binaryFolder.getChildFile ("Resources").getFullPathName().toStdString();
+}

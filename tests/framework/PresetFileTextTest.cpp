@@ -1,0 +1,209 @@
+#include "framework/PresetFileFormat.h"
+#include "framework/PresetFileText.h"
+#include "product/ParameterConversions.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+using json = nlohmann::json;
+
+std::string crlf (std::string text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+PresetFileFormat::PresetLists readDocument (const std::string& text, PresetFileFormat::BusChannelCounts buses = { 2, 2 })
+{
+    PresetFileFormat::PresetLists lists;
+    const auto document = PresetFileText::parse (text);
+    EXPECT_TRUE (document.has_value()) << text;
+    if (document)
+        PresetFileFormat::read (*document, PresetFileKind::User, buses, lists);
+    return lists;
+}
+
+std::string entryWithPresets (const std::string& presets)
+{
+    return R"({"LF3X": {"sections": [{"section": "S", "presets": [)" + presets + "]}]}}";
+}
+} // namespace
+
+TEST (PresetFileText, WritesSortedKeysFourSpacesCrLfAndShortestFloats)
+{
+    json document = json::parse (R"({"b": {"z": [], "a": {}}, "a": [1, 2.5, "x\n\u0001é"]})");
+    document["c"] = static_cast<double> (0.1f);
+    document["d"] = -3.0;
+    document["e"] = 120.0;
+    document["f"] = std::numeric_limits<double>::infinity();
+
+    EXPECT_EQ (PresetFileText::write (document), crlf (R"({
+    "a": [
+        1,
+        2.5,
+        "x\n\u0001é"
+    ],
+    "b": {
+        "a": {},
+        "z": []
+    },
+    "c": 0.10000000149011612,
+    "d": -3.0,
+    "e": 120.0,
+    "f": null
+})"));
+    EXPECT_EQ (PresetFileText::write (json()), "null");
+    EXPECT_EQ (PresetFileText::write (json::object()), "{}");
+}
+
+TEST (PresetFileText, RootMembersTheChangeLeftAloneKeepTheirBytes)
+{
+    // Another product's entry in a layout of its own, and two copies of one name.
+    const std::string before = "\xEF\xBB\xBF{\"ZZ9Q\":{\"x\":[1,2.50,{\"k\":\"v\\\"\"}]},\n\"LF3X\": {}, \"dup\": 1, \"dup\": 2}";
+    json document = *PresetFileText::parse (before);
+    document["LF3X"]["favorite"] = "u";
+
+    const std::string after = PresetFileText::write (document, before);
+    EXPECT_EQ (after, crlf (R"({
+    "LF3X": {
+        "favorite": "u"
+    },
+    "ZZ9Q": {"x":[1,2.50,{"k":"v\""}]},
+    "dup": 2
+})"));
+}
+
+TEST (PresetFileText, RefusesInvalidTextAndDeepNesting)
+{
+    EXPECT_FALSE (PresetFileText::parse ("{\"a\": ").has_value());
+    EXPECT_FALSE (PresetFileText::parse ("").has_value());
+    EXPECT_FALSE (PresetFileText::parse (std::string (300, '[') + std::string (300, ']')).has_value());
+    EXPECT_TRUE (PresetFileText::parse (std::string (200, '[') + std::string (200, ']')).has_value());
+    EXPECT_TRUE (PresetFileText::parse ("\"[[[[\"").has_value());
+}
+
+TEST (PresetFileText, TheShippedFactoryFileIsInTheTextFormAndLoads)
+{
+    std::ifstream in (LUMENFOLD_FACTORY_PRESETS_FILE, std::ios::binary);
+    const std::string text ((std::istreambuf_iterator<char> (in)), {});
+    const auto document = PresetFileText::parse (text);
+    ASSERT_TRUE (document.has_value());
+    EXPECT_EQ (PresetFileText::write (*document), text);
+
+    PresetFileFormat::PresetLists lists;
+    PresetFileFormat::read (*document, PresetFileKind::Factory, { 2, 2 }, lists);
+    ASSERT_EQ (lists.sections.size(), 1u);
+    EXPECT_EQ (lists.sections[0].name, "Factory");
+    EXPECT_GE (lists.presets.size(), 5u);
+    ASSERT_EQ (lists.favourites.size(), 1u);
+    for (const PresetEntry& preset : lists.presets)
+    {
+        EXPECT_EQ (preset.uuid.length(), 36) << preset.name;
+        for (const PresetValue& v : preset.values)
+            EXPECT_TRUE (v.has && v.value >= 0.0f && v.value <= 1.0f) << preset.name;
+    }
+}
+
+TEST (PresetFileFormat, ValuesAreNormalisedAndOnlyNumbersCount)
+{
+    const auto lists = readDocument (entryWithPresets (R"({"name": "A", "values": {"1": 12, "5": "12", "9": true, "12": -5, "19": 50, "01": 3, "40": 1}},
+                                                          {"name": "B"})"));
+    ASSERT_EQ (lists.presets.size(), 2u);
+    const PresetEntry& a = lists.presets[0];
+    EXPECT_EQ (a.values[1], (PresetValue { 1.0f, true }));
+    EXPECT_FALSE (a.values[5].has);
+    EXPECT_FALSE (a.values[9].has);
+    EXPECT_FALSE (a.values[12].has) << "a negative frequency has no normalised value";
+    EXPECT_FALSE (a.values[0].has) << "\"01\" is not the name of parameter 1 or 0";
+    EXPECT_EQ (a.values[19], (PresetValue { toNormalised (19, 50.0f), true }));
+    for (const PresetValue& v : lists.presets[1].values)
+        EXPECT_FALSE (v.has);
+}
+
+TEST (PresetFileFormat, LinkedFollowersTakeTheirLeadersValueWhileTheLinkIsOn)
+{
+    const auto lists = readDocument (entryWithPresets (R"({"name": "on", "values": {"18": 1, "19": 50, "20": -20}},
+                                                          {"name": "off", "values": {"18": 0, "19": 50, "20": -20}},
+                                                          {"name": "tilt", "values": {"21": 1, "22": 100, "23": 5000, "24": 3}})"));
+    ASSERT_EQ (lists.presets.size(), 3u);
+    EXPECT_FLOAT_EQ (lists.presets[0].values[20].value, 0.75f);
+    EXPECT_FLOAT_EQ (lists.presets[1].values[20].value, 0.4f);
+    const PresetEntry& tilt = lists.presets[2];
+    EXPECT_EQ (tilt.values[25], tilt.values[22]);
+    EXPECT_EQ (tilt.values[26], tilt.values[23]);
+    EXPECT_EQ (tilt.values[27], tilt.values[24]);
+}
+
+TEST (PresetFileFormat, ChannelPairsChooseTheLayoutsAPresetIsOfferedOn)
+{
+    struct Case
+    {
+        const char* channels;
+        bool offered;
+    };
+    const Case cases[] = {
+        { "[[1, 1]]", false }, { "[[2, 2]]", true }, { "[]", true }, { "null", true },
+        { "[[1, 1], [2.9, true]]", false }, { "[[1, 1], [2.9, 2]]", true }, { "[[2]]", true },
+        { "[[1, 1, 1], 5]", true }, { "\"stereo\"", true },
+    };
+    for (const Case& c : cases)
+    {
+        const auto lists = readDocument (entryWithPresets (std::string (R"({"name": "P", "channels": )") + c.channels + "}"));
+        EXPECT_EQ (lists.presets.size(), c.offered ? 1u : 0u) << c.channels;
+        EXPECT_EQ (lists.sections.size(), c.offered ? 1u : 0u) << c.channels;
+    }
+    // A pair holding something else, or an object of two members, ends the file.
+    EXPECT_TRUE (readDocument (entryWithPresets (R"({"name": "P", "channels": [[2, "2"]]})")).presets.empty());
+    EXPECT_TRUE (readDocument (entryWithPresets (R"({"name": "P", "channels": [{"a": 2, "b": 2}]})")).presets.empty());
+    EXPECT_EQ (readDocument (entryWithPresets (R"({"name": "P", "channels": [[1, 1]]})"), { 1, 1 }).presets.size(), 1u);
+}
+
+TEST (PresetFileFormat, AMalformedPresetEndsTheFileButKeepsWhatCameBefore)
+{
+    const auto lists = readDocument (R"({"LF3X": {"sections": [
+        {"section": "One", "presets": [{"name": "a"}]},
+        {"section": "Two", "presets": [{"name": "b"}, {"note": "no name"}, {"name": "c"}]},
+        {"section": "Three", "presets": [{"name": "d"}]}]}})");
+    ASSERT_EQ (lists.presets.size(), 2u);
+    ASSERT_EQ (lists.sections.size(), 2u);
+    EXPECT_EQ (lists.sections[1].name, "Two");
+    EXPECT_EQ (lists.sections[1].firstIndex, 1);
+    EXPECT_EQ (lists.sections[1].endIndex, 2);
+    EXPECT_EQ (lists.presets[1].sectionIndex, 1);
+}
+
+TEST (PresetFileFormat, FavouritesOfTheWrongTypeMakeTheFileContributeNothing)
+{
+    for (const char* favourite : { "1", "true", "[1]", "{\"a\": 1}" })
+    {
+        const auto lists = readDocument (std::string (R"({"LF3X": {"favorite": )") + favourite
+                                         + R"(, "sections": [{"section": "S", "presets": [{"name": "a"}]}]}})");
+        EXPECT_TRUE (lists.presets.empty()) << favourite;
+        EXPECT_TRUE (lists.favourites.empty()) << favourite;
+    }
+    for (const char* absent : { "null", "[]", "{}" })
+    {
+        const auto lists = readDocument (std::string (R"({"LF3X": {"favorite": )") + absent
+                                         + R"(, "sections": [{"section": "S", "presets": [{"name": "a"}]}]}})");
+        EXPECT_EQ (lists.presets.size(), 1u) << absent;
+        EXPECT_TRUE (lists.favourites.empty()) << absent;
+    }
+}
+
+TEST (PresetFileFormat, OnlyTheOlderKeyAloneAsksForMigration)
+{
+    EXPECT_TRUE (PresetFileFormat::hasOnlyOlderEntry (json::parse (R"({"0047": {}})")));
+    EXPECT_FALSE (PresetFileFormat::hasOnlyOlderEntry (json::parse (R"({"0047": {}, "LF3X": 1})")));
+    EXPECT_FALSE (PresetFileFormat::hasOnlyOlderEntry (json::parse (R"([{"0047": {}}])")));
+}

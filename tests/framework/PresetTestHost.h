@@ -1,0 +1,119 @@
+#pragma once
+
+#include "framework/NXFAudioParameter.h"
+#include "framework/NXFPluginState.h"
+#include "framework/NXFPresetController.h"
+#include "product/ParameterTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+/** A folder of its own below base (the system's temporary folder by
+    default), removed with everything in it at the end. */
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder (juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory))
+    {
+        std::string pattern = base.getChildFile ("lumenfold-presets-XXXXXX").getFullPathName().toStdString();
+        path = ::mkdtemp (pattern.data()) != nullptr ? pattern : std::string();
+    }
+
+    ~TemporaryFolder() { juce::File (path).deleteRecursively(); }
+
+    std::string path;
+};
+
+inline std::string fileBytes (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+    return std::string (std::istreambuf_iterator<char> (in), {});
+}
+
+inline void writeBytes (const std::string& path, const std::string& bytes)
+{
+    juce::File (path).getParentDirectory().createDirectory();
+    std::ofstream (path, std::ios::binary) << bytes;
+}
+
+/** The plain parts of a processor the preset store talks to: its main buses,
+    its 33 parameters (position i is parameter index i) and its plug-in state,
+    with the one connection the processor makes for the store's sake. The
+    store's signals are recorded in order as texts. */
+class PresetTestHost : public juce::AudioProcessor
+{
+public:
+    explicit PresetTestHost (const juce::AudioChannelSet& layout = juce::AudioChannelSet::stereo())
+        : juce::AudioProcessor (BusesProperties().withInput ("Input", layout, true).withOutput ("Output", layout, true))
+    {
+        for (int i = 0; i < 33; ++i)
+        {
+            auto parameter = std::make_unique<juce::NXFAudioParameter> (i, kParameterDescriptors[(unsigned) i].defaultValue);
+            parameters.push_back (parameter.get());
+            addParameter (parameter.release());
+        }
+    }
+
+    /** The store over home and resources folders, set up (init) and listened to. */
+    std::shared_ptr<juce::NXFPresetController> makeStore (const PresetLocations& locations)
+    {
+        auto store = std::make_shared<juce::NXFPresetController> (*this, pluginState, locations);
+        connectRecorder (*store);
+        store->currentPresetUuidChanged.connect (&juce::NXFPluginState::setLastPresetRecorded, &pluginState);
+        store->init();
+        return store;
+    }
+
+    void connectRecorder (juce::NXFPresetController& store)
+    {
+        store.modifiedChanged.connect (&Recorder::modified, &recorder);
+        store.currentPresetChanged.connect (&Recorder::current, &recorder);
+        store.beforePresetChange.connect (&Recorder::before, &recorder);
+        store.afterPresetChange.connect (&Recorder::after, &recorder);
+        store.sectionExpanded.connect (&Recorder::expanded, &recorder);
+        store.defaultPresetChanged.connect (&Recorder::defaultChanged, &recorder);
+        store.presetsReloaded.connect (&Recorder::reloaded, &recorder);
+    }
+
+    struct Recorder : NXFSignals::Trackable
+    {
+        void modified (bool m) { events.push_back (m ? "modified true" : "modified false"); }
+        void current (const juce::String& name, bool loaded) { events.push_back ("current " + name.toStdString() + (loaded ? " loaded" : " selected")); }
+        void before (juce::String uuid) { events.push_back ("before " + uuid.toStdString()); }
+        void after (juce::String uuid) { events.push_back ("after " + uuid.toStdString()); }
+        void expanded (unsigned int section) { events.push_back ("expanded " + std::to_string (section)); }
+        void defaultChanged() { events.push_back ("default changed"); }
+        void reloaded() { events.push_back ("reloaded"); }
+
+        std::vector<std::string> events;
+    };
+
+    float plainValue (int index) const { return parameters[(std::size_t) index]->plainValue.load(); }
+
+    const juce::String getName() const override { return "PresetTestHost"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::NXFPluginState pluginState;
+    Recorder recorder;
+    std::vector<juce::NXFAudioParameter*> parameters; // owned by the processor
+};
