@@ -3,9 +3,11 @@
 #include "dsp/TWKAbstractDSP.h"
 #include "dsp/TWKPublicDSP.h"
 #include "framework/ChannelLayouts.h"
+#include "framework/NXFPresetController.h"
 #include "framework/ProcessorCallables.h"
 #include "product/BusLayouts.h"
 #include "product/ParameterConversions.h"
+#include "product/ParameterQuantiser.h"
 #include "product/ParameterTable.h"
 #include "product/ProductIdentity.h"
 
@@ -76,13 +78,42 @@ NXFAudioProcessor::NXFAudioProcessor()
 {
     pluginState.stateReplaced.connect (&NXFAudioProcessor::midiMapUpdated, this);
 
+    // The presets load before the parameters exist: loading only makes a
+    // preset current, it never sets a value.
+    presetController = std::make_shared<NXFPresetController> (*this, pluginState);
+    presetController->currentPresetUuidChanged.connect (&NXFPluginState::setLastPresetRecorded, &pluginState);
+    presetController->defaultPresetChanged.connect (&NXFAudioProcessor::updateDefaultsFromPreset, this);
+    presetController->init();
+
     createParameters();
     linkParameters (parameters);
+    updateDefaultsFromPreset();
 }
 
 NXFAudioProcessor::~NXFAudioProcessor()
 {
     *messageThreadSelf = nullptr;
+}
+
+void NXFAudioProcessor::updateDefaultsFromPreset()
+{
+    const auto& presets = presetController->presets;
+    const int chosen = presetController->defaultPresetIndex;
+    const PresetEntry* preset = chosen >= 0 && chosen < static_cast<int> (presets.size())
+                                    ? &presets[static_cast<std::size_t> (chosen)] : nullptr;
+    for (int k = 0; k < numParameters; ++k)
+    {
+        const auto index = static_cast<std::uint32_t> (k);
+        float plain = kParameterDescriptors[index].defaultValue;
+        if (preset != nullptr && preset->values[index].has)
+        {
+            const float stored = quantiseParameterValue (index, fromNormalised (index, preset->values[index].value));
+            if (std::isfinite (stored))
+                plain = stored;
+        }
+        if (NXFAudioParameter* parameter = parameters.at (static_cast<std::size_t> (k)))
+            parameter->defaultPlainValue.store (plain);
+    }
 }
 
 void NXFAudioProcessor::createParameters()

@@ -27,6 +27,8 @@ class TWKPublicDSP;
 
 namespace juce
 {
+class NXFPresetController;
+
 /** The plug-in's AudioProcessor, used as it is by every wrapper: what makes
     the product is data (the parameter table, the product constants) and the
     signal chain the DSP host builds.
@@ -141,6 +143,15 @@ public:
     const NXFPluginState& getPluginState() const noexcept { return pluginState; }
     NXFUndoManager& getUndoManager() noexcept { return undoManager; }
     NXFParameterManager& getParameterManager() noexcept { return parameterManager; }
+    /** The preset store, loaded by the constructor; lives as long as this processor. */
+    NXFPresetController& getPresetController() const noexcept { return *presetController; }
+    std::shared_ptr<NXFPresetController> getSharedPresetController() const noexcept { return presetController; }
+
+    /** Slot of the preset store's defaultPresetChanged, and run once after
+        the parameters exist: each parameter's default becomes the default
+        preset's value for it (limited and snapped), or the table's default
+        where that preset stores none. Message thread. */
+    void updateDefaultsFromPreset();
 
     /** The current DSP host; empty before the first prepareToPlay. */
     std::shared_ptr<TWKPublicDSP> getDspHost() const;
@@ -205,9 +216,9 @@ private:
     NXFPluginState pluginState;
     NXFUndoManager undoManager;
     NXFParameterManager parameterManager { this, &undoManager };
-    // The preset controller (which loads the presets whose default one gives
-    // the parameters their defaults) comes here; the parameter manager then
-    // holds it weakly and records its preset changes.
+    // The parameter manager holds the preset controller weakly and records
+    // its preset changes.
+    std::shared_ptr<NXFPresetController> presetController;
 
 public:
     /** The audio path's and the render thread's CPU share. */

@@ -518,6 +518,27 @@ PresetEditResult NXFPresetController::moveUserPreset (unsigned int index, int po
     });
 }
 
+PresetEditResult NXFPresetController::changePresetWithUuid (const String& uuid, const std::function<void (json&)>& change,
+                                                            const std::function<void()>& beforeReload)
+{
+    const std::string key = utf8 (uuid);
+    auto result = rewriteUserPresetsFile (
+        [&] (json& document) {
+            for (json* list : sectionsWithPresets (document))
+                for (json& stored : *list)
+                    if (hasUuid (stored, key))
+                    {
+                        change (stored);
+                        return Outcome::done;
+                    }
+            return Outcome::presetNotFound;
+        },
+        false, beforeReload);
+    if (result.outcome == Outcome::unchanged) // the file is gone
+        result.outcome = Outcome::presetNotFound;
+    return result;
+}
+
 PresetEditResult NXFPresetController::editUserPreset (const String& uuid, const String& name, const String& note)
 {
     const auto index = findPresetIndex (uuid);
@@ -527,27 +548,16 @@ PresetEditResult NXFPresetController::editUserPreset (const String& uuid, const 
     if (presetNameForUuid (uuid) == name && preset.note == note)
         return { Outcome::unchanged };
 
-    const std::string key = utf8 (uuid);
-    auto result = rewriteUserPresetsFile (
-        [&] (json& document) {
-            for (json* list : sectionsWithPresets (document))
-                for (json& stored : *list)
-                    if (hasUuid (stored, key))
-                    {
-                        stored["name"] = utf8 (name);
-                        stored["note"] = utf8 (note);
-                        return Outcome::done;
-                    }
-            return Outcome::presetNotFound;
+    return changePresetWithUuid (
+        uuid,
+        [&] (json& stored) {
+            stored["name"] = utf8 (name);
+            stored["note"] = utf8 (note);
         },
-        false,
         [&] {
             if (uuid == lastPresetRecorded())
                 currentPresetChanged (name, false);
         });
-    if (result.outcome == Outcome::unchanged) // the file is gone
-        result.outcome = Outcome::presetNotFound;
-    return result;
 }
 
 PresetEditResult NXFPresetController::saveUserPreset (const String& name, const String& note, const String& url,
@@ -598,21 +608,7 @@ PresetEditResult NXFPresetController::updateUserPreset (const String& uuid, cons
 
     const PresetEntry& preset = presets[(std::size_t) index.get()];
     const json replacement = presetObject (preset.name, preset.note, url, uuid, values);
-    const std::string key = utf8 (uuid);
-    auto result = rewriteUserPresetsFile (
-        [&] (json& document) {
-            for (json* list : sectionsWithPresets (document))
-                for (json& stored : *list)
-                    if (hasUuid (stored, key))
-                    {
-                        stored = replacement;
-                        return Outcome::done;
-                    }
-            return Outcome::presetNotFound;
-        },
-        false);
-    if (result.outcome == Outcome::unchanged) // the file is gone
-        result.outcome = Outcome::presetNotFound;
+    auto result = changePresetWithUuid (uuid, [&] (json& stored) { stored = replacement; });
     if (result.outcome == Outcome::done)
         selectSavedPreset (uuid);
     result.uuid = uuid;

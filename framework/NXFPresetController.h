@@ -168,6 +168,11 @@ private:
         that holds the uuid of presets[index]; the file is left alone when it
         is missing. */
     PresetEditResult changeSectionsHolding (unsigned int index, const PresetListChange& change);
+    /** Applies change to the first preset object of the user file's product
+        entry with the uuid, in any section; presetNotFound when there is none
+        or no file. */
+    PresetEditResult changePresetWithUuid (const String& uuid, const std::function<void (nlohmann::json&)>& change,
+                                           const std::function<void()>& beforeReload = {});
     /** The last step of a save: the saved preset becomes current, applied. */
     void selectSavedPreset (const String& uuid);
 

@@ -231,7 +231,7 @@ TEST_F (PresetStoreTest, ApplyingSkipsLockedParametersAndLimitsValuesToTheRange)
     PluginStateJson::LockStates locks {};
     locks[9] = true;
     host.pluginState.setParameterLockStates (locks);
-    host.parameters[9]->setValue (toNormalised (9, 42.0f));
+    host[9].setValue (toNormalised (9, 42.0f));
 
     ASSERT_TRUE (store->loadPreset ((unsigned) store->findPresetIndex ("loud").get(), 1, true));
     EXPECT_FLOAT_EQ (host.plainValue (1), 12.0f);
@@ -255,7 +255,7 @@ TEST_F (PresetStoreTest, SelectionAndTheModifiedFlagFollowTheParameters)
     EXPECT_TRUE (store->isParameterModified (9, toNormalised (9, 151.0f)));
     EXPECT_FALSE (store->isParameterModified (12, 0.9f)) << "the preset stores no value";
 
-    host.parameters[9]->setValue (toNormalised (9, 151.0f));
+    host[9].setValue (toNormalised (9, 151.0f));
     store->updateModifiedFlag (9, toNormalised (9, 151.0f));
     EXPECT_TRUE (store->presetModified);
     EXPECT_TRUE (store->loadPreset (f3, 1, true)) << "a modified preset applies again";
@@ -292,7 +292,7 @@ TEST_F (PresetStoreTest, TheRecordedPresetStaysCurrentAcrossLoadsAndOpenSections
     auto store = makeStore();
     ASSERT_TRUE (store->loadPreset ((unsigned) store->findPresetIndex ("f3").get(), 0, true));
     store->sections[0].expanded = true;
-    host.parameters[9]->setValue (toNormalised (9, 10.0f));
+    host[9].setValue (toNormalised (9, 10.0f));
 
     store->loadAllPresets();
     EXPECT_EQ (store->presets[(std::size_t) store->currentPresetIndex].uuid, "f3");

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "framework/NXFAudioParameter.h"
+#include "ParameterTestHost.h"
+
 #include "framework/NXFPluginState.h"
 #include "framework/NXFPresetController.h"
-#include "product/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -42,22 +42,19 @@ inline void writeBytes (const std::string& path, const std::string& bytes)
     std::ofstream (path, std::ios::binary) << bytes;
 }
 
-/** The plain parts of a processor the preset store talks to: its main buses,
-    its 33 parameters (position i is parameter index i) and its plug-in state,
+/** The parts of a processor the preset store talks to: its main buses, its
+    33 parameters (position i is parameter index i) and its plug-in state,
     with the one connection the processor makes for the store's sake. The
     store's signals are recorded in order as texts. */
-class PresetTestHost : public juce::AudioProcessor
+class PresetTestHost : public ParameterTestHost
 {
 public:
     explicit PresetTestHost (const juce::AudioChannelSet& layout = juce::AudioChannelSet::stereo())
-        : juce::AudioProcessor (BusesProperties().withInput ("Input", layout, true).withOutput ("Output", layout, true))
     {
-        for (int i = 0; i < 33; ++i)
-        {
-            auto parameter = std::make_unique<juce::NXFAudioParameter> (i, kParameterDescriptors[(unsigned) i].defaultValue);
-            parameters.push_back (parameter.get());
-            addParameter (parameter.release());
-        }
+        BusesLayout buses;
+        buses.inputBuses.add (layout);
+        buses.outputBuses.add (layout);
+        setBusesLayout (buses);
     }
 
     /** The store over home and resources folders, set up (init) and listened to. */
@@ -94,26 +91,8 @@ public:
         std::vector<std::string> events;
     };
 
-    float plainValue (int index) const { return parameters[(std::size_t) index]->plainValue.load(); }
-
-    const juce::String getName() const override { return "PresetTestHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    float plainValue (int index) const { return (*this)[(unsigned) index].plainValue.load(); }
 
     juce::NXFPluginState pluginState;
     Recorder recorder;
-    std::vector<juce::NXFAudioParameter*> parameters; // owned by the processor
 };
