@@ -81,6 +81,9 @@ NXFAudioProcessor::NXFAudioProcessor()
     // The presets load before the parameters exist: loading only makes a
     // preset current, it never sets a value.
     presetController = std::make_shared<NXFPresetController> (*this, pluginState);
+    parameterManager.presets = presetController;
+    presetController->beforePresetChange.connect (&NXFParameterManager::presetChangeBegin, &parameterManager);
+    presetController->afterPresetChange.connect (&NXFParameterManager::presetChangeEnd, &parameterManager);
     presetController->currentPresetUuidChanged.connect (&NXFPluginState::setLastPresetRecorded, &pluginState);
     presetController->defaultPresetChanged.connect (&NXFAudioProcessor::updateDefaultsFromPreset, this);
     presetController->init();

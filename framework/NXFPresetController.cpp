@@ -390,6 +390,14 @@ bool NXFPresetController::isParameterModified (unsigned int index, float normali
     return quantisedPlainValue (index, normalisedValue) != quantisedPlainValue (index, stored.value);
 }
 
+void NXFPresetController::restorePresetModified (bool modified)
+{
+    if (modified == presetModified)
+        return;
+    presetModified = modified;
+    modifiedChanged (modified);
+}
+
 void NXFPresetController::updateModifiedFlag (TWKChecked<int> changedIndex, TWKChecked<float> changedValue)
 {
     bool modified = changedIndex.isValid() && changedValue.isValid() && changedIndex.get() >= 0
@@ -408,11 +416,7 @@ void NXFPresetController::updateModifiedFlag (TWKChecked<int> changedIndex, TWKC
             }
         }
     }
-    if (modified != presetModified)
-    {
-        presetModified = modified;
-        modifiedChanged (modified);
-    }
+    restorePresetModified (modified);
 }
 
 //==============================================================================

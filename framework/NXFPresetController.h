@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/NXFPluginState.h"
+#include "framework/NXFPresetSelection.h"
 #include "framework/NXFSignals.h"
 #include "framework/PresetEntry.h"
 #include "framework/PresetLocations.h"
@@ -66,7 +67,7 @@ struct PresetEditResult
 
     Threading: message thread only (init on the thread that constructs the
     processor). No locks. Everything allocates. */
-class NXFPresetController : public NXFSignals::Trackable
+class NXFPresetController : public NXFSignals::Trackable, public NXFPresetSelection
 {
 public:
     static constexpr int numParameters = PresetEntry::numValues;
@@ -108,11 +109,17 @@ public:
         flag. recordUndo 1 frames the change as one undo step when a preset
         was current before. False when nothing happened. */
     bool loadPreset (unsigned int index, int recordUndo, bool apply);
-    void selectPresetByUuid (const String& uuid, bool modified);
+    /** Makes the preset current without applying it and sets the modified
+        flag, announcing it; an unknown uuid changes nothing. Used when an
+        undo step or an A/B side is applied. */
+    void selectPresetByUuid (const String& uuid, bool modified) override;
     /** loadPreset with an undo step, applying. False when no preset has the uuid. */
     bool loadPresetByUuid (const std::string& uuid);
 
     // Modified state.
+    bool isPresetModified() const override { return presetModified; }
+    /** Sets the flag, announcing it only when it changed. */
+    void restorePresetModified (bool modified) override;
     bool isParameterModified (unsigned int index, float normalisedValue) const;
     void updateModifiedFlag (TWKChecked<int> changedIndex, TWKChecked<float> changedValue);
     float quantisedPlainValue (unsigned int index, float normalisedValue) const;

@@ -70,6 +70,16 @@ TEST (NXFAudioProcessorPresets, TheProcessorLoadsThePresetsAndTakesTheDefaultPre
     ASSERT_TRUE (store.loadPresetByUuid ("quiet"));
     EXPECT_FLOAT_EQ (processor.getParameter (1).plainValue.load(), -6.0f);
 
+    // Each preset change is one undo step, and undoing it makes the preset
+    // current before it current again.
+    ASSERT_TRUE (processor.getUndoManager().undo());
+    EXPECT_FLOAT_EQ (processor.getParameter (1).plainValue.load(), kParameterDescriptors[1].defaultValue);
+    EXPECT_EQ (store.presets[(std::size_t) store.currentPresetIndex].uuid, "plain");
+    EXPECT_EQ (processor.getPluginState().getLastPresetRecorded(), "plain");
+    ASSERT_TRUE (processor.getUndoManager().redo());
+    EXPECT_FLOAT_EQ (processor.getParameter (1).plainValue.load(), -6.0f);
+    EXPECT_EQ (store.presets[(std::size_t) store.currentPresetIndex].uuid, "quiet");
+
     juce::NXFPresetController::PlainValues values {};
     for (unsigned i = 0; i < values.size(); ++i)
         values[i] = kParameterDescriptors[i].defaultValue;
