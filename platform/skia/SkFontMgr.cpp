@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <strings.h>
 #include <utility>
@@ -45,10 +46,16 @@ public:
             return nullptr;
         std::lock_guard<std::mutex> lock (mutex);
         const auto c = static_cast<FcChar32> (character);
-        return firstFace (familyName, style, bcp47, bcp47Count, [c] (FcPattern* font) {
+        if (charactersNoFaceHas.count (c) != 0)
+            return nullptr;
+        auto face = firstFace (familyName, style, bcp47, bcp47Count, [c] (FcPattern* font) {
             FcCharSet* characters = nullptr;
             return FcPatternGetCharSet (font, FC_CHARSET, 0, &characters) == FcResultMatch && FcCharSetHasChar (characters, c);
         }, c);
+        // Every face was tried, so no family or style will find one either.
+        if (face == nullptr && charactersNoFaceHas.size() < mostRememberedCharacters)
+            charactersNoFaceHas.insert (c);
+        return face;
     }
 
 private:
@@ -154,8 +161,11 @@ private:
         return face;
     }
 
+    static constexpr std::size_t mostRememberedCharacters = 4096;
+
     FcConfig* config;
     mutable std::mutex mutex;
+    mutable std::set<FcChar32> charactersNoFaceHas;
     mutable std::map<std::pair<std::string, int>, sk_sp<SkTypeface>> faces; // null for files that do not load
 };
 } // namespace

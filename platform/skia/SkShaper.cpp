@@ -144,6 +144,10 @@ std::unique_ptr<SkShaper::FontRunIterator> SkShaper::MakeFontMgrRunIterator (con
     const std::string lang = language != nullptr && language->currentLanguage() != nullptr ? language->currentLanguage() : "";
     const char* bcp47[] = { lang.c_str() };
 
+    // Each look-up may search every system font: pasted text with many
+    // characters no font has must not stall the caller.
+    constexpr int mostLookUps = 16;
+    int lookUps = 0;
     std::vector<std::size_t> choice (text.characters.size(), 0);
     for (std::size_t i = 0; i < text.characters.size(); ++i)
     {
@@ -155,8 +159,9 @@ std::unique_ptr<SkShaper::FontRunIterator> SkShaper::MakeFontMgrRunIterator (con
         }
         const auto has = [c] (const sk_sp<SkTypeface>& face) { return face != nullptr && face->internals().hasGlyph (static_cast<SkUnichar> (c)); };
         auto known = std::find_if (faces.begin(), faces.end(), has);
-        if (known == faces.end() && fallback != nullptr && c >= 0x20)
+        if (known == faces.end() && fallback != nullptr && c >= 0x20 && lookUps < mostLookUps)
         {
+            ++lookUps;
             if (auto face = fallback->matchFamilyStyleCharacter (requestName, requestStyle, bcp47, lang.empty() ? 0 : 1,
                                                                  static_cast<SkUnichar> (c)); has (face))
             {

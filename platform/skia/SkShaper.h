@@ -127,8 +127,9 @@ public:
     static std::unique_ptr<LanguageRunIterator> MakeStdLanguageRunIterator (const char* utf8, std::size_t bytes);
     /** Runs of the font, and of fallback faces for characters it lacks:
         faces already used are tried first, then the manager's face for the
-        requested family, style and the language. A character no face has
-        stays in the font. */
+        requested family, style and the language (at most 16 such look-ups
+        per text, as each may search every system font). A character no face
+        has stays in the font. */
     static std::unique_ptr<FontRunIterator> MakeFontMgrRunIterator (const char* utf8, std::size_t bytes, const SkFont& font,
                                                                     sk_sp<SkFontMgr> fallback, const char* requestName,
                                                                     SkFontStyle requestStyle, const LanguageRunIterator* language);

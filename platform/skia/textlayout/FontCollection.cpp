@@ -4,9 +4,9 @@ namespace skia::textlayout
 {
 namespace
 {
-/** Characters that no face has are remembered so that fontconfig is not asked
-    again; past this many, text is plainly not text and is not looked up. */
-constexpr std::size_t mostCharactersWithoutFace = 256;
+/** Characters that no face has are remembered so that the manager is not
+    asked again, up to this many. */
+constexpr std::size_t mostCharactersWithoutFace = 4096;
 } // namespace
 
 void FontCollection::setAssetFontManager (sk_sp<SkFontMgr> manager)
@@ -77,20 +77,34 @@ sk_sp<SkTypeface> FontCollection::defaultFallback (SkUnichar character, SkFontSt
     std::lock_guard<std::mutex> lock (mutex);
     if (! fallbackEnabled || defaultManager == nullptr)
         return nullptr;
-    for (const auto& face : fallbackFaces)
-        if (face->unicharToGlyph (character) != 0)
-            return face;
-    if (charactersWithoutFace.count (character) != 0 || charactersWithoutFace.size() >= mostCharactersWithoutFace)
+    if (auto known = knownFallbackLocked (character))
+        return known;
+    if (charactersWithoutFace.count (character) != 0)
         return nullptr;
     const char* languages[] = { locale.c_str() };
     auto face = defaultManager->matchFamilyStyleCharacter (nullptr, style, languages, locale.isEmpty() ? 0 : 1, character);
     if (face == nullptr || face->unicharToGlyph (character) == 0)
     {
-        charactersWithoutFace.insert (character);
+        if (charactersWithoutFace.size() < mostCharactersWithoutFace)
+            charactersWithoutFace.insert (character);
         return nullptr;
     }
     fallbackFaces.push_back (face);
     return face;
+}
+
+sk_sp<SkTypeface> FontCollection::knownFallback (SkUnichar character)
+{
+    std::lock_guard<std::mutex> lock (mutex);
+    return fallbackEnabled ? knownFallbackLocked (character) : nullptr;
+}
+
+sk_sp<SkTypeface> FontCollection::knownFallbackLocked (SkUnichar character) const
+{
+    for (const auto& face : fallbackFaces)
+        if (face->unicharToGlyph (character) != 0)
+            return face;
+    return nullptr;
 }
 
 sk_sp<SkTypeface> FontCollection::defaultFallback()

@@ -29,8 +29,11 @@ public:
 
     /** The faces of the families that some manager has, in the families' order. */
     std::vector<sk_sp<SkTypeface>> findTypefaces (const std::vector<SkString>& families, SkFontStyle style);
+    /** A face that fallback found before and that has the character; null
+        when none has it or fallback is off. Quick: asks no font manager. */
+    sk_sp<SkTypeface> knownFallback (SkUnichar character);
     /** A face for a character none of the run's faces has; null when fallback
-        is off or no face has it. */
+        is off or no face has it. May search every system font. */
     sk_sp<SkTypeface> defaultFallback (SkUnichar character, SkFontStyle style, const SkString& locale);
     /** Some face when a run's families are all unknown: the default manager's
         default, else the system's. */
@@ -43,5 +46,7 @@ private:
     std::map<std::pair<SkString, SkFontStyle>, sk_sp<SkTypeface>> familyCache;
     std::vector<sk_sp<SkTypeface>> fallbackFaces;   // faces fallback found before, tried first
     std::set<SkUnichar> charactersWithoutFace;       // bounded: see defaultFallback
+
+    sk_sp<SkTypeface> knownFallbackLocked (SkUnichar character) const;
 };
 } // namespace skia::textlayout

@@ -100,6 +100,8 @@ struct Paragraph::Impl
     std::vector<int> runOf;            // per character, -1 for line breaks
     std::vector<Run> runs;
     std::vector<std::vector<sk_sp<SkTypeface>>> blockFaces;
+    static constexpr int mostFallbackLookUps = 16;
+    int fallbackLookUps = 0;
 
     // Layout.
     std::vector<Line> lines;
@@ -139,8 +141,18 @@ sk_sp<SkTypeface> Paragraph::Impl::faceFor (std::size_t block, char32_t c)
         if (face != nullptr && face->unicharToGlyph (static_cast<SkUnichar> (c)) != 0)
             return face;
     if (collection != nullptr && c >= 0x20)
-        if (auto face = collection->defaultFallback (static_cast<SkUnichar> (c), styleOf (block).getFontStyle(), styleOf (block).getLocale()))
+    {
+        if (auto face = collection->knownFallback (static_cast<SkUnichar> (c)))
             return face;
+        // Each new look-up may search every system font: pasted text full of
+        // characters no font has must not stall the caller.
+        if (fallbackLookUps < mostFallbackLookUps)
+        {
+            ++fallbackLookUps;
+            if (auto face = collection->defaultFallback (static_cast<SkUnichar> (c), styleOf (block).getFontStyle(), styleOf (block).getLocale()))
+                return face;
+        }
+    }
     return faces.empty() ? nullptr : faces.front();
 }
 

@@ -184,6 +184,12 @@ TEST (SkShaper, MissingCharactersFallBackToASystemFace)
     EXPECT_GT (hebrew->unicharToGlyph (0x05E9), 0);
     for (auto glyph : shaped.runs[1].glyphs)
         EXPECT_NE (glyph, 0) << "drawn, not as a missing glyph";
+
+    // A character no face has stays in the font, as its missing glyph.
+    const auto nowhere = shape ("A\xF4\x8F\xBF\xBD", font); // A, U+10FFFD (private use)
+    ASSERT_EQ (nowhere.runs.size(), 1u);
+    EXPECT_EQ (nowhere.runs[0].font.getTypeface(), blockFont().get());
+    EXPECT_EQ (nowhere.runs[0].glyphs.back(), 0);
 }
 
 TEST (SkShaper, IteratorsSplitTextIntoRuns)
