@@ -56,8 +56,18 @@ void applyRenderSnapshot (NXFSkiaComponent::Scaffold& scaffold, const RenderNode
 
 void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)
 {
-    glEnable (GL_BLEND);
-    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Textures hold premultiplied pixels. Whatever ends the frame (an
+    // allocation or a render target that fails throws out of it), whoever
+    // draws next finds the usual straight-alpha blending again.
+    struct PremultipliedBlending
+    {
+        PremultipliedBlending()
+        {
+            glEnable (GL_BLEND);
+            glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        ~PremultipliedBlending() { glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
+    } blending;
 
     for (const auto& root : roots)
         if (root.scaffold != nullptr)
@@ -68,7 +78,5 @@ void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContex
     for (const auto& root : roots)
         if (root.scaffold != nullptr)
             NXFSkiaComponent::Scaffold::compositeTree (*root.scaffold, &context);
-
-    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 } // namespace juce

@@ -43,6 +43,7 @@ TEST_F (ScaffoldRenderTest, PaintsEachComponentIntoItsOwnTextureAndCompositesChi
     const std::vector<RenderNode> roots { root };
 
     frame (roots);
+    EXPECT_EQ (glInteger (GL_BLEND_SRC_RGB), GL_SRC_ALPHA); // straight-alpha blending again after the frame
     EXPECT_EQ (coveredBox(), (GLPixelBox { 4, 6, 23, 15 }));
     EXPECT_EQ (screenPixel (5, 7), red);
     EXPECT_EQ (screenPixel (11, 9), blue);
