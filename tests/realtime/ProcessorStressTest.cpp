@@ -96,7 +96,8 @@ TEST (ProcessorStress, AutomationStateAndBlockSizesWhileAudioRuns)
         processor.prepareToPlay (48000.0, maxBlockSize);
         std::atomic<bool> stop { false };
         AudioRun run;
-        std::thread audio ([&] { run = runAudio (processor, maxBlockSize, stop, random()); });
+        const unsigned audioSeed = random();
+        std::thread audio ([&] { run = runAudio (processor, maxBlockSize, stop, audioSeed); });
 
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds (300);
         for (int step = 0; std::chrono::steady_clock::now() < until; ++step)
