@@ -98,34 +98,38 @@ NXFAudioProcessor::~NXFAudioProcessor()
     *messageThreadSelf = nullptr;
 }
 
-void NXFAudioProcessor::updateDefaultsFromPreset()
+float NXFAudioProcessor::defaultFromPreset (int k) const
 {
     const auto& presets = presetController->presets;
     const int chosen = presetController->defaultPresetIndex;
     const PresetEntry* preset = chosen >= 0 && chosen < static_cast<int> (presets.size())
                                     ? &presets[static_cast<std::size_t> (chosen)] : nullptr;
-    for (int k = 0; k < numParameters; ++k)
+    const auto index = static_cast<std::uint32_t> (k);
+    float plain = kParameterDescriptors[index].defaultValue;
+    if (preset != nullptr && preset->values[index].has)
     {
-        const auto index = static_cast<std::uint32_t> (k);
-        float plain = kParameterDescriptors[index].defaultValue;
-        if (preset != nullptr && preset->values[index].has)
-        {
-            const float stored = quantiseParameterValue (index, fromNormalised (index, preset->values[index].value));
-            if (std::isfinite (stored))
-                plain = stored;
-        }
-        if (NXFAudioParameter* parameter = parameters.at (static_cast<std::size_t> (k)))
-            parameter->defaultPlainValue.store (plain);
+        const float stored = quantiseParameterValue (index, fromNormalised (index, preset->values[index].value));
+        if (std::isfinite (stored))
+            plain = stored;
     }
+    return plain;
+}
+
+void NXFAudioProcessor::updateDefaultsFromPreset()
+{
+    for (int k = 0; k < numParameters; ++k)
+        if (NXFAudioParameter* parameter = parameters.at (static_cast<std::size_t> (k)))
+            parameter->defaultPlainValue.store (defaultFromPreset (k));
 }
 
 void NXFAudioProcessor::createParameters()
 {
+    // A new instance starts at the default preset's values, where it stores
+    // them, and at the table's defaults elsewhere.
     for (int k = 0; k < numParameters; ++k)
     {
-        const ParameterDescriptor& descriptor = kParameterDescriptors[static_cast<unsigned> (k)];
-        auto* parameter = wrapperType == wrapperType_LV2 ? createLv2Parameter (k, descriptor.defaultValue)
-                                                         : new NXFAudioParameter (k, descriptor.defaultValue);
+        const float start = defaultFromPreset (k);
+        auto* parameter = wrapperType == wrapperType_LV2 ? createLv2Parameter (k, start) : new NXFAudioParameter (k, start);
         parameters.at (static_cast<std::size_t> (k)) = parameter;
         addParameter (parameter);
     }

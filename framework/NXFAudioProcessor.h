@@ -182,6 +182,9 @@ private:
     void applyBusLayoutRules (int inputLayout, int outputLayout, int numInputChannels, int numOutputChannels);
     void publishAudioParams (const TWKPublicDSP& host);
     void createParameters();
+    /** Parameter k's value in the default preset, limited to its range and
+        snapped; the table's default where that preset stores none. */
+    float defaultFromPreset (int k) const;
     static NXFAudioParameter* createLv2Parameter (int index, float initialPlainValue);
 
     // Data members in construction order: the destructor takes them down in

@@ -51,7 +51,7 @@ TEST (NXFAudioProcessorPresets, TheProcessorLoadsThePresetsAndTakesTheDefaultPre
     ScopedEnvironment resourcesVariable ("LUMENFOLD_RESOURCES_DIR", resources.path);
     const json factory = { { "LF3X", { { "favorite", "quiet" },
                                        { "sections", json::array ({ { { "section", "Factory" },
-                                                                      { "presets", { preset ("Plain", "plain", json::object()),
+                                                                      { "presets", { preset ("Plain", "plain", { { "1", 0 } }),
                                                                                      preset ("Quiet", "quiet", { { "1", -6 }, { "9", 150 } }) } } } }) } } } };
     writeBytes (resources.path + "/NXPresets.json", PresetFileText::write (factory));
 
@@ -63,8 +63,10 @@ TEST (NXFAudioProcessorPresets, TheProcessorLoadsThePresetsAndTakesTheDefaultPre
     EXPECT_FLOAT_EQ (processor.getParameter (1).getDefaultValue(), toNormalised (1, -6.0f));
     EXPECT_FLOAT_EQ (processor.getParameter (9).getDefaultValue(), toNormalised (9, 150.0f));
     EXPECT_FLOAT_EQ (processor.getParameter (5).getDefaultValue(), toNormalised (5, kParameterDescriptors[5].defaultValue));
-    EXPECT_FLOAT_EQ (processor.getParameter (1).plainValue.load(), kParameterDescriptors[1].defaultValue)
-        << "loading makes a preset current without applying it";
+    // A new instance starts at the default preset's values.
+    EXPECT_FLOAT_EQ (processor.getParameter (1).plainValue.load(), -6.0f);
+    EXPECT_FLOAT_EQ (processor.getParameter (9).plainValue.load(), 150.0f);
+    EXPECT_FLOAT_EQ (processor.getParameter (5).plainValue.load(), kParameterDescriptors[5].defaultValue);
 
     ASSERT_TRUE (store.loadPresetByUuid ("plain"));
     ASSERT_TRUE (store.loadPresetByUuid ("quiet"));

@@ -230,8 +230,12 @@ TEST (NXFAudioProcessorState, RestoringOnlyStereoWidthLeavesTheOthers)
     EXPECT_FLOAT_EQ (processor.getParameter (stereoWidth).plainValue.load(), 150.0f);
     const std::vector<float> after = valuesOf (processor);
     for (int i = 0; i < 33; ++i)
+    {
         if (i != stereoWidth)
+        {
             EXPECT_EQ (after[static_cast<std::size_t> (i)], before[static_cast<std::size_t> (i)]) << i;
+        }
+    }
 }
 
 TEST (NXFAudioProcessorState, AnnouncesEveryParameterOnRestore)
