@@ -44,6 +44,13 @@ void drawBlob (const NXFTextRun& run, SkCanvas* canvas, SkScalar x, SkScalar y)
 }
 } // namespace
 
+std::vector<SkShaper::Feature> shapingFeatures (std::int32_t fontId)
+{
+    if (fontId == stylisticSetFontId)
+        return { { SkSetFourByteTag ('s', 's', '0', '1'), 1, 0, 100 } };
+    return { { SkSetFourByteTag ('t', 'n', 'u', 'm'), 1, 0, 100 }, { SkSetFourByteTag ('k', 'e', 'r', 'n'), 1, 0, 1000 } };
+}
+
 void shapeTextBlob (NXFTextRun& run, const std::string& text, const NXFTextStyle& style, SkPoint origin)
 {
     run.text = text;
@@ -77,15 +84,7 @@ void shapeTextBlob (NXFTextRun& run, const std::string& text, const NXFTextStyle
     if (shaper == nullptr || bidi == nullptr || language == nullptr || script == nullptr || font == nullptr)
         return;
 
-    std::vector<SkShaper::Feature> features;
-    if (style.fontId == stylisticSetFontId)
-        features.push_back ({ SkSetFourByteTag ('s', 's', '0', '1'), 1, 0, 100 });
-    else
-    {
-        features.push_back ({ SkSetFourByteTag ('t', 'n', 'u', 'm'), 1, 0, 100 });
-        features.push_back ({ SkSetFourByteTag ('k', 'e', 'r', 'n'), 1, 0, 1000 });
-    }
-
+    const auto features = shapingFeatures (style.fontId);
     NXFSkTextBlobBuilderRunHandler handler (utf8, bytes);
     shaper->shape (utf8, bytes, *font, *bidi, *script, *language, features.data(), features.size(), 5000.0f, &handler);
 

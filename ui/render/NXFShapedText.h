@@ -2,9 +2,12 @@
 
 #include "platform/skia/SkPoint.h"
 #include "platform/skia/SkRect.h"
+#include "platform/skia/SkShaper.h"
 #include "ui/render/NXFTextRun.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class SkCanvas;
 
@@ -25,6 +28,11 @@ namespace juce
     needs could not be made, which is reported on standard output) leaves no
     blob and an empty box at the origin. Allocates. */
 void shapeTextBlob (NXFTextRun& run, const std::string& text, const NXFTextStyle& style, SkPoint origin);
+
+/** The OpenType features a line in `fontId` is shaped with: stylistic set 1
+    over its first 100 bytes for id 5; tabular figures over the first 100
+    bytes and kerning over the first 1000 for every other id. */
+std::vector<SkShaper::Feature> shapingFeatures (std::int32_t fontId);
 
 /** Draws a shaped run and returns its box moved to where it was drawn. With
     a non-empty box (boxMin to boxMax) the run is first placed in it: left,
