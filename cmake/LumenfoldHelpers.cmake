@@ -43,7 +43,14 @@ function(lumenfold_add_gtest_executable name sources libs labels)
     include(GoogleTest)
     list(REMOVE_ITEM labels "")
     if(labels)
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+        # The labels are set by a test file of their own, read after the
+        # discovered tests: passed through gtest_discover_tests's PROPERTIES,
+        # a list of two labels reaches CTest as one label and a property name.
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+        set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+        file(WRITE "${label_script}"
+            "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
     else()
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
     endif()

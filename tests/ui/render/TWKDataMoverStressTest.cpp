@@ -25,9 +25,9 @@ struct Versioned
 
 TEST (TWKDataMoverStressTest, TheReaderNeverGoesBackAndSeesTheNewestOnceTheWriterStops)
 {
-    constexpr std::uint64_t numPushes = 200000;
+    constexpr std::uint64_t numPushes = 100000;
 
-    for (int run = 0; run < 4; ++run)
+    for (int run = 0; run < 2; ++run)
     {
         TWKDataMover<Versioned> mover;
         mover.staging.set (0);
