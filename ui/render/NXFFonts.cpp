@@ -65,12 +65,11 @@ struct FaceSlot
     sk_sp<SkTypeface> face;
 };
 
-// Never destroyed: painters on other threads may still ask for a face while
-// the process exits, and the faces themselves are released by the system.
+// Made on first use, released at process exit.
 std::array<FaceSlot, numFontIds>& faceSlots()
 {
-    static auto* slots = new std::array<FaceSlot, numFontIds>();
-    return *slots;
+    static std::array<FaceSlot, numFontIds> slots;
+    return slots;
 }
 } // namespace
 

@@ -40,10 +40,10 @@ tl::TextAlign textAlignOf (std::int32_t alignment) noexcept
 
 sk_sp<tl::FontCollection> paragraphFontCollection()
 {
-    // Never destroyed, like the typefaces it holds: painters may still lay
-    // text out while the process exits.
-    static auto* collection = new sk_sp<tl::FontCollection> (makeFontCollection());
-    return *collection;
+    // Released at exit before the system font manager it holds, which was
+    // made while it was being built.
+    static const sk_sp<tl::FontCollection> collection = makeFontCollection();
+    return collection;
 }
 
 tl::TextStyle paragraphTextStyle (const NXFTextStyle& style)
