@@ -50,6 +50,7 @@ class PresetTestHost : public ParameterTestHost
 {
 public:
     explicit PresetTestHost (const juce::AudioChannelSet& layout = juce::AudioChannelSet::stereo())
+        : ParameterTestHost (Recording::off)
     {
         BusesLayout buses;
         buses.inputBuses.add (layout);
