@@ -421,3 +421,14 @@ TEST_F (PresetStoreTest, ChangesThatHaveNothingToDoLeaveTheFileAlone)
         << "a factory preset: the user file is rewritten unchanged";
     EXPECT_EQ (names (*store), (std::vector<std::string> { "Renamed", "F1", "F2", "F3" }));
 }
+
+TEST (PresetLocations, TheFactoryFileLiesInTheResourcesFolderOfTheBundleThatHoldsTheBinary)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "/p/Lumenfold.vst3/Contents/x86_64-linux/Lumenfold.so", "/p/Lumenfold.vst3/Contents/Resources" },
+        { "/p/Lumenfold.lv2/Lumenfold.so", "/p/Lumenfold.lv2/Resources" },
+        { "/p/Standalone/Lumenfold", "/p/Standalone/Resources" },
+    };
+    for (const auto& [binary, folder] : cases)
+        EXPECT_EQ (PresetLocations::resourcesFolderBeside (binary), folder) << binary;
+}
