@@ -9,7 +9,8 @@ enum class MidiMessageType : int
 {
     pitchBend = 0,
     controlChange = 1,
-    note = 2 // note on, note off and polyphonic pressure
+    note = 2,         // note on, note off and polyphonic pressure
+    none = 3          // any other message; never mapped or stored
 };
 
 /** (kind, number) to parameter index 0..32. The number is the controller number

@@ -3,6 +3,7 @@
 #include "dsp/TWKAbstractDSP.h"
 #include "dsp/TWKPublicDSP.h"
 #include "framework/ChannelLayouts.h"
+#include "framework/MidiControl.h"
 #include "framework/NXFPresetController.h"
 #include "framework/ProcessorCallables.h"
 #include "product/BusLayouts.h"
@@ -375,7 +376,7 @@ void NXFAudioProcessor::processBlockBypassed (AudioBuffer<float>& buffer, MidiBu
     processBlockInternal (buffer, midi, bypassed);
 }
 
-void NXFAudioProcessor::processBlockInternal (AudioBuffer<float>& buffer, MidiBuffer&, BypassState state) noexcept
+void NXFAudioProcessor::processBlockInternal (AudioBuffer<float>& buffer, MidiBuffer& midi, BypassState state) noexcept
 {
     toAudioFifo.drain (this);
 
@@ -383,24 +384,26 @@ void NXFAudioProcessor::processBlockInternal (AudioBuffer<float>& buffer, MidiBu
     if (host == nullptr)
         return;
 
+    const int numSamples = std::max (0, buffer.getNumSamples());
+    scheduleMidiChanges (midi, numSamples);
+
     bypassState = state;
     updateHostData (*host);
 
-    const int numSamples = buffer.getNumSamples();
-    if (numSamples <= 0)
+    if (numSamples == 0)
+    {
+        // Nothing to process, but the changes are the parameters' new values
+        // all the same: the DSP takes them with the next block.
+        applyScheduledChanges (0, changeSchedule.size());
+        postMidiNotification();
         return;
+    }
 
     // The views keep the channel counts of the prepared buses; a host buffer
     // with fewer channels gets only those.
     const auto numBufferChannels = static_cast<std::uint32_t> (std::max (0, buffer.getNumChannels()));
     inputChannelView.numChannels = std::min (static_cast<std::uint32_t> (inputChannelView.channels.size()), numBufferChannels);
     outputChannelView.numChannels = std::min (static_cast<std::uint32_t> (outputChannelView.channels.size()), numBufferChannels);
-    // The DSP host copies its input before it writes the output, so both
-    // views may point at the same channels.
-    for (std::uint32_t ch = 0; ch < inputChannelView.numChannels; ++ch)
-        inputChannelView.channels[ch] = buffer.getWritePointer (static_cast<int> (ch));
-    for (std::uint32_t ch = 0; ch < outputChannelView.numChannels; ++ch)
-        outputChannelView.channels[ch] = buffer.getWritePointer (static_cast<int> (ch));
 
     CPUUsage& cpu = *audioCpuUsage;
     if (cpu.enabled)
@@ -411,27 +414,114 @@ void NXFAudioProcessor::processBlockInternal (AudioBuffer<float>& buffer, MidiBu
         cpu.running = true;
     }
 
-    pushValuesToDsp (*host, true);
-
+    // One piece from 0 and one from each position at which a change is
+    // scheduled. The DSP host cuts a piece longer than the block size it was
+    // prepared for into blocks it can hold, so a host block of any length
+    // keeps its changes at their samples.
     TWKAbstractDSP& dsp = *host->dsp;
-    if (hostTimeInSeconds.isValid())
-        dsp.setTimeInSeconds (hostTimeInSeconds.get());
-    if (hostPpqPosition.isValid() && hostBpm.isValid())
-        dsp.setTempoAndPpqPosition (hostPpqPosition.get(), hostBpm.get());
-    if (hostFrameRateCode.isValid())
-        dsp.setFrameRate (hostFrameRateCode.get());
-    if (hostIsPlaying.isValid())
-        host->setIsPlaying (hostIsPlaying.get());
+    const double sampleRate = host->hostConfig.sampleRate;
+    std::size_t nextChange = 0;
+    for (int start = 0; start < numSamples;)
+    {
+        const std::size_t firstChange = nextChange;
+        while (nextChange < changeSchedule.size() && changeSchedule[nextChange].position <= start)
+            ++nextChange;
+        const int end = nextChange < changeSchedule.size() ? std::min (numSamples, changeSchedule[nextChange].position) : numSamples;
 
-    host->processBlock (inputChannelView, outputChannelView, static_cast<std::uint32_t> (numSamples), false);
+        // The DSP host copies its input before it writes the output, so both
+        // views may point at the same channels.
+        for (std::uint32_t ch = 0; ch < inputChannelView.numChannels; ++ch)
+            inputChannelView.channels[ch] = buffer.getWritePointer (static_cast<int> (ch), start);
+        for (std::uint32_t ch = 0; ch < outputChannelView.numChannels; ++ch)
+            outputChannelView.channels[ch] = buffer.getWritePointer (static_cast<int> (ch), start);
+
+        applyScheduledChanges (firstChange, nextChange);
+        pushValuesToDsp (*host, true);
+
+        // The transport moves on with each piece; frame rate and playing
+        // state reach the DSP with the first piece only.
+        const double pieceSeconds = start / sampleRate;
+        if (hostTimeInSeconds.isValid())
+            dsp.setTimeInSeconds (hostTimeInSeconds.get() + pieceSeconds);
+        if (hostPpqPosition.isValid() && hostBpm.isValid())
+            dsp.setTempoAndPpqPosition (hostPpqPosition.get() + pieceSeconds * hostBpm.get() / 60.0, hostBpm.get());
+        if (start == 0)
+        {
+            if (hostFrameRateCode.isValid())
+                dsp.setFrameRate (hostFrameRateCode.get());
+            if (hostIsPlaying.isValid())
+                host->setIsPlaying (hostIsPlaying.get());
+        }
+
+        host->processBlock (inputChannelView, outputChannelView, static_cast<std::uint32_t> (end - start), false);
+        start = end;
+    }
 
     if (cpu.running)
     {
         cpu.running = false;
         const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - cpu.start);
-        const double percent = static_cast<double> (elapsed.count()) * 1.0e-6 / numSamples * host->hostConfig.sampleRate * 0.1;
+        const double percent = static_cast<double> (elapsed.count()) * 1.0e-6 / numSamples * sampleRate * 0.1;
         cpu.addSample (percent);
     }
+
+    postMidiNotification();
+}
+
+void NXFAudioProcessor::scheduleMidiChanges (const MidiBuffer& midi, int numSamples) noexcept
+{
+    changeSchedule.clear();
+
+    const bool learning = midiLearnArmed.load();
+    const int learnTarget = midiLearnTarget.load();
+    const bool learnsThisBlock = learning && learnTarget >= 0 && learnTarget < numParameters;
+
+    const int lastPosition = std::max (numSamples - 1, 0);
+    DecodedMidiEvent candidate;
+    bool hasCandidate = false;
+    for (const MidiMessageMetadata event : midi)
+    {
+        const int position = std::clamp (event.samplePosition, 0, lastPosition);
+        const DecodedMidiEvent decoded = decodeMidiEvent (event.data, event.numBytes, position);
+        if (! applyMidiEvent (parameters, decoded, changeSchedule, audioMidiMap) && learnsThisBlock)
+        {
+            candidate = decoded;
+            hasCandidate = true;
+        }
+    }
+
+    // The last message no mapping took is mapped to the focused control's
+    // parameter; learning stays armed for the blocks that follow.
+    if (! hasCandidate || candidate.kind == MidiMessageType::none)
+        return;
+    if (! audioMidiMap.set (candidate.kind, candidate.number, learnTarget))
+        return;
+    learnedMidiMap.publish (audioMidiMap);
+    asyncQueue.post (ProcessorCallables::StoreLearnedMidiMapping { this });
+    applyMidiEvent (parameters, candidate, changeSchedule, audioMidiMap);
+}
+
+void NXFAudioProcessor::applyScheduledChanges (std::size_t first, std::size_t end) noexcept
+{
+    for (std::size_t k = first; k < end; ++k)
+    {
+        const ScheduledParameterChange& change = changeSchedule[k];
+        // The schedule holds indices 0..32 only; the test keeps a damaged one
+        // from ever reaching past the array.
+        if (change.parameterIndex >= 0 && change.parameterIndex < numParameters)
+            parameters[static_cast<std::size_t> (change.parameterIndex)]->setValue (change.normalisedValue);
+    }
+}
+
+void NXFAudioProcessor::postMidiNotification() noexcept
+{
+    const std::uint64_t changed = changeSchedule.changedParameters();
+    if (changed == 0)
+        return;
+    for (int i = 0; i < numParameters; ++i)
+        if ((changed >> i) & 1u)
+            parameters[static_cast<std::size_t> (i)]->midiNotifyPending.store (true);
+    asyncQueue.post (ProcessorCallables::NotifyMidiDrivenChanges { this });
 }
 
 void NXFAudioProcessor::pushValuesToDsp (TWKPublicDSP& host, bool includePower) noexcept
@@ -569,12 +659,45 @@ void NXFAudioProcessor::installStoredMidiMap()
     midiMapChanged();
 }
 
+void NXFAudioProcessor::storeLearnedMidiMap()
+{
+    const std::shared_ptr<const AudioMidiMapping> learned = learnedMidiMap.take();
+    if (learned == nullptr)
+        return; // an earlier call stored it
+    pluginState.setMidiMap (learned->toMapping());
+    midiMapChanged();
+}
+
+void NXFAudioProcessor::notifyMidiDrivenChanges()
+{
+    for (NXFAudioParameter* parameter : parameters)
+    {
+        if (! parameter->midiNotifyPending.exchange (false))
+            continue;
+        parameter->beginGesture (NXFAudioParameter::programGesture);
+        parameter->endGesture (NXFAudioParameter::programGesture);
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    }
+}
+
 namespace ProcessorCallables
 {
-void InstallMidiMapping::operator() (NXFAudioProcessor* processor)
+void InstallMidiMapping::operator() (NXFAudioProcessor* processor) const
 {
     if (processor != nullptr)
-        std::swap (processor->audioMidiMap, mapping);
+        processor->audioMidiMap.assign (mapping);
+}
+
+void StoreLearnedMidiMapping::operator() (LockFreeAsyncUpdateQueue*) const
+{
+    if (processor != nullptr)
+        processor->storeLearnedMidiMap();
+}
+
+void NotifyMidiDrivenChanges::operator() (LockFreeAsyncUpdateQueue*) const
+{
+    if (processor != nullptr)
+        processor->notifyMidiDrivenChanges();
 }
 } // namespace ProcessorCallables
 

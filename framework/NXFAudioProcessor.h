@@ -2,7 +2,9 @@
 
 #include "dsp/TWKMultiBuffer.h"
 #include "framework/LockFreeAsyncUpdateQueue.h"
+#include "framework/AudioMidiMapping.h"
 #include "framework/LockFreeFunctionFifo.h"
+#include "framework/MidiChangeSchedule.h"
 #include "framework/MidiMapping.h"
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFEditorHooks.h"
@@ -56,6 +58,7 @@ public:
     using LockFreeAsyncUpdateQueue = juce::LockFreeAsyncUpdateQueue;
     using EditorFifo = LockFreeFunctionFifo<NXFEditorHooks>;
     using AudioFifo = LockFreeFunctionFifo<NXFAudioProcessor>;
+    using MidiMessageType = ::MidiMessageType;
 
     /** How the host runs a block: bypassed blocks fade the DSP to its dry
         path, Master On/Off keeping its value. */
@@ -172,11 +175,24 @@ public:
     /** The same, on the message thread. */
     void installStoredMidiMap();
 
+    /** Message thread, after a MIDI learn: stores the newest mapping the audio
+        thread learned in the plug-in state and emits midiMapChanged. Does
+        nothing when that mapping was stored already. */
+    void storeLearnedMidiMap();
+
+    /** Message thread, after MIDI changed parameters: each parameter whose
+        notify flag is set, in index order, loses the flag, opens and closes a
+        MIDI gesture and sends its current value to the host and listeners. */
+    void notifyMidiDrivenChanges();
+
 private:
     /** The "Input" and "Output" buses of the product's default layouts. */
     static BusesProperties defaultBuses();
 
     void processBlockInternal (AudioBuffer<float>& buffer, MidiBuffer& midi, BypassState state) noexcept;
+    void scheduleMidiChanges (const MidiBuffer& midi, int numSamples) noexcept;
+    void applyScheduledChanges (std::size_t first, std::size_t end) noexcept;
+    void postMidiNotification() noexcept;
     void updateHostData (const TWKPublicDSP& host) noexcept;
     void pushValuesToDsp (TWKPublicDSP& host, bool includePower) noexcept;
     void applyBusLayoutRules (int inputLayout, int outputLayout, int numInputChannels, int numOutputChannels);
@@ -247,7 +263,14 @@ public:
 
     /** The mapping block processing uses. Audio thread only (and preparation,
         which drains toAudioFifo while no block runs). */
-    MidiMapping audioMidiMap;
+    AudioMidiMapping audioMidiMap;
+
+private:
+    /** The block's MIDI-driven changes; audio thread only. */
+    MidiChangeSchedule changeSchedule;
+
+    /** Learned mappings, audio thread -> message thread. */
+    TripleBufferMailbox<AudioMidiMapping> learnedMidiMap;
 
 private:
     /** Lets work handed to the message thread find out whether this processor

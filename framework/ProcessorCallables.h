@@ -8,6 +8,7 @@
 namespace juce
 {
 class NXFAudioProcessor;
+class LockFreeAsyncUpdateQueue;
 
 /** The small callables the processor hands between threads through its rings.
     Each is a named function object, so a test can tell what travelled.
@@ -20,13 +21,33 @@ namespace ProcessorCallables
 {
 /** Message thread -> audio thread (toAudioFifo): the mapping that block
     processing uses from its next block on. The copy was made on the message
-    thread; arriving, it swaps places with the audio side's mapping, so the
-    audio thread neither allocates nor frees: the old mapping stays in the
-    ring's slot until the message thread overwrites it. Runs once. */
+    thread; arriving, it is read into the audio side's fixed table, so the
+    audio thread neither allocates nor frees: the map stays in the ring's slot
+    until the message thread overwrites it. */
 struct InstallMidiMapping
 {
     MidiMapping mapping;
-    void operator() (NXFAudioProcessor* processor);
+    void operator() (NXFAudioProcessor* processor) const;
+};
+
+/** Audio thread -> message thread (asyncQueue): MIDI learn changed the audio
+    side's mapping; the message thread stores the newest learned mapping in
+    the plug-in state and tells the editor. The mapping itself waits in the
+    processor's mailbox, so the callable holds one pointer and making it
+    allocates nothing. */
+struct StoreLearnedMidiMapping
+{
+    NXFAudioProcessor* processor = nullptr;
+    void operator() (LockFreeAsyncUpdateQueue*) const;
+};
+
+/** Audio thread -> message thread (asyncQueue): MIDI changed the parameters
+    whose notify flags are set; the message thread tells the host and the
+    listeners. */
+struct NotifyMidiDrivenChanges
+{
+    NXFAudioProcessor* processor = nullptr;
+    void operator() (LockFreeAsyncUpdateQueue*) const;
 };
 
 /** Audio thread -> render thread (toRenderFifo): the host's playing flag

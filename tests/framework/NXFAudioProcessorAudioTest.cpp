@@ -306,14 +306,14 @@ TEST (NXFAudioProcessorCallables, FrameRateCodesFollowTheHostsRate)
         EXPECT_EQ (juce::frameRateCodeFor (frameRate), code) << frameRate.getBaseRate();
 }
 
-TEST (NXFAudioProcessorCallables, AnInstalledMappingSwapsInWithoutCopying)
+TEST (NXFAudioProcessorCallables, AnInstalledMappingReachesTheAudioSide)
 {
     NXFAudioProcessor processor;
     const MidiMapping mapping { { { MidiMessageType::controlChange, 7 }, 9 } };
     processor.getPluginState().setMidiMap (mapping);
     processor.installStoredMidiMap();
     processor.prepareToPlay (rate, 64); // preparation drains the ring too
-    EXPECT_EQ (processor.audioMidiMap, mapping);
+    EXPECT_EQ (processor.audioMidiMap.toMapping(), mapping);
 }
 
 TEST (NXFAudioProcessorCallables, ARestoreOnAnotherThreadTellsTheRingsAndTheEditorOnTheMessageThread)

@@ -318,7 +318,7 @@ TEST (NXFAudioProcessorState, RestoredMidiMapReachesTheAudioSideOnce)
     EXPECT_TRUE (processor.audioMidiMap.empty()); // installed at the next block
 
     EXPECT_EQ (processor.toAudioFifo.drain (&processor).numCalled, 1);
-    EXPECT_EQ (processor.audioMidiMap, mapping);
+    EXPECT_EQ (processor.audioMidiMap.toMapping(), mapping);
 
     // Without a PluginState child the stored mapping stays and nobody is told.
     juce::XmlElement valuesOnly ("MYPLUGINSETTINGS");

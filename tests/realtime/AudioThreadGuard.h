@@ -12,6 +12,16 @@ struct AudioThreadCounts
     long numAllocations() const noexcept { return numNews + numMallocs; }
     long numDeallocations() const noexcept { return numDeletes + numFrees; }
     bool isClean() const noexcept { return numAllocations() == 0 && numDeallocations() == 0 && numLocks == 0; }
+
+    AudioThreadCounts& operator+= (const AudioThreadCounts& other) noexcept
+    {
+        numNews += other.numNews;
+        numDeletes += other.numDeletes;
+        numMallocs += other.numMallocs;
+        numFrees += other.numFrees;
+        numLocks += other.numLocks;
+        return *this;
+    }
 };
 
 /** Marks the calling thread as the audio thread for its lifetime: the
