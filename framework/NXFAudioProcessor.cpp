@@ -601,7 +601,7 @@ void NXFAudioProcessor::reset()
 void NXFAudioProcessor::getStateInformation (MemoryBlock& destData)
 {
     XmlElement root (stateRootTag);
-    root.addChildElement (new XmlElement (pluginState.getElement()));
+    root.addChildElement (new XmlElement (pluginState.copyElement()));
     for (const NXFAudioParameter* parameter : parameters)
         root.setAttribute (stateAttributeName (*parameter), static_cast<double> (parameter->getValue()));
     copyXmlToBinary (root, destData);

@@ -20,8 +20,11 @@ namespace juce
     The processor saves a copy of the element with its state and hands a
     restored one to restore(), which then emits stateReplaced.
 
-    Threading: message thread only (and the host's state calls); no locks.
-    The audio thread never touches the record. Every function allocates. */
+    Threading: the message thread, and the host's state calls, which may come
+    from another thread: every function takes the record's lock, so a save on
+    the host's thread never copies the element while the message thread
+    changes it. stateReplaced is emitted outside the lock. The audio thread
+    never touches the record. Every function allocates. */
 class NXFPluginState : public NXFSignals::Trackable
 {
 public:
@@ -53,11 +56,16 @@ public:
         true; nothing means the user preference decides. */
     std::optional<bool> getAdvancedPaneOpen() const;
 
+    /** A copy of the element, taken under the lock (the state writer). */
+    XmlElement copyElement() const;
+
+    /** The element itself, for readers on the thread that changes it. */
     const XmlElement& getElement() const noexcept { return element; }
 
     NXFSignals::Signal<void()> stateReplaced;
 
 private:
+    CriticalSection lock;
     XmlElement element { tagName };
     TWKChecked<MidiMapping> midiMapCache;
 };
