@@ -5,13 +5,12 @@
 #include "framework/ProcessorCallables.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterIndex.h"
-#include "tests/support/MessageLoop.h"
+#include "tests/framework/ProcessorMidiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,29 +20,7 @@ using namespace TWK0047Param;
 
 namespace
 {
-constexpr double rate = 48000.0;
-
-juce::MidiMessage cc (int controller, int value, int channel = 1)
-{
-    return juce::MidiMessage::controllerEvent (channel, controller, value);
-}
-
-float plainOf (NXFAudioProcessor& processor, unsigned index)
-{
-    return fromNormalised (index, processor.getParameter (static_cast<int> (index)).getValue());
-}
-
-/** Left and right of different frequencies, so that a narrowed image differs
-    from the dry input. */
-void fillSignal (juce::AudioBuffer<float>& buffer, int start)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-    {
-        const double t = (start + i) / rate;
-        buffer.setSample (0, i, static_cast<float> (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t)));
-        buffer.setSample (1, i, static_cast<float> (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 660.0 * t)));
-    }
-}
+using namespace ProcessorMidiTest;
 
 /** A processor playing a mono image (Stereo Width 0 %), so that switching
     Master On/Off audibly fades to the dry input; controller 20 switches it. */
@@ -84,7 +61,7 @@ int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
 {
     for (int i = 0; i < a.getNumSamples(); ++i)
         for (int ch = 0; ch < 2; ++ch)
-            if (std::abs (a.getSample (ch, i) - b.getSample (ch, i)) != 0.0f)
+            if (a.getSample (ch, i) != b.getSample (ch, i))
                 return i;
     return -1;
 }
@@ -97,17 +74,6 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
                 return false;
     return true;
 }
-
-struct MidiMapChangeCounter : NXFSignals::Trackable
-{
-    void onChanged()
-    {
-        emittingThread = std::this_thread::get_id();
-        ++count;
-    }
-    std::atomic<int> count { 0 };
-    std::thread::id emittingThread;
-};
 } // namespace
 
 // A controller switching Master On/Off inside a block takes effect at its
@@ -333,70 +299,4 @@ TEST (NXFAudioProcessorMidi, LearningGoesOnUntilTheEditorStopsIt)
     EXPECT_EQ (processor.audioMidiMap.toMapping(), expected);
     processor.asyncQueue.handleAsyncUpdate();
     EXPECT_EQ (processor.getPluginState().getMidiMap(), expected); // the newer copy
-}
-
-// What the audio thread posts arrives on the message thread: the MIDI-driven
-// change as one gesture of its own followed by the value, and a learned
-// mapping stored with the editor told.
-TEST (NXFAudioProcessorMidi, NotificationsArriveOnTheMessageThread)
-{
-    const juce::ScopedJuceInitialiser_GUI juce;
-
-    struct Recorder : juce::AudioProcessorParameter::Listener
-    {
-        void parameterValueChanged (int, float value) override { add ("value " + std::to_string (value)); }
-        void parameterGestureChanged (int, bool starting) override { add (starting ? "begin" : "end"); }
-        void add (std::string event)
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            events.push_back (std::move (event));
-            threads.push_back (std::this_thread::get_id());
-        }
-        std::mutex mutex;
-        std::vector<std::string> events;
-        std::vector<std::thread::id> threads;
-    } recorder;
-
-    NXFAudioProcessor processor;
-    MidiMapChangeCounter counter;
-    processor.midiMapChanged.connect (&MidiMapChangeCounter::onChanged, &counter);
-    processor.getPluginState().setMidiMap ({ { { MidiMessageType::controlChange, 11 }, stereoWidth } });
-    processor.installStoredMidiMap();
-    processor.prepareToPlay (rate, 512);
-    processor.getParameter (stereoWidth).addListener (&recorder);
-    processor.midiLearnArmed = true;
-    processor.midiLearnTarget = midGain;
-    const int changesBefore = counter.count.load();
-
-    std::thread::id audioThread;
-    runMessageLoopWhile ([&] {
-        std::thread audio ([&] {
-            audioThread = std::this_thread::get_id();
-            juce::MidiBuffer midi;
-            midi.addEvent (cc (11, 127), 100);
-            midi.addEvent (cc (12, 0), 200); // learned for Mid Gain
-            juce::AudioBuffer<float> buffer (2, 512);
-            fillSignal (buffer, 0);
-            processor.processBlock (buffer, midi);
-        });
-        audio.join();
-        waitUntil ([&] {
-            const std::lock_guard<std::mutex> lock (recorder.mutex);
-            return recorder.events.size() >= 3 && counter.count.load() > changesBefore;
-        });
-    });
-    processor.getParameter (stereoWidth).removeListener (&recorder);
-
-    const std::vector<std::string> expected { "begin", "end", "value " + std::to_string (1.0f) };
-    EXPECT_EQ (recorder.events, expected);
-    for (const std::thread::id thread : recorder.threads)
-        EXPECT_EQ (thread, std::this_thread::get_id());
-    EXPECT_EQ (counter.count.load() - changesBefore, 1);
-    EXPECT_EQ (counter.emittingThread, std::this_thread::get_id());
-    EXPECT_NE (counter.emittingThread, audioThread);
-    const MidiMapping learned { { { MidiMessageType::controlChange, 11 }, stereoWidth },
-                                { { MidiMessageType::controlChange, 12 }, midGain } };
-    EXPECT_EQ (processor.getPluginState().getMidiMap(), learned);
-    EXPECT_EQ (plainOf (processor, midGain), fromNormalised (midGain, 0.0f));
-    EXPECT_FALSE (processor.getParameter (midGain).midiNotifyPending.load());
 }
