@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -344,4 +345,26 @@ TEST (NXFAudioProcessorCallables, ARestoreOnAnotherThreadTellsTheRingsAndTheEdit
     EXPECT_EQ (processor.toAudioFifo.drain (&processor).numCalled, 1);
     EXPECT_EQ (processor.audioMidiMap.size(), 1u);
     EXPECT_FLOAT_EQ (processor.getParameter (midGain).getValue(), source.getParameter (midGain).getValue());
+}
+
+TEST (NXFAudioProcessorLifetime, ClosingWhileTheQueuesWorkThreadTriggersWaitsForIt)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    for (int round = 0; round < 20; ++round)
+    {
+        auto processor = std::make_unique<NXFAudioProcessor>();
+        processor->prepareToPlay (rate, 64);
+        std::atomic<int> ran { 0 };
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
+            processor->processBlock (buffer, midi);
+            processor->asyncQueue.post ([&ran] (juce::LockFreeAsyncUpdateQueue*) { ++ran; });
+        });
+        audio.join();
+        // The work thread may still be inside its trigger: the processor goes
+        // now, before the message thread ever runs the update.
+        processor.reset();
+        EXPECT_EQ (ran.load(), 0);
+    }
 }
