@@ -37,8 +37,3 @@ export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update
 "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
 
-# npm fetches the open-licence text font at set-up (resources/fonts/install_text_fonts.sh);
-# a machine whose Node.js already brings npm keeps it.
-if ! command -v npm > /dev/null; then
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends npm
-fi

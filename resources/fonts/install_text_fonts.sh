@@ -3,10 +3,10 @@
 # application-support folder: ".assets/.textv.1", a variable font with weight,
 # width and slant axes (the text faces), and ".assets/.text2v.1" (the variable
 # text style, used as it is). Both are Roboto Flex (SIL Open Font License
-# 1.1), taken from the npm registry's @fontsource-variable package as the
-# WOFF2 files it carries (FreeType reads them); the licence is installed beside
-# them. Only the Latin subset is installed: other scripts fall back to the
-# system's faces.
+# 1.1): the WOFF2 files of the @fontsource-variable/roboto-flex package,
+# kept in resources/fonts/roboto-flex so that set-up needs no network
+# (FreeType reads WOFF2); the licence is installed beside them. Only the Latin
+# subset is installed: other scripts fall back to the system's faces.
 #
 # Usage: install_text_fonts.sh [support folder]
 # The folder defaults to the one the plug-in reads: $TARNWICK_SUPPORT_DIR, else
@@ -39,13 +39,9 @@ fi
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-(cd "$work" && npm pack --silent --prefer-offline "$package@$version" > /dev/null)
-tar -xzf "$work"/*.tgz -C "$work"
-
+files="$here/roboto-flex"
 mkdir -p "$assets"
-"$python" "$here/install_text_font.py" "$work/package/files/roboto-flex-latin-standard-normal.woff2" "$assets/.textv.1"
-"$python" "$here/install_text_font.py" "$work/package/files/roboto-flex-latin-full-normal.woff2" "$assets/.text2v.1"
-cp "$work/package/LICENSE" "$assets/RobotoFlex-OFL-1.1.txt"
+"$python" "$here/install_text_font.py" "$files/roboto-flex-latin-standard-normal.woff2" "$assets/.textv.1"
+"$python" "$here/install_text_font.py" "$files/roboto-flex-latin-full-normal.woff2" "$assets/.text2v.1"
+cp "$files/OFL-1.1.txt" "$assets/RobotoFlex-OFL-1.1.txt"
 printf '%s' "$package@$version" > "$stamp"
