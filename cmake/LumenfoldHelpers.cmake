@@ -42,18 +42,23 @@ function(lumenfold_add_gtest_executable name sources libs labels)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
     include(GoogleTest)
     list(REMOVE_ITEM labels "")
+    # Each suite runs with a home folder of its own in the build tree, so that
+    # nothing a test constructs (the preset store, the preference store) reads
+    # or writes the files of the user who runs the tests.
+    set(home "${CMAKE_CURRENT_BINARY_DIR}/home/${name}")
+    file(MAKE_DIRECTORY "${home}")
+    set(properties "ENVIRONMENT \"HOME=${home}\"")
     if(labels)
-        # The labels are set by a test file of their own, read after the
-        # discovered tests: passed through gtest_discover_tests's PROPERTIES,
-        # a list of two labels reaches CTest as one label and a property name.
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
-        set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
-        file(WRITE "${label_script}"
-            "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
-        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
-    else()
-        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+        string(APPEND properties " LABELS \"${labels}\"")
     endif()
+    # The properties are set by a test file of their own, read after the
+    # discovered tests: passed through gtest_discover_tests's PROPERTIES, a
+    # list of two labels reaches CTest as one label and a property name.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+    set(property_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+    file(WRITE "${property_script}"
+        "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${property_script}")
 endfunction()
 
 # lumenfold_add_benchmark(<name> SOURCES ... LIBS ...): built, never run by CTest.
