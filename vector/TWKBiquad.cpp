@@ -126,21 +126,15 @@ void Biquad<T>::setCoefficients (unsigned int numStagesToUse, const double* c) n
     }
 }
 
-// The same arithmetic, in the same order, as the kernel's vBiquadProcess.
+// Through the kernel as well, one sample long: the kernel classes differ in
+// which steps they fuse, and a single sample must get the rounding its block
+// would get.
 template <typename T>
 void Biquad<T>::processSample (T* x) noexcept
 {
-    T v = *x;
-    for (unsigned int k = 0; k < numStages; ++k)
-    {
-        const T* c = coefficients.data() + 6 * k;
-        T* s = delays.data() + 2 * k;
-        const T y = c[0] * v + s[0];
-        s[0] = (c[1] * v + s[1]) - c[4] * y;
-        s[1] = c[2] * v - c[5] * y;
-        v = y;
-    }
-    *x = v;
+    if (numStages == 0)
+        return;
+    vTWK_simd->vBiquadProcess (x, 1, coefficients.data(), delays.data(), numStages);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,7 +16,7 @@
     coefficients arrive as doubles and float cascades round them to float.
 
     The three classes compute the same results: Biquad filters blocks through
-    the active kernel's vBiquadProcess and single samples with its own loop;
+    the active kernel's vBiquadProcess, single samples too (one-sample calls);
     Scalar and Vectorized are the variants the library exports under those names.
 
     Threading: a cascade belongs to one thread at a time (the DSP engine's audio

@@ -4,7 +4,6 @@
 #include "vector/kernels/TWKAVX.h"
 #include "vector/kernels/TWKAVX2FMA.h"
 #include "vector/kernels/TWKAVX512F.h"
-#include "vector/kernels/TWKForwardedKernels.h"
 #include "vector/kernels/TWKSSE41.h"
 
 namespace
@@ -34,8 +33,9 @@ struct KernelClassEntry
 // Best first; each class needs a superset of what the ones below it need, so
 // the first row whose needs are met is the selection table's class, and
 // falling down the list never picks a class the processor cannot run.
-// Building a class means filling its two functions here (and its include);
-// it becomes selectable once TWKForwardedKernels.cpp lists none of its slots.
+// Building a class means filling its two functions here (and its include),
+// once it runs a kernel of its own in every slot: a built class is complete
+// and selectable.
 constexpr KernelClassEntry kKernelClasses[] = {
     { TWKKernelClass::AVX512F, "TWKAVX512F", 9, true, &create<TWKAVX512F>, &isInstance<TWKAVX512F> },
     { TWKKernelClass::AVX2FMA, "TWKAVX2FMA", 8, true, &create<TWKAVX2FMA>, &isInstance<TWKAVX2FMA> },
@@ -75,7 +75,7 @@ bool vTWK_isKernelClassBuilt (TWKKernelClass kernelClass) noexcept
 
 bool vTWK_isKernelClassComplete (TWKKernelClass kernelClass) noexcept
 {
-    return vTWK_isKernelClassBuilt (kernelClass) && ! vTWK_kernelClassForwardsSlots (kernelClass);
+    return vTWK_isKernelClassBuilt (kernelClass);
 }
 
 TWKKernelClass vTWK_selectableKernelClass (TWKKernelClass wanted) noexcept

@@ -32,8 +32,9 @@ const char* vTWK_kernelClassName (TWKKernelClass kernelClass) noexcept;
 /** Whether this build can create objects of the class (tests, benchmarks). */
 bool vTWK_isKernelClassBuilt (TWKKernelClass kernelClass) noexcept;
 
-/** Whether the class is built and runs a kernel of its own in every slot;
-    only complete classes are selected at load. */
+/** Whether the class is complete: a class is built only once it runs a kernel
+    of its own in every slot, so this is whether it is built. Only complete
+    classes are selected at load. */
 bool vTWK_isKernelClassComplete (TWKKernelClass kernelClass) noexcept;
 
 /** The best complete class that runs wherever `wanted` runs: `wanted` itself

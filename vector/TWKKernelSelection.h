@@ -61,5 +61,6 @@ unsigned vTWK_alignment();
 
 /** Makes a new object of exactly `kernelClass` active, if it is built and
     this processor can run it; returns false otherwise and keeps the active
-    object. Test set-ups only. Allocates. */
+    object. For test set-ups, benchmarks and the command-line tools (their
+    --kernel option), before other threads use the library. Allocates. */
 bool vTWK_forceKernelClassForTesting (TWKKernelClass kernelClass);

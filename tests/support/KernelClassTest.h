@@ -2,7 +2,6 @@
 
 #include "tests/support/KernelTestSupport.h"
 #include "vector/TWKKernelClass.h"
-#include "vector/kernels/TWKForwardedKernels.h"
 #include "vector/kernels/TWKSIMD.h"
 
 #include <gtest/gtest.h>
@@ -63,13 +62,6 @@ void PrintTo (TWKKernelClass kernelClass, std::ostream* os);
 
 /** Test names carry the class's printable name, e.g. .../TWKSSE41. */
 std::string kernelClassTestName (const testing::TestParamInfo<TWKKernelClass>& info);
-
-/** In a test whose models follow TWKSSE41's blocks for kernels that a wide
-    class does not have yet: skips that class, saying why, while it still runs
-    TWKSSE41's kernels in their place (TWKForwardedKernels.cpp). */
-#define LUMENFOLD_SKIP_WHILE_FORWARDED(kernels)                                                                              \
-    if (vTWK_kernelClassForwardsSlots (GetParam()))                                                                          \
-    GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " still runs TWKSSE41's " << kernels << " until its own are written"
 
 /** In a test whose models hold for the classes that round every product and
     share one sign-split and polynomial rule between blocks and tail: skips

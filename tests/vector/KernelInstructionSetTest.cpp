@@ -343,3 +343,49 @@ TEST (KernelInstructionSets, KernelObjectsShareNoCodeWithOtherObjects)
     }
     EXPECT_EQ (found, "");
 }
+
+TEST (KernelInstructionSets, NoKernelClassRunsAnotherClasssKernels)
+{
+#if defined(LUMENFOLD_INSTRUMENTED_BUILD)
+    GTEST_SKIP() << "checked on the optimised build: the instrumented archive is several times larger and reading it takes minutes";
+#endif
+    // Every member function of a class is defined in that class's own kernel
+    // objects (TWKAVX512F's 256-bit kernels in TWKAVX2FMA's), and no kernel
+    // object calls a member of another class: no slot stands in with a
+    // narrower class's kernel.
+    static const std::regex memberHeader (R"(^(\S+\.o):$)");
+    static const std::regex definedCode (R"(^[0-9a-f]+ [Tt] (TWK[A-Z0-9]+)::.*$)");
+    static const std::regex undefinedMember (R"(^\s+U (TWK[A-Z0-9]+)::.*$)");
+    auto isKernelClass = [] (const std::string& name)
+    {
+        for (TWKKernelClass kernelClass : kAllKernelClasses)
+            if (name == vTWK_kernelClassName (kernelClass))
+                return true;
+        return false;
+    };
+    std::string member, found;
+    for (const std::string& line : linesOf (onArchive (LUMENFOLD_NM, "-C")))
+    {
+        std::smatch match;
+        if (std::regex_match (line, match, memberHeader))
+        {
+            member = match[1];
+            continue;
+        }
+        const TWKKernelClass memberClass = classOfMember (member);
+        if (std::regex_match (line, match, definedCode))
+        {
+            const std::string symbolClass = match[1];
+            const bool ownObject = symbolClass == vTWK_kernelClassName (memberClass)
+                                   || (symbolClass == "TWKAVX512F" && memberClass == TWKKernelClass::AVX2FMA);
+            if (isKernelClass (symbolClass) && ! ownObject)
+                found += member + " defines " + line.substr (line.find (' ') + 3) + "\n";
+        }
+        else if (memberClass != TWKKernelClass::none && std::regex_match (line, match, undefinedMember) && isKernelClass (match[1])
+                 && match[1] != vTWK_kernelClassName (memberClass))
+        {
+            found += member + " calls " + line.substr (line.find ('U') + 2) + "\n";
+        }
+    }
+    EXPECT_EQ (found, "");
+}

@@ -1,7 +1,6 @@
 #include "vector/TWKKernelClass.h"
 
 #include "tests/support/FakeCPU.h"
-#include "vector/kernels/TWKForwardedKernels.h"
 #include "vector/kernels/TWKSIMD.h"
 
 #include <gtest/gtest.h>
@@ -60,20 +59,18 @@ TEST (TWKKernelClass, AnIncompleteClassFallsToTheNearestCompleteClassBelowIt)
     }
 }
 
-TEST (TWKKernelClass, AClassThatStillForwardsSlotsIsBuiltButNotComplete)
+TEST (TWKKernelClass, EveryBuiltClassIsCompleteAndSelectedWhereItRuns)
 {
+    // A class is built only once every slot runs a kernel of its own, so the
+    // selection takes each built class on the processors it serves.
     for (K kernelClass : kAllKernelClasses)
     {
-        if (vTWK_kernelClassForwardsSlots (kernelClass))
-        {
-            EXPECT_TRUE (vTWK_isKernelClassBuilt (kernelClass)) << vTWK_kernelClassName (kernelClass);
-            EXPECT_FALSE (vTWK_isKernelClassComplete (kernelClass)) << vTWK_kernelClassName (kernelClass);
-        }
-        else
-        {
-            EXPECT_EQ (vTWK_isKernelClassComplete (kernelClass), vTWK_isKernelClassBuilt (kernelClass)) << vTWK_kernelClassName (kernelClass);
-        }
+        EXPECT_EQ (vTWK_isKernelClassComplete (kernelClass), vTWK_isKernelClassBuilt (kernelClass)) << vTWK_kernelClassName (kernelClass);
+        if (vTWK_isKernelClassBuilt (kernelClass))
+            EXPECT_EQ (vTWK_selectableKernelClass (kernelClass), kernelClass) << vTWK_kernelClassName (kernelClass);
     }
+    EXPECT_TRUE (vTWK_isKernelClassComplete (K::AVX2FMA));
+    EXPECT_TRUE (vTWK_isKernelClassComplete (K::AVX512F));
 }
 
 TEST (TWKKernelClass, CreatedObjectsAreExactlyTheirClassAndUnbuiltClassesGiveNull)

@@ -37,6 +37,11 @@ TEST_F (KernelSelection, TheLibraryLoadedWithTheClassForThisProcessor)
     const int level = TWKCPUDetect::instrset_detect();
     EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), expectedObjectClass (level, TWKCPUDetect::hasFMA3() != 0));
     EXPECT_EQ (vTWK_alignment(), vTWK_simd->getAlignment());
+    // The widest classes are complete: a processor that has them runs them.
+    if (TWKCPUDetect::hasFMA3() != 0 && level >= 8)
+    {
+        EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), level >= 9 ? K::AVX512F : K::AVX2FMA);
+    }
 }
 
 TEST_F (KernelSelection, GetSIMDForFollowsTheTableWithoutAskingTheProcessor)

@@ -83,6 +83,7 @@ void checkBiquad (const TWKSIMD& kernel)
 
 TEST_P (FilterKernels, BiquadRunsEverySampleThroughEveryStageInOrder)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     checkBiquad<double> (kernel());
     checkBiquad<float> (kernel());
 }
@@ -206,7 +207,7 @@ void checkDownsample (const TWKSIMD& kernel, unsigned L)
 
 TEST_P (FilterKernels, DownsampleGroupsOutputsAndTapsInItsOrder)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("decimation kernels");
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     checkDownsample<float> (kernel(), lanes<float>());
     checkDownsample<double> (kernel(), lanes<double>());
 }
@@ -285,7 +286,7 @@ void checkConv (const TWKSIMD& kernel, unsigned L)
 
 TEST_P (FilterKernels, ConvolutionGroupsOutputsAndTapsInItsOrderBothWays)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("convolution kernels");
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     checkConv<float> (kernel(), lanes<float>());
     checkConv<double> (kernel(), lanes<double>());
 }
@@ -474,7 +475,6 @@ void checkTriangles (const TWKSIMD& kernel, unsigned L)
 TEST_P (FilterKernels, TriangleWavesMatchTheirBlockAndTailForms)
 {
     LUMENFOLD_SKIP_FUSED_CLASSES ("ElementwiseKernelsTest.cpp");
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("triangle kernels");
     checkTriangles<float> (kernel(), lanes<float>());
     checkTriangles<double> (kernel(), lanes<double>());
 }

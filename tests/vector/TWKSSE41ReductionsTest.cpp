@@ -147,7 +147,6 @@ void ReductionKernels::checkReductions()
 TEST_P (ReductionKernels, ReductionsAddInTheirBlockedOrderForEveryLengthAndLayout)
 {
     LUMENFOLD_SKIP_FUSED_CLASSES ("WideKernelsTest.cpp");
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("reductions");
     checkReductions<float>();
     checkReductions<double>();
 }

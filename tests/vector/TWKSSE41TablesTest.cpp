@@ -372,14 +372,14 @@ TEST_P (TablesKernelTest, PolyWithSixtyFourCoefficientsReadsNoneBeyondTheLast)
 
 TEST_P (TablesKernelTest, TabiMatchesItsBlockAndTailFormulasForEveryLengthAndLayout)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("table look-ups");
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     checkTabiAgainstModel<float> (false);
     checkTabiAgainstModel<double> (false);
 }
 
 TEST_P (TablesKernelTest, TabiExtrpMatchesItsBlockAndTailFormulasForEveryLengthAndLayout)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("table look-ups");
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     checkTabiAgainstModel<float> (true);
     checkTabiAgainstModel<double> (true);
 }
@@ -446,6 +446,7 @@ TEST_P (TablesKernelTest, TabiOfASingleEntryGivesItEverywhereAndAnEmptyTableGive
 
 TEST_P (TablesKernelTest, TabiExtrpContinuesTheEndSegmentsOnBothPathsInfinitiesIncluded)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     struct Case
     {
         double position, expected;
@@ -523,7 +524,7 @@ TEST_P (TablesKernelTest, TableLookUpsNeverReadOutsideTheTable)
 
 TEST_P (TablesKernelTest, InterpQuadMatchesItsBlockAndTailFormulasForEveryLengthAndLayout)
 {
-    LUMENFOLD_SKIP_WHILE_FORWARDED ("quadratic interpolation");
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     checkInterpQuadAgainstModel<float>();
     checkInterpQuadAgainstModel<double>();
 }
@@ -589,6 +590,7 @@ TEST_P (TablesKernelTest, InterpQuadAtNonFiniteOrHugePositionsReadsOnlyTheFirstT
 
 TEST_P (TablesKernelTest, BlockAndTailElementsFollowTheirOwnFormulasToTheLastBit)
 {
+    LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
     // Find one input on which the two formulas disagree, then place it once in
     // a block and once in the tail of the same call.
     std::mt19937 random (5);

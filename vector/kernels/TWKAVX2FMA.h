@@ -11,10 +11,10 @@
     (queries, control register, elementwise, crossfade, sum and difference,
     multiply-add, integer kernels and index sort), TWKAVX2FMAComplex.cpp
     (complex kernels) and TWKAVX2FMAReductions.cpp (reductions, clipping and
-    thresholds, sign and triangle kernels, polynomial), sharing their helpers
-    through the private TWKAVX2FMALanes.h. Kernels not written for the class
-    yet run TWKSSE41's, listed in TWKForwardedKernels.cpp; until that list
-    holds none of its slots the load-time selection passes the class over.
+    thresholds, sign and triangle kernels, polynomial) and
+    TWKAVX2FMAFilters.cpp (table look-ups, quadratic interpolation, biquad
+    cascade, convolution and decimation), sharing their helpers through the
+    private TWKAVX2FMALanes.h.
 
     No state, no members of its own beyond the interface's: any thread may call
     any kernel at any time. */

@@ -48,6 +48,10 @@ struct Lanes<float>
     static void storeUnaligned (float* p, Vector v) { _mm256_storeu_ps (p, v); }
     // Element 0 alone; the other lanes are zero on load and untouched on store.
     static Vector loadOne (const float* p) { return _mm256_zextps128_ps256 (_mm_load_ss (p)); }
+    // p[7], p[6], ..., p[0]: a filter read backwards.
+    static Vector loadReversed (const float* p) { return _mm256_permutevar8x32_ps (_mm256_loadu_ps (p), _mm256_setr_epi32 (7, 6, 5, 4, 3, 2, 1, 0)); }
+    // No gathers in this class: table neighbours are fetched one by one.
+    static constexpr bool gathersTables = false;
     static void storeOne (float* p, Vector v) { _mm_store_ss (p, _mm256_castps256_ps128 (v)); }
 
     static Vector zero() { return _mm256_setzero_ps(); }
@@ -102,6 +106,7 @@ struct Lanes<float>
     // Comparisons give all-ones lanes where they hold; an ordered one is false
     // when either side is a NaN.
     static Vector lessEqual (Vector a, Vector b) { return _mm256_cmp_ps (a, b, _CMP_LE_OQ); }
+    static Vector less (Vector a, Vector b) { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
     static Vector unordered (Vector a, Vector b) { return _mm256_cmp_ps (a, b, _CMP_UNORD_Q); }
     /** mask ? whenSet : whenClear, lane by lane; only each mask lane's sign
         bit counts, as a comparison's result gives. */
@@ -134,6 +139,8 @@ struct Lanes<double>
     static void storeAligned (double* p, Vector v) { _mm256_store_pd (p, v); }
     static void storeUnaligned (double* p, Vector v) { _mm256_storeu_pd (p, v); }
     static Vector loadOne (const double* p) { return _mm256_zextpd128_pd256 (_mm_load_sd (p)); }
+    static Vector loadReversed (const double* p) { return _mm256_permute4x64_pd (_mm256_loadu_pd (p), _MM_SHUFFLE (0, 1, 2, 3)); }
+    static constexpr bool gathersTables = false;
     static void storeOne (double* p, Vector v) { _mm_store_sd (p, _mm256_castpd256_pd128 (v)); }
 
     static Vector zero() { return _mm256_setzero_pd(); }
@@ -174,6 +181,7 @@ struct Lanes<double>
     static Vector max (Vector a, Vector b) { return _mm256_max_pd (a, b); }
     static Vector min (Vector a, Vector b) { return _mm256_min_pd (a, b); }
     static Vector lessEqual (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_LE_OQ); }
+    static Vector less (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_LT_OQ); }
     static Vector unordered (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_UNORD_Q); }
     static Vector select (Vector mask, Vector whenSet, Vector whenClear) { return _mm256_blendv_pd (whenClear, whenSet, mask); }
 

@@ -7,15 +7,14 @@
     vector, but only some kernels run 512-bit vectors (and test 64-byte
     alignment); the others run TWKAVX2FMA's 256-bit loops, bit for bit.
 
-    TWKAVX512F.cpp, TWKAVX512FComplex.cpp and TWKAVX512FReductions.cpp (dot
-    products, polynomial) hold the 512-bit kernels and are compiled with
+    TWKAVX512F.cpp, TWKAVX512FComplex.cpp, TWKAVX512FReductions.cpp (dot
+    products, polynomial) and TWKAVX512FFilters.cpp (table look-ups,
+    decimation) hold the 512-bit kernels and are compiled with
     -mavx2 -mfma -mavx512f (Foundation only: no VL, DQ, BW or CD). The slots
     that keep the 256-bit loops are defined in TWKAVX2FMA.cpp,
-    TWKAVX2FMAComplex.cpp and TWKAVX2FMAReductions.cpp, beside the loops they
-    share, so that code is compiled once and never with AVX-512.
-    Kernels not written for the class yet run TWKSSE41's, listed in
-    TWKForwardedKernels.cpp; until that list holds none of its slots the
-    load-time selection passes the class over.
+    TWKAVX2FMAComplex.cpp, TWKAVX2FMAReductions.cpp and TWKAVX2FMAFilters.cpp,
+    beside the loops they share, so that code is compiled once and never with
+    AVX-512.
 
     No state, no members of its own beyond the interface's: any thread may call
     any kernel at any time. */

@@ -69,6 +69,37 @@ struct Lanes<float>
 
     static Vector zero() { return _mm512_setzero_ps(); }
 
+    // As vmaxps/vminps: the second operand unless the comparison holds, so a
+    // NaN in either operand gives b. (Here and below the zero-masked forms
+    // with every lane enabled: the plain forms pass GCC 12 an undefined
+    // operand that it warns about.)
+    static Vector max (Vector a, Vector b) { return _mm512_maskz_max_ps (0xFFFF, a, b); }
+    static Vector min (Vector a, Vector b) { return _mm512_maskz_min_ps (0xFFFF, a, b); }
+    // Toward zero whatever MXCSR's rounding control says.
+    static Vector trunc (Vector a) { return _mm512_maskz_roundscale_ps (0xFFFF, a, _MM_FROUND_TO_ZERO); }
+
+    /** The table entries at the whole positions `whole` (never negative, not
+        NaN) and their upper neighbours, both indices clamped to `last` in
+        the integer domain, so no lane reads past the table: one 16-lane
+        gather on 32-bit indices for the lower entries, two 8-lane gathers on
+        sign-extended 64-bit indices for the upper ones. `last` must fit a
+        signed 32-bit index. */
+    static constexpr bool gathersTables = true;
+    static void gatherNeighbours (const float* table, std::uint32_t last, Vector whole, Vector& lower, Vector& upper)
+    {
+        constexpr __mmask16 all16 = 0xFFFF;
+        constexpr __mmask8 all8 = 0xFF;
+        const __m512i lastV = _mm512_set1_epi32 (static_cast<int> (last));
+        const __m512i k = _mm512_maskz_min_epu32 (all16, _mm512_maskz_cvttps_epu32 (all16, whole), lastV);
+        const __m512i above = _mm512_maskz_min_epu32 (all16, _mm512_add_epi32 (k, _mm512_set1_epi32 (1)), lastV);
+        lower = _mm512_mask_i32gather_ps (_mm512_setzero_ps(), all16, k, table, 4);
+        const __m512i aboveLow = _mm512_maskz_cvtepi32_epi64 (all8, _mm512_maskz_extracti64x4_epi64 (0xF, above, 0));
+        const __m512i aboveHigh = _mm512_maskz_cvtepi32_epi64 (all8, _mm512_maskz_extracti64x4_epi64 (0xF, above, 1));
+        const __m256 upperLow = _mm512_mask_i64gather_ps (_mm256_setzero_ps(), all8, aboveLow, table, 4);
+        const __m256 upperHigh = _mm512_mask_i64gather_ps (_mm256_setzero_ps(), all8, aboveHigh, table, 4);
+        upper = _mm512_castpd_ps (_mm512_maskz_insertf64x4 (all8, _mm512_maskz_insertf64x4 (all8, _mm512_setzero_pd(), _mm256_castps_pd (upperLow), 0), _mm256_castps_pd (upperHigh), 1));
+    }
+
     // Lane j plus lane j + 8 first, then the eight sums
     // ((s0 + s1) + (s2 + s3)) + ((s4 + s5) + (s6 + s7)). (Through memory:
     // this compiler's 512-to-256-bit casts warn of an undefined upper half.)
@@ -116,6 +147,13 @@ struct Lanes<double>
     static double mulSub (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmsub_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
 
     static Vector zero() { return _mm512_setzero_pd(); }
+
+    static Vector max (Vector a, Vector b) { return _mm512_maskz_max_pd (0xFF, a, b); }
+    static Vector min (Vector a, Vector b) { return _mm512_maskz_min_pd (0xFF, a, b); }
+    static Vector trunc (Vector a) { return _mm512_maskz_roundscale_pd (0xFF, a, _MM_FROUND_TO_ZERO); }
+
+    // The double tables' neighbours are fetched one by one.
+    static constexpr bool gathersTables = false;
 
     // Lane j plus lane j + 4 first, then (s0 + s1) + (s2 + s3).
     static double horizontalSum (Vector v)
