@@ -12,17 +12,28 @@
 //   host automating all of them per block (at 32 frames, every 32 frames).
 // The counter "ns_per_frame" is the figure to compare across block lengths;
 // "realtime" is seconds of audio per second of CPU on one core.
+//
+// Each runs once per kernel class this processor can run, named
+// <benchmark>/<class>/block:<frames>, with that class made the library's
+// active one for the run (the DSP host is built after it), so the classes
+// stand side by side; the program's main (DSPBenchMain.cpp) registers them,
+// for one class alone with --kernel <class>, and prints the table.
+#include "ChainBench.h"
+
 #include "dsp/TWKMultiBuffer.h"
 #include "dsp/TWKPublicDSP.h"
 #include "product/ParameterIndex.h"
 #include "tests/support/DSPTestHost.h"
 #include "tests/support/RandomSignals.h"
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -98,8 +109,31 @@ enum class Scenario
     restingPans            // off-centre pans at rest and nothing else
 };
 
-void runHost (benchmark::State& state, Scenario scenario)
+/** Makes a kernel class active for one benchmark and the one before active
+    again after it. */
+class ActiveKernelClass
 {
+public:
+    explicit ActiveKernelClass (TWKKernelClass kernelClass) : before (vTWK_kernelClassOf (vTWK_simd.get()))
+    {
+        vTWK_forceKernelClassForTesting (kernelClass);
+    }
+    ~ActiveKernelClass() { vTWK_forceKernelClassForTesting (before); }
+    ActiveKernelClass (const ActiveKernelClass&) = delete;
+    ActiveKernelClass& operator= (const ActiveKernelClass&) = delete;
+
+private:
+    TWKKernelClass before;
+};
+
+void runHost (benchmark::State& state, Scenario scenario, TWKKernelClass kernelClass)
+{
+    const ActiveKernelClass active (kernelClass);
+    if (vTWK_kernelClassOf (vTWK_simd.get()) != kernelClass)
+    {
+        state.SkipWithError ("this processor cannot run the kernel class");
+        return;
+    }
     const auto blockSize = static_cast<std::uint32_t> (state.range (0));
     TWKPublicDSP host (stereoHostConfig (sampleRate, static_cast<int> (blockSize)), 0);
     if (scenario == Scenario::restingPans)
@@ -165,43 +199,45 @@ void runHost (benchmark::State& state, Scenario scenario)
     state.counters["realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
 }
 
-void BM_ChainDefaults (benchmark::State& state)
-{
-    runHost (state, Scenario::defaults);
-}
-
-void BM_ChainAllActive (benchmark::State& state)
-{
-    runHost (state, Scenario::allActive);
-}
-
-void BM_ChainAllActiveAutomated (benchmark::State& state)
-{
-    runHost (state, Scenario::allActiveAutomated);
-}
-
-void BM_ChainAllActiveNaturalWidth (benchmark::State& state)
-{
-    runHost (state, Scenario::allActiveNaturalWidth);
-}
-
-// The pan step in its documented order (each pair panned left and right, then
-// re-encoded to mid and side) as the only work beside the conversions.
-void BM_ChainRestingPans (benchmark::State& state)
-{
-    runHost (state, Scenario::restingPans);
-}
-
 void blockLengths (benchmark::internal::Benchmark* benchmark)
 {
     benchmark->ArgName ("block")->Unit (benchmark::kMicrosecond);
     for (const int blockSize : { 32, 64, 128, 512, 2048 })
         benchmark->Arg (blockSize);
 }
+
+void oneBlockLength (benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName ("block")->Unit (benchmark::kMicrosecond)->Arg (512);
+}
 } // namespace
 
-BENCHMARK (BM_ChainDefaults)->Apply (blockLengths);
-BENCHMARK (BM_ChainAllActive)->Apply (blockLengths);
-BENCHMARK (BM_ChainAllActiveAutomated)->Apply (blockLengths);
-BENCHMARK (BM_ChainAllActiveNaturalWidth)->ArgName ("block")->Unit (benchmark::kMicrosecond)->Arg (512);
-BENCHMARK (BM_ChainRestingPans)->ArgName ("block")->Unit (benchmark::kMicrosecond)->Arg (512);
+void registerChainBenchmarks (const std::vector<TWKKernelClass>& kernelClasses)
+{
+    struct Entry
+    {
+        const char* name;
+        Scenario scenario;
+        void (*lengths) (benchmark::internal::Benchmark*);
+    };
+    // The pan step in its documented order (each pair panned left and right,
+    // then re-encoded to mid and side) as the only work beside the
+    // conversions: BM_ChainRestingPans.
+    const Entry entries[] = {
+        { "BM_ChainDefaults", Scenario::defaults, blockLengths },
+        { "BM_ChainAllActive", Scenario::allActive, blockLengths },
+        { "BM_ChainAllActiveAutomated", Scenario::allActiveAutomated, blockLengths },
+        { "BM_ChainAllActiveNaturalWidth", Scenario::allActiveNaturalWidth, oneBlockLength },
+        { "BM_ChainRestingPans", Scenario::restingPans, oneBlockLength },
+    };
+    for (const Entry& entry : entries)
+    {
+        for (TWKKernelClass kernelClass : kernelClasses)
+        {
+            const Scenario scenario = entry.scenario;
+            const std::string name = std::string (entry.name) + "/" + vTWK_kernelClassName (kernelClass);
+            entry.lengths (benchmark::RegisterBenchmark (name.c_str(), [scenario, kernelClass] (benchmark::State& state)
+                                                         { runHost (state, scenario, kernelClass); }));
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "dsp/TWKPublicDSP.h"
 #include "product/ParameterTable.h"
 #include "tools/common/NumberText.h"
+#include "vector/TWKKernelSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,14 @@ int runDspRender (const std::vector<std::string>& arguments, std::ostream& out, 
             return DspRenderStatus::rendered;
         case RenderOptions::Action::render:
             break;
+    }
+
+    // Before anything uses the vector library: the DSP host allocates at the
+    // chosen class's alignment.
+    if (options.kernelClass != TWKKernelClass::none && ! vTWK_forceKernelClassForTesting (options.kernelClass))
+    {
+        err << "lumenfold-dsp-render: this processor cannot run " << vTWK_kernelClassName (options.kernelClass) << "\n";
+        return DspRenderStatus::failed;
     }
 
     noteLinkSwitches (options, err);

@@ -105,6 +105,29 @@ std::string parseBlock (const std::string& value, RenderOptions& options)
     return {};
 }
 
+/** The kernel classes this build has, "TWKSSE41, TWKAVX, ..." */
+std::string builtKernelClasses()
+{
+    std::string names;
+    for (TWKKernelClass kernelClass : kAllKernelClasses)
+        if (vTWK_isKernelClassBuilt (kernelClass))
+            names += (names.empty() ? "" : ", ") + std::string (vTWK_kernelClassName (kernelClass));
+    return names;
+}
+
+std::string parseKernel (const std::string& value, RenderOptions& options)
+{
+    for (TWKKernelClass kernelClass : kAllKernelClasses)
+    {
+        if (vTWK_isKernelClassBuilt (kernelClass) && value == vTWK_kernelClassName (kernelClass))
+        {
+            options.kernelClass = kernelClass;
+            return {};
+        }
+    }
+    return "--kernel wants one of " + builtKernelClasses() + ", not " + quoted (value);
+}
+
 std::string parseArguments (const std::vector<std::string>& arguments, RenderOptions& options)
 {
     std::vector<std::string> paths;
@@ -134,7 +157,7 @@ std::string parseArguments (const std::vector<std::string>& arguments, RenderOpt
             options.action = RenderOptions::Action::listParameters;
             continue;
         }
-        if (argument != "--param" && argument != "--block" && argument != "--bits")
+        if (argument != "--param" && argument != "--block" && argument != "--bits" && argument != "--kernel")
             return "unknown option " + argument;
 
         if (i + 1 >= arguments.size())
@@ -145,6 +168,8 @@ std::string parseArguments (const std::vector<std::string>& arguments, RenderOpt
             error = parseParameter (value, options);
         else if (argument == "--block")
             error = parseBlock (value, options);
+        else if (argument == "--kernel")
+            error = parseKernel (value, options);
         else
             error = parseBits (value, bitsGiven, options);
         if (! error.empty())
@@ -240,6 +265,10 @@ std::string renderHelp()
            "                                 24 for FLAC\n"
            "  --block <frames>               frames per processing block, 1 to 1048576\n"
            "                                 (default 512)\n"
+           "  --kernel <class>               the vector kernel class to run on, as one\n"
+           "                                 processor would: TWKSSE41, TWKAVX, TWKAVX2FMA\n"
+           "                                 or TWKAVX512F (one this processor has);\n"
+           "                                 default: the best this processor runs\n"
            "  --list                         the parameters, their ranges and defaults\n"
            "  --help                         this text\n";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vector/TWKKernelClass.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -45,6 +47,7 @@ struct RenderOptions
     std::string inputPath, outputPath;
     FileFormat fileFormat = FileFormat::wav;
     SampleFormat sampleFormat = SampleFormat::float32;  // 32-bit float for WAV, 24-bit for FLAC unless --bits says
+    TWKKernelClass kernelClass = TWKKernelClass::none;  // --kernel: the vector kernel class to run on; none for the library's choice
 };
 
 /** The options, or why the command line makes no sense. */

@@ -24,7 +24,9 @@ int main()
     const TWKKernelClass active = vTWK_kernelClassOf (vTWK_simd.get());
     std::printf ("selected kernel class: %s\n", vTWK_kernelClassName (selected));
     if (active != selected)
-        std::printf ("active kernel class: %s (%s is not built yet)\n", vTWK_kernelClassName (active), vTWK_kernelClassName (selected));
+        std::printf ("active kernel class: %s (%s is not built)\n", vTWK_kernelClassName (active), vTWK_kernelClassName (selected));
+    else
+        std::printf ("active kernel class: %s\n", vTWK_kernelClassName (active));
 
     const float* floatLanes = nullptr;
     const double* doubleLanes = nullptr;

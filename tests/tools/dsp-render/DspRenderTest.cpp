@@ -2,6 +2,9 @@
 
 #include "tools/dsp-render/DspRender.h"
 
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -150,6 +153,38 @@ TEST_F (DspRenderTest, ChainParametersActAndTheLinkSwitchesOnlyGetANote)
                DspRenderStatus::rendered);
     EXPECT_TRUE (errSays ("note: parameter 18 (Advanced Pan Link) only couples controls")) << err.str();
     EXPECT_EQ (largestDifference (readWithJuce (file ("linked.wav")).channels, signal), 0.0f);
+}
+
+TEST_F (DspRenderTest, EveryKernelClassRendersTheSameSoundToRoundingAndLeavesItsClassActive)
+{
+    const Channels signal = noise16 (2, 3000, 5);
+    writeWithJuce (file ("in.wav"), "wav", 16, 48000.0, signal);
+    const std::vector<std::string> settings = { "--param", "sw=160", "--param", "mt=4", "--param", "mpn=20", "--param", "mbf=120" };
+
+    auto arguments = settings;
+    arguments.insert (arguments.end(), { "@in.wav", "@best.wav" });
+    ASSERT_EQ (run (arguments), DspRenderStatus::rendered) << err.str();
+    const ReadBack best = readWithJuce (file ("best.wav"));
+    const TWKKernelClass selected = vTWK_kernelClassOf (vTWK_simd.get());
+
+    for (TWKKernelClass kernelClass : kAllKernelClasses)
+    {
+        if (! vTWK_isKernelClassBuilt (kernelClass))
+            continue;
+        const std::string name = vTWK_kernelClassName (kernelClass);
+        arguments = settings;
+        arguments.insert (arguments.end(), { "--kernel", name, "@in.wav", "@" + name + ".wav" });
+        if (! vTWK_canRunKernelClass (kernelClass))
+        {
+            EXPECT_EQ (run (arguments), DspRenderStatus::failed) << name;
+            EXPECT_TRUE (errSays ("this processor cannot run " + name)) << err.str();
+            continue;
+        }
+        ASSERT_EQ (run (arguments), DspRenderStatus::rendered) << name << ": " << err.str();
+        EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), kernelClass);
+        EXPECT_LE (largestDifference (readWithJuce (file (name + ".wav")).channels, best.channels), 1.0e-5f) << name;
+    }
+    vTWK_forceKernelClassForTesting (selected);
 }
 
 TEST_F (DspRenderTest, AMonoInputFeedsBothSidesAndAWiderOneItsFirstTwo)

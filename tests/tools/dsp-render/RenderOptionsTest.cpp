@@ -96,6 +96,10 @@ TEST (RenderOptions, BadCommandLinesSayWhatIsWrong)
         { "--bits 32 in.wav out.flac", "FLAC holds 16- or 24-bit samples, not 32-bit float" },
         { "--list in.wav", "--list takes no other arguments" },
         { "--list --param sw=100", "--list takes no other arguments" },
+        { "--kernel in.wav out.wav", "--kernel wants one of TWKSSE41, TWKAVX, TWKAVX2FMA, TWKAVX512F, not \"in.wav\"" },
+        { "--kernel TWKAVXFMA in.wav out.wav", "not \"TWKAVXFMA\"" },
+        { "--kernel sse41 in.wav out.wav", "not \"sse41\"" },
+        { "in.wav out.wav --kernel", "--kernel needs a value" },
     };
 
     for (const auto& [line, message] : lines)
@@ -103,6 +107,19 @@ TEST (RenderOptions, BadCommandLinesSayWhatIsWrong)
         SCOPED_TRACE (line);
         const ParsedCommandLine parsed = parseRenderCommandLine (words (line));
         EXPECT_NE (parsed.error.find (message), std::string::npos) << parsed.error;
+    }
+}
+
+TEST (RenderOptions, KernelClassesAreChosenByName)
+{
+    EXPECT_EQ (parseRenderCommandLine (words ("in.wav out.wav")).options.kernelClass, TWKKernelClass::none);
+    for (TWKKernelClass kernelClass : kAllKernelClasses)
+    {
+        if (! vTWK_isKernelClassBuilt (kernelClass))
+            continue;
+        const ParsedCommandLine parsed = parseRenderCommandLine (words (std::string ("--kernel ") + vTWK_kernelClassName (kernelClass) + " in.wav out.wav"));
+        EXPECT_EQ (parsed.error, "");
+        EXPECT_EQ (parsed.options.kernelClass, kernelClass) << vTWK_kernelClassName (kernelClass);
     }
 }
 
