@@ -455,6 +455,21 @@ void checkBiquad (const TWKSIMD& kernel)
     kernel.vBiquadProcess (twice.data(), total, c.data() + 6, s1.data(), 1);
     EXPECT_EQ (firstDifference (whole, twice), -1) << typeName<T>() << " section by section";
 
+    // Short cascades keep their state in registers for the call, longer ones
+    // in the caller's array: the same values either way.
+    for (const unsigned stages : { 1u, 3u, 4u, 5u, 7u })
+    {
+        const auto many = sections<T> (stages, 20 + stages);
+        auto modelled = signal;
+        std::vector<T> modelState (2 * stages, T (0.25)), s (2 * stages, T (0.25));
+        biquadModel (modelled, many, modelState, stages);
+        std::vector<T> filtered = signal;
+        kernel.vBiquadProcess (filtered.data(), 999, many.data(), s.data(), stages);
+        kernel.vBiquadProcess (filtered.data() + 999, 1, many.data(), s.data(), stages);
+        EXPECT_EQ (firstDifference (modelled, filtered), -1) << typeName<T>() << " " << stages << " sections";
+        EXPECT_EQ (firstDifference (modelState, s), -1) << typeName<T>() << " state of " << stages << " sections";
+    }
+
     // No samples or no sections: nothing read or written.
     std::vector<T> untouched = signal, keep = { T (1), T (2), T (3), T (4) };
     kernel.vBiquadProcess (untouched.data(), 0, c.data(), keep.data(), 2);

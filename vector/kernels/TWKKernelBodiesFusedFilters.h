@@ -283,8 +283,52 @@ void fusedInterpQuad (const typename L::Scalar* table, const typename L::Scalar*
 // ---------------------------------------------------------------------------
 // Biquad cascade in transposed direct form II, one sample through every
 // stage before the next: y = b0·x + s0, s0 = (b1·x + s1) − a1·y,
-// s1 = b2·x − a2·y, with the fused steps below. The state lives in the
-// caller's array and is written back at every sample.
+// s1 = b2·x − a2·y, with the fused steps below. Short cascades keep their
+// coefficients and state in registers for the call and store the state at
+// its end; longer ones read and write the caller's state at every sample.
+// Both give the same values: the recursion is the same either way, and only
+// the memory round trip, which would lengthen it, is saved.
+
+template <class L>
+struct BiquadStep
+{
+    using T = typename L::Scalar;
+    /** Stage j of sample x: returns y and updates s0 and s1. */
+    static T run (const T* cj, T x, T& s0, T& s1)
+    {
+        const T y = fused (cj[0], x, s0);
+        s0 = fused (-y, cj[4], fused (cj[1], x, s1));
+        s1 = fused (cj[2], x, -(y * cj[5]));
+        return y;
+    }
+};
+
+template <class L, unsigned stages>
+void biquadInRegisters (typename L::Scalar* data, unsigned n, const typename L::Scalar* c, typename L::Scalar* state)
+{
+    using T = typename L::Scalar;
+    T coefficients[stages][6];
+    T s0[stages], s1[stages];
+    for (unsigned j = 0; j < stages; ++j)
+    {
+        for (unsigned k = 0; k < 6; ++k)
+            coefficients[j][k] = k == 3 ? T (0) : c[6 * j + k]; // the unused entry is not read
+        s0[j] = state[2 * j];
+        s1[j] = state[2 * j + 1];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        T x = data[i];
+        for (unsigned j = 0; j < stages; ++j)
+            x = BiquadStep<L>::run (coefficients[j], x, s0[j], s1[j]);
+        data[i] = x;
+    }
+    for (unsigned j = 0; j < stages; ++j)
+    {
+        state[2 * j] = s0[j];
+        state[2 * j + 1] = s1[j];
+    }
+}
 
 template <class L>
 void fusedBiquad (typename L::Scalar* data, unsigned n, const typename L::Scalar* c, typename L::Scalar* state, unsigned stages)
@@ -292,21 +336,20 @@ void fusedBiquad (typename L::Scalar* data, unsigned n, const typename L::Scalar
     using T = typename L::Scalar;
     if (n == 0 || stages == 0)
         return;
+    switch (stages)
+    {
+        case 1: biquadInRegisters<L, 1> (data, n, c, state); return;
+        case 2: biquadInRegisters<L, 2> (data, n, c, state); return;
+        case 3: biquadInRegisters<L, 3> (data, n, c, state); return;
+        case 4: biquadInRegisters<L, 4> (data, n, c, state); return;
+        default: break;
+    }
     for (std::size_t i = 0; i < n; ++i)
     {
         T x = data[i];
         for (std::size_t j = 0; j < stages; ++j)
-        {
-            const T* cj = c + 6 * j;
-            T* sj = state + 2 * j;
-            const T y = fused (cj[0], x, sj[0]);
-            const T s0 = fused (-y, cj[4], fused (cj[1], x, sj[1]));
-            const T s1 = fused (cj[2], x, -(y * cj[5]));
-            sj[0] = s0;
-            sj[1] = s1;
-            data[i] = y;
-            x = y;
-        }
+            x = BiquadStep<L>::run (c + 6 * j, x, state[2 * j], state[2 * j + 1]);
+        data[i] = x;
     }
 }
 
