@@ -2,6 +2,7 @@
 // random length while the host's message thread automates the parameters and
 // saves and restores the state, across preparations for several block sizes.
 
+#include "tests/framework/plugin/PluginHostEnvironment.h"
 #include "tools/host-check/HostedPlugin.h"
 
 #include <gtest/gtest.h>
@@ -20,22 +21,7 @@ namespace
 {
 using HostedPlugin::Format;
 
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        juce::File (LUMENFOLD_TEST_HOME).createDirectory();
-        setenv ("HOME", LUMENFOLD_TEST_HOME, 1);
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
-[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
+[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment (new PluginHostEnvironment);
 
 class PluginHostStress : public ::testing::TestWithParam<Format>
 {

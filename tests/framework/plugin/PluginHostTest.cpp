@@ -2,6 +2,7 @@
 // would, and checks what a host sees: identity, layouts, preparation, audio,
 // saved state and bypass.
 
+#include "tests/framework/plugin/PluginHostEnvironment.h"
 #include "tools/host-check/HostedPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,24 +26,7 @@ constexpr int stereoWidthIndex = 9; // "_9" in the state
 
 using HostedPlugin::Format;
 
-/** One JUCE message thread for the whole run: the hosting classes create and
-    talk to plug-ins on it. */
-class JuceEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        juce::File (LUMENFOLD_TEST_HOME).createDirectory();
-        setenv ("HOME", LUMENFOLD_TEST_HOME, 1);
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
-[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
+[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment (new PluginHostEnvironment);
 
 /** Makes plug-in instances of one format from the built files. */
 class PluginLoader
