@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     (void) state.getLastPresetRecorded();
 
     // What is saved again must restore to the same record. JUCE's strings keep
-    // invalid UTF-8 only approximately, and a saved document never holds any.
-    if (! juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size()))
+    // invalid UTF-8 only approximately, and a saved document never holds any,
+    // nor a NUL (where JUCE's UTF-8 check stops looking, too).
+    if (text.find ('\0') != std::string::npos || ! juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size()))
         return 0;
     state.setMidiMap (mapping);
     const auto reparsed = juce::parseXML (state.getElement().toString());
