@@ -14,6 +14,7 @@
 #include "platform/skia/SkShaper.h"
 #include "platform/skia/SkSurface.h"
 #include "platform/skia/SkTextBlob.h"
+#include "platform/skia/SkTextBlobBuilderRunHandler.h"
 #include "platform/skia/textlayout/ParagraphBuilder.h"
 #include "platform/skia/textlayout/TypefaceFontProvider.h"
 
@@ -24,20 +25,14 @@
 
 namespace
 {
-struct Handler final : SkShaper::RunHandler
+/** Asks each run's font for its metrics as well. */
+struct Handler final : SkTextBlobBuilderRunHandler
 {
-    SkTextBlobBuilder builder;
-    SkPoint pen;
-    void beginLine() override { pen = {}; }
-    void runInfo (const RunInfo& info) override { SkFontMetrics m; info.fFont.getMetrics (&m); }
-    void commitRunInfo() override {}
-    Buffer runBuffer (const RunInfo& info) override
+    void runInfo (const RunInfo& info) override
     {
-        const auto& run = builder.allocRunTextPos (info.fFont, static_cast<int> (info.glyphCount), static_cast<int> (info.utf8Range.size()));
-        return { run.glyphs, run.points(), nullptr, run.clusters, pen };
+        SkFontMetrics m;
+        info.fFont.getMetrics (&m);
     }
-    void commitRunBuffer (const RunInfo& info) override { pen = pen + info.fAdvance; }
-    void commitLine() override {}
 };
 } // namespace
 
@@ -100,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const SkShaper::Feature features[] = { { SkSetFourByteTag ('t', 'n', 'u', 'm'), 1, 0, 100 },
                                                { SkSetFourByteTag ('s', 's', '0', '1'), queries[0], queries[1], queries[2] } };
         SkShaper::Make()->shape (text.data(), text.size(), *fonts, *bidi, *script, *language, features, 2, 5000.0f, &handler);
-        canvas->drawTextBlob (handler.builder.make(), 0.0f, 20.0f, paint);
+        canvas->drawTextBlob (handler.makeBlob(), 0.0f, 20.0f, paint);
     }
 
     // A paragraph in the face, without the system's fallback.

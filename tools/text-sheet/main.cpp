@@ -15,6 +15,7 @@
 #include "platform/skia/SkShaper.h"
 #include "platform/skia/SkSurface.h"
 #include "platform/skia/SkTextBlob.h"
+#include "platform/skia/SkTextBlobBuilderRunHandler.h"
 #include "platform/skia/textlayout/ParagraphBuilder.h"
 #include "platform/skia/textlayout/TypefaceFontProvider.h"
 #include "product/ProductIdentity.h"
@@ -104,25 +105,9 @@ public:
 };
 
 /** A line of text shaped with all four run iterators into a blob. */
-struct BlobHandler final : SkShaper::RunHandler
-{
-    SkTextBlobBuilder builder;
-    SkPoint pen;
-    void beginLine() override { pen = {}; }
-    void runInfo (const RunInfo&) override {}
-    void commitRunInfo() override {}
-    Buffer runBuffer (const RunInfo& info) override
-    {
-        const auto& run = builder.allocRunTextPos (info.fFont, static_cast<int> (info.glyphCount), static_cast<int> (info.utf8Range.size()));
-        return { run.glyphs, run.points(), nullptr, run.clusters, pen };
-    }
-    void commitRunBuffer (const RunInfo& info) override { pen = pen + info.fAdvance; }
-    void commitLine() override {}
-};
-
 sk_sp<SkTextBlob> shapeLine (const std::string& text, const SkFont& font)
 {
-    BlobHandler handler;
+    SkTextBlobBuilderRunHandler handler;
     auto bidi = SkShaper::MakeBiDiRunIterator (text.data(), text.size(), 0xFE);
     auto language = SkShaper::MakeStdLanguageRunIterator (text.data(), text.size());
     auto script = SkShaper::MakeScriptRunIterator (text.data(), text.size(), SkSetFourByteTag ('Z', 'y', 'y', 'y'));
@@ -133,7 +118,7 @@ sk_sp<SkTextBlob> shapeLine (const std::string& text, const SkFont& font)
     const SkShaper::Feature features[] = { { SkSetFourByteTag ('t', 'n', 'u', 'm'), 1, 0, 100 },
                                            { SkSetFourByteTag ('k', 'e', 'r', 'n'), 1, 0, 1000 } };
     SkShaper::Make()->shape (text.data(), text.size(), *fonts, *bidi, *script, *language, features, 2, 5000.0f, &handler);
-    return handler.builder.make();
+    return handler.makeBlob();
 }
 
 void draw (Sheet& sheet)

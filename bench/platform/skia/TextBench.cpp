@@ -9,6 +9,7 @@
 #include "platform/skia/SkShaper.h"
 #include "platform/skia/SkSurface.h"
 #include "platform/skia/SkTextBlob.h"
+#include "platform/skia/SkTextBlobBuilderRunHandler.h"
 #include "platform/skia/textlayout/ParagraphBuilder.h"
 
 #include <benchmark/benchmark.h>
@@ -30,25 +31,9 @@ SkFont benchFont()
     return font;
 }
 
-struct BlobHandler final : SkShaper::RunHandler
-{
-    SkTextBlobBuilder builder;
-    SkPoint pen;
-    void beginLine() override { pen = {}; }
-    void runInfo (const RunInfo&) override {}
-    void commitRunInfo() override {}
-    Buffer runBuffer (const RunInfo& info) override
-    {
-        const auto& run = builder.allocRunTextPos (info.fFont, static_cast<int> (info.glyphCount), static_cast<int> (info.utf8Range.size()));
-        return { run.glyphs, run.points(), nullptr, run.clusters, pen };
-    }
-    void commitRunBuffer (const RunInfo& info) override { pen = pen + info.fAdvance; }
-    void commitLine() override {}
-};
-
 sk_sp<SkTextBlob> shapeLine (const SkFont& font)
 {
-    BlobHandler handler;
+    SkTextBlobBuilderRunHandler handler;
     auto bidi = SkShaper::MakeBiDiRunIterator (line.data(), line.size(), 0xFE);
     auto language = SkShaper::MakeStdLanguageRunIterator (line.data(), line.size());
     auto script = SkShaper::MakeScriptRunIterator (line.data(), line.size(), SkSetFourByteTag ('Z', 'y', 'y', 'y'));
@@ -57,7 +42,7 @@ sk_sp<SkTextBlob> shapeLine (const SkFont& font)
     const SkShaper::Feature features[] = { { SkSetFourByteTag ('t', 'n', 'u', 'm'), 1, 0, 100 },
                                            { SkSetFourByteTag ('k', 'e', 'r', 'n'), 1, 0, 1000 } };
     SkShaper::Make()->shape (line.data(), line.size(), *fonts, *bidi, *script, *language, features, 2, 5000.0f, &handler);
-    return handler.builder.make();
+    return handler.makeBlob();
 }
 
 std::unique_ptr<skia::textlayout::Paragraph> buildParagraph()
