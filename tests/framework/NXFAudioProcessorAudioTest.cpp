@@ -4,6 +4,7 @@
 #include "dsp/TWKPublicDSP.h"
 #include "framework/ProcessorCallables.h"
 #include "product/ParameterIndex.h"
+#include "tests/framework/ProcessorMidiTestSupport.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ using namespace TWK0047Param;
 
 namespace
 {
-constexpr double rate = 48000.0;
+using ProcessorMidiTest::fillSignal;
+using ProcessorMidiTest::MidiMapChangeCounter;
+using ProcessorMidiTest::rate;
 
 /** Records what the rings deliver to an editor. */
 struct RecordingEditor : juce::NXFEditorHooks
@@ -53,28 +56,6 @@ struct PlayingTransport : juce::AudioPlayHead
         return info;
     }
     bool playing = true;
-};
-
-/** Left 440 Hz, right 660 Hz: channels that differ. */
-void fillSignal (juce::AudioBuffer<float>& buffer, int start)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-    {
-        const double t = (start + i) / rate;
-        buffer.setSample (0, i, static_cast<float> (0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * t)));
-        buffer.setSample (1, i, static_cast<float> (0.25 * std::sin (2.0 * juce::MathConstants<double>::pi * 660.0 * t)));
-    }
-}
-
-struct MidiMapChangeCounter : NXFSignals::Trackable
-{
-    void onChanged()
-    {
-        emittingThread = std::this_thread::get_id();
-        ++count;
-    }
-    std::atomic<int> count { 0 };
-    std::thread::id emittingThread;
 };
 } // namespace
 
@@ -340,8 +321,8 @@ TEST (NXFAudioProcessorCallables, ARestoreOnAnotherThreadTellsTheRingsAndTheEdit
     });
 
     EXPECT_EQ (counter.count.load(), 1);
-    EXPECT_EQ (counter.emittingThread, std::this_thread::get_id()); // the message thread
-    EXPECT_NE (counter.emittingThread, hostThread);
+    EXPECT_EQ (counter.emittingThread.load(), std::this_thread::get_id()); // the message thread
+    EXPECT_NE (counter.emittingThread.load(), hostThread);
     EXPECT_EQ (processor.toAudioFifo.drain (&processor).numCalled, 1);
     EXPECT_EQ (processor.audioMidiMap.size(), 1u);
     EXPECT_FLOAT_EQ (processor.getParameter (midGain).getValue(), source.getParameter (midGain).getValue());

@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the tests that drive the processor with MIDI.
+// Helpers shared by the tests that drive the processor, with MIDI and without.
 
 #include "framework/NXFAudioProcessor.h"
 #include "framework/NXFSignals.h"
