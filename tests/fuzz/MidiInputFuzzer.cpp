@@ -9,24 +9,13 @@
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterConversions.h"
 #include "tests/fuzz/FuzzByteReader.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace
 {
-#define check(c) checkAt (c, __LINE__)
-void checkAt (bool condition, int line)
-{
-    if (! condition)
-    {
-        std::fprintf (stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-
 void checkDecoded (const juce::DecodedMidiEvent& e)
 {
     check (e.value >= 0.0f && e.value <= 1.0f);

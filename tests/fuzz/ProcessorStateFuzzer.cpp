@@ -5,25 +5,14 @@
 // processor saved does not restore into a new instance byte for byte.
 
 #include "framework/NXFAudioProcessor.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace
 {
-#define check(c) checkAt (c, __LINE__)
-void checkAt (bool condition, int line)
-{
-    if (! condition)
-    {
-        std::fprintf (stderr, "check failed at line %d\n", line);
-        std::abort();
-    }
-}
-
 void restoreAndCheck (juce::NXFAudioProcessor& processor, const void* data, int size)
 {
     processor.setStateInformation (data, size);
