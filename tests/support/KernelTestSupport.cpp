@@ -1,5 +1,14 @@
 #include "tests/support/KernelTestSupport.h"
 
+std::vector<unsigned> sweepLengths()
+{
+    std::vector<unsigned> lengths;
+    for (unsigned n = 0; n <= kSweepMaxLength; ++n)
+        lengths.push_back (n);
+    lengths.push_back (kSweepLongLength);
+    return lengths;
+}
+
 std::vector<std::vector<unsigned>> layouts (unsigned numArrays, unsigned numOffsets)
 {
     std::vector<std::vector<unsigned>> result { std::vector<unsigned> (numArrays, 0) };

@@ -90,6 +90,13 @@ T nan() { return std::numeric_limits<T>::quiet_NaN(); }
 template <typename T>
 T inf() { return std::numeric_limits<T>::infinity(); }
 
+/** The kernel suites' sweep of counts: every length up to kSweepMaxLength
+    (0, 1, and B - 1, B, B + 1 and 2B + 3 of every block up to 32 elements),
+    then a long odd one. */
+constexpr unsigned kSweepMaxLength = 70;
+constexpr unsigned kSweepLongLength = 1021;
+std::vector<unsigned> sweepLengths();
+
 /** Element offsets from a 64-byte boundary, one per array: all aligned, each
     array alone at every misalignment below numOffsets, and (with more than
     one array) all arrays together at every one. */

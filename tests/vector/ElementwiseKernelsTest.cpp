@@ -36,8 +36,6 @@
 
 namespace
 {
-constexpr unsigned kMaxLength = 70;
-constexpr unsigned kLongLength = 1021;
 constexpr std::size_t kLeadingGuardBytes = 64;
 constexpr std::size_t kTrailingGuardBytes = 64;
 constexpr unsigned char kGuardByte = 0xA5;
@@ -108,17 +106,6 @@ bool matches (T expected, T actual, bool nanBitsExact)
     if (! nanBitsExact && expected != expected && actual != actual)
         return true;
     return sameBits (expected, actual);
-}
-
-/** Every length up to kMaxLength (0, 1, and B - 1, B, B + 1 and 2B + 3 of
-    every block up to 32 elements), then a long odd one. */
-std::vector<unsigned> testLengths()
-{
-    std::vector<unsigned> lengths;
-    for (unsigned n = 0; n <= kMaxLength; ++n)
-        lengths.push_back (n);
-    lengths.push_back (kLongLength);
-    return lengths;
 }
 
 /** A NaN with a payload, quiet or signalling, with the sign bit given. */
@@ -471,7 +458,7 @@ std::vector<Layout> layoutsFor (unsigned numInputs, int ioInput)
 template <typename T>
 void checkCase (const TWKSIMD& kernel, const ElementwiseCase<T>& c, unsigned seed, const char* mode)
 {
-    for (unsigned n : testLengths())
+    for (unsigned n : sweepLengths())
     {
         const unsigned nv = c.block == 0 ? 0 : n - n % c.block;
         for (const Layout& layout : layoutsFor<T> (c.numInputs, c.ioInput))
@@ -574,7 +561,7 @@ void checkIntegerResultMultiply (const TWKSIMD& kernel)
         { "output misaligned", 0, 0, 1, false }, { "output in place of a", 0, 0, 0, true }, { "output in place of a, misaligned", 1, 0, 0, true },
     };
     std::mt19937 rng (17);
-    for (unsigned n = 0; n <= kMaxLength; ++n)
+    for (unsigned n = 0; n <= kSweepMaxLength; ++n)
         for (const MulLayout& layout : layouts)
         {
             GuardedArray<int> a (n, layout.offsetA), out (n, layout.offsetOut);
@@ -603,7 +590,7 @@ void checkIntegerResultMultiply (const TWKSIMD& kernel)
 template <typename T>
 void checkSwap (const TWKSIMD& kernel)
 {
-    for (unsigned n = 0; n <= kMaxLength; ++n)
+    for (unsigned n = 0; n <= kSweepMaxLength; ++n)
         for (unsigned offsetA : { 0u, 1u })
             for (unsigned offsetB : { 0u, 1u })
             {
@@ -632,8 +619,8 @@ bool fusesCrossfade (TWKKernelClass kernelClass)
 std::vector<unsigned> edgeLengths (unsigned block)
 {
     if (block == 0)
-        return { 1, 2, 3, kLongLength };
-    return { 1, block - 1, block, block + 1, 2 * block + 3, kLongLength };
+        return { 1, 2, 3, kSweepLongLength };
+    return { 1, block - 1, block, block + 1, 2 * block + 3, kSweepLongLength };
 }
 
 /** Runs every modelled kernel of the class on arrays that end at, then start
@@ -929,7 +916,7 @@ TEST_P (ElementwiseKernels, NoKernelTouchesMemoryPastEitherEndOfItsArrays)
     runAgainstGuardPages<double> (kernel(), kernelClass);
     runAgainstGuardPages<int> (kernel(), kernelClass);
 
-    for (unsigned n : { 1u, 15u, 16u, 17u, 33u, 67u, kLongLength })
+    for (unsigned n : { 1u, 15u, 16u, 17u, 33u, 67u, kSweepLongLength })
         for (auto edge : { PageEdge::end, PageEdge::start })
         {
             SCOPED_TRACE ("n = " + std::to_string (n));

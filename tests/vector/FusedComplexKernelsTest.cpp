@@ -34,9 +34,6 @@
 
 namespace
 {
-constexpr unsigned kMaxLength = 70;
-constexpr unsigned kLongLength = 1021;
-
 template <typename T>
 using Values = std::vector<std::vector<T>>;
 
@@ -237,15 +234,6 @@ std::vector<ComplexCase<T>> complexCases (TWKKernelClass kernelClass)
     };
 }
 
-std::vector<unsigned> testLengths()
-{
-    std::vector<unsigned> lengths;
-    for (unsigned n = 0; n <= kMaxLength; ++n)
-        lengths.push_back (n);
-    lengths.push_back (kLongLength);
-    return lengths;
-}
-
 class FusedComplexKernels : public KernelClassTest
 {
 protected:
@@ -294,7 +282,7 @@ bool FusedComplexKernels::expectArraysHold (const Values<T>& expected, T* const*
 template <typename T>
 void FusedComplexKernels::checkCase (const ComplexCase<T>& c, unsigned seed, const char* mode)
 {
-    for (unsigned n : testLengths())
+    for (unsigned n : sweepLengths())
     {
         const std::size_t size = std::size_t (n) * c.scalarsPerElement;
         Values<T> in;
@@ -515,7 +503,7 @@ TEST_P (FusedComplexKernels, ProductsFuseOneProductIntoEachPart)
 
 TEST_P (FusedComplexKernels, ComplexToRealCopiesEveryBitInEveryLayout)
 {
-    for (unsigned n : testLengths())
+    for (unsigned n : sweepLengths())
     {
         const auto values = complexTestValues<float> (2 * std::size_t (n), n);
         const auto valuesD = complexTestValues<double> (2 * std::size_t (n), n + 500);
@@ -564,7 +552,7 @@ TEST_P (FusedComplexKernels, ComplexToRealCopiesEveryBitInEveryLayout)
 TEST_P (FusedComplexKernels, NoKernelTouchesMemoryPastEitherEndOfItsArrays)
 {
     for (const auto& c : complexCases<float> (GetParam()))
-        for (unsigned n : { 1u, c.block - 1, c.block, c.block + 1, 2 * c.block + 3, kLongLength })
+        for (unsigned n : { 1u, c.block - 1, c.block, c.block + 1, 2 * c.block + 3, kSweepLongLength })
             for (auto edge : { PageEdge::end, PageEdge::start })
             {
                 SCOPED_TRACE (c.name + ", n " + std::to_string (n));
@@ -578,7 +566,7 @@ TEST_P (FusedComplexKernels, NoKernelTouchesMemoryPastEitherEndOfItsArrays)
                 }
                 c.run (kernel(), arrays.data(), n);
             }
-    for (unsigned n : { 7u, 8u, 24u, 33u, 40u, kLongLength })
+    for (unsigned n : { 7u, 8u, 24u, 33u, 40u, kSweepLongLength })
         for (auto edge : { PageEdge::end, PageEdge::start })
         {
             PageGuardedArray<double> src (2 * std::size_t (n), edge), re (n, edge), im (n, edge);
