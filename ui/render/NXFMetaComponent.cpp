@@ -25,4 +25,17 @@ bool NXFMetaComponent::updatePainter (bool force)
         published = component->updatePainter (false) || published;
     return published;
 }
+
+void NXFMetaComponent::invalidateAll()
+{
+    for (const auto& component : components)
+    {
+        // The shared reference keeps a container alive while its subtree is marked.
+        if (auto container = std::dynamic_pointer_cast<NXFMetaComponent> (component))
+            container->invalidateAll();
+        else if (component != nullptr)
+            component->scaffold->dirty.store (true);
+    }
+    scaffold->dirty.store (true);
+}
 } // namespace juce

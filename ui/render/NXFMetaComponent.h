@@ -27,6 +27,10 @@ public:
         on every entry of `components`, true when any of them published. */
     bool updatePainter (bool force) override;
 
+    /** Marks the whole subtree for repainting: every entry of `components`
+        (containers recursively) and then the container itself. */
+    void invalidateAll();
+
     std::vector<std::shared_ptr<NXFComponent>> components;
 };
 
