@@ -350,9 +350,11 @@ TEST (KernelInstructionSets, NoKernelClassRunsAnotherClasssKernels)
     GTEST_SKIP() << "checked on the optimised build: the instrumented archive is several times larger and reading it takes minutes";
 #endif
     // Every member function of a class is defined in that class's own kernel
-    // objects (TWKAVX512F's 256-bit kernels in TWKAVX2FMA's), and no kernel
-    // object calls a member of another class: no slot stands in with a
-    // narrower class's kernel.
+    // objects, or in the objects of the one class whose code it shares by
+    // design (TWKAVX512F's 256-bit kernels in TWKAVX2FMA's; the double
+    // kernels of TWKAVX2FMA and TWKAVX512F in TWKAVXFMA's shared double
+    // objects, compiled without AVX2), and no kernel object calls a member of
+    // another class: no slot stands in with another class's object.
     static const std::regex memberHeader (R"(^(\S+\.o):$)");
     static const std::regex definedCode (R"(^[0-9a-f]+ [Tt] (TWK[A-Z0-9]+)::.*$)");
     static const std::regex undefinedMember (R"(^\s+U (TWK[A-Z0-9]+)::.*$)");
@@ -376,8 +378,10 @@ TEST (KernelInstructionSets, NoKernelClassRunsAnotherClasssKernels)
         if (std::regex_match (line, match, definedCode))
         {
             const std::string symbolClass = match[1];
+            const bool sharedDoubleObject = member.rfind ("TWKAVXFMADouble", 0) == 0;
             const bool ownObject = symbolClass == vTWK_kernelClassName (memberClass)
-                                   || (symbolClass == "TWKAVX512F" && memberClass == TWKKernelClass::AVX2FMA);
+                                   || (symbolClass == "TWKAVX512F" && memberClass == TWKKernelClass::AVX2FMA)
+                                   || ((symbolClass == "TWKAVX2FMA" || symbolClass == "TWKAVX512F") && sharedDoubleObject);
             if (isKernelClass (symbolClass) && ! ownObject)
                 found += member + " defines " + line.substr (line.find (' ') + 3) + "\n";
         }

@@ -1,4 +1,6 @@
-// TWKAVX2FMA: the complex kernels, on the shared bodies of
+// TWKAVX2FMA: the float complex kernels and the double vComplexToReal (the
+// other double ones, shared with TWKAVXFMA, are in
+// TWKAVXFMADoubleComplex.cpp), on the shared bodies of
 // TWKKernelBodiesComplex.h (the sum and the element-loop copy) and
 // TWKKernelBodiesFusedComplex.h (products and accumulations with one product
 // fused). 256-bit vectors, blocks of one vector (8 floats, 4 doubles) except
@@ -23,7 +25,7 @@ namespace
 template <typename T>
 void splitInterleaved (const T* src, T* re, T* im, unsigned n, unsigned threshold)
 {
-    constexpr unsigned W = Lanes<T>::numLanes;
+    constexpr unsigned W = 32 / sizeof (T); // one 256-bit vector
     unsigned i = 0;
     if (n >= threshold && complexToRealArraysApart (src, re, im, n))
         for (; i + 2 * W <= n; i += 2 * W)
@@ -45,46 +47,28 @@ void TWKAVX2FMA::zvAdd (const float* aRe, const float* aIm, const float* bRe, co
     add<1> (aRe, aIm, bRe, bIm, outRe, outIm, n);
 }
 
-void TWKAVX2FMA::zvAdd (const double* aRe, const double* aIm, const double* bRe, const double* bIm, double* outRe, double* outIm, unsigned n) const
-{
-    add<1> (aRe, aIm, bRe, bIm, outRe, outIm, n);
-}
 
 void TWKAVX2FMA::zvMul (const TWKComplex<float>* a, const TWKComplex<float>* b, TWKComplex<float>* out, unsigned n) const { fusedMulInterleaved (a, b, out, n); }
-void TWKAVX2FMA::zvMul (const TWKComplex<double>* a, const TWKComplex<double>* b, TWKComplex<double>* out, unsigned n) const { fusedMulInterleaved (a, b, out, n); }
 
 void TWKAVX2FMA::zvMul (const TWKSplitComplex<float>* a, const TWKSplitComplex<float>* b, const TWKSplitComplex<float>* out, unsigned n) const
 {
     fusedMulSplit<float> (a->realp, a->imagp, b->realp, b->imagp, out->realp, out->imagp, n);
 }
 
-void TWKAVX2FMA::zvMul (const TWKSplitComplex<double>* a, const TWKSplitComplex<double>* b, const TWKSplitComplex<double>* out, unsigned n) const
-{
-    fusedMulSplit<double> (a->realp, a->imagp, b->realp, b->imagp, out->realp, out->imagp, n);
-}
 
 void TWKAVX2FMA::zvMul (TWKSplitComplex<float>* io, const TWKSplitComplex<float>* b, unsigned n) const
 {
     fusedMulSplit<float> (io->realp, io->imagp, b->realp, b->imagp, io->realp, io->imagp, n);
 }
 
-void TWKAVX2FMA::zvMul (TWKSplitComplex<double>* io, const TWKSplitComplex<double>* b, unsigned n) const
-{
-    fusedMulSplit<double> (io->realp, io->imagp, b->realp, b->imagp, io->realp, io->imagp, n);
-}
 
 void TWKAVX2FMA::zvMulAdd (const TWKComplex<float>* a, const TWKComplex<float>* b, TWKComplex<float>* io, unsigned n) const { fusedMulAddInterleaved (a, b, io, n); }
-void TWKAVX2FMA::zvMulAdd (const TWKComplex<double>* a, const TWKComplex<double>* b, TWKComplex<double>* io, unsigned n) const { fusedMulAddInterleaved (a, b, io, n); }
 
 void TWKAVX2FMA::zvMulAdd (const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* ioRe, float* ioIm, unsigned n) const
 {
     fusedMulAddSplit (aRe, aIm, bRe, bIm, ioRe, ioIm, n);
 }
 
-void TWKAVX2FMA::zvMulAdd (const double* aRe, const double* aIm, const double* bRe, const double* bIm, double* ioRe, double* ioIm, unsigned n) const
-{
-    fusedMulAddSplit (aRe, aIm, bRe, bIm, ioRe, ioIm, n);
-}
 
 void TWKAVX2FMA::zvMulAdd2 (const float* aRe, const float* aIm, const float* bRe, const float* bIm, const float* cRe, const float* cIm, float* o1Re,
                             float* o1Im, float* o2Re, float* o2Im, unsigned n) const
@@ -92,27 +76,16 @@ void TWKAVX2FMA::zvMulAdd2 (const float* aRe, const float* aIm, const float* bRe
     fusedMulAdd2 (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im, n);
 }
 
-void TWKAVX2FMA::zvMulAdd2 (const double* aRe, const double* aIm, const double* bRe, const double* bIm, const double* cRe, const double* cIm,
-                            double* o1Re, double* o1Im, double* o2Re, double* o2Im, unsigned n) const
-{
-    fusedMulAdd2 (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im, n);
-}
 
 // TWKAVX512F: the complex kernels that keep the 256-bit loops above (32-byte
 // alignment test, although the class reports 64), with the same blocks.
 
 void TWKAVX512F::zvMul (const TWKComplex<float>* a, const TWKComplex<float>* b, TWKComplex<float>* out, unsigned n) const { fusedMulInterleaved (a, b, out, n); }
-void TWKAVX512F::zvMul (const TWKComplex<double>* a, const TWKComplex<double>* b, TWKComplex<double>* out, unsigned n) const { fusedMulInterleaved (a, b, out, n); }
 
 void TWKAVX512F::zvMul (const TWKSplitComplex<float>* a, const TWKSplitComplex<float>* b, const TWKSplitComplex<float>* out, unsigned n) const
 {
     fusedMulSplit<float> (a->realp, a->imagp, b->realp, b->imagp, out->realp, out->imagp, n);
 }
 
-void TWKAVX512F::zvMul (const TWKSplitComplex<double>* a, const TWKSplitComplex<double>* b, const TWKSplitComplex<double>* out, unsigned n) const
-{
-    fusedMulSplit<double> (a->realp, a->imagp, b->realp, b->imagp, out->realp, out->imagp, n);
-}
 
 void TWKAVX512F::zvMulAdd (const TWKComplex<float>* a, const TWKComplex<float>* b, TWKComplex<float>* io, unsigned n) const { fusedMulAddInterleaved (a, b, io, n); }
-void TWKAVX512F::zvMulAdd (const TWKComplex<double>* a, const TWKComplex<double>* b, TWKComplex<double>* io, unsigned n) const { fusedMulAddInterleaved (a, b, io, n); }

@@ -1,5 +1,6 @@
-// TWKAVX2FMA: table look-ups, quadratic interpolation, the biquad cascade,
-// convolution and decimation, on the shared bodies of
+// TWKAVX2FMA: the float table look-ups, quadratic interpolation, biquad
+// cascade, convolution and decimation (the double ones, shared with
+// TWKAVXFMA, are in TWKAVXFMADoubleFilters.cpp), on the shared bodies of
 // TWKKernelBodiesFusedFilters.h with 256-bit vectors. Table look-ups and
 // interpolation fetch their neighbours one element at a time (the class uses
 // no gathers).
@@ -15,6 +16,7 @@
 #include "vector/kernels/TWKAVX512F.h"
 #include "vector/kernels/TWKAVX2FMALanes.h"
 #include "vector/kernels/TWKKernelBodiesFusedFilters.h"
+#include "vector/kernels/TWKSharedDoubleBiquad.h"
 
 namespace
 {
@@ -22,57 +24,37 @@ using F = Lanes<float>;
 using D = Lanes<double>;
 } // namespace
 
-void TWKAVX2FMA::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { fusedBiquad<D> (x, n, coef, state, stages); }
+void TWKAVX2FMA::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { TWKAVXFMADoubleBiquad (x, n, coef, state, stages); }
 void TWKAVX2FMA::vBiquadProcess (float* x, unsigned n, const float* coef, float* state, unsigned stages) const { fusedBiquad<F> (x, n, coef, state, stages); }
 
 // The input and output strides are part of the interface but unused: unit
 // stride.
 void TWKAVX2FMA::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const { fusedConv<F> (a, f, strideF, out, n, P); }
-void TWKAVX2FMA::vConv (const double* a, int, const double* f, int strideF, double* out, int, unsigned n, unsigned P) const { fusedConv<D> (a, f, strideF, out, n, P); }
 void TWKAVX512F::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const { fusedConv<F> (a, f, strideF, out, n, P); }
-void TWKAVX512F::vConv (const double* a, int, const double* f, int strideF, double* out, int, unsigned n, unsigned P) const { fusedConv<D> (a, f, strideF, out, n, P); }
 
 void TWKAVX2FMA::vDownsample (const float* in, int factor, const float* filter, unsigned P, float* out, unsigned m) const
 {
     fusedDownsample<F> (in, factor, filter, P, out, m);
 }
 
-void TWKAVX2FMA::vDownsample (const double* in, int factor, const double* filter, unsigned P, double* out, unsigned m) const
-{
-    fusedDownsample<D> (in, factor, filter, P, out, m);
-}
 
 void TWKAVX2FMA::vDownsample2 (const float* in1, const float* in2, int factor, const float* filter, unsigned P, float* out1, float* out2, unsigned m) const
 {
     fusedDownsample2<F> (in1, in2, factor, filter, P, out1, out2, m);
 }
 
-void TWKAVX2FMA::vDownsample2 (const double* in1, const double* in2, int factor, const double* filter, unsigned P, double* out1, double* out2, unsigned m) const
-{
-    fusedDownsample2<D> (in1, in2, factor, filter, P, out1, out2, m);
-}
 
 void TWKAVX2FMA::vTabi (const float* x, float scale, float offset, const float* t, unsigned L, float* out, unsigned n) const
 {
     fusedTabi<F> (x, scale, offset, t, L, out, n);
 }
 
-void TWKAVX2FMA::vTabi (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const
-{
-    fusedTabi<D> (x, scale, offset, t, L, out, n);
-}
 
 void TWKAVX2FMA::vTabiExtrp (const float* x, float scale, float offset, const float* t, unsigned L, float* out, unsigned n) const
 {
     fusedTabiExtrp<F> (x, scale, offset, t, L, out, n);
 }
 
-void TWKAVX2FMA::vTabiExtrp (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const
-{
-    fusedTabiExtrp<D> (x, scale, offset, t, L, out, n);
-}
 
 void TWKAVX2FMA::vInterpQuad (const float* t, const float* p, float* out, unsigned n) const { fusedInterpQuad<F> (t, p, out, n); }
-void TWKAVX2FMA::vInterpQuad (const double* t, const double* p, double* out, unsigned n) const { fusedInterpQuad<D> (t, p, out, n); }
 void TWKAVX512F::vInterpQuad (const float* t, const float* p, float* out, unsigned n) const { fusedInterpQuad<F> (t, p, out, n); }
-void TWKAVX512F::vInterpQuad (const double* t, const double* p, double* out, unsigned n) const { fusedInterpQuad<D> (t, p, out, n); }

@@ -1,8 +1,10 @@
-// The lane vocabulary of TWKAVX2FMA: loads, stores, arithmetic, fused
-// multiply-adds, comparisons and selection on 256-bit vectors, under the same
-// names as the other classes' lane headers, so that a kernel body reads the
-// same in each class. Private to the class: only the TWKAVX2FMA*.cpp files
-// include it.
+// The lane vocabulary of TWKAVX2FMA's float and integer kernels: loads,
+// stores, arithmetic, fused multiply-adds, comparisons and selection on
+// 256-bit vectors, under the same names as the other classes' lane headers,
+// so that a kernel body reads the same in each class. Private to the class:
+// only the TWKAVX2FMA*.cpp files include it. The class's double kernels are
+// the ones it shares with TWKAVXFMA, built from AVX and FMA3 alone on
+// TWKAVXFMADoubleLanes.h.
 //
 // Everything sits in an anonymous namespace, for the reasons TWKSSE41Lanes.h
 // gives: each kernel file keeps its own copy, which the linker can never swap
@@ -123,79 +125,6 @@ struct Lanes<float>
         alignas (32) float s[8];
         _mm256_store_ps (s, v);
         return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
-    }
-};
-
-/** Four doubles; the same operations as Lanes<float>. */
-template <>
-struct Lanes<double>
-{
-    using Scalar = double;
-    using Vector = __m256d;
-    static constexpr unsigned numLanes = 4;
-
-    static Vector loadAligned (const double* p) { return _mm256_load_pd (p); }
-    static Vector loadUnaligned (const double* p) { return _mm256_loadu_pd (p); }
-    static void storeAligned (double* p, Vector v) { _mm256_store_pd (p, v); }
-    static void storeUnaligned (double* p, Vector v) { _mm256_storeu_pd (p, v); }
-    static Vector loadOne (const double* p) { return _mm256_zextpd128_pd256 (_mm_load_sd (p)); }
-    static Vector loadReversed (const double* p) { return _mm256_permute4x64_pd (_mm256_loadu_pd (p), _MM_SHUFFLE (0, 1, 2, 3)); }
-    static constexpr bool gathersTables = false;
-    static void storeOne (double* p, Vector v) { _mm_store_sd (p, _mm256_castpd256_pd128 (v)); }
-
-    static Vector zero() { return _mm256_setzero_pd(); }
-    static Vector broadcast (double s) { return _mm256_set1_pd (s); }
-    static Vector single (double s) { return _mm256_zextpd128_pd256 (_mm_set_sd (s)); }
-    static double first (Vector v) { return _mm256_cvtsd_f64 (v); }
-    static Vector signMask() { return _mm256_set1_pd (-0.0); }
-    static Vector magnitudeMask() { return _mm256_castsi256_pd (_mm256_set1_epi64x (0x7FFFFFFFFFFFFFFF)); }
-
-    static Vector add (Vector a, Vector b) { return _mm256_add_pd (a, b); }
-    static Vector sub (Vector a, Vector b) { return _mm256_sub_pd (a, b); }
-    static Vector mul (Vector a, Vector b) { return _mm256_mul_pd (a, b); }
-    static Vector div (Vector a, Vector b) { return _mm256_div_pd (a, b); }
-    static double add (double a, double b) { return a + b; }
-    static double sub (double a, double b) { return a - b; }
-    static double mul (double a, double b) { return a * b; }
-    static double div (double a, double b) { return a / b; }
-    static Vector mulAdd (Vector a, Vector b, Vector c) { return _mm256_fmadd_pd (a, b, c); }
-    static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm256_fnmadd_pd (a, b, c); }
-    static double mulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
-    static double negMulAdd (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fnmadd_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
-    static Vector mulSub (Vector a, Vector b, Vector c) { return _mm256_fmsub_pd (a, b, c); }
-    static double mulSub (double a, double b, double c) { return _mm_cvtsd_f64 (_mm_fmsub_sd (_mm_set_sd (a), _mm_set_sd (b), _mm_set_sd (c))); }
-
-    static Vector realsDuplicated (Vector a) { return _mm256_movedup_pd (a); }
-    static Vector imagsDuplicated (Vector a) { return _mm256_permute_pd (a, 0xF); }
-    static Vector pairsSwapped (Vector a) { return _mm256_permute_pd (a, 0x5); }
-    static Vector mulSubAdd (Vector a, Vector b, Vector c) { return _mm256_fmaddsub_pd (a, b, c); }
-
-    static Vector floor (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_NEG_INF); }
-    static Vector trunc (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_ZERO); }
-    static double floor (double a) { return _mm_cvtsd_f64 (_mm_round_sd (_mm_setzero_pd(), _mm_set_sd (a), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC)); }
-    static double trunc (double a) { return _mm_cvtsd_f64 (_mm_round_sd (_mm_setzero_pd(), _mm_set_sd (a), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC)); }
-    static int truncateToInt (double s) { return _mm_cvttsd_si32 (_mm_set_sd (s)); }
-
-    static Vector nearest (Vector a) { return _mm256_round_pd (a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC); }
-
-    static Vector max (Vector a, Vector b) { return _mm256_max_pd (a, b); }
-    static Vector min (Vector a, Vector b) { return _mm256_min_pd (a, b); }
-    static Vector lessEqual (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_LE_OQ); }
-    static Vector less (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_LT_OQ); }
-    static Vector unordered (Vector a, Vector b) { return _mm256_cmp_pd (a, b, _CMP_UNORD_Q); }
-    static Vector select (Vector mask, Vector whenSet, Vector whenClear) { return _mm256_blendv_pd (whenClear, whenSet, mask); }
-
-    static Vector bitAnd (Vector a, Vector b) { return _mm256_and_pd (a, b); }
-    static Vector bitAndNot (Vector notThis, Vector b) { return _mm256_andnot_pd (notThis, b); }
-    static Vector bitOr (Vector a, Vector b) { return _mm256_or_pd (a, b); }
-    static Vector bitXor (Vector a, Vector b) { return _mm256_xor_pd (a, b); }
-
-    // Summed (s0 + s1) + (s2 + s3).
-    static double horizontalSum (Vector v)
-    {
-        alignas (32) double s[4];
-        _mm256_store_pd (s, v);
-        return (s[0] + s[1]) + (s[2] + s[3]);
     }
 };
 
