@@ -3,6 +3,7 @@
 // fades another, and writes what the frame shows to a PNG once the pipeline
 // has settled. Runs under Xvfb: xvfb-run -a lumenfold-render-demo --screenshot out.png
 
+#include "tools/common/BareXServer.h"
 #include "tools/render-demo/DemoLayout.h"
 
 #include "platform/skia/SkCanvas.h"
@@ -16,8 +17,6 @@
 #include "ui/render/TWKDataMover.h"
 
 #include <juce_opengl/juce_opengl.h>
-
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <cstdio>
@@ -271,22 +270,6 @@ private:
     int ticks = 0, finalStateTick = 0, framesSinceFinalState = 0;
     std::atomic<bool> finalSnapshotPushed { false };
 };
-/** JUCE looks its window-manager atoms up without creating them, and a bare
-    X server (Xvfb without a window manager) has none of them: JUCE then asks
-    for property 0 and the server ends the program. Creating the atoms first
-    makes such a server look like any other. The connection stays open until
-    the program ends: a server whose last client leaves forgets its atoms. */
-void createWindowManagerAtoms()
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return;
-    for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE",
-                              "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                              "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_MOTIF_WM_HINTS" })
-        XInternAtom (display, name, False);
-    XSync (display, False);
-}
 } // namespace
 
 int main (int argc, char* argv[])
