@@ -1,4 +1,4 @@
-// Throughput of the polynomial, table look-up and complex multiply-add kernels
+// Throughput of the polynomial, table look-up, convolution and complex multiply-add kernels
 // of every kernel class this processor can run, on 64-byte-aligned buffers.
 // Names read <kernel><<type>>/<class>/<n>.
 #include "bench/vector/KernelClassBench.h"
@@ -82,6 +82,23 @@ void tabi (benchmark::State& state, const TWKSIMD& kernel)
     state.SetItemsProcessed (state.iterations() * n);
 }
 
+// The zero-latency convolver's time-domain path: a reversed 256-tap filter
+// over the short pieces a host delivers at 32 to 128-frame blocks; items are
+// outputs.
+template <typename T>
+void convReversed256 (benchmark::State& state, const TWKSIMD& kernel)
+{
+    const auto n = (unsigned) state.range (0);
+    constexpr unsigned numTaps = 256;
+    AlignedBuffer<T> x (n + numTaps), taps (numTaps), out (n);
+    for (auto _ : state)
+    {
+        kernel.vConv (x.data() + 1, 1, taps.data() + numTaps - 1, -1, out.data(), 1, n, numTaps);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * n);
+}
+
 template <typename T>
 void zvMulAddSplit (benchmark::State& state, const TWKSIMD& kernel)
 {
@@ -132,6 +149,7 @@ const bool registered = [] {
     registerForEveryKernelClass ("polyOfDegree<float>", &polyOfDegree<float>, { 2, 8, 64 });
     registerForEveryKernelClass ("tabi<float>", &tabi<float>, { 64, 512, 4096 });
     registerForEveryKernelClass ("tabi<double>", &tabi<double>, { 512, 4096 });
+    registerForEveryKernelClass ("convReversed256<float>", &convReversed256<float>, { 32, 64, 128 });
     registerForEveryKernelClass ("zvMulAddSplit<float>", &zvMulAddSplit<float>, { 64, 513, 1024, 4096 });
     registerForEveryKernelClass ("zvMulAddSplit<double>", &zvMulAddSplit<double>, { 512 });
     registerForEveryKernelClass ("zvMulAdd2<float>", &zvMulAdd2Split<float>, { 1024 });

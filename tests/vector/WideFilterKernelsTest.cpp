@@ -549,6 +549,42 @@ TEST_P (WideFilterKernels, ConvolutionFollowsItsFusedOrderForEveryFilterStride)
     checkConv<double> (kernel());
 }
 
+// The zero-latency convolver's use: a filter of hundreds of taps over runs of
+// outputs long enough for the widest passes, plus the outputs past them, with
+// the input's last element (or, for a reversed filter, the filter's first)
+// against an unreadable page, so a pass that reads one element too far faults.
+template <typename T>
+void checkLongConv (const TWKSIMD& kernel)
+{
+    const unsigned lanes = narrowLanes<T>;
+    for (const int fs : { 1, -1, 3 })
+    {
+        for (const unsigned P : { 8u, 35u, 256u })
+        {
+            const auto stored = noise<T> ((P - 1) * std::abs (fs) + 1, 120 + P);
+            const std::ptrdiff_t first = fs < 0 ? P - 1 : 0;
+            PageGuardedArray<T> filter (stored.size(), PageEdge::start);
+            filter.fill (stored);
+            for (const unsigned N : { 16u, 32u, 45u, 61u, 96u })
+            {
+                const auto x = noise<T> (N + P - 1, 140 + N + P);
+                PageGuardedArray<T> input (x.size());
+                input.fill (x);
+                const auto expected = firModel (x.data(), 1, [&] (unsigned k) { return stored[first + std::ptrdiff_t (k) * fs]; }, N, P, lanes);
+                std::vector<T> out (N);
+                kernel.vConv (input.data(), 1, filter.data() + first, fs, out.data(), 1, N, P);
+                EXPECT_EQ (firstDifference (expected, out), -1) << typeName<T>() << " stride " << fs << " P " << P << " N " << N;
+            }
+        }
+    }
+}
+
+TEST_P (WideFilterKernels, LongFiltersOverManyOutputsKeepTheFusedOrderAndReadOnlyTheirInput)
+{
+    checkLongConv<float> (kernel());
+    checkLongConv<double> (kernel());
+}
+
 template <typename T>
 void checkDownsample (const TWKSIMD& kernel, unsigned lanes)
 {

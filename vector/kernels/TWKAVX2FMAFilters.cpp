@@ -6,14 +6,16 @@
 // no gathers).
 //
 // TWKAVX512F's convolution and quadratic interpolation keep these loops and
-// are defined here too, so the two classes agree bit for bit in them; its
-// table look-ups and decimators run 512-bit vectors, in TWKAVX512FFilters.cpp,
-// beside its biquad cascade.
+// are defined here too, so the two classes agree bit for bit in them (its
+// float convolution hands its leading outputs to a 512-bit loop with the same
+// sums first); its table look-ups and decimators run 512-bit vectors, in
+// TWKAVX512FFilters.cpp, beside its biquad cascade.
 //
 // Compiled with -mavx2 -mfma and nothing wider; nothing here is a
 // namespace-scope vector.
 #include "vector/kernels/TWKAVX2FMA.h"
 #include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKAVX512FConv.h"
 #include "vector/kernels/TWKAVX2FMALanes.h"
 #include "vector/kernels/TWKKernelBodiesFusedFilters.h"
 #include "vector/kernels/TWKSharedDoubleBiquad.h"
@@ -30,7 +32,13 @@ void TWKAVX2FMA::vBiquadProcess (float* x, unsigned n, const float* coef, float*
 // The input and output strides are part of the interface but unused: unit
 // stride.
 void TWKAVX2FMA::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const { fusedConv<F> (a, f, strideF, out, n, P); }
-void TWKAVX512F::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const { fusedConv<F> (a, f, strideF, out, n, P); }
+void TWKAVX512F::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const
+{
+    // The leading outputs two to a 512-bit vector, the rest here; every
+    // output keeps the sum of this loop.
+    const unsigned done = twkAVX512FConvLeadingOutputs (a, f, strideF, out, n, P);
+    fusedConv<F> (a + done, f, strideF, out + done, n - done, P);
+}
 
 void TWKAVX2FMA::vDownsample (const float* in, int factor, const float* filter, unsigned P, float* out, unsigned m) const
 {

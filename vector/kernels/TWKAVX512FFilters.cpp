@@ -5,7 +5,8 @@
 // decimators' blocks hold 16 floats or 8 doubles, twice TWKAVX2FMA's, so the
 // two classes sum in different orders once a filter fills a vector. The
 // class's convolution and quadratic interpolation keep the 256-bit loops, in
-// TWKAVX2FMAFilters.cpp.
+// TWKAVX2FMAFilters.cpp, apart from the float convolution's leading outputs,
+// which run here two to a vector with the 256-bit loop's sums.
 //
 // The biquad cascade is scalar, the same fused steps as TWKAVX2FMA's. It is
 // defined here because it is the class's first virtual function: its object
@@ -15,6 +16,7 @@
 // Compiled with -mavx2 -mfma -mavx512f (Foundation only); nothing here is a
 // namespace-scope vector.
 #include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKAVX512FConv.h"
 #include "vector/kernels/TWKAVX512FLanes.h"
 #include "vector/kernels/TWKKernelBodiesFusedFilters.h"
 
@@ -65,4 +67,151 @@ void TWKAVX512F::vTabiExtrp (const float* x, float scale, float offset, const fl
 void TWKAVX512F::vTabiExtrp (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const
 {
     fusedTabiExtrp<D> (x, scale, offset, t, L, out, n);
+}
+
+// ---------------------------------------------------------------------------
+// Float vConv's leading outputs. The 256-bit loop's sums, unchanged: lane l of
+// output n's accumulator takes tap k0 + l times x[n + k0 + l], fused, for each
+// step k0 of eight taps, and the eight lanes are summed as H8 before the tail
+// taps. Here one 512-bit accumulator carries two outputs, n in its low eight
+// lanes and n + 8 in its high eight, against the step's eight taps in both
+// halves, so a single window x[n + k0 .. n + k0 + 15] feeds both. The windows
+// of the eight accumulators of a group of 16 outputs are cut from two (three
+// for two groups) loads by lane shifts, instead of an unaligned load each:
+// the 256-bit loop spends most of its time on those loads, half of which
+// cross a cache line. The last load of a step is masked to the seven lanes the
+// shifts use, so nothing past the call's last input element is read.
+namespace
+{
+// The intrinsics without a mask leave their unused source undefined, which
+// this compiler's headers warn of; the masked forms with every lane set are
+// the same instructions.
+
+/** The eight taps F[k0·fs] .. F[(k0+7)·fs] in lanes 0..7 and again in 8..15. */
+template <int order> // 1 forwards, −1 backwards, 0 any other stride
+__m512 stepTaps (const float* f, int fs, unsigned k0)
+{
+    if constexpr (order == 1)
+        return _mm512_castpd_ps (_mm512_maskz_broadcast_f64x4 (0xFF, _mm256_castps_pd (_mm256_loadu_ps (f + k0))));
+    else if constexpr (order == -1)
+    {
+        const __m512 stored = _mm512_castpd_ps (_mm512_maskz_broadcast_f64x4 (0xFF, _mm256_castps_pd (_mm256_loadu_ps (f - static_cast<std::ptrdiff_t> (k0 + 7)))));
+        return _mm512_maskz_permutexvar_ps (0xFFFF, _mm512_setr_epi32 (7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8), stored);
+    }
+    else
+    {
+        alignas (32) float taps[8];
+        for (unsigned l = 0; l < 8; ++l)
+            taps[l] = f[static_cast<std::ptrdiff_t> (k0 + l) * fs];
+        return _mm512_castpd_ps (_mm512_maskz_broadcast_f64x4 (0xFF, _mm256_castps_pd (_mm256_load_ps (taps))));
+    }
+}
+
+template <int shift>
+__m512 window (__m512 low, __m512 high)
+{
+    return _mm512_castsi512_ps (_mm512_maskz_alignr_epi32 (0xFFFF, _mm512_castps_si512 (high), _mm512_castps_si512 (low), shift));
+}
+
+/** Accumulates one step into the eight accumulators of a group whose windows
+    start in `low` and run on into `high`. */
+inline void accumulateGroup (__m512 (&acc)[8], __m512 taps, __m512 low, __m512 high)
+{
+    acc[0] = _mm512_fmadd_ps (taps, low, acc[0]);
+    acc[1] = _mm512_fmadd_ps (taps, window<1> (low, high), acc[1]);
+    acc[2] = _mm512_fmadd_ps (taps, window<2> (low, high), acc[2]);
+    acc[3] = _mm512_fmadd_ps (taps, window<3> (low, high), acc[3]);
+    acc[4] = _mm512_fmadd_ps (taps, window<4> (low, high), acc[4]);
+    acc[5] = _mm512_fmadd_ps (taps, window<5> (low, high), acc[5]);
+    acc[6] = _mm512_fmadd_ps (taps, window<6> (low, high), acc[6]);
+    acc[7] = _mm512_fmadd_ps (taps, window<7> (low, high), acc[7]);
+}
+
+float acrossEight (const float* s)
+{
+    return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+}
+
+/** Outputs n .. n + 15 of a group from its stored accumulators: H8 of each
+    half, then the tail taps one fused step at a time. */
+void finishStoredGroup (const float (&lanes)[8][16], const float* x, const float* f, int fs, float* y, unsigned n,
+                        unsigned vectorTaps, unsigned P)
+{
+    for (unsigned m = 0; m < 8; ++m)
+    {
+        for (unsigned half = 0; half < 2; ++half)
+        {
+            const unsigned out = n + m + 8 * half;
+            float s = acrossEight (lanes[m] + 8 * half);
+            for (unsigned k = vectorTaps; k < P; ++k)
+                s = fused (x[out + k], f[static_cast<std::ptrdiff_t> (k) * fs], s);
+            y[out] = s;
+        }
+    }
+}
+
+/** Outputs n .. n + 15 of a group from its accumulators: H8 of each half, then
+    the tail taps one fused step at a time. The accumulators are stored first
+    and the sums read from memory, so the loop before keeps them in registers
+    (a reference to them would make the compiler spill them at every step). */
+inline void finishGroup (const __m512 (&acc)[8], const float* x, const float* f, int fs, float* y, unsigned n, unsigned vectorTaps,
+                  unsigned P)
+{
+    alignas (64) float lanes[8][16];
+    for (unsigned m = 0; m < 8; ++m)
+        _mm512_store_ps (lanes[m], acc[m]);
+    finishStoredGroup (lanes, x, f, fs, y, n, vectorTaps, P);
+}
+
+template <int order>
+unsigned convLeadingOutputs (const float* x, const float* f, int fs, float* y, unsigned N, unsigned P)
+{
+    const unsigned blocked = coveredByBlocks (N, 8);
+    const unsigned vectorTaps = coveredByBlocks (P, 8);
+    const __mmask16 sevenLanes = 0x7F;
+    unsigned n = 0;
+
+    for (; n + 32 <= blocked; n += 32)
+    {
+        __m512 first[8], second[8];
+        for (unsigned m = 0; m < 8; ++m)
+            first[m] = second[m] = _mm512_setzero_ps();
+        for (unsigned k0 = 0; k0 < vectorTaps; k0 += 8)
+        {
+            const __m512 taps = stepTaps<order> (f, fs, k0);
+            const float* w = x + n + k0;
+            const __m512 z0 = _mm512_loadu_ps (w);
+            const __m512 z1 = _mm512_loadu_ps (w + 16);
+            const __m512 z2 = _mm512_maskz_loadu_ps (sevenLanes, w + 32);
+            accumulateGroup (first, taps, z0, z1);
+            accumulateGroup (second, taps, z1, z2);
+        }
+        finishGroup (first, x, f, fs, y, n, vectorTaps, P);
+        finishGroup (second, x, f, fs, y, n + 16, vectorTaps, P);
+    }
+
+    for (; n + 16 <= blocked; n += 16)
+    {
+        __m512 acc[8];
+        for (unsigned m = 0; m < 8; ++m)
+            acc[m] = _mm512_setzero_ps();
+        for (unsigned k0 = 0; k0 < vectorTaps; k0 += 8)
+        {
+            const __m512 taps = stepTaps<order> (f, fs, k0);
+            const float* w = x + n + k0;
+            accumulateGroup (acc, taps, _mm512_loadu_ps (w), _mm512_maskz_loadu_ps (sevenLanes, w + 16));
+        }
+        finishGroup (acc, x, f, fs, y, n, vectorTaps, P);
+    }
+    return n;
+}
+} // namespace
+
+unsigned twkAVX512FConvLeadingOutputs (const float* x, const float* f, int fs, float* y, unsigned N, unsigned P)
+{
+    if (fs == 1)
+        return convLeadingOutputs<1> (x, f, fs, y, N, P);
+    if (fs == -1)
+        return convLeadingOutputs<-1> (x, f, fs, y, N, P);
+    return convLeadingOutputs<0> (x, f, fs, y, N, P);
 }
