@@ -11,9 +11,13 @@ TWKDirectConvolver::TWKDirectConvolver (std::uint32_t channelCount, std::uint32_
     : kernel (std::make_unique<TWKFIRKernel> (kernelLength)),
       numChannels (channelCount),
       blockSize (std::max (maxBlockSize, 1u)),
-      history (channelCount)
+      history (channelCount),
+      // Room for several calls behind the window, so that the L kept inputs
+      // move back to the start once every few calls (a short host block
+      // would otherwise move all of them at every call).
+      historyCapacity (kernelLength + 5 * blockSize)
 {
-    history.allocate (kernelLength + blockSize);
+    history.allocate (historyCapacity);
 }
 
 TWKDirectConvolver::~TWKDirectConvolver() = default;
@@ -53,15 +57,36 @@ void TWKDirectConvolver::processPiece (TWKMultiBuffer<float>& io, std::uint32_t 
     // processor has): this is the zero-latency convolver's time-domain path,
     // 256 taps per sample while a host's blocks are short.
     const float* lastTap = kernel->taps.data() + (length - 1);
+    const std::uint32_t start = windowFor (n);
 
     for (std::uint32_t c = 0; c < channelCount; ++c)
     {
-        float* past = history[c];
+        float* past = history[c] + start;
         float* samples = io[c] + offset;
         std::memcpy (past + length, samples, n * sizeof (float));
         vTWK_simd->vConv (past + 1, 1, lastTap, -1, samples, 1, n, length);
-        std::memmove (past, past + n, length * sizeof (float));
     }
+    keepUnseenChannels (channelCount, start, n);
+    historyStart = start + n;
+}
+
+void TWKDirectConvolver::keepUnseenChannels (std::uint32_t channelCount, std::uint32_t start, std::uint32_t n) noexcept
+{
+    // Channels the caller's buffer lacks keep their past as it was.
+    for (std::uint32_t c = channelCount; c < numChannels; ++c)
+        std::memmove (history[c] + start + n, history[c] + start, kernel->length * sizeof (float));
+}
+
+std::uint32_t TWKDirectConvolver::windowFor (std::uint32_t n) noexcept
+{
+    const std::uint32_t length = kernel->length;
+    if (historyStart + length + n > historyCapacity)
+    {
+        for (std::uint32_t c = 0; c < numChannels; ++c)
+            std::memmove (history[c], history[c] + historyStart, length * sizeof (float));
+        historyStart = 0;
+    }
+    return historyStart;
 }
 
 void TWKDirectConvolver::appendHistory (const TWKMultiBuffer<float>& io, std::uint32_t n, std::uint32_t offset) noexcept
@@ -71,10 +96,10 @@ void TWKDirectConvolver::appendHistory (const TWKMultiBuffer<float>& io, std::ui
     const std::uint32_t length = kernel->length;
     const std::uint32_t channelCount = std::min (numChannels, io.numChannels);
 
+    const std::uint32_t start = windowFor (n);
+
     for (std::uint32_t c = 0; c < channelCount; ++c)
-    {
-        float* past = history[c];
-        std::memcpy (past + length, io[c] + offset, n * sizeof (float));
-        std::memmove (past, past + n, length * sizeof (float));
-    }
+        std::memcpy (history[c] + start + length, io[c] + offset, n * sizeof (float));
+    keepUnseenChannels (channelCount, start, n);
+    historyStart = start + n;
 }

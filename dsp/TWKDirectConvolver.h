@@ -42,8 +42,20 @@ public:
     std::unique_ptr<TWKFIRKernel> kernel;
     std::uint32_t numChannels;
     std::uint32_t blockSize;        // largest n per internal step
-    TWKMultiBuffer<float> history;  // per channel: the last L inputs, then a call's new ones
+    // Per channel a window that slides along the channel's storage: from
+    // historyStart the last L inputs, then a call's new ones. Zeroed storage
+    // is silence wherever the window stands.
+    TWKMultiBuffer<float> history;
 
 private:
     void processPiece (TWKMultiBuffer<float>& io, std::uint32_t n, std::uint32_t offset) noexcept;
+
+    /** Where the window stands once n new inputs fit behind it: the last L
+        inputs go back to the start of the storage only when the end is
+        reached, not after every call. */
+    std::uint32_t windowFor (std::uint32_t n) noexcept;
+    void keepUnseenChannels (std::uint32_t channelCount, std::uint32_t start, std::uint32_t n) noexcept;
+
+    std::uint32_t historyCapacity;  // elements per channel
+    std::uint32_t historyStart = 0;
 };
