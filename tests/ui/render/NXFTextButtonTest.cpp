@@ -125,7 +125,9 @@ TEST (NXFTextButtonTest, ModifiersChooseTheSignal)
         EXPECT_EQ (parent.presses, c.parentPresses) << c.mods.getRawFlags();
         EXPECT_EQ (f.button.currentIndex, c.clicks == 1 ? 1u : 0u); // only a click changes the state
         if (c.alts + c.commands > 0)
+        {
             EXPECT_EQ ((c.alts ? f.log.alts : f.log.commands).front(), 3u);
+        }
     }
 }
 
