@@ -1,0 +1,84 @@
+#include "ui/render/NXFComponentWithLabel.h"
+
+#include "tests/ui/render/PipelineTestSupport.h"
+#include "tests/ui/render/widgets/WidgetRaster.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace juce;
+using namespace widget_test;
+
+/** A stand-in control that records what the field forwards to it. */
+struct ProbeControl : NXFComponent
+{
+    bool updatePainter (bool force) override
+    {
+        forced.push_back (force);
+        return publishes;
+    }
+
+    std::vector<bool> forced;
+    bool publishes = true;
+};
+
+using LabelledProbe = NXFComponentWithLabel<ProbeControl>;
+
+TEST (NXFComponentWithLabelTest, PlacesTheControlAndSizesTheField)
+{
+    ensureJuceGui();
+    for (const int controlX : { LabelledProbe::editorX, LabelledProbe::buttonX })
+    {
+        auto control = std::make_shared<ProbeControl>();
+        LabelledProbe field (control, "Preset Name", false, controlX);
+        EXPECT_EQ (control->getBounds(), Rectangle<int> (controlX, 4, 192, 26));
+        EXPECT_EQ (control->getParentComponent(), &field);
+        EXPECT_TRUE (control->isVisible());
+        EXPECT_EQ (field.getWidth(), controlX == 104 ? 296 : 300);
+        EXPECT_EQ (field.getHeight(), 34);
+        EXPECT_EQ (field.painter->labelBounds, (std::array<std::int32_t, 4> { 0, 4, 96, 26 }));
+    }
+}
+
+TEST (NXFComponentWithLabelTest, PainterUpdatesGoToTheControl)
+{
+    ensureJuceGui();
+    auto control = std::make_shared<ProbeControl>();
+    LabelledProbe field (control, "Notes", true, LabelledProbe::editorX);
+    EXPECT_TRUE (field.updatePainter (true));
+    control->publishes = false;
+    EXPECT_FALSE (field.updatePainter (false));
+    EXPECT_EQ (control->forced, (std::vector<bool> { true, false }));
+
+    LabelledProbe empty (nullptr, "Notes", false, LabelledProbe::editorX);
+    EXPECT_FALSE (empty.updatePainter (true));
+}
+
+TEST (NXFComponentWithLabelTest, CaptionLeftAndOptionalMarkerRightInOneBox)
+{
+    ensureJuceGui();
+    InkBox captions[2], markers[2];
+    for (const bool optional : { false, true })
+    {
+        LabelledProbe field (std::make_shared<ProbeControl>(), "Notes", optional, LabelledProbe::editorX);
+        InkRaster raster (296, 34, darkBackground);
+        paintWidget (raster, field);
+        captions[optional] = raster.inkIn (0, 0, 50, 34);
+        markers[optional] = raster.inkIn (50, 0, 296, 34, 20);
+        EXPECT_TRUE (raster.inkIn (96, 0, 296, 34, 20).empty) << "nothing outside the caption box";
+    }
+
+    EXPECT_TRUE (markers[0].empty) << "no marker unless optional";
+    for (const auto& caption : captions)
+    {
+        ASSERT_FALSE (caption.empty);
+        EXPECT_LE (caption.left, 2);
+        EXPECT_NEAR (centreY (caption), 17.0f, 1.5f) << "capitals centred in the box from 4 to 30";
+    }
+    ASSERT_FALSE (markers[1].empty);
+    EXPECT_GE (markers[1].right, 93);
+    EXPECT_LE (markers[1].right, 96);
+    EXPECT_LT (markers[1].bottom - markers[1].top, 14) << "the marker is small text";
+}
+} // namespace
