@@ -1,0 +1,98 @@
+// The embedded artwork against the product's layout: what the editor's panes
+// and controls look up is there, and each control's art stays inside it.
+
+#include "ui/render/NXDrawingData.h"
+#include "ui/render/NXDrawingJSON.h"
+
+#include "product/EditorLayout.h"
+#include "product/HudLayout.h"
+#include "product/ParameterTable.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace
+{
+class DrawingArtworkTest : public testing::Test
+{
+protected:
+    std::shared_ptr<const nlohmann::json> document = std::make_shared<NXDrawingJSON>()->snapshot();
+
+    NXDrawingLayer layer (std::initializer_list<std::string> keys, const char* theme = "default") const
+    {
+        return NXDrawingData::parseLayer (NXDrawingJSON::find (*document, keys), theme, {});
+    }
+};
+
+/** The box an element claims: its bounds when they have an area, else its path's. */
+juce::Rectangle<float> boxOf (const NXDrawingElement& e)
+{
+    if (e.bounds.getWidth() > 0 && e.bounds.getHeight() > 0)
+        return e.bounds;
+    const SkRect r = e.path.getBounds();
+    return { r.fLeft, r.fTop, r.width(), r.height() };
+}
+
+TEST_F (DrawingArtworkTest, ThePanesHaveTheirLayersInBothThemes)
+{
+    for (const char* theme : { "default", "dark" })
+    {
+        const NXDrawingLayer bg = layer ({ "bg" }, theme);
+        ASSERT_FALSE (bg.empty());
+        EXPECT_EQ (boxOf (bg.elements.front()), juce::Rectangle<float> (0, 0, editorCanvasWidth, editorCanvasHeight));
+        EXPECT_NE (bg.elements.front().fillColour, 0u);
+        EXPECT_FALSE (layer ({ "bg-adv" }, theme).empty());
+        EXPECT_FALSE (layer ({ "clump-labels", "en" }, theme).empty());
+        EXPECT_FALSE (layer ({ "clump-labels-adv", "en" }, theme).empty());
+    }
+    // The light and dark backgrounds differ.
+    EXPECT_NE (layer ({ "bg" }, "default").elements.front().fillColour, layer ({ "bg" }, "dark").elements.front().fillColour);
+
+    // The advanced pane covers the visualiser pane.
+    const juce::Rectangle<float> sketch (sketchArea.x, sketchArea.y, sketchArea.width, sketchArea.height);
+    EXPECT_EQ (boxOf (layer ({ "bg-adv" }).elements.front()), sketch);
+    for (const auto& e : layer ({ "bg-adv" }).elements)
+        EXPECT_TRUE (sketch.contains (boxOf (e))) << boxOf (e).toString();
+    for (const auto& e : layer ({ "clump-labels-adv", "en" }).elements)
+        EXPECT_TRUE (sketch.contains (boxOf (e))) << boxOf (e).toString();
+}
+
+TEST_F (DrawingArtworkTest, EveryControlHasItsBackgroundInsideItsBoundsAndItsLabelsAndValuesInEnglish)
+{
+    for (std::size_t index = 0; index < kParameterDescriptors.size(); ++index)
+    {
+        const ParameterDescriptor& d = kParameterDescriptors[index];
+        const std::string key = std::to_string (index);
+        const juce::Rectangle<float> local (0, 0, d.bounds.width, d.bounds.height);
+        const NXDrawingLayer background = layer ({ "param-bgs", key });
+        // A range's high end shares its low end's art.
+        EXPECT_EQ (background.empty(), d.rangeLow >= 0) << key;
+        for (const auto& e : background.elements)
+            EXPECT_TRUE (local.contains (boxOf (e))) << key << ": " << boxOf (e).toString();
+        for (const auto& e : layer ({ "param-labels", key, "en" }).elements)
+            EXPECT_TRUE (local.contains (boxOf (e))) << key << ": " << boxOf (e).toString();
+
+        const auto& values = NXDrawingJSON::find (*document, { "param-string-translations", key });
+        if (values.is_null())
+            continue;
+        EXPECT_EQ (values.size(), d.valueLabels.size()) << key;
+        for (std::size_t v = 0; v < d.valueLabels.size(); ++v)
+        {
+            const NXDrawingLayer art = layer ({ "param-string-translations", key, std::to_string (v), "en" });
+            ASSERT_EQ (art.elements.size(), 1u) << key << "/" << v;
+            EXPECT_LE (boxOf (art.elements[0]).getWidth(), d.faceBounds.width) << key << "/" << v;
+            EXPECT_LE (boxOf (art.elements[0]).getHeight(), d.faceBounds.height) << key << "/" << v;
+        }
+    }
+
+    for (std::size_t cell = 0; cell < hudLayout.items.size(); ++cell)
+        for (std::size_t v = 0; v < hudLayout.items[cell].choices.size(); ++v)
+        {
+            const NXDrawingLayer art = layer ({ "hud-controls", std::to_string (cell), std::to_string (v), "en" });
+            ASSERT_FALSE (art.empty()) << cell << "/" << v;
+            EXPECT_LE (boxOf (art.elements[0]).getWidth(), hudLayout.items[cell].bounds.width);
+        }
+}
+} // namespace
