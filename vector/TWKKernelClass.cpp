@@ -3,6 +3,7 @@
 #include "vector/TWKCPUDetect.h"
 #include "vector/kernels/TWKAVX.h"
 #include "vector/kernels/TWKAVX2FMA.h"
+#include "vector/kernels/TWKAVXFMA.h"
 #include "vector/kernels/TWKAVX512F.h"
 #include "vector/kernels/TWKSSE41.h"
 
@@ -39,7 +40,7 @@ struct KernelClassEntry
 constexpr KernelClassEntry kKernelClasses[] = {
     { TWKKernelClass::AVX512F, "TWKAVX512F", 9, true, &create<TWKAVX512F>, &isInstance<TWKAVX512F> },
     { TWKKernelClass::AVX2FMA, "TWKAVX2FMA", 8, true, &create<TWKAVX2FMA>, &isInstance<TWKAVX2FMA> },
-    { TWKKernelClass::AVXFMA, "TWKAVXFMA", 7, true, nullptr, nullptr },
+    { TWKKernelClass::AVXFMA, "TWKAVXFMA", 7, true, &create<TWKAVXFMA>, &isInstance<TWKAVXFMA> },
     { TWKKernelClass::AVX, "TWKAVX", 7, false, &create<TWKAVX>, &isInstance<TWKAVX> },
     { TWKKernelClass::SSE41, "TWKSSE41", 5, false, &create<TWKSSE41>, &isInstance<TWKSSE41> },
 };

@@ -1,7 +1,7 @@
 // The DSP benchmark's main. Google Benchmark's options, plus
 //   --kernel <class>   run everything on this kernel class (TWKSSE41,
-//                      TWKAVX, TWKAVX2FMA, TWKAVX512F; one this processor
-//                      can run), the chain benchmarks for it alone.
+//                      TWKAVX, TWKAVXFMA, TWKAVX2FMA, TWKAVX512F; one this
+//                      processor can run), the chain benchmarks for it alone.
 // Without it the chain benchmarks run once for every class this processor
 // can run and the rest on the class the library selected. After Google
 // Benchmark's console output comes a table of the chain's nanoseconds per

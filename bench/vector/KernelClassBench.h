@@ -5,8 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,3 +40,28 @@ inline void registerForEveryKernelClass (const std::string& name, void (*run) (b
         for (int64_t n : lengths)
             b->Arg (n);
 }
+
+/** An array of numElements values of T uniform in [low, high) (the same on
+    every run), 64-byte aligned: aligned for every kernel class. */
+template <typename T>
+class AlignedBuffer
+{
+public:
+    explicit AlignedBuffer (std::size_t numElements, double low = -1.0, double high = 1.0)
+    {
+        if (posix_memalign (reinterpret_cast<void**> (&elements), 64, numElements * sizeof (T) + 64) != 0)
+            throw std::bad_alloc();
+        std::mt19937 random (1);
+        std::uniform_real_distribution<double> value (low, high);
+        for (std::size_t i = 0; i < numElements; ++i)
+            elements[i] = T (value (random));
+    }
+    ~AlignedBuffer() { std::free (elements); }
+    AlignedBuffer (const AlignedBuffer&) = delete;
+    AlignedBuffer& operator= (const AlignedBuffer&) = delete;
+
+    T* data() { return elements; }
+
+private:
+    T* elements = nullptr;
+};

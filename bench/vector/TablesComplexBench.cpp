@@ -11,29 +11,6 @@
 
 namespace
 {
-template <typename T>
-class AlignedBuffer
-{
-public:
-    explicit AlignedBuffer (std::size_t numElements, double low = -1.0, double high = 1.0)
-    {
-        if (posix_memalign (reinterpret_cast<void**> (&elements), 64, numElements * sizeof (T) + 64) != 0)
-            throw std::bad_alloc();
-        std::mt19937 random (1);
-        std::uniform_real_distribution<double> value (low, high);
-        for (std::size_t i = 0; i < numElements; ++i)
-            elements[i] = T (value (random));
-    }
-    ~AlignedBuffer() { std::free (elements); }
-    AlignedBuffer (const AlignedBuffer&) = delete;
-    AlignedBuffer& operator= (const AlignedBuffer&) = delete;
-
-    T* data() { return elements; }
-
-private:
-    T* elements = nullptr;
-};
-
 // The DSP engine's use: four coefficients over a ramp. (It works in place;
 // here the output is separate so that every pass sees the same ramp.)
 template <typename T>

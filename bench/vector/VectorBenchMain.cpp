@@ -1,7 +1,10 @@
 // The vector benchmark's main: Google Benchmark's console output, followed by
 // a table of each kernel class's speed relative to TWKSSE41 for every
 // benchmark named <kernel>/<class>/<n> that also ran for TWKSSE41 (the time
-// per call of TWKSSE41 divided by the class's: 2.0 is twice as fast).
+// per call of TWKSSE41 divided by the class's: 2.0 is twice as fast), and a
+// table of the audio-path kernels' throughput (benchmarks named
+// audio:<kernel>/<class>/<n>) in millions of elements per second, one column
+// per kernel class.
 #include "vector/TWKKernelClass.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +39,7 @@ public:
             const Key key { match[1], std::stol (match[3]) };
             const std::string kernelClass = match[2];
             if (median || medians.count ({ key, kernelClass }) == 0)
-                seconds[key][kernelClass] = run.GetAdjustedRealTime();
+                seconds[key][kernelClass] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
             if (median)
                 medians.insert ({ key, kernelClass });
         }
@@ -70,9 +73,36 @@ public:
             }
             std::printf ("\n");
         }
+        printAudioPathThroughput();
     }
 
 private:
+    void printAudioPathThroughput() const
+    {
+        static const std::string audioPath = "audio:";
+        std::printf ("\nAudio-path kernels: millions of elements per second\n");
+        std::printf ("%-30s %6s", "kernel", "n");
+        for (TWKKernelClass kernelClass : kAllKernelClasses)
+            std::printf (" %11s", vTWK_kernelClassName (kernelClass));
+        std::printf ("\n");
+        for (const auto& [key, byClass] : seconds)
+        {
+            const std::string& kernel = std::get<0> (key);
+            if (kernel.compare (0, audioPath.size(), audioPath) != 0)
+                continue;
+            std::printf ("%-30s %6ld", kernel.substr (audioPath.size()).c_str(), std::get<1> (key));
+            for (TWKKernelClass kernelClass : kAllKernelClasses)
+            {
+                const auto measured = byClass.find (vTWK_kernelClassName (kernelClass));
+                if (measured == byClass.end() || measured->second <= 0.0)
+                    std::printf (" %11s", "-");
+                else
+                    std::printf (" %11.0f", double (std::get<1> (key)) / measured->second / 1.0e6);
+            }
+            std::printf ("\n");
+        }
+    }
+
     using Key = std::tuple<std::string, long>;
     std::map<Key, std::map<std::string, double>> seconds;
     std::set<std::pair<Key, std::string>> medians;

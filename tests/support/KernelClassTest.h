@@ -66,10 +66,13 @@ std::string kernelClassTestName (const testing::TestParamInfo<TWKKernelClass>& i
 /** In a test whose models hold for the classes that round every product and
     share one sign-split and polynomial rule between blocks and tail: skips
     TWKAVX2FMA and TWKAVX512F, which fuse their products and keep their own
-    block and tail rules, and names the suite that checks them instead. */
+    block and tail rules, and names the suite that checks them instead; and
+    skips TWKAVXFMA, whose double kernels are TWKAVX2FMA's and whose float
+    kernels fuse listed products, all checked in AVXFMAKernelsTest.cpp. */
 #define LUMENFOLD_SKIP_FUSED_CLASSES(checkedIn)                                                                              \
-    if (GetParam() == TWKKernelClass::AVX2FMA || GetParam() == TWKKernelClass::AVX512F)                                      \
-    GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " follows its own rules here, checked in " << checkedIn
+    if (GetParam() == TWKKernelClass::AVX2FMA || GetParam() == TWKKernelClass::AVX512F || GetParam() == TWKKernelClass::AVXFMA) \
+    GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " follows its own rules here, checked in "                          \
+                 << (GetParam() == TWKKernelClass::AVXFMA ? "AVXFMAKernelsTest.cpp" : checkedIn)
 
 #define LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES(Suite) \
     INSTANTIATE_TEST_SUITE_P (KernelClasses, Suite, testing::ValuesIn (kAllKernelClasses), kernelClassTestName)

@@ -143,3 +143,34 @@ T pairwiseLaneSum (const T* lanes, unsigned numLanes)
     const unsigned half = numLanes / 2;
     return pairwiseLaneSum (lanes, half) + pairwiseLaneSum (lanes + half, half);
 }
+
+/** A reduction in the kernel classes' blocked order: numVectors accumulator
+    vectors of `lanes` lanes, vector k of every whole block into accumulator
+    k lane by lane, the accumulators folded left to right, summed across by
+    the pairwise tree, and the tail summed on its own from zero and added
+    last. accumulate (sum, i) adds element i's term to a running sum, rounded
+    as the class rounds it (separately or fused). */
+template <typename T, typename Accumulate>
+T blockedSumModel (unsigned n, unsigned lanes, unsigned numVectors, Accumulate accumulate)
+{
+    const unsigned block = lanes * numVectors;
+    const unsigned numBlocked = n - n % block;
+    std::vector<std::vector<T>> acc (numVectors, std::vector<T> (lanes, T (0)));
+    for (unsigned i = 0; i < numBlocked; i += block)
+        for (unsigned k = 0; k < numVectors; ++k)
+            for (unsigned l = 0; l < lanes; ++l)
+                acc[k][l] = accumulate (acc[k][l], i + k * lanes + l);
+    auto combined = acc[0];
+    for (unsigned k = 1; k < numVectors; ++k)
+        for (unsigned l = 0; l < lanes; ++l)
+            combined[l] = combined[l] + acc[k][l];
+    T sum = pairwiseLaneSum (combined.data(), lanes);
+    if (numBlocked < n)
+    {
+        T tail = 0;
+        for (unsigned i = numBlocked; i < n; ++i)
+            tail = accumulate (tail, i);
+        sum = sum + tail;
+    }
+    return sum;
+}

@@ -203,6 +203,14 @@ struct Blocks
         {
             case TWKKernelClass::SSE41: return isFloat ? sse41Float : sse41Double;
             case TWKKernelClass::AVX: return isFloat ? avxFloat : avxDouble;
+            // TWKAVXFMA: TWKAVX2FMA's doubles; TWKAVX's float kernels, except
+            // that the ones TWKAVX rounds and TWKAVX2FMA fuses (rows with a
+            // block in only one of the two) follow the fused model, whose
+            // blocks TWKAVX and TWKAVX2FMA share.
+            case TWKKernelClass::AVXFMA:
+                if (! isFloat)
+                    return avx2Double;
+                return avxFloat != 0 ? (avx2Float != 0 ? avxFloat : 0) : avx2Float;
             case TWKKernelClass::AVX2FMA: return isFloat ? avx2Float : avx2Double;
             case TWKKernelClass::AVX512F: return isFloat ? avx512Float : avx512Double;
             default: return 0;
@@ -402,8 +410,11 @@ std::vector<ElementwiseCase<T>> casesFor (TWKKernelClass kernelClass)
     else
     {
         rows = kernelRows<T>();
-        for (KernelRow<T>& row : wideSelectionKernelRows<T>())
-            rows.push_back (row);
+        // TWKAVXFMA's float clips, maxima and thresholds are TWKAVX's, not
+        // the wide classes'.
+        if (! (kernelClass == TWKKernelClass::AVXFMA && std::is_same<T, float>::value))
+            for (KernelRow<T>& row : wideSelectionKernelRows<T>())
+                rows.push_back (row);
     }
     std::vector<ElementwiseCase<T>> cases;
     for (KernelRow<T>& row : rows)
@@ -607,11 +618,13 @@ void checkSwap (const TWKSIMD& kernel)
                 EXPECT_TRUE (holds (a.data(), bValues)) << typeName<T>() << " swapping an array with itself, n = " << n;
             }
 }
-/** The classes whose crossfade fuses its products (two orders, two roundings
-    in the blocks, three in the tail). */
+/** The classes whose crossfade and multiply-add kernels fuse their products
+    (the crossfade in two orders, two roundings in the blocks of 16 floats or
+    8 doubles, three in the tail): TWKAVXFMA's fuse as TWKAVX2FMA's do, in
+    both precisions. */
 bool fusesCrossfade (TWKKernelClass kernelClass)
 {
-    return kernelClass == TWKKernelClass::AVX2FMA || kernelClass == TWKKernelClass::AVX512F;
+    return kernelClass == TWKKernelClass::AVXFMA || kernelClass == TWKKernelClass::AVX2FMA || kernelClass == TWKKernelClass::AVX512F;
 }
 
 /** The lengths that put a kernel's reads and writes right up to its arrays'
@@ -956,11 +969,16 @@ TEST_P (ElementwiseKernels, FloorAndFracReportInexactInTheBlocksOnly)
     const std::vector<double> halvesd (4, 0.5);
     std::vector<float> out (8);
     std::vector<double> outd (4);
-    EXPECT_TRUE (flagAfter ([&] { kernel().vFloor (halves.data(), out.data(), 8); }));
-    EXPECT_FALSE (flagAfter ([&] { kernel().vFloor (halves.data(), out.data(), 7); }));
+    // TWKAVXFMA's float rounding kernels are TWKAVX's; its double ones are
+    // TWKAVX2FMA's.
+    if (GetParam() != TWKKernelClass::AVXFMA)
+    {
+        EXPECT_TRUE (flagAfter ([&] { kernel().vFloor (halves.data(), out.data(), 8); }));
+        EXPECT_FALSE (flagAfter ([&] { kernel().vFloor (halves.data(), out.data(), 7); }));
+        EXPECT_EQ (out[0], 0.0f);
+    }
     EXPECT_TRUE (flagAfter ([&] { kernel().vFrac (halvesd.data(), outd.data(), 4); }));
     EXPECT_FALSE (flagAfter ([&] { kernel().vFrac (halvesd.data(), outd.data(), 3); }));
-    EXPECT_EQ (out[0], 0.0f);
     EXPECT_EQ (outd[0], 0.5);
 }
 

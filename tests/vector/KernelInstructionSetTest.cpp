@@ -353,7 +353,8 @@ TEST (KernelInstructionSets, NoKernelClassRunsAnotherClasssKernels)
     // objects, or in the objects of the one class whose code it shares by
     // design (TWKAVX512F's 256-bit kernels in TWKAVX2FMA's; the double
     // kernels of TWKAVX2FMA and TWKAVX512F in TWKAVXFMA's shared double
-    // objects, compiled without AVX2), and no kernel object calls a member of
+    // objects, compiled without AVX2; TWKAVXFMA's unfused float kernels in
+    // TWKAVX's, compiled without FMA), and no kernel object calls a member of
     // another class: no slot stands in with another class's object.
     static const std::regex memberHeader (R"(^(\S+\.o):$)");
     static const std::regex definedCode (R"(^[0-9a-f]+ [Tt] (TWK[A-Z0-9]+)::.*$)");
@@ -364,6 +365,14 @@ TEST (KernelInstructionSets, NoKernelClassRunsAnotherClasssKernels)
             if (name == vTWK_kernelClassName (kernelClass))
                 return true;
         return false;
+    };
+    // Whether the object may hold members of the class (and so call them).
+    auto hostsMembersOf = [] (const std::string& object, TWKKernelClass objectClass, const std::string& symbolClass)
+    {
+        const bool sharedDoubleObject = object.rfind ("TWKAVXFMADouble", 0) == 0;
+        return symbolClass == vTWK_kernelClassName (objectClass) || (symbolClass == "TWKAVX512F" && objectClass == TWKKernelClass::AVX2FMA)
+               || ((symbolClass == "TWKAVX2FMA" || symbolClass == "TWKAVX512F") && sharedDoubleObject)
+               || (symbolClass == "TWKAVXFMA" && objectClass == TWKKernelClass::AVX);
     };
     std::string member, found;
     for (const std::string& line : linesOf (onArchive (LUMENFOLD_NM, "-C")))
@@ -378,15 +387,11 @@ TEST (KernelInstructionSets, NoKernelClassRunsAnotherClasssKernels)
         if (std::regex_match (line, match, definedCode))
         {
             const std::string symbolClass = match[1];
-            const bool sharedDoubleObject = member.rfind ("TWKAVXFMADouble", 0) == 0;
-            const bool ownObject = symbolClass == vTWK_kernelClassName (memberClass)
-                                   || (symbolClass == "TWKAVX512F" && memberClass == TWKKernelClass::AVX2FMA)
-                                   || ((symbolClass == "TWKAVX2FMA" || symbolClass == "TWKAVX512F") && sharedDoubleObject);
-            if (isKernelClass (symbolClass) && ! ownObject)
+            if (isKernelClass (symbolClass) && ! hostsMembersOf (member, memberClass, symbolClass))
                 found += member + " defines " + line.substr (line.find (' ') + 3) + "\n";
         }
         else if (memberClass != TWKKernelClass::none && std::regex_match (line, match, undefinedMember) && isKernelClass (match[1])
-                 && match[1] != vTWK_kernelClassName (memberClass))
+                 && ! hostsMembersOf (member, memberClass, match[1]))
         {
             found += member + " calls " + line.substr (line.find ('U') + 2) + "\n";
         }

@@ -245,10 +245,12 @@ void ComplexKernelTest::checkMulAdd2()
 LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (ComplexKernelTest);
 
 /** The models here round every product; the classes with fused multiply-add
-    have their own in FusedComplexKernelsTest.cpp. */
+    have their own in FusedComplexKernelsTest.cpp (TWKAVXFMA's in
+    AVXFMAKernelsTest.cpp). */
 #define SKIP_CLASSES_THAT_FUSE()                                                                                         \
-    if (GetParam() == TWKKernelClass::AVX2FMA || GetParam() == TWKKernelClass::AVX512F)                                 \
-    GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " fuses its complex products: FusedComplexKernelsTest.cpp models them"
+    if (GetParam() == TWKKernelClass::AVX2FMA || GetParam() == TWKKernelClass::AVX512F || GetParam() == TWKKernelClass::AVXFMA) \
+    GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " fuses its complex products: "                                \
+                 << (GetParam() == TWKKernelClass::AVXFMA ? "AVXFMAKernelsTest.cpp" : "FusedComplexKernelsTest.cpp") << " models them"
 
 //==============================================================================
 

@@ -50,35 +50,8 @@ std::vector<T> awkwardValues (std::size_t n, unsigned seed)
 }
 
 // ---------------------------------------------------------------------------
-// Scalar models of the reduction order. A block is numVectors vectors of the
-// class's lanes; vector k of every block goes into accumulator k lane by lane;
-// the accumulators are folded left to right, summed across lanes by the
-// pairwise tree, and the tail is summed on its own and added last.
-
-template <typename T>
-T blockedReductionModel (unsigned n, unsigned lanes, unsigned numVectors, const std::function<T (unsigned)>& term)
-{
-    const unsigned block = lanes * numVectors;
-    const unsigned numBlocked = n - n % block;
-    std::vector<std::vector<T>> acc (numVectors, std::vector<T> (lanes, T (0)));
-    for (unsigned i = 0; i < numBlocked; i += block)
-        for (unsigned k = 0; k < numVectors; ++k)
-            for (unsigned l = 0; l < lanes; ++l)
-                acc[k][l] += term (i + k * lanes + l);
-    auto combined = acc[0];
-    for (unsigned k = 1; k < numVectors; ++k)
-        for (unsigned l = 0; l < lanes; ++l)
-            combined[l] = combined[l] + acc[k][l];
-    T sum = pairwiseLaneSum (combined.data(), lanes);
-    if (numBlocked < n)
-    {
-        T tail = 0;
-        for (unsigned i = numBlocked; i < n; ++i)
-            tail += term (i);
-        sum = sum + tail;
-    }
-    return sum;
-}
+// Scalar models of the reduction order: blockedSumModel (KernelTestSupport.h)
+// with every product rounded before it is added.
 
 // mean: one accumulator vector, and the tail goes onto the running sum.
 template <typename T>
@@ -116,9 +89,9 @@ void ReductionKernels::checkReductions()
     for (unsigned n = 0; n <= maxLength; ++n)
     {
         const auto a = spreadValues<T> (n, 11 + n), b = spreadValues<T> (n, 23 + n), c = spreadValues<T> (n, 37 + n);
-        const T sumSqExpected = blockedReductionModel<T> (n, L, sumSqVectors, [&] (unsigned i) { return a[i] * a[i]; });
-        const T dotAcExpected = blockedReductionModel<T> (n, L, dotVectors<T>(), [&] (unsigned i) { return a[i] * c[i]; });
-        const T dotBcExpected = blockedReductionModel<T> (n, L, dotVectors<T>(), [&] (unsigned i) { return b[i] * c[i]; });
+        const T sumSqExpected = blockedSumModel<T> (n, L, sumSqVectors, [&] (T sum, unsigned i) { return sum + a[i] * a[i]; });
+        const T dotAcExpected = blockedSumModel<T> (n, L, dotVectors<T>(), [&] (T sum, unsigned i) { return sum + a[i] * c[i]; });
+        const T dotBcExpected = blockedSumModel<T> (n, L, dotVectors<T>(), [&] (T sum, unsigned i) { return sum + b[i] * c[i]; });
         const T meanExpected = meanModel (a.data(), n, L);
         const T meanSqExpected = sumSqExpected / static_cast<T> (n);
 

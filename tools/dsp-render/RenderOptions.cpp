@@ -266,8 +266,9 @@ std::string renderHelp()
            "  --block <frames>               frames per processing block, 1 to 1048576\n"
            "                                 (default 512)\n"
            "  --kernel <class>               the vector kernel class to run on, as one\n"
-           "                                 processor would: TWKSSE41, TWKAVX, TWKAVX2FMA\n"
-           "                                 or TWKAVX512F (one this processor has);\n"
+           "                                 processor would: TWKSSE41, TWKAVX, TWKAVXFMA,\n"
+           "                                 TWKAVX2FMA or TWKAVX512F (one this processor\n"
+           "                                 has);\n"
            "                                 default: the best this processor runs\n"
            "  --list                         the parameters, their ranges and defaults\n"
            "  --help                         this text\n";

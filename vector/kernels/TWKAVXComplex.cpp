@@ -2,18 +2,28 @@
 // bodies of TWKKernelBodiesComplex.h. Compiled with -mavx (no FMA, no AVX2).
 #include "vector/kernels/TWKAVX.h"
 #include "vector/kernels/TWKAVXLanes.h"
+#include "vector/kernels/TWKAVXFMA.h"
 #include "vector/kernels/TWKKernelBodiesComplex.h"
 
-void TWKAVX::vComplexToReal (const float* src, float* re, float* im, unsigned n) const { complexToReal (src, re, im, n); }
+namespace
+{
+// The float and integer kernels of this file that TWKAVXFMA takes unchanged:
+// written once, run by both classes' member functions below.
+namespace shared
+{
+void vComplexToReal (const float* src, float* re, float* im, unsigned n) { complexToReal (src, re, im, n); }
+void vComplexToReal (const TWKComplex<float>* src, float* re, float* im, unsigned n) { complexToReal (scalarsOf (src), re, im, n); }
+void zvAdd (const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* outRe, float* outIm, unsigned n) { add<2> (aRe, aIm, bRe, bIm, outRe, outIm, n); }
+} // namespace shared
+} // namespace
+
+void TWKAVX::vComplexToReal (const float* src, float* re, float* im, unsigned n) const { shared::vComplexToReal (src, re, im, n); }
 void TWKAVX::vComplexToReal (const double* src, double* re, double* im, unsigned n) const { complexToReal (src, re, im, n); }
-void TWKAVX::vComplexToReal (const TWKComplex<float>* src, float* re, float* im, unsigned n) const { complexToReal (scalarsOf (src), re, im, n); }
+void TWKAVX::vComplexToReal (const TWKComplex<float>* src, float* re, float* im, unsigned n) const { shared::vComplexToReal (src, re, im, n); }
 void TWKAVX::vComplexToReal (const TWKComplex<double>* src, double* re, double* im, unsigned n) const { complexToReal (scalarsOf (src), re, im, n); }
 
 // Two vectors of each array per pass.
-void TWKAVX::zvAdd (const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* outRe, float* outIm, unsigned n) const
-{
-    add<2> (aRe, aIm, bRe, bIm, outRe, outIm, n);
-}
+void TWKAVX::zvAdd (const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* outRe, float* outIm, unsigned n) const { shared::zvAdd (aRe, aIm, bRe, bIm, outRe, outIm, n); }
 
 // Two vectors of each array per pass.
 void TWKAVX::zvAdd (const double* aRe, const double* aIm, const double* bRe, const double* bIm, double* outRe, double* outIm, unsigned n) const
@@ -68,3 +78,9 @@ void TWKAVX::zvMulAdd2 (const double* aRe, const double* aIm, const double* bRe,
 {
     mulAdd2 (aRe, aIm, bRe, bIm, cRe, cIm, o1Re, o1Im, o2Re, o2Im, n);
 }
+
+// TWKAVXFMA: the same kernels, unchanged (compiled here, with -mavx alone).
+
+void TWKAVXFMA::vComplexToReal (const float* src, float* re, float* im, unsigned n) const { shared::vComplexToReal (src, re, im, n); }
+void TWKAVXFMA::vComplexToReal (const TWKComplex<float>* src, float* re, float* im, unsigned n) const { shared::vComplexToReal (src, re, im, n); }
+void TWKAVXFMA::zvAdd (const float* aRe, const float* aIm, const float* bRe, const float* bIm, float* outRe, float* outIm, unsigned n) const { shared::zvAdd (aRe, aIm, bRe, bIm, outRe, outIm, n); }

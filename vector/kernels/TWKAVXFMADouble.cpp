@@ -14,6 +14,7 @@
 // nothing here is a namespace-scope vector.
 #include "vector/kernels/TWKAVX2FMA.h"
 #include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKAVXFMA.h"
 #include "vector/kernels/TWKAVXFMADoubleLanes.h"
 #include "vector/kernels/TWKIndexSort.h"
 #include "vector/kernels/TWKKernelBodiesFusedArithmetic.h"
@@ -68,45 +69,50 @@ void vSortIndex (const T* in, int* idx, unsigned n, bool ascending) { TWKSortInd
 } // namespace shared
 } // namespace
 
-// TWKAVX2FMA: every double slot of these families.
+// Both classes' member functions for the kernels above, from one list, so
+// neither can drift to another function.
+#define TWK_SHARED_DOUBLE_KERNELS_OF(Class) \
+    bool Class::getIsAligned (const double* p) const { return shared::getIsAligned (p); } \
+    unsigned Class::getNumParallel (const double*) const { return D::numLanes; } \
+    void Class::svDiv (double s, const double* a, double* out, unsigned n) const { shared::svDiv (s, a, out, n); } \
+    void Class::vAbs (const double* a, double* out, unsigned n) const { shared::vAbs (a, out, n); } \
+    void Class::vAdd (const double* a, double* io, unsigned n) const { shared::vAdd (a, io, n); } \
+    void Class::vAdd (const double* a, const double* b, double* out, unsigned n) const { shared::vAdd (a, b, out, n); } \
+    void Class::vDiv (const double* a, const double* b, double* out, unsigned n) const { shared::vDiv (a, b, out, n); } \
+    void Class::vClr (double* out, unsigned n) const { shared::vClr (out, n); } \
+    void Class::vFill (double* out, double x, unsigned n) const { shared::vFill (out, x, n); } \
+    void Class::vFloor (const double* in, double* out, unsigned n) const { shared::vFloor (in, out, n); } \
+    void Class::vFrac (const double* in, double* out, unsigned n) const { shared::vFrac (in, out, n); } \
+    void Class::vMul (const double* a, double* io, unsigned n) const { shared::vMul (a, io, n); } \
+    void Class::vMul (const double* a, const double* b, double* out, unsigned n) const { shared::vMul (a, b, out, n); } \
+    void Class::vNeg (const double* a, double* out, unsigned n) const { shared::vNeg (a, out, n); } \
+    void Class::vRec (const double* a, double* out, unsigned n) const { shared::vRec (a, out, n); } \
+    void Class::vsDiv (const double* a, double s, double* out, unsigned n) const { shared::vsDiv (a, s, out, n); } \
+    void Class::vSub (const double* a, const double* b, double* out, unsigned n) const { shared::vSub (a, b, out, n); } \
+    void Class::vsAdd (const double* a, double s, double* out, unsigned n) const { shared::vsAdd (a, s, out, n); } \
+    void Class::vsMul (const double* a, double s, double* out, unsigned n) const { shared::vsMul (a, s, out, n); } \
+    void Class::vSq (double* io, unsigned n) const { shared::vSq (io, n); } \
+    void Class::vSq (const double* a, double* out, unsigned n) const { shared::vSq (a, out, n); } \
+    void Class::vSwap (double* a, double* b, unsigned n) const { shared::vSwap (a, b, n); } \
+    void Class::vCrossfade (const double* a, const double* b, const double* w, double* out, unsigned n) const { shared::vCrossfade (a, b, w, out, n); } \
+    void Class::vSumDiff (const double* a, const double* b, double* sum, double* diff, unsigned n, bool halve) const { shared::vSumDiff (a, b, sum, diff, n, halve); } \
+    void Class::vAddMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vAddMul (a, b, c, out, n); } \
+    void Class::vSubMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vSubMul (a, b, c, out, n); } \
+    void Class::vSubsMul (const double* a, const double* b, double s, double* out, unsigned n) const { shared::vSubsMul (a, b, s, out, n); } \
+    void Class::vMulMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vMulMul (a, b, c, out, n); } \
+    void Class::vMulAdd (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vMulAdd (a, b, c, out, n); } \
+    void Class::vMulSub (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vMulSub (a, b, c, out, n); } \
+    void Class::vMulMulAdd (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const { shared::vMulMulAdd (a, b, c, d, out, n); } \
+    void Class::vMulMulSub (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const { shared::vMulMulSub (a, b, c, d, out, n); } \
+    void Class::vsMulAdd (const double* a, double s, const double* b, double* out, unsigned n) const { shared::vsMulAdd (a, s, b, out, n); } \
+    void Class::vsMulsAdd (const double* a, double s, double t, double* out, unsigned n) const { shared::vsMulsAdd (a, s, t, out, n); } \
+    void Class::vsMulsMulAdd (const double* a, double s, const double* b, double t, double* out, unsigned n) const { shared::vsMulsMulAdd (a, s, b, t, out, n); } \
+    void Class::vMul (const int* a, const double* b, int* out, unsigned n) const { shared::vMul (a, b, out, n); } \
+    void Class::vSortIndex (const double* in, int* idx, unsigned n, bool ascending) const { shared::vSortIndex (in, idx, n, ascending); }
 
-bool TWKAVX2FMA::getIsAligned (const double* p) const { return shared::getIsAligned (p); }
-unsigned TWKAVX2FMA::getNumParallel (const double*) const { return D::numLanes; }
-void TWKAVX2FMA::svDiv (double s, const double* a, double* out, unsigned n) const { shared::svDiv (s, a, out, n); }
-void TWKAVX2FMA::vAbs (const double* a, double* out, unsigned n) const { shared::vAbs (a, out, n); }
-void TWKAVX2FMA::vAdd (const double* a, double* io, unsigned n) const { shared::vAdd (a, io, n); }
-void TWKAVX2FMA::vAdd (const double* a, const double* b, double* out, unsigned n) const { shared::vAdd (a, b, out, n); }
-void TWKAVX2FMA::vDiv (const double* a, const double* b, double* out, unsigned n) const { shared::vDiv (a, b, out, n); }
-void TWKAVX2FMA::vClr (double* out, unsigned n) const { shared::vClr (out, n); }
-void TWKAVX2FMA::vFill (double* out, double x, unsigned n) const { shared::vFill (out, x, n); }
-void TWKAVX2FMA::vFloor (const double* in, double* out, unsigned n) const { shared::vFloor (in, out, n); }
-void TWKAVX2FMA::vFrac (const double* in, double* out, unsigned n) const { shared::vFrac (in, out, n); }
-void TWKAVX2FMA::vMul (const double* a, double* io, unsigned n) const { shared::vMul (a, io, n); }
-void TWKAVX2FMA::vMul (const double* a, const double* b, double* out, unsigned n) const { shared::vMul (a, b, out, n); }
-void TWKAVX2FMA::vNeg (const double* a, double* out, unsigned n) const { shared::vNeg (a, out, n); }
-void TWKAVX2FMA::vRec (const double* a, double* out, unsigned n) const { shared::vRec (a, out, n); }
-void TWKAVX2FMA::vsDiv (const double* a, double s, double* out, unsigned n) const { shared::vsDiv (a, s, out, n); }
-void TWKAVX2FMA::vSub (const double* a, const double* b, double* out, unsigned n) const { shared::vSub (a, b, out, n); }
-void TWKAVX2FMA::vsAdd (const double* a, double s, double* out, unsigned n) const { shared::vsAdd (a, s, out, n); }
-void TWKAVX2FMA::vsMul (const double* a, double s, double* out, unsigned n) const { shared::vsMul (a, s, out, n); }
-void TWKAVX2FMA::vSq (double* io, unsigned n) const { shared::vSq (io, n); }
-void TWKAVX2FMA::vSq (const double* a, double* out, unsigned n) const { shared::vSq (a, out, n); }
-void TWKAVX2FMA::vSwap (double* a, double* b, unsigned n) const { shared::vSwap (a, b, n); }
-void TWKAVX2FMA::vCrossfade (const double* a, const double* b, const double* w, double* out, unsigned n) const { shared::vCrossfade (a, b, w, out, n); }
-void TWKAVX2FMA::vSumDiff (const double* a, const double* b, double* sum, double* diff, unsigned n, bool halve) const { shared::vSumDiff (a, b, sum, diff, n, halve); }
-void TWKAVX2FMA::vAddMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vAddMul (a, b, c, out, n); }
-void TWKAVX2FMA::vSubMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vSubMul (a, b, c, out, n); }
-void TWKAVX2FMA::vSubsMul (const double* a, const double* b, double s, double* out, unsigned n) const { shared::vSubsMul (a, b, s, out, n); }
-void TWKAVX2FMA::vMulMul (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vMulMul (a, b, c, out, n); }
-void TWKAVX2FMA::vMulAdd (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vMulAdd (a, b, c, out, n); }
-void TWKAVX2FMA::vMulSub (const double* a, const double* b, const double* c, double* out, unsigned n) const { shared::vMulSub (a, b, c, out, n); }
-void TWKAVX2FMA::vMulMulAdd (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const { shared::vMulMulAdd (a, b, c, d, out, n); }
-void TWKAVX2FMA::vMulMulSub (const double* a, const double* b, const double* c, const double* d, double* out, unsigned n) const { shared::vMulMulSub (a, b, c, d, out, n); }
-void TWKAVX2FMA::vsMulAdd (const double* a, double s, const double* b, double* out, unsigned n) const { shared::vsMulAdd (a, s, b, out, n); }
-void TWKAVX2FMA::vsMulsAdd (const double* a, double s, double t, double* out, unsigned n) const { shared::vsMulsAdd (a, s, t, out, n); }
-void TWKAVX2FMA::vsMulsMulAdd (const double* a, double s, const double* b, double t, double* out, unsigned n) const { shared::vsMulsMulAdd (a, s, b, t, out, n); }
-void TWKAVX2FMA::vMul (const int* a, const double* b, int* out, unsigned n) const { shared::vMul (a, b, out, n); }
-void TWKAVX2FMA::vSortIndex (const double* in, int* idx, unsigned n, bool ascending) const { shared::vSortIndex (in, idx, n, ascending); }
+TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVX2FMA)
+TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVXFMA)
+#undef TWK_SHARED_DOUBLE_KERNELS_OF
 
 // TWKAVX512F: the double slots where it keeps the 256-bit loops (a 32-byte
 // alignment test, although the class reports 64). Its block clear splits at

@@ -10,6 +10,7 @@
 // namespace-scope vector.
 #include "vector/kernels/TWKAVX2FMA.h"
 #include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKAVXFMA.h"
 #include "vector/kernels/TWKAVXFMADoubleLanes.h"
 #include "vector/kernels/TWKSharedDoubleBiquad.h"
 #include "vector/kernels/TWKKernelBodiesFusedFilters.h"
@@ -38,31 +39,25 @@ void vInterpQuad (const T* t, const T* p, T* out, unsigned n) { fusedInterpQuad<
 
 void TWKAVXFMADoubleBiquad (double* x, unsigned n, const double* coef, double* state, unsigned stages) { shared::vBiquadProcess (x, n, coef, state, stages); }
 
-// The input and output strides are part of the interface but unused: unit
-// stride.
-void TWKAVX2FMA::vConv (const double* a, int, const double* f, int strideF, double* out, int, unsigned n, unsigned P) const { shared::vConv (a, f, strideF, out, n, P); }
+// Both classes' member functions for the kernels above, from one list, so
+// neither can drift to another function. (The input and output strides of
+// vConv are part of the interface but unused: unit stride.)
+#define TWK_SHARED_DOUBLE_KERNELS_OF(Class) \
+    void Class::vConv (const double* a, int, const double* f, int strideF, double* out, int, unsigned n, unsigned P) const { shared::vConv (a, f, strideF, out, n, P); } \
+    void Class::vDownsample (const double* in, int factor, const double* filter, unsigned P, double* out, unsigned m) const { shared::vDownsample (in, factor, filter, P, out, m); } \
+    void Class::vDownsample2 (const double* in1, const double* in2, int factor, const double* filter, unsigned P, double* out1, double* out2, unsigned m) const { shared::vDownsample2 (in1, in2, factor, filter, P, out1, out2, m); } \
+    void Class::vTabi (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const { shared::vTabi (x, scale, offset, t, L, out, n); } \
+    void Class::vTabiExtrp (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const { shared::vTabiExtrp (x, scale, offset, t, L, out, n); } \
+    void Class::vInterpQuad (const double* t, const double* p, double* out, unsigned n) const { shared::vInterpQuad (t, p, out, n); }
 
-void TWKAVX2FMA::vDownsample (const double* in, int factor, const double* filter, unsigned P, double* out, unsigned m) const
-{
-    shared::vDownsample (in, factor, filter, P, out, m);
-}
+TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVX2FMA)
+TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVXFMA)
+#undef TWK_SHARED_DOUBLE_KERNELS_OF
 
-void TWKAVX2FMA::vDownsample2 (const double* in1, const double* in2, int factor, const double* filter, unsigned P, double* out1, double* out2, unsigned m) const
-{
-    shared::vDownsample2 (in1, in2, factor, filter, P, out1, out2, m);
-}
+// The biquad: TWKAVXFMA's member here, TWKAVX2FMA's in its own objects
+// through TWKAVXFMADoubleBiquad (see TWKSharedDoubleBiquad.h).
+void TWKAVXFMA::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { shared::vBiquadProcess (x, n, coef, state, stages); }
 
-void TWKAVX2FMA::vTabi (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const
-{
-    shared::vTabi (x, scale, offset, t, L, out, n);
-}
-
-void TWKAVX2FMA::vTabiExtrp (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const
-{
-    shared::vTabiExtrp (x, scale, offset, t, L, out, n);
-}
-
-void TWKAVX2FMA::vInterpQuad (const double* t, const double* p, double* out, unsigned n) const { shared::vInterpQuad (t, p, out, n); }
-
+// TWKAVX512F: its convolution and quadratic interpolation keep these loops.
 void TWKAVX512F::vConv (const double* a, int, const double* f, int strideF, double* out, int, unsigned n, unsigned P) const { shared::vConv (a, f, strideF, out, n, P); }
 void TWKAVX512F::vInterpQuad (const double* t, const double* p, double* out, unsigned n) const { shared::vInterpQuad (t, p, out, n); }

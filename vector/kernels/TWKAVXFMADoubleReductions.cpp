@@ -10,6 +10,7 @@
 // namespace-scope vector.
 #include "vector/kernels/TWKAVX2FMA.h"
 #include "vector/kernels/TWKAVX512F.h"
+#include "vector/kernels/TWKAVXFMA.h"
 #include "vector/kernels/TWKAVXFMADoubleLanes.h"
 #include "vector/kernels/TWKKernelBodiesFused.h"
 
@@ -52,24 +53,29 @@ void vPoly (const T* x, const T* c, unsigned m, T* out, unsigned n) { polynomial
 } // namespace shared
 } // namespace
 
-// TWKAVX2FMA: every double slot of these families.
+// Both classes' member functions for the kernels above, from one list, so
+// neither can drift to another function.
+#define TWK_SHARED_DOUBLE_KERNELS_OF(Class) \
+    void Class::mean (const double* in, double* out, unsigned n) const { shared::mean (in, out, n); } \
+    void Class::meanSq (const double* in, double* out, unsigned n) const { shared::meanSq (*this, in, out, n); } \
+    void Class::sumSq (const double* in, double* out, unsigned n) const { shared::sumSq (in, out, n); } \
+    void Class::dotProduct (const double* a, const double* b, double* out, unsigned n) const { shared::dotProduct (a, b, out, n); } \
+    void Class::dotProduct2 (const double* a, const double* b, const double* c, double* out1, double* out2, unsigned n) const { shared::dotProduct2 (a, b, c, out1, out2, n); } \
+    void Class::vClip (const double* in, double lo, double hi, double* out, unsigned n) const { shared::vClip (in, lo, hi, out, n); } \
+    void Class::vMax (const double* a, const double* b, double* out, unsigned n) const { shared::vMax (a, b, out, n); } \
+    void Class::vMaxMag (const double* a, const double* b, double* out, unsigned n) const { shared::vMaxMag (a, b, out, n); } \
+    void Class::vThreshold (const double* in, double t, double* out, unsigned n) const { shared::vThreshold (in, t, out, n); } \
+    void Class::vThreshSignedConst (const double* in, double t, double k, double* out, unsigned n) const { shared::vThreshSignedConst (in, t, k, out, n); } \
+    void Class::vSignedThreshold (const double* in, double t, double* out, unsigned n) const { shared::vSignedThreshold (in, t, out, n); } \
+    void Class::vCopySign (const double* a, const double* b, double* out, unsigned n) const { shared::vCopySign (a, b, out, n); } \
+    void Class::vSignSplit (const double* in, double* pos, double* neg, unsigned n, bool negate) const { shared::vSignSplit (in, pos, neg, n, negate); } \
+    void Class::vTri (const double* in, double amp, double freq, double* out, unsigned n) const { shared::vTri (in, amp, freq, out, n); } \
+    void Class::vTriNorm (const double* in, double* out, unsigned n) const { shared::vTriNorm (in, out, n); } \
+    void Class::vPoly (const double* x, const double* c, unsigned m, double* out, unsigned n) const { shared::vPoly (x, c, m, out, n); }
 
-void TWKAVX2FMA::mean (const double* in, double* out, unsigned n) const { shared::mean (in, out, n); }
-void TWKAVX2FMA::meanSq (const double* in, double* out, unsigned n) const { shared::meanSq (*this, in, out, n); }
-void TWKAVX2FMA::sumSq (const double* in, double* out, unsigned n) const { shared::sumSq (in, out, n); }
-void TWKAVX2FMA::dotProduct (const double* a, const double* b, double* out, unsigned n) const { shared::dotProduct (a, b, out, n); }
-void TWKAVX2FMA::dotProduct2 (const double* a, const double* b, const double* c, double* out1, double* out2, unsigned n) const { shared::dotProduct2 (a, b, c, out1, out2, n); }
-void TWKAVX2FMA::vClip (const double* in, double lo, double hi, double* out, unsigned n) const { shared::vClip (in, lo, hi, out, n); }
-void TWKAVX2FMA::vMax (const double* a, const double* b, double* out, unsigned n) const { shared::vMax (a, b, out, n); }
-void TWKAVX2FMA::vMaxMag (const double* a, const double* b, double* out, unsigned n) const { shared::vMaxMag (a, b, out, n); }
-void TWKAVX2FMA::vThreshold (const double* in, double t, double* out, unsigned n) const { shared::vThreshold (in, t, out, n); }
-void TWKAVX2FMA::vThreshSignedConst (const double* in, double t, double k, double* out, unsigned n) const { shared::vThreshSignedConst (in, t, k, out, n); }
-void TWKAVX2FMA::vSignedThreshold (const double* in, double t, double* out, unsigned n) const { shared::vSignedThreshold (in, t, out, n); }
-void TWKAVX2FMA::vCopySign (const double* a, const double* b, double* out, unsigned n) const { shared::vCopySign (a, b, out, n); }
-void TWKAVX2FMA::vSignSplit (const double* in, double* pos, double* neg, unsigned n, bool negate) const { shared::vSignSplit (in, pos, neg, n, negate); }
-void TWKAVX2FMA::vTri (const double* in, double amp, double freq, double* out, unsigned n) const { shared::vTri (in, amp, freq, out, n); }
-void TWKAVX2FMA::vTriNorm (const double* in, double* out, unsigned n) const { shared::vTriNorm (in, out, n); }
-void TWKAVX2FMA::vPoly (const double* x, const double* c, unsigned m, double* out, unsigned n) const { shared::vPoly (x, c, m, out, n); }
+TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVX2FMA)
+TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVXFMA)
+#undef TWK_SHARED_DOUBLE_KERNELS_OF
 
 // TWKAVX512F: the same 256-bit loops.
 

@@ -5,7 +5,20 @@
 #include "vector/kernels/TWKAVX.h"
 #include "vector/kernels/TWKIndexSort.h"
 #include "vector/kernels/TWKAVXLanes.h"
+#include "vector/kernels/TWKAVXFMA.h"
 #include "vector/kernels/TWKKernelBodiesFilters.h"
+
+namespace
+{
+// The float and integer kernels of this file that TWKAVXFMA takes unchanged:
+// written once, run by both classes' member functions below.
+namespace shared
+{
+void vSortIndex (const float* in, int* idx, unsigned n, bool ascending) { TWKSortIndices (in, idx, n, ascending); }
+void vTri (const float* in, float amp, float freq, float* out, unsigned n) { runTriangle (in, out, n, TriOp<float> (amp, freq)); }
+void vTriNorm (const float* in, float* out, unsigned n) { runTriangle (in, out, n, TriNormOp<float>()); }
+} // namespace shared
+} // namespace
 
 void TWKAVX::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
 void TWKAVX::vBiquadProcess (float* x, unsigned n, const float* coef, float* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
@@ -38,9 +51,15 @@ void TWKAVX::vDownsample2 (const double* in1, const double* in2, int factor, con
     downsampleOf<double, 2> (in, factor, filter, P, out, m);
 }
 
-void TWKAVX::vSortIndex (const float* in, int* idx, unsigned n, bool ascending) const { TWKSortIndices (in, idx, n, ascending); }
+void TWKAVX::vSortIndex (const float* in, int* idx, unsigned n, bool ascending) const { shared::vSortIndex (in, idx, n, ascending); }
 void TWKAVX::vSortIndex (const double* in, int* idx, unsigned n, bool ascending) const { TWKSortIndices (in, idx, n, ascending); }
-void TWKAVX::vTri (const float* in, float amp, float freq, float* out, unsigned n) const { runTriangle (in, out, n, TriOp<float> (amp, freq)); }
+void TWKAVX::vTri (const float* in, float amp, float freq, float* out, unsigned n) const { shared::vTri (in, amp, freq, out, n); }
 void TWKAVX::vTri (const double* in, double amp, double freq, double* out, unsigned n) const { runTriangle (in, out, n, TriOp<double> (amp, freq)); }
-void TWKAVX::vTriNorm (const float* in, float* out, unsigned n) const { runTriangle (in, out, n, TriNormOp<float>()); }
+void TWKAVX::vTriNorm (const float* in, float* out, unsigned n) const { shared::vTriNorm (in, out, n); }
 void TWKAVX::vTriNorm (const double* in, double* out, unsigned n) const { runTriangle (in, out, n, TriNormOp<double>()); }
+
+// TWKAVXFMA: the same kernels, unchanged (compiled here, with -mavx alone).
+
+void TWKAVXFMA::vSortIndex (const float* in, int* idx, unsigned n, bool ascending) const { shared::vSortIndex (in, idx, n, ascending); }
+void TWKAVXFMA::vTri (const float* in, float amp, float freq, float* out, unsigned n) const { shared::vTri (in, amp, freq, out, n); }
+void TWKAVXFMA::vTriNorm (const float* in, float* out, unsigned n) const { shared::vTriNorm (in, out, n); }

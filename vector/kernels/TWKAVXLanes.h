@@ -13,9 +13,20 @@
 // arithmetic: the guard below refuses any build that would let the compiler
 // fuse a product or reach for AVX2, so every product and sum here rounds on
 // its own and the integer kernels stay on 128-bit halves.
+//
+// TWKAVXFMA's float kernels are TWKAVX's with listed products fused: its
+// lanes header (TWKAVXFMALanes.h) includes this one with
+// TWK_AVX_LANES_FUSE_LISTED_PRODUCTS defined, which adds the fused
+// operations to Lanes<float>, marks it fusesListedProducts for the kernel
+// bodies (TWKKernelBodiesCommon.h) and leaves out the double and integer
+// lanes, whose kernels that class takes from elsewhere.
 #pragma once
 
-#if ! defined(__AVX__) || defined(__AVX2__) || defined(__FMA__) || defined(__AVX512F__)
+#if defined(TWK_AVX_LANES_FUSE_LISTED_PRODUCTS)
+#if ! defined(__AVX__) || ! defined(__FMA__) || defined(__AVX2__) || defined(__AVX512F__)
+#error "TWKAVXLanes.h with fused products belongs to the TWKAVXFMA kernel files, which are compiled with -mavx -mfma and nothing wider"
+#endif
+#elif ! defined(__AVX__) || defined(__AVX2__) || defined(__FMA__) || defined(__AVX512F__)
 #error "TWKAVXLanes.h belongs to the TWKAVX kernel files, which are compiled with -mavx and nothing wider"
 #endif
 
@@ -116,7 +127,23 @@ struct Lanes<float>
         _mm256_store_ps (s, v);
         return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
     }
+
+#if defined(TWK_AVX_LANES_FUSE_LISTED_PRODUCTS)
+    // a × b + c, c − a × b and a × b − c, each rounded once; a × b − c in
+    // the real lanes of interleaved complex values and a × b + c in the
+    // imaginary ones, rounded once.
+    static constexpr bool fusesListedProducts = true;
+    static Vector mulAdd (Vector a, Vector b, Vector c) { return _mm256_fmadd_ps (a, b, c); }
+    static Vector negMulAdd (Vector a, Vector b, Vector c) { return _mm256_fnmadd_ps (a, b, c); }
+    static Vector mulSub (Vector a, Vector b, Vector c) { return _mm256_fmsub_ps (a, b, c); }
+    static Vector mulSubAdd (Vector a, Vector b, Vector c) { return _mm256_fmaddsub_ps (a, b, c); }
+    static float mulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+    static float negMulAdd (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fnmadd_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+    static float mulSub (float a, float b, float c) { return _mm_cvtss_f32 (_mm_fmsub_ss (_mm_set_ss (a), _mm_set_ss (b), _mm_set_ss (c))); }
+#endif
 };
+
+#if ! defined(TWK_AVX_LANES_FUSE_LISTED_PRODUCTS)
 
 /** Four doubles; the same operations as Lanes<float>. */
 template <>
@@ -212,6 +239,8 @@ struct Lanes<int>
     static int add (int a, int b) { return static_cast<int> (static_cast<std::uint32_t> (a) + static_cast<std::uint32_t> (b)); }
     static int mul (int a, int b) { return static_cast<int> (static_cast<std::uint32_t> (a) * static_cast<std::uint32_t> (b)); }
 };
+
+#endif
 
 /** True when every array starts on a 32-byte boundary: one test per call picks
     the loop copy. */

@@ -167,7 +167,7 @@ struct CopySign : Operation<L>
 template <class L>
 struct MulAdd : Operation<L>
 {
-    template <class V> V operator() (V a, V b, V c) const { return L::add (L::mul (a, b), c); }
+    template <class V> V operator() (V a, V b, V c) const { return productPlus<L> (a, b, c); }
 };
 
 template <class L>
@@ -191,7 +191,7 @@ struct MulMul : Operation<L>
 template <class L>
 struct MulMulAdd : Operation<L>
 {
-    template <class V> V operator() (V a, V b, V c, V d) const { return L::add (L::mul (a, b), L::mul (c, d)); }
+    template <class V> V operator() (V a, V b, V c, V d) const { return productPlus<L> (a, b, L::mul (c, d)); }
 };
 
 template <class L>
@@ -206,7 +206,7 @@ template <class L>
 struct MulScalarAdd : Operation<L>
 {
     explicit MulScalarAdd (typename L::Scalar s) : s (s) {}
-    template <class V> V operator() (V a, V b) const { return L::add (L::mul (a, s.of (a)), b); }
+    template <class V> V operator() (V a, V b) const { return productPlus<L> (a, s.of (a), b); }
     Broadcast<L> s;
 };
 
@@ -214,7 +214,7 @@ template <class L>
 struct MulScalarAddScalar : Operation<L>
 {
     MulScalarAddScalar (typename L::Scalar s1, typename L::Scalar s2) : s1 (s1), s2 (s2) {}
-    template <class V> V operator() (V a) const { return L::add (L::mul (a, s1.of (a)), s2.of (a)); }
+    template <class V> V operator() (V a) const { return productPlus<L> (a, s1.of (a), s2.of (a)); }
     Broadcast<L> s1, s2;
 };
 
@@ -222,22 +222,25 @@ template <class L>
 struct MulScalarMulScalarAdd : Operation<L>
 {
     MulScalarMulScalarAdd (typename L::Scalar s1, typename L::Scalar s2) : s1 (s1), s2 (s2) {}
-    template <class V> V operator() (V a, V b) const { return L::add (L::mul (a, s1.of (a)), L::mul (b, s2.of (a))); }
+    template <class V> V operator() (V a, V b) const { return productPlus<L> (a, s1.of (a), L::mul (b, s2.of (a))); }
     Broadcast<L> s1, s2;
 };
 
 /** c·a + (1 − c)·b without forming 1 − c. The blocks and the tail evaluate in
-    different orders, so an element's last bit depends on where it falls. */
+    different orders, so an element's last bit depends on where it falls. A
+    fusing class fuses a·c into the sum with b and then b·c into the
+    difference in the blocks, and c·a alone (against the rounded c·b) in the
+    tail. */
 template <class L>
 struct Crossfade : Operation<L>
 {
     typename L::Vector operator() (typename L::Vector a, typename L::Vector b, typename L::Vector c) const
     {
-        return L::sub (L::add (L::mul (a, c), b), L::mul (b, c));
+        return minusProduct<L> (productPlus<L> (a, c, b), b, c);
     }
     typename L::Scalar operator() (typename L::Scalar a, typename L::Scalar b, typename L::Scalar c) const
     {
-        return L::add (L::sub (L::mul (c, a), L::mul (c, b)), b);
+        return L::add (productMinus<L> (c, a, L::mul (c, b)), b);
     }
 };
 
@@ -278,14 +281,14 @@ template <typename T>
 void multiplySubtract (const T* a, const T* b, const T* c, T* out, unsigned n)
 {
     for (unsigned i = 0; i < n; ++i)
-        out[i] = (a[i] * b[i]) - c[i];
+        out[i] = productMinus<Lanes<T>> (a[i], b[i], c[i]);
 }
 
 template <typename T>
 void multiplyMultiplySubtract (const T* a, const T* b, const T* c, const T* d, T* out, unsigned n)
 {
     for (unsigned i = 0; i < n; ++i)
-        out[i] = (a[i] * b[i]) - (c[i] * d[i]);
+        out[i] = productMinus<Lanes<T>> (a[i], b[i], Lanes<T>::mul (c[i], d[i]));
 }
 
 template <typename T>

@@ -8,6 +8,8 @@
 #error "include the kernel class's lanes header (TWKSSE41Lanes.h, TWKAVXLanes.h) before the shared kernel bodies"
 #endif
 
+#include <type_traits>
+
 namespace
 {
 /** A whole vector at p, through the aligned or the unaligned instruction: each
@@ -28,5 +30,75 @@ void store (T* p, typename Lanes<T>::Vector v)
         Lanes<T>::storeAligned (p, v);
     else
         Lanes<T>::storeUnaligned (p, v);
+}
+
+// Where a product meets the sum or difference that takes it. The classes
+// that round every product on their own (TWKSSE41, TWKAVX) compute each form
+// as written, in the operand order shown, which fixes their results down to
+// the NaN they return. A lanes header that declares fusesListedProducts
+// (TWKAVXFMA's float lanes) turns each into one fused multiply-add with a
+// single rounding. So a body names, at each such place, exactly the product
+// its contract lets the fused class fuse; a product that stays rounded on
+// its own, even inside one of these forms, is written as a plain mul.
+
+template <class L, class = void>
+struct FusesListedProducts : std::false_type
+{
+};
+
+template <class L>
+struct FusesListedProducts<L, std::void_t<decltype (L::fusesListedProducts)>> : std::bool_constant<L::fusesListedProducts>
+{
+};
+
+/** x·y + z. */
+template <class L, class V>
+V productPlus (V x, V y, V z)
+{
+    if constexpr (FusesListedProducts<L>::value)
+        return L::mulAdd (x, y, z);
+    else
+        return L::add (L::mul (x, y), z);
+}
+
+/** z + x·y. */
+template <class L, class V>
+V plusProduct (V z, V x, V y)
+{
+    if constexpr (FusesListedProducts<L>::value)
+        return L::mulAdd (x, y, z);
+    else
+        return L::add (z, L::mul (x, y));
+}
+
+/** x·y − z. */
+template <class L, class V>
+V productMinus (V x, V y, V z)
+{
+    if constexpr (FusesListedProducts<L>::value)
+        return L::mulSub (x, y, z);
+    else
+        return L::sub (L::mul (x, y), z);
+}
+
+/** z − x·y. */
+template <class L, class V>
+V minusProduct (V z, V x, V y)
+{
+    if constexpr (FusesListedProducts<L>::value)
+        return L::negMulAdd (x, y, z);
+    else
+        return L::sub (z, L::mul (x, y));
+}
+
+/** x·y − z in the real lanes of interleaved complex values, x·y + z in the
+    imaginary ones. */
+template <class L, class V>
+V productSubAdd (V x, V y, V z)
+{
+    if constexpr (FusesListedProducts<L>::value)
+        return L::mulSubAdd (x, y, z);
+    else
+        return L::subAdd (L::mul (x, y), z);
 }
 } // namespace

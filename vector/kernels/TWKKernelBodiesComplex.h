@@ -89,9 +89,8 @@ template <typename T>
 typename Lanes<T>::Vector interleavedProduct (typename Lanes<T>::Vector a, typename Lanes<T>::Vector b)
 {
     using S = Lanes<T>;
-    const auto realTimesB = S::mul (S::realsDuplicated (a), b);                    // (ar br, ar bi)
     const auto imagTimesSwappedB = S::mul (S::imagsDuplicated (a), S::pairsSwapped (b)); // (ai bi, ai br)
-    return S::subAdd (realTimesB, imagTimesSwappedB);
+    return productSubAdd<S> (S::realsDuplicated (a), b, imagTimesSwappedB);           // (ar br, ar bi) -+ the above
 }
 
 // Complex values per block: two vectors.
@@ -138,8 +137,8 @@ void mulInterleaved (const TWKComplex<T>* a, const TWKComplex<T>* b, TWKComplex<
     for (unsigned i = nv; i < n; ++i)
     {
         const T ar = a[i].real, ai = a[i].imag, br = b[i].real, bi = b[i].imag;
-        const T re = ar * br - ai * bi;
-        const T im = ar * bi + ai * br;
+        const T re = productMinus<Lanes<T>> (ar, br, ai * bi);
+        const T im = productPlus<Lanes<T>> (ar, bi, ai * br);
         out[i].real = re;
         out[i].imag = im;
     }
@@ -157,8 +156,8 @@ void mulAddInterleaved (const TWKComplex<T>* a, const TWKComplex<T>* b, TWKCompl
     for (unsigned i = nv; i < n; ++i)
     {
         const T ar = a[i].real, ai = a[i].imag, br = b[i].real, bi = b[i].imag;
-        const T re = (ar * br + io[i].real) - ai * bi;
-        const T im = (ar * bi + ai * br) + io[i].imag;
+        const T re = minusProduct<Lanes<T>> (productPlus<Lanes<T>> (ar, br, io[i].real), ai, bi);
+        const T im = productPlus<Lanes<T>> (ar, bi, ai * br) + io[i].imag;
         io[i].real = re;
         io[i].imag = im;
     }
@@ -177,8 +176,8 @@ void mulSplitBlocks (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* 
         const auto ai = load<aligned> (aIm + i);
         const auto br = load<aligned> (bRe + i);
         const auto bi = load<aligned> (bIm + i);
-        store<aligned> (outRe + i, S::sub (S::mul (ar, br), S::mul (ai, bi)));
-        store<aligned> (outIm + i, S::add (S::mul (ar, bi), S::mul (ai, br)));
+        store<aligned> (outRe + i, productMinus<S> (ar, br, S::mul (ai, bi)));
+        store<aligned> (outIm + i, productPlus<S> (ar, bi, S::mul (ai, br)));
     }
 }
 
@@ -194,8 +193,8 @@ void mulSplit (const T* aRe, const T* aIm, const T* bRe, const T* bIm, T* outRe,
     for (unsigned i = nv; i < n; ++i)
     {
         const T ar = aRe[i], ai = aIm[i], br = bRe[i], bi = bIm[i];
-        outIm[i] = ar * bi + ai * br;
-        outRe[i] = ar * br - ai * bi;
+        outIm[i] = productPlus<Lanes<T>> (ar, bi, ai * br);
+        outRe[i] = productMinus<Lanes<T>> (ar, br, ai * bi);
     }
 }
 
@@ -215,7 +214,7 @@ SplitAccumulation<T> accumulateBlock (typename Lanes<T>::Vector ar, typename Lan
                                       typename Lanes<T>::Vector re, typename Lanes<T>::Vector im)
 {
     using S = Lanes<T>;
-    return { S::add (S::mul (ar, br), S::sub (re, S::mul (ai, bi))), S::add (S::mul (ar, bi), S::add (S::mul (ai, br), im)) };
+    return { productPlus<S> (ar, br, minusProduct<S> (re, ai, bi)), productPlus<S> (ar, bi, productPlus<S> (ai, br, im)) };
 }
 
 template <typename T>
@@ -223,8 +222,8 @@ void accumulateElement (T ar, T ai, T br, T bi, T* re, T* im)
 {
     const T oldRe = *re;
     const T oldIm = *im;
-    *im = (ar * bi + br * ai) + oldIm;
-    *re = (ar * br + oldRe) - ai * bi;
+    *im = productPlus<Lanes<T>> (ar, bi, br * ai) + oldIm;
+    *re = minusProduct<Lanes<T>> (productPlus<Lanes<T>> (ar, br, oldRe), ai, bi);
 }
 
 // Blocks of the separate-array zvMulAdd: one float vector's worth of

@@ -17,6 +17,22 @@ namespace
 // stage before the next sample starts. The one-stage case keeps its delays in
 // registers; the results are the same as the general loop's.
 
+/** One section's step: y = b0·v + s1, s1 = (b1·v + s2) − a1·y,
+    s2 = b2·v − a2·y. A fusing class fuses every product but a2·y, which it
+    rounds before the subtraction. */
+template <typename T>
+struct BiquadSection
+{
+    using S = Lanes<T>;
+    static T step (T v, T b0, T b1, T b2, T a1, T a2, T& s1, T& s2)
+    {
+        const T y = productPlus<S> (b0, v, s1);
+        s1 = minusProduct<S> (productPlus<S> (b1, v, s2), a1, y);
+        s2 = productMinus<S> (b2, v, S::mul (a2, y));
+        return y;
+    }
+};
+
 template <typename T>
 void biquadOneStage (T* x, unsigned n, const T* c, T* state)
 {
@@ -24,11 +40,7 @@ void biquadOneStage (T* x, unsigned n, const T* c, T* state)
     T s1 = state[0], s2 = state[1];
     for (unsigned i = 0; i < n; ++i)
     {
-        const T v = x[i];
-        const T y = b0 * v + s1;
-        s1 = (b1 * v + s2) - a1 * y;
-        s2 = b2 * v - a2 * y;
-        x[i] = y;
+        x[i] = BiquadSection<T>::step (x[i], b0, b1, b2, a1, a2, s1, s2);
     }
     state[0] = s1;
     state[1] = s2;
@@ -51,10 +63,7 @@ void biquadOf (T* x, unsigned n, const T* coef, T* state, unsigned stages)
         {
             const T* c = coef + 6 * k;
             T* s = state + 2 * k;
-            const T y = c[0] * v + s[0];
-            s[0] = (c[1] * v + s[1]) - c[4] * y;
-            s[1] = c[2] * v - c[5] * y;
-            v = y;
+            v = BiquadSection<T>::step (v, c[0], c[1], c[2], c[4], c[5], s[0], s[1]);
         }
         x[i] = v;
     }
@@ -71,7 +80,7 @@ template <typename T>
 T plainTaps (const T* in, const T* filter, unsigned fromTap, unsigned numTaps, T sum)
 {
     for (unsigned j = fromTap; j < numTaps; ++j)
-        sum += in[j] * filter[j];
+        sum = plusProduct<Lanes<T>> (sum, in[j], filter[j]);
     return sum;
 }
 
@@ -96,7 +105,7 @@ void downsampleOf (const T* const* in, int factor, const T* filter, unsigned num
             const auto f = load<false> (filter + t);
             for (unsigned ch = 0; ch < numChannels; ++ch)
                 for (unsigned o = 0; o < L; ++o)
-                    acc[ch][o] = S::add (acc[ch][o], S::mul (load<false> (in[ch] + offset (g + o) + t), f));
+                    acc[ch][o] = plusProduct<S> (acc[ch][o], load<false> (in[ch] + offset (g + o) + t), f);
         }
         for (unsigned ch = 0; ch < numChannels; ++ch)
             for (unsigned o = 0; o < L; ++o)
@@ -134,7 +143,7 @@ template <typename T>
 T plainConvTaps (const T* a, const T* f, int strideF, unsigned fromTap, unsigned numTaps, T sum)
 {
     for (unsigned p = fromTap; p < numTaps; ++p)
-        sum += a[p] * f[static_cast<std::ptrdiff_t> (p) * strideF];
+        sum = plusProduct<Lanes<T>> (sum, a[p], f[static_cast<std::ptrdiff_t> (p) * strideF]);
     return sum;
 }
 
@@ -154,7 +163,7 @@ void convWith (const T* a, const T* f, int strideF, T* out, unsigned n, unsigned
         {
             const auto taps = loadTaps<T, kind> (f, strideF, t);
             for (unsigned o = 0; o < L; ++o)
-                acc[o] = S::add (acc[o], S::mul (load<false> (a + i + o + t), taps));
+                acc[o] = plusProduct<S> (acc[o], load<false> (a + i + o + t), taps);
         }
         for (unsigned o = 0; o < L; ++o)
             out[i + o] = plainConvTaps (a + i + o, f, strideF, numBlockedTaps, numTaps, S::horizontalSum (acc[o]));

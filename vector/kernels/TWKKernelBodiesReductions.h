@@ -14,7 +14,9 @@
 namespace
 {
 // ---------------------------------------------------------------------------
-// Reductions
+// Reductions. Every square or product is added into its sum with
+// plusProduct, which a fusing class fuses; the combination of the
+// accumulators and the horizontal sums round every addition.
 
 // Sum of squares: four accumulator vectors, one per vector of the block,
 // combined ((A0 + A1) + A2) + A3 before the horizontal sum.
@@ -30,10 +32,10 @@ T sumSqBlocks (const T* in, unsigned numBlocked)
         const auto v1 = load<aligned> (in + i + L);
         const auto v2 = load<aligned> (in + i + 2 * L);
         const auto v3 = load<aligned> (in + i + 3 * L);
-        a0 = S::add (a0, S::mul (v0, v0));
-        a1 = S::add (a1, S::mul (v1, v1));
-        a2 = S::add (a2, S::mul (v2, v2));
-        a3 = S::add (a3, S::mul (v3, v3));
+        a0 = plusProduct<S> (a0, v0, v0);
+        a1 = plusProduct<S> (a1, v1, v1);
+        a2 = plusProduct<S> (a2, v2, v2);
+        a3 = plusProduct<S> (a3, v3, v3);
     }
     return S::horizontalSum (S::add (S::add (S::add (a0, a1), a2), a3));
 }
@@ -49,7 +51,7 @@ void sumSqOf (const T* in, T* out, unsigned n)
     {
         T tail = 0;
         for (unsigned i = numBlocked; i < n; ++i)
-            tail += in[i] * in[i];
+            tail = plusProduct<Lanes<T>> (tail, in[i], in[i]);
         sum = sum + tail;
     }
     out[0] = sum;
@@ -87,8 +89,7 @@ T dotBlocks (const T* a, const T* b, unsigned numBlocked)
     DotAccumulators<T> d;
     for (unsigned i = 0; i < numBlocked; i += DotAccumulators<T>::block)
         for (unsigned k = 0; k < DotAccumulators<T>::count; ++k)
-            d.acc[k] = S::add (d.acc[k], S::mul (load<aligned> (a + i + k * L),
-                                                 load<aligned> (b + i + k * L)));
+            d.acc[k] = plusProduct<S> (d.acc[k], load<aligned> (a + i + k * L), load<aligned> (b + i + k * L));
     return d.fold();
 }
 
@@ -102,7 +103,7 @@ void dotProductOf (const T* a, const T* b, T* out, unsigned n)
     {
         T tail = 0;
         for (unsigned i = numBlocked; i < n; ++i)
-            tail += a[i] * b[i];
+            tail = plusProduct<Lanes<T>> (tail, a[i], b[i]);
         sum = sum + tail;
     }
     out[0] = sum;
@@ -119,8 +120,8 @@ void dot2Blocks (const T* a, const T* b, const T* c, unsigned numBlocked, T& sum
         for (unsigned k = 0; k < DotAccumulators<T>::count; ++k)
         {
             const auto vc = load<aligned> (c + i + k * L);
-            da.acc[k] = S::add (da.acc[k], S::mul (load<aligned> (a + i + k * L), vc));
-            db.acc[k] = S::add (db.acc[k], S::mul (load<aligned> (b + i + k * L), vc));
+            da.acc[k] = plusProduct<S> (da.acc[k], load<aligned> (a + i + k * L), vc);
+            db.acc[k] = plusProduct<S> (db.acc[k], load<aligned> (b + i + k * L), vc);
         }
     }
     sumA = da.fold();
@@ -141,8 +142,8 @@ void dotProduct2Of (const T* a, const T* b, const T* c, T* out1, T* out2, unsign
         T tailA = 0, tailB = 0;
         for (unsigned i = numBlocked; i < n; ++i)
         {
-            tailA += a[i] * c[i];
-            tailB += b[i] * c[i];
+            tailA = plusProduct<Lanes<T>> (tailA, a[i], c[i]);
+            tailB = plusProduct<Lanes<T>> (tailB, b[i], c[i]);
         }
         sumA = sumA + tailA;
         sumB = sumB + tailB;

@@ -16,10 +16,12 @@ namespace
 {
 template <typename T>
 T positiveInfinity();
+// A class that runs only one precision here (TWKAVXFMA: float) leaves the
+// other unused.
 template <>
-float positiveInfinity<float>() { return __builtin_inff(); }
+[[maybe_unused]] float positiveInfinity<float>() { return __builtin_inff(); }
 template <>
-double positiveInfinity<double>() { return __builtin_inf(); }
+[[maybe_unused]] double positiveInfinity<double>() { return __builtin_inf(); }
 
 template <typename T>
 void writeZeros (T* out, unsigned n)
@@ -50,18 +52,18 @@ void polyBlocks (const T* x, const typename Lanes<T>::Vector* coefficients, unsi
 
         for (unsigned s = 0; s < singleSteps; ++s, --k)
         {
-            acc = S::add (acc, S::mul (pw, coefficients[k]));
+            acc = plusProduct<S> (acc, pw, coefficients[k]);
             pw = S::mul (xv, pw);
         }
         for (; k >= 0; k -= 4)
         {
-            acc = S::add (acc, S::mul (pw, coefficients[k]));
+            acc = plusProduct<S> (acc, pw, coefficients[k]);
             pw = S::mul (xv, pw);
-            acc = S::add (acc, S::mul (pw, coefficients[k - 1]));
+            acc = plusProduct<S> (acc, pw, coefficients[k - 1]);
             pw = S::mul (xv, pw);
-            acc = S::add (acc, S::mul (pw, coefficients[k - 2]));
+            acc = plusProduct<S> (acc, pw, coefficients[k - 2]);
             pw = S::mul (xv, pw);
-            acc = S::add (acc, S::mul (pw, coefficients[k - 3]));
+            acc = plusProduct<S> (acc, pw, coefficients[k - 3]);
             pw = S::mul (xv, pw);
         }
         store<aligned> (out + i, acc);
@@ -108,7 +110,7 @@ void poly (const T* x, const T* c, unsigned m, T* out, unsigned n)
         T pw = xi;
         for (int k = (int) m - 2; k >= 0; --k)
         {
-            acc = acc + pw * c[k];
+            acc = plusProduct<Lanes<T>> (acc, pw, c[k]);
             pw = xi * pw;
         }
         out[i] = acc;
@@ -156,7 +158,7 @@ T interpolateInsideTable (const T* t, T v, unsigned long long last)
 {
     const unsigned long long k = clampedIndex (v, last);
     const T f = v - T (k);
-    return (T (1) - f) * t[k] + f * t[k < last ? k + 1 : last];
+    return productPlus<Lanes<T>> (T (1) - f, t[k], f * t[k < last ? k + 1 : last]);
 }
 
 template <typename T, bool aligned>
@@ -183,7 +185,7 @@ void tabiBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T* out, 
         V fraction[numVectors];
         for (unsigned j = 0; j < numVectors; ++j)
         {
-            const V v = S::add (S::mul (load<aligned> (x + i + j * W), scaleV), offsetV);
+            const V v = productPlus<S> (load<aligned> (x + i + j * W), scaleV, offsetV);
             const V q = S::min (S::max (v, zeroV), topV); // a NaN position becomes 0
             const V whole = S::trunc (q);
             fraction[j] = S::sub (q, whole);
@@ -196,7 +198,7 @@ void tabiBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T* out, 
         {
             const V lo = S::loadAligned (lower + j * W);
             const V hi = S::loadAligned (upper + j * W);
-            store<aligned> (out + i + j * W, S::add (S::mul (S::sub (hi, lo), fraction[j]), lo));
+            store<aligned> (out + i + j * W, productPlus<S> (S::sub (hi, lo), fraction[j], lo));
         }
     }
 }
@@ -223,7 +225,7 @@ void tabi (const T* x, T scale, T offset, const T* t, unsigned L, T* out, unsign
     const unsigned long long last = L - 1;
     for (unsigned i = nv; i < n; ++i)
     {
-        const T v = x[i] * scale + offset;
+        const T v = productPlus<Lanes<T>> (x[i], scale, offset);
         T result;
         if (T (0) > v)
         {
@@ -271,7 +273,7 @@ void tabiExtrpBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T s
         V beyondEnds[numVectors];
         for (unsigned j = 0; j < numVectors; ++j)
         {
-            const V v = S::add (S::mul (load<aligned> (x + i + j * W), scaleV), offsetV);
+            const V v = productPlus<S> (load<aligned> (x + i + j * W), scaleV, offsetV);
             const V c = S::max (v, zeroV); // a NaN position becomes 0
             const V q = S::min (c, topV);
             const V whole = S::trunc (q);
@@ -279,7 +281,7 @@ void tabiExtrpBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T s
             const V aboveBy = S::sub (v, S::min (v, topV)); // positive above the table, else 0
             position[j] = v;
             fraction[j] = S::sub (q, whole);
-            beyondEnds[j] = S::add (S::mul (belowBy, slopeLowV), S::mul (aboveBy, slopeHighV));
+            beyondEnds[j] = plusProduct<S> (S::mul (belowBy, slopeLowV), aboveBy, slopeHighV);
             S::storeAligned (wholePositions + j * W, whole);
         }
 
@@ -289,7 +291,7 @@ void tabiExtrpBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T s
         {
             const V lo = S::loadAligned (lower + j * W);
             const V hi = S::loadAligned (upper + j * W);
-            V result = S::add (S::add (beyondEnds[j], lo), S::mul (S::sub (hi, lo), fraction[j]));
+            V result = plusProduct<S> (S::add (beyondEnds[j], lo), S::sub (hi, lo), fraction[j]);
 
             // At an infinite position v - max (v, 0) and v - min (v, top) are
             // inf - inf: give the straight line's own value there instead, as
@@ -299,8 +301,8 @@ void tabiExtrpBlocks (const T* x, T scale, T offset, const T* t, unsigned L, T s
             if (S::any (S::bitOr (isPlusInfinity, isMinusInfinity)))
             {
                 const V v = position[j];
-                const V above = S::add (S::mul (S::sub (v, topV), slopeHighV), S::broadcast (t[last]));
-                const V below = S::add (S::mul (v, slopeLowV), S::broadcast (t[0]));
+                const V above = productPlus<S> (S::sub (v, topV), slopeHighV, S::broadcast (t[last]));
+                const V below = productPlus<S> (v, slopeLowV, S::broadcast (t[0]));
                 result = S::select (isPlusInfinity, above, result);
                 result = S::select (isMinusInfinity, below, result);
             }
@@ -334,11 +336,11 @@ void tabiExtrp (const T* x, T scale, T offset, const T* t, unsigned L, T* out, u
     const unsigned long long last = L - 1;
     for (unsigned i = nv; i < n; ++i)
     {
-        const T v = x[i] * scale + offset;
+        const T v = productPlus<Lanes<T>> (x[i], scale, offset);
         T result;
         if (T (0) > v)
         {
-            result = v * slopeLow + t[0];
+            result = productPlus<Lanes<T>> (v, slopeLow, t[0]);
         }
         else if (top > v)
         {
@@ -346,7 +348,7 @@ void tabiExtrp (const T* x, T scale, T offset, const T* t, unsigned L, T* out, u
         }
         else
         {
-            result = (v - top) * slopeHigh + t[last]; // NaN stays NaN
+            result = productPlus<Lanes<T>> (v - top, slopeHigh, t[last]); // NaN stays NaN
         }
         out[i] = result;
     }
@@ -405,8 +407,8 @@ void interpQuadBlocks (const T* t, const T* p, T* out, unsigned nv)
             const V tBelow = S::loadAligned (below + j * W);
             const V tCentre = S::loadAligned (centre + j * W);
             const V tAbove = S::loadAligned (above + j * W);
-            const V outer = S::add (S::mul (S::add (f, f2), tAbove), S::mul (S::sub (f2, f), tBelow));
-            store<aligned> (out + i + j * W, S::add (S::mul (outer, halfV), S::sub (tCentre, S::mul (f2, tCentre))));
+            const V outer = plusProduct<S> (S::mul (S::add (f, f2), tAbove), S::sub (f2, f), tBelow);
+            store<aligned> (out + i + j * W, productPlus<S> (outer, halfV, minusProduct<S> (tCentre, f2, tCentre)));
         }
     }
 }
@@ -429,7 +431,8 @@ void interpQuad (const T* t, const T* p, T* out, unsigned n)
             k = 1;
         const T f = position - T (k);
         const T f2 = f * f;
-        out[i] = (((f2 - f) * t[k - 1] + (f + f2) * t[k + 1]) * T (0.5)) + (T (1) - f2) * t[k];
+        const T outer = productPlus<Lanes<T>> (f2 - f, t[k - 1], (f + f2) * t[k + 1]);
+        out[i] = productPlus<Lanes<T>> (outer, T (0.5), (T (1) - f2) * t[k]);
     }
 }
 } // namespace

@@ -96,8 +96,8 @@ TEST (RenderOptions, BadCommandLinesSayWhatIsWrong)
         { "--bits 32 in.wav out.flac", "FLAC holds 16- or 24-bit samples, not 32-bit float" },
         { "--list in.wav", "--list takes no other arguments" },
         { "--list --param sw=100", "--list takes no other arguments" },
-        { "--kernel in.wav out.wav", "--kernel wants one of TWKSSE41, TWKAVX, TWKAVX2FMA, TWKAVX512F, not \"in.wav\"" },
-        { "--kernel TWKAVXFMA in.wav out.wav", "not \"TWKAVXFMA\"" },
+        { "--kernel in.wav out.wav", "--kernel wants one of TWKSSE41, TWKAVX, TWKAVXFMA, TWKAVX2FMA, TWKAVX512F, not \"in.wav\"" },
+        { "--kernel twkavxfma in.wav out.wav", "not \"twkavxfma\"" },
         { "--kernel sse41 in.wav out.wav", "not \"sse41\"" },
         { "in.wav out.wav --kernel", "--kernel needs a value" },
     };
