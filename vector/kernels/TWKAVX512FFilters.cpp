@@ -75,12 +75,15 @@ void TWKAVX512F::vTabiExtrp (const double* x, double scale, double offset, const
 // step k0 of eight taps, and the eight lanes are summed as H8 before the tail
 // taps. Here one 512-bit accumulator carries two outputs, n in its low eight
 // lanes and n + 8 in its high eight, against the step's eight taps in both
-// halves, so a single window x[n + k0 .. n + k0 + 15] feeds both. The windows
-// of the eight accumulators of a group of 16 outputs are cut from two (three
-// for two groups) loads by lane shifts, instead of an unaligned load each:
-// the 256-bit loop spends most of its time on those loads, half of which
-// cross a cache line. The last load of a step is masked to the seven lanes the
-// shifts use, so nothing past the call's last input element is read.
+// halves, so a single window x[n + k0 .. n + k0 + 15] feeds both. Of the
+// windows of a group's eight accumulators, the first is a load, the last four
+// are cut from it and the next one by lane shifts, and the other three are
+// loaded unaligned: an
+// unaligned load for each (the 256-bit loop's way) keeps the load units
+// busy with lines crossed, shifts alone the shuffle unit, and the split
+// keeps both below the multiply-adds. The last load of a step is masked to
+// the seven lanes the shifts use, so nothing past the call's last input
+// element is read.
 namespace
 {
 // The intrinsics without a mask leave their unused source undefined, which
@@ -114,53 +117,63 @@ __m512 window (__m512 low, __m512 high)
 }
 
 /** Accumulates one step into the eight accumulators of a group whose windows
-    start in `low` and run on into `high`. */
-inline void accumulateGroup (__m512 (&acc)[8], __m512 taps, __m512 low, __m512 high)
+    start at w: `low` holds w[0..15], `high` w[16..22] at least. */
+inline void accumulateGroup (__m512 (&acc)[8], __m512 taps, __m512 low, __m512 high, const float* w)
 {
     acc[0] = _mm512_fmadd_ps (taps, low, acc[0]);
-    acc[1] = _mm512_fmadd_ps (taps, window<1> (low, high), acc[1]);
-    acc[2] = _mm512_fmadd_ps (taps, window<2> (low, high), acc[2]);
-    acc[3] = _mm512_fmadd_ps (taps, window<3> (low, high), acc[3]);
+    acc[1] = _mm512_fmadd_ps (taps, _mm512_loadu_ps (w + 1), acc[1]);
+    acc[2] = _mm512_fmadd_ps (taps, _mm512_loadu_ps (w + 2), acc[2]);
+    acc[3] = _mm512_fmadd_ps (taps, _mm512_loadu_ps (w + 3), acc[3]);
     acc[4] = _mm512_fmadd_ps (taps, window<4> (low, high), acc[4]);
     acc[5] = _mm512_fmadd_ps (taps, window<5> (low, high), acc[5]);
     acc[6] = _mm512_fmadd_ps (taps, window<6> (low, high), acc[6]);
     acc[7] = _mm512_fmadd_ps (taps, window<7> (low, high), acc[7]);
 }
 
-float acrossEight (const float* s)
+/** The H8 sums of a group's sixteen outputs, in output order: for each
+    output ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)), each addition
+    rounded on its own, as the 256-bit loop adds them one output at a time.
+    Here the additions of each level run for eight or sixteen outputs at once,
+    taking the lanes of two accumulators side by side. */
+__m512 acrossEightInGroup (const __m512 (&acc)[8])
 {
-    return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+    const __mmask16 all = 0xFFFF;
+    // Per 128-bit quarter: a's two pair sums, then b's.
+    const auto pairSums = [all] (__m512 a, __m512 b) {
+        return _mm512_add_ps (_mm512_maskz_shuffle_ps (all, a, b, _MM_SHUFFLE (2, 0, 2, 0)),
+                              _mm512_maskz_shuffle_ps (all, a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+    };
+    // Quarter 0: (l0 + l1) + (l2 + l3) of outputs m .. m + 3; quarter 1 the
+    // same of l4 .. l7; quarters 2 and 3 the same of outputs m + 8 .. m + 11.
+    const __m512 low = pairSums (pairSums (acc[0], acc[1]), pairSums (acc[2], acc[3]));
+    const __m512 high = pairSums (pairSums (acc[4], acc[5]), pairSums (acc[6], acc[7]));
+    const __m512 firstHalves = _mm512_maskz_shuffle_f32x4 (all, low, high, _MM_SHUFFLE (2, 0, 2, 0));
+    const __m512 secondHalves = _mm512_maskz_shuffle_f32x4 (all, low, high, _MM_SHUFFLE (3, 1, 3, 1));
+    // Outputs 0..3, 8..11, 4..7, 12..15 of the group, put in order.
+    const __m512 sums = _mm512_add_ps (firstHalves, secondHalves);
+    return _mm512_maskz_shuffle_f32x4 (all, sums, sums, _MM_SHUFFLE (3, 1, 2, 0));
 }
 
-/** Outputs n .. n + 15 of a group from its stored accumulators: H8 of each
-    half, then the tail taps one fused step at a time. */
-void finishStoredGroup (const float (&lanes)[8][16], const float* x, const float* f, int fs, float* y, unsigned n,
-                        unsigned vectorTaps, unsigned P)
-{
-    for (unsigned m = 0; m < 8; ++m)
-    {
-        for (unsigned half = 0; half < 2; ++half)
-        {
-            const unsigned out = n + m + 8 * half;
-            float s = acrossEight (lanes[m] + 8 * half);
-            for (unsigned k = vectorTaps; k < P; ++k)
-                s = fused (x[out + k], f[static_cast<std::ptrdiff_t> (k) * fs], s);
-            y[out] = s;
-        }
-    }
-}
-
-/** Outputs n .. n + 15 of a group from its accumulators: H8 of each half, then
-    the tail taps one fused step at a time. The accumulators are stored first
-    and the sums read from memory, so the loop before keeps them in registers
-    (a reference to them would make the compiler spill them at every step). */
-inline void finishGroup (const __m512 (&acc)[8], const float* x, const float* f, int fs, float* y, unsigned n, unsigned vectorTaps,
+/** Outputs n .. n + 15 of a group from its accumulators: their H8 sums, then
+    the tail taps one fused step at a time. */
+void finishGroup (const __m512 (&acc)[8], const float* x, const float* f, int fs, float* y, unsigned n, unsigned vectorTaps,
                   unsigned P)
 {
-    alignas (64) float lanes[8][16];
-    for (unsigned m = 0; m < 8; ++m)
-        _mm512_store_ps (lanes[m], acc[m]);
-    finishStoredGroup (lanes, x, f, fs, y, n, vectorTaps, P);
+    const __m512 sums = acrossEightInGroup (acc);
+    if (vectorTaps == P)
+    {
+        _mm512_storeu_ps (y + n, sums);
+        return;
+    }
+    alignas (64) float s[16];
+    _mm512_store_ps (s, sums);
+    for (unsigned m = 0; m < 16; ++m)
+    {
+        float sum = s[m];
+        for (unsigned k = vectorTaps; k < P; ++k)
+            sum = fused (x[n + m + k], f[static_cast<std::ptrdiff_t> (k) * fs], sum);
+        y[n + m] = sum;
+    }
 }
 
 template <int order>
@@ -183,8 +196,8 @@ unsigned convLeadingOutputs (const float* x, const float* f, int fs, float* y, u
             const __m512 z0 = _mm512_loadu_ps (w);
             const __m512 z1 = _mm512_loadu_ps (w + 16);
             const __m512 z2 = _mm512_maskz_loadu_ps (sevenLanes, w + 32);
-            accumulateGroup (first, taps, z0, z1);
-            accumulateGroup (second, taps, z1, z2);
+            accumulateGroup (first, taps, z0, z1, w);
+            accumulateGroup (second, taps, z1, z2, w + 16);
         }
         finishGroup (first, x, f, fs, y, n, vectorTaps, P);
         finishGroup (second, x, f, fs, y, n + 16, vectorTaps, P);
@@ -199,7 +212,7 @@ unsigned convLeadingOutputs (const float* x, const float* f, int fs, float* y, u
         {
             const __m512 taps = stepTaps<order> (f, fs, k0);
             const float* w = x + n + k0;
-            accumulateGroup (acc, taps, _mm512_loadu_ps (w), _mm512_maskz_loadu_ps (sevenLanes, w + 16));
+            accumulateGroup (acc, taps, _mm512_loadu_ps (w), _mm512_maskz_loadu_ps (sevenLanes, w + 16), w);
         }
         finishGroup (acc, x, f, fs, y, n, vectorTaps, P);
     }
