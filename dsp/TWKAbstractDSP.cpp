@@ -64,7 +64,7 @@ TWKAbstractDSP::TWKAbstractDSP (const HostConfig& config, unsigned oversampling,
 
 TWKAbstractDSP::~TWKAbstractDSP() = default;
 
-void TWKAbstractDSP::setParameter (unsigned index, float value) noexcept
+void TWKAbstractDSP::takeParameter (unsigned index, float value) noexcept
 {
     // A NaN or an infinity from a host or an automation lane would reach
     // every filter and smoothed value that the parameter drives, and a huge

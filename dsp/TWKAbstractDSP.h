@@ -82,7 +82,15 @@ public:
         so no stage ever sees a value outside it. A value that then equals the
         stored one leaves every flag alone. An index at or beyond the
         parameter count is ignored. */
-    void setParameter (unsigned index, float value) noexcept;
+    void setParameter (unsigned index, float value) noexcept
+    {
+        // The processor pushes every parameter before every piece, and most
+        // of them have not moved: such a push changes nothing here, and
+        // without children nothing anywhere.
+        if (index < numParameters && value == parameters[index].value && childDSPs.empty())
+            return;
+        takeParameter (index, value);
+    }
 
     /** tempoChanged says whether this call's tempo differs from the previous
         call's (it is not accumulated over the block). */
@@ -224,4 +232,8 @@ protected:
     bool nonRealtime = false;
 
     std::vector<std::shared_ptr<TWKAbstractDSP>> childDSPs;
+
+private:
+    /** setParameter's whole rule, children included. */
+    void takeParameter (unsigned index, float value) noexcept;
 };

@@ -320,9 +320,8 @@ bool NXFAudioParameter::isValueAllowed (float plain) const
     return spec.minValue <= plain && plain <= spec.maxValue;
 }
 
-float NXFAudioParameter::quantisedValue() noexcept
+float NXFAudioParameter::quantiseAndRemember (float plain) noexcept
 {
-    return fromMemo (quantisedMemo, plainValue.load(),
-                     [this] (float p) { return quantiseParameterValue (static_cast<std::uint32_t> (index), p); });
+    return fromMemo (quantisedMemo, plain, [this] (float p) { return quantiseParameterValue (static_cast<std::uint32_t> (index), p); });
 }
 } // namespace juce

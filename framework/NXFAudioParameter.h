@@ -103,8 +103,15 @@ public:
     bool isValueAllowed (float plainValue) const;
 
     /** The current plain value at the parameter's resolution, remembered in
-        quantisedMemo until the value changes. Any thread; never allocates. */
-    float quantisedValue() noexcept;
+        quantisedMemo until the value changes. Any thread; never allocates.
+        The audio path asks every parameter before every piece, nearly always
+        for a remembered value, so that case is answered here. */
+    float quantisedValue() noexcept
+    {
+        const float plain = plainValue.load();
+        const AtomicFloatPair::Pair remembered = quantisedMemo.load();
+        return remembered.first == plain ? remembered.second : quantiseAndRemember (plain);
+    }
 
     // Written or read directly by the processor, the audio path and the editor.
     std::map<int, int> gestureCounts { { pointerGesture, 0 }, { keyboardGesture, 0 }, { programGesture, 0 } };
@@ -125,6 +132,9 @@ public:
     mutable AtomicFloatPair normalisedMemo;          // (plain, normalised) of getValue
 
 private:
+    /** quantisedValue for a plain value the memo does not hold. */
+    float quantiseAndRemember (float plain) noexcept;
+
     /** Stores the quantised plain value of normalisedValue without telling
         anyone and returns the value it replaced; refuses (and returns false)
         a value that is not finite. */
