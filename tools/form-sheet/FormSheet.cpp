@@ -1,0 +1,109 @@
+#include "tools/form-sheet/FormSheet.h"
+
+#include "platform/skia/SkCanvas.h"
+#include "platform/skia/SkSurface.h"
+#include "ui/render/NXFFocusTraversers.h"
+
+namespace FormSheet
+{
+using namespace juce;
+
+namespace
+{
+/** A colour moved `amount` (0..1) of the way towards white, alpha kept. */
+std::uint32_t towardsWhite (std::uint32_t argb, float amount)
+{
+    return Colour (argb).interpolatedWith (Colours::white.withAlpha (Colour (argb).getFloatAlpha()), amount).getARGB();
+}
+
+void paintInto (SkCanvas& canvas, Component& root, Component& component)
+{
+    if (&component != &root && ! component.isVisible())
+        return;
+    // What the editor's timer does before a frame, forced for a tree that is not on screen.
+    if (auto* widget = dynamic_cast<NXFComponent*> (&component))
+        widget->updatePainter (true);
+    if (auto* skia = dynamic_cast<NXFSkiaComponent*> (&component))
+    {
+        auto& scaffold = *skia->scaffold;
+        scaffold.bounds = { component.getX(), component.getY(), component.getWidth(), component.getHeight() };
+        if (const auto painter = std::atomic_load (&scaffold.painter))
+        {
+            const auto origin = root.getLocalPoint (&component, Point<float>());
+            canvas.save();
+            canvas.translate (origin.x, origin.y);
+            canvas.clipRect (SkRect::MakeWH (static_cast<float> (component.getWidth()), static_cast<float> (component.getHeight())));
+            painter->paint (&canvas);
+            canvas.restore();
+        }
+    }
+    for (auto* child : component.getChildren())
+        paintInto (canvas, root, *child);
+}
+} // namespace
+
+SampleDialog::SampleDialog()
+{
+    title = std::make_shared<NXFTextBlock>();
+    title->textStyle = NXFTextStyle (2, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 17.0f);
+    title->setText ("Save Preset");
+    title->paragraph->layout (280.0f);
+    title->setBounds (0, 0, 280, static_cast<int> (title->paragraph->getHeight() + 12.0f));
+    title->painter->setParagraph (title->paragraph);
+
+    auto box = std::make_shared<NXFTextButton> (0, 2);
+    box->painter->data.staging.shape = NXFTextButton::checkBox;
+    box->painter->data.staging.outline = true;
+    box->painter->data.push();
+    box->setButtonDataIndex (1, false); // checked
+    box->setWantsKeyboardFocus (true);
+    checkBox = std::make_shared<NXFComponentWithLabel<NXFTextButton>> (box, "Default", true,
+                                                                        NXFComponentWithLabel<NXFTextButton>::buttonX);
+    checkBox->setTopLeftPosition (0, 4);
+
+    link = std::make_shared<NXFClickableLink>();
+    link->setLink ("?", "https://www.tarnwick.com/lumenfold");
+    link->setBounds (250, 0, 30, 24);
+    link->getProperties().set ("floating", true);
+    link->setWantsKeyboardFocus (true);
+
+    buttons = std::make_shared<NXFTextButtonRow>();
+    buttons->setTopLeftPosition (0, 10);
+    const NXFTextStyle buttonText (0, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
+    const char* const labels[] = { "Save", "Cancel" };
+    for (std::size_t i = 0; i < buttons->buttons.size(); ++i)
+    {
+        auto& button = *buttons->buttons[i];
+        button.setAllButtonData (labels[i], buttonText, false);
+        button.toggles = false;
+        button.setWantsKeyboardFocus (true);
+        button.painter->data.staging.shape = NXFTextButton::roundedRect;
+        button.painter->data.staging.outline = true;
+        button.painter->data.push();
+        button.setColour (NXFTextButton::offOutlineColourId, 0xB2FFFFFFu);
+        button.setColour (NXFTextButton::offFillColourId, i == 0 ? towardsWhite (dialogBackdrop, 0.2f) : dialogBackdrop);
+    }
+
+    focusOrder = { box, link, buttons->buttons[0], buttons->buttons[1] };
+    setChildren ({ title, checkBox, link, buttons });
+}
+
+std::unique_ptr<ComponentTraverser> SampleDialog::createKeyboardFocusTraverser()
+{
+    return std::make_unique<PresetKeyboardFocusTraverser> (&focusOrder);
+}
+
+Image paintComponentTree (Component& root, std::uint32_t background)
+{
+    Image image (Image::ARGB, std::max (root.getWidth(), 1), std::max (root.getHeight(), 1), true);
+    Image::BitmapData pixels (image, Image::BitmapData::readWrite);
+    const auto surface = SkSurface::MakeRasterDirect (
+        SkImageInfo::Make (image.getWidth(), image.getHeight(), kBGRA_8888_SkColorType, kPremul_SkAlphaType), pixels.data,
+        static_cast<std::size_t> (pixels.lineStride));
+    if (surface == nullptr)
+        return {};
+    surface->getCanvas()->clear (background);
+    paintInto (*surface->getCanvas(), root, root);
+    return image;
+}
+} // namespace FormSheet
