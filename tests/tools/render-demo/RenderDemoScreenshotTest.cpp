@@ -1,6 +1,7 @@
 // Reads back the picture the render demo wrote of its settled frame and checks
 // each card where the demo laid it out, moved or faded it.
 
+#include "tests/tools/ScreenshotPixels.h"
 #include "tools/render-demo/DemoLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -10,24 +11,6 @@
 namespace
 {
 using namespace RenderDemoLayout;
-
-struct Rgb
-{
-    int r, g, b;
-};
-
-Rgb rgbOf (std::uint32_t argb)
-{
-    return { int ((argb >> 16) & 0xFF), int ((argb >> 8) & 0xFF), int (argb & 0xFF) };
-}
-
-/** `weight` of `front` over `back`. */
-Rgb mix (std::uint32_t front, std::uint32_t back, float weight)
-{
-    const auto f = rgbOf (front), b = rgbOf (back);
-    const auto channel = [weight] (int x, int y) { return int (std::lround (x * weight + y * (1.0f - weight))); };
-    return { channel (f.r, b.r), channel (f.g, b.g), channel (f.b, b.b) };
-}
 
 class RenderDemoScreenshotTest : public testing::Test
 {
