@@ -22,8 +22,8 @@ void recordLoadError (const char* text)
 
 TWKSIMD* newKernelFor (int level, bool useFMA)
 {
-    // A class the build leaves out (TWKAVXFMA) is stood in for by the best
-    // complete class that runs wherever the table's class runs.
+    // A class a build leaves out would be stood in for by the best complete
+    // class that runs wherever the table's class runs.
     return vTWK_createKernel (vTWK_selectableKernelClass (vTWK_selectKernelClass (level, useFMA))).release();
 }
 

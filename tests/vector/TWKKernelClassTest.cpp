@@ -69,6 +69,7 @@ TEST (TWKKernelClass, EveryBuiltClassIsCompleteAndSelectedWhereItRuns)
         if (vTWK_isKernelClassBuilt (kernelClass))
             EXPECT_EQ (vTWK_selectableKernelClass (kernelClass), kernelClass) << vTWK_kernelClassName (kernelClass);
     }
+    EXPECT_TRUE (vTWK_isKernelClassComplete (K::AVXFMA));
     EXPECT_TRUE (vTWK_isKernelClassComplete (K::AVX2FMA));
     EXPECT_TRUE (vTWK_isKernelClassComplete (K::AVX512F));
 }
