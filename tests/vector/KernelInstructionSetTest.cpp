@@ -8,8 +8,9 @@
 // or a flag change that slips something in fails here rather than on a
 // customer's machine:
 // - baseline objects and TWKSSE41's hold no VEX or EVEX instruction;
-// - TWKAVX's hold no FMA, AVX2 or AVX-512 instruction, TWKAVXFMA's no AVX2 or
-//   AVX-512 one, TWKAVX2FMA's no AVX-512 one and no gather, and none of the
+// - TWKAVX's hold no FMA, AVX2 or AVX-512 instruction, TWKAVXFMA's (the
+//   double kernels it shares with TWKAVX2FMA included) no AVX2 or AVX-512
+//   one, TWKAVX2FMA's no AVX-512 one and no gather, and none of the
 //   three a legacy-encoded SSE instruction;
 // - TWKAVX512F's hold AVX-512 Foundation only: no instruction of VL (an EVEX
 //   vector operation below 512 bits), DQ, BW or CD;
@@ -238,11 +239,14 @@ TEST (KernelInstructionSets, EachClassUsesNoInstructionAboveItsLevel)
 
     std::map<TWKKernelClass, unsigned> instructionsSeen;
     std::map<TWKKernelClass, bool> widestRegisterSeen;
+    unsigned sharedDoubleInstructionsSeen = 0;
     int reported = 0;
     for (const Instruction& in : instructions)
     {
         const TWKKernelClass kernelClass = classOfMember (in.member);
         ++instructionsSeen[kernelClass];
+        if (in.member.rfind ("TWKAVXFMADouble", 0) == 0)
+            ++sharedDoubleInstructionsSeen;
         if (in.operands.find (kernelClass == TWKKernelClass::AVX512F ? "%zmm" : "%ymm") != std::string::npos)
             widestRegisterSeen[kernelClass] = true;
         const std::string wrong = violation (kernelClass, in);
@@ -253,6 +257,9 @@ TEST (KernelInstructionSets, EachClassUsesNoInstructionAboveItsLevel)
     // The check saw the classes it guards, and the disassembly reads as
     // expected: the wide classes do use their widest registers.
     EXPECT_GT (instructionsSeen[TWKKernelClass::none], 0u) << "no baseline object in the archive";
+    // The double kernels TWKAVX2FMA shares with TWKAVXFMA are held to
+    // TWKAVXFMA's limits, since processors without AVX2 run them.
+    EXPECT_GT (sharedDoubleInstructionsSeen, 0u) << "no shared double kernel object in the archive";
     for (TWKKernelClass kernelClass : kAllKernelClasses)
     {
         if (! vTWK_isKernelClassBuilt (kernelClass))
@@ -273,9 +280,48 @@ TEST (KernelInstructionSets, MembersBelongToTheClassTheirNameStartsWith)
     EXPECT_EQ (classOfMember ("TWKAVX.cpp.o"), TWKKernelClass::AVX);
     EXPECT_EQ (classOfMember ("TWKAVXReductions.cpp.o"), TWKKernelClass::AVX);
     EXPECT_EQ (classOfMember ("TWKAVXFMA.cpp.o"), TWKKernelClass::AVXFMA);
+    EXPECT_EQ (classOfMember ("TWKAVXFMADoubleFilters.cpp.o"), TWKKernelClass::AVXFMA);
     EXPECT_EQ (classOfMember ("TWKAVX2FMAComplex.cpp.o"), TWKKernelClass::AVX2FMA);
     EXPECT_EQ (classOfMember ("TWKSSE41Tables.cpp.o"), TWKKernelClass::SSE41);
     EXPECT_EQ (classOfMember ("TWKIndexSort.cpp.o"), TWKKernelClass::none);
+}
+
+TEST (KernelInstructionSets, TheAVXWithFMAClassMayUseAVXAndFMA3ButNothingOfAVX2)
+{
+    struct Case
+    {
+        const char* text;
+        Encoding encoding;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "vfmadd231pd %ymm2,%ymm1,%ymm0", Encoding::vex, true },
+        { "vfmaddsub213ps %ymm2,%ymm1,%ymm0", Encoding::vex, true },
+        { "vperm2f128 $0x1,%ymm6,%ymm6,%ymm0", Encoding::vex, true },
+        { "vpermilpd $0x5,%ymm0,%ymm0", Encoding::vex, true },
+        { "vbroadcastsd (%rdi),%ymm0", Encoding::vex, true },
+        { "vpaddd %xmm1,%xmm2,%xmm3", Encoding::vex, true },
+        { "vinsertf128 $0x1,%xmm1,%ymm0,%ymm0", Encoding::vex, true },
+        { "vpaddd %ymm1,%ymm2,%ymm3", Encoding::vex, false },
+        { "vpermpd $0x1b,%ymm0,%ymm1", Encoding::vex, false },
+        { "vpermq $0x1b,%ymm0,%ymm1", Encoding::vex, false },
+        { "vperm2i128 $0x1,%ymm0,%ymm0,%ymm1", Encoding::vex, false },
+        { "vbroadcastsd %xmm0,%ymm1", Encoding::vex, false },
+        { "vpbroadcastd %xmm0,%ymm1", Encoding::vex, false },
+        { "vinserti128 $0x1,%xmm1,%ymm0,%ymm0", Encoding::vex, false },
+        { "vgatherdpd %ymm2,(%rax,%xmm1,8),%ymm0", Encoding::vex, false },
+        { "vpsllvd %xmm1,%xmm2,%xmm3", Encoding::vex, false },
+        { "vaddpd %zmm1,%zmm2,%zmm3", Encoding::evex, false },
+        { "vaddpd %ymm17,%ymm2,%ymm3", Encoding::evex, false },
+        { "addpd %xmm1,%xmm0", Encoding::legacy, false },
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text (c.text);
+        const auto space = text.find (' ');
+        const Instruction in { "TWKAVXFMADouble.cpp.o", c.encoding, text.substr (0, space), text.substr (space + 1) };
+        EXPECT_EQ (violation (TWKKernelClass::AVXFMA, in).empty(), c.allowed) << c.text << ": " << violation (TWKKernelClass::AVXFMA, in);
+    }
 }
 
 TEST (KernelInstructionSets, EncodingsAreReadFromTheInstructionBytes)
