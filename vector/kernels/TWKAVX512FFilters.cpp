@@ -137,9 +137,9 @@ inline void accumulateGroup (__m512 (&acc)[8], __m512 taps, __m512 low, __m512 h
     taking the lanes of two accumulators side by side. */
 __m512 acrossEightInGroup (const __m512 (&acc)[8])
 {
-    const __mmask16 all = 0xFFFF;
+    constexpr __mmask16 all = 0xFFFF;
     // Per 128-bit quarter: a's two pair sums, then b's.
-    const auto pairSums = [all] (__m512 a, __m512 b) {
+    const auto pairSums = [] (__m512 a, __m512 b) {
         return _mm512_add_ps (_mm512_maskz_shuffle_ps (all, a, b, _MM_SHUFFLE (2, 0, 2, 0)),
                               _mm512_maskz_shuffle_ps (all, a, b, _MM_SHUFFLE (3, 1, 3, 1)));
     };
