@@ -37,7 +37,8 @@ void TWKAVX512F::vConv (const float* a, int, const float* f, int strideF, float*
     // The leading outputs two to a 512-bit vector, the rest here; every
     // output keeps the sum of this loop.
     const unsigned done = twkAVX512FConvLeadingOutputs (a, f, strideF, out, n, P);
-    fusedConv<F> (a + done, f, strideF, out + done, n - done, P);
+    if (done < n)
+        fusedConv<F> (a + done, f, strideF, out + done, n - done, P);
 }
 
 void TWKAVX2FMA::vDownsample (const float* in, int factor, const float* filter, unsigned P, float* out, unsigned m) const
