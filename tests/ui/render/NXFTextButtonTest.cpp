@@ -418,4 +418,36 @@ TEST (NXFTextButtonTest, ContentDrawsCentredAndEmptyDataDrawsOnlyTheBackground)
     EXPECT_NEAR (x, 30.0f, 2.0f);
     EXPECT_NEAR (y, 15.0f, 2.0f);
 }
+TEST (NXFTextButtonTest, ADrawingIsCentredByTheSizeOfItsElementsAndScaledByThePop)
+{
+    PaintedButton p (1, 40, 20);
+    auto data = std::make_shared<NXFTextButton::ButtonData>();
+    data->drawing = std::make_unique<NXDrawingLayer>();
+    NXDrawingElement element;
+    element.bounds = { 100.0f, 100.0f, 10.0f, 6.0f }; // its place is not used, only its size
+    element.path.addRect (SkRect::MakeWH (10.0f, 6.0f));
+    element.fillColour = 0xFF000000u;
+    data->drawing->elements.push_back (element);
+    NXDrawingElement empty; // no box, no outline: left out of the union
+    data->drawing->elements.push_back (empty);
+    p.button.storeButtonData (0, data, false);
+
+    p.paint();
+    EXPECT_TRUE (p.drawnIn (15, 7, 25, 13));
+    EXPECT_FALSE (p.drawnIn (0, 0, 14, 20));
+    EXPECT_FALSE (p.drawnIn (26, 0, 40, 20));
+    const auto [x, y] = p.inkCentre();
+    EXPECT_NEAR (x, 20.0f, 0.1f);
+    EXPECT_NEAR (y, 10.0f, 0.1f);
+
+    // Mid-pop the drawing grows about the centre.
+    p.button.updatePainter (false);
+    p.button.mouseDown (leftPress (p.button));
+    p.paint();
+    p.paint();
+    EXPECT_TRUE (p.drawnIn (14, 6, 15, 14));
+    const auto [px, py] = p.inkCentre();
+    EXPECT_NEAR (px, 20.0f, 0.1f);
+    EXPECT_NEAR (py, 10.0f, 0.1f);
+}
 } // namespace
