@@ -2,11 +2,13 @@
 // would give it: the first byte chooses gzip data (as the plug-in reads both
 // files) or plain JSON text (so mutations reach the element reader without
 // having to keep a checksum right). Every list up to three levels down is
-// built into a layer in both themes and drawn.
+// built into a layer in both themes and drawn, and the document is merged as
+// a translations overlay into a small description.
 
 #include "tests/fuzz/FuzzCheck.h"
 #include "ui/render/NXDrawingData.h"
 #include "ui/render/NXDrawingJSON.h"
+#include "ui/render/NXDrawingTranslations.h"
 
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkSurface.h"
@@ -64,5 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const nlohmann::json before = document;
     buildAndDraw (document, 0, *surface->getCanvas());
     check (document == before);
+
+    // A refused merge may leave its target half done (the callers merge into
+    // a copy): only an accepted one is checked.
+    nlohmann::json description = nlohmann::json::parse (R"({"bg":[],"clump-labels":{"en":[]},"md5":"x"})");
+    if (mergeDrawingOverlay (description, document))
+    {
+        check (description.is_object());
+        for (const auto& [key, value] : document.items())
+            check (description.contains (key) && (! value.is_object() || description.at (key).is_object()));
+    }
     return 0;
 }
