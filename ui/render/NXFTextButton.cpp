@@ -450,7 +450,7 @@ void NXFTextButton::focusLost (FocusChangeType)
 void NXFTextButton::resized()
 {
     // A button without area has nothing to pop.
-    const int area = getWidth() * getHeight();
+    const auto area = std::int64_t (getWidth()) * getHeight();
     painter->data.staging.popScale = area > 0 ? 5.0f / std::sqrt (float (area)) : 0.0f;
     painter->data.push();
 }
