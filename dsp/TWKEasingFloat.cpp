@@ -282,7 +282,7 @@ void TWKEasingFloat<T>::fillBuffer (T value, std::uint32_t n) noexcept
 }
 
 template <typename T>
-void TWKEasingFloat<T>::process (std::uint32_t n) noexcept
+void TWKEasingFloat<T>::renderBlock (std::uint32_t n) noexcept
 {
     assert (n >= 1 && n <= buffer.size());
     n = std::min (n, buffer.size());
@@ -412,11 +412,11 @@ void TWKEasingFloat<T>::applyTransforms (std::uint32_t n) noexcept
 }
 
 template <typename T>
-void TWKEasingFloat<T>::scale (T* channel, std::uint32_t n) const noexcept
+void TWKEasingFloat<T>::scaleBy (T* channel, std::uint32_t n) const noexcept
 {
     if (isMoving())
         vTWK_simd->vMul (getBuffer(), channel, n);
-    else if (output != T (1))
+    else
         vTWK_simd->vsMul (channel, output, channel, n);
 }
 

@@ -3,6 +3,7 @@
 #include "dsp/TWKAudioBase.h"
 #include "vector/TWKArray.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -87,7 +88,20 @@ public:
 
     /** Renders the next n samples (1 <= n <= blockSize) into buffer; output
         is then the last of them. */
-    void process (std::uint32_t n) noexcept;
+    void process (std::uint32_t n) noexcept
+    {
+        // Most values rest in most blocks, with the chain's result and the
+        // buffer that the last block left: what renderBlock would find then
+        // is answered here, without a call.
+        if (! ramping && combines.empty() && chainResultValid && bufferFilled && n != 0 && fillCount >= n
+            && current == chainInput && std::signbit (current) == std::signbit (chainInput) && fillValue == chainOutput)
+        {
+            output = chainOutput;
+            resetPending = false;
+            return;
+        }
+        renderBlock (n);
+    }
 
     /** Evaluates the transform chain on the first n buffer samples when
         moving, on the scalar output otherwise. */
@@ -103,7 +117,11 @@ public:
     /** Multiplies n samples of a channel by this value, after process: by its
         buffer while it moves, by its constant output otherwise, and not at all
         when that output is exactly 1 (so a settled unity gain is bit-exact). */
-    void scale (T* channel, std::uint32_t n) const noexcept;
+    void scale (T* channel, std::uint32_t n) const noexcept
+    {
+        if (isMoving() || output != T (1))
+            scaleBy (channel, n);
+    }
 
     /** Dip crossfade at this value's position x (double only):
         dst = b * max (1 - 2x, 0) + a * max (2x - 1, 0). b fades out over the
@@ -158,6 +176,10 @@ public:
     std::vector<ChainEntry> chain;
 
 private:
+    /** process for any state. */
+    void renderBlock (std::uint32_t n) noexcept;
+    /** scale for a value that moves or is not exactly 1. */
+    void scaleBy (T* channel, std::uint32_t n) const noexcept;
     bool anyPartnerMoving() const noexcept;
     void startRamp (T newTarget, std::uint32_t minimumLength) noexcept;
     T clampValue (T value) const noexcept;
