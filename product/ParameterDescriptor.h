@@ -178,6 +178,25 @@ struct ParameterDescriptor
     // Read by the value texts; the same in every record of this product.
     std::int32_t valueTextStyle = 0;  // 10: a compact number, without unit when the number is long
     std::map<std::string, std::vector<std::string>> localisedValueLabels; // language code -> one label per value; empty
+
+    // What the parameter controls read besides the fields above; ControlFields.h
+    // says which of the fields above stand for the rest of what they read.
+    bool reversed = false;            // the control's direction is inverted
+    std::int32_t momentary = 0;       // 1: springs back to the default on release, no typed entry, not lockable
+    std::int32_t lockExclusion = 0;   // 1: the parameter can be neither locked nor linked
+    std::int32_t stepFilter = 0;      // non-zero: never bipolar, no double-click reset; 1: stepping skips rejected values
+    std::int32_t noteEntry = 0;       // 1: typed entry also takes note names (a hertz parameter)
+    std::int32_t tempoSyncOff = 0;    // 1: typed entry takes no tempo-synced value (a hertz parameter)
+    std::int32_t textAlignment = 0;   // of the value text: 1 left, 2 right, otherwise centred
+    std::int32_t faceLayerMode = 0;   // 3: the face is drawn without an opacity layer
+    std::uint8_t listShowsArt = 0;    // a choice control's value list shows the value art
+    std::uint8_t noValueAnimation = 0;// the shown value jumps instead of easing
+    std::array<std::int32_t, 3> forwarding {}; // read by a choice control's mouse-down; zero in every record
+    std::vector<Rect> excludedRects;  // in control coordinates; a point inside refuses the mouse
+    std::map<std::string, std::array<float, 2>> languageOffsets; // language code -> (dx, dy) of the control
+    std::vector<std::int32_t> controlledParameters; // the parameters whose state this one's dimming follows
+    std::int32_t sketchControlId = -1;// key of the sketch's control table; -1 for every non-sketch control
+    std::array<std::int32_t, 2> extraLinkGroups {}; // link groups B and C; 0 = none
 };
 
 static_assert (sizeof (ValueClass) == 4 && sizeof (ParameterKind) == 4, "stored as 32-bit integers");

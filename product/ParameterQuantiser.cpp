@@ -14,7 +14,7 @@ constexpr int largestDecadeExponent = 9;
 // Step counts below this convert to a 64-bit integer without overflow.
 constexpr float largestStepCount = 1.0e18f;
 
-std::int32_t decadeFactor (float value) noexcept
+std::int32_t decadeFactorOf (float value) noexcept
 {
     if (! (value > 0.0f) || ! std::isfinite (value))
         return 1; // the logarithm has no decade to offer
@@ -52,6 +52,11 @@ float limitToBounds (float snapped, ParameterValueLimits limits) noexcept
 }
 } // namespace
 
+std::int32_t parameterDecadeFactor (float value) noexcept
+{
+    return decadeFactorOf (value);
+}
+
 ParameterValueLimits parameterValueLimits (const ParameterRangeSpec& spec) noexcept
 {
     ParameterValueLimits limits { spec.minValue, spec.maxValue };
@@ -67,7 +72,7 @@ StepRatio parameterStepAt (const ParameterRangeSpec& spec, float value) noexcept
 {
     StepRatio step = spec.resolution;
     if (spec.logSnap && ! spec.logSnapOff)
-        step.numerator = saturatedProduct (step.numerator, decadeFactor (value));
+        step.numerator = saturatedProduct (step.numerator, decadeFactorOf (value));
     else if (spec.finerBelowTen && std::fabs (value) < 10.0f)
         step.denominator = saturatedProduct (step.denominator, 10);
     return step;

@@ -26,6 +26,11 @@ ParameterValueLimits parameterValueLimits (const ParameterRangeSpec& spec) noexc
     resolution). */
 StepRatio parameterStepAt (const ParameterRangeSpec& spec, float value) noexcept;
 
+/** The factor that keeps three significant digits in a logarithmic step:
+    10^(floor(log10 value) - 2), at least 1 (also for values at or below 0 and
+    non-finite ones), at most 10^9. */
+std::int32_t parameterDecadeFactor (float value) noexcept;
+
 /** The one snapping rule for plain parameter values: the value limited to the
     parameter's range (parameterValueLimits), snapped to its resolution at that
     value with halves rounded away from zero (Stereo Width 100.5 gives 101,

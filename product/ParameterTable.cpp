@@ -439,6 +439,19 @@ void fillRelations (Table& t)
     setSketchDimming (t.records[sideOnOff], 0, { 4 }, { 4 });
 }
 
+void fillControlFields (Table& t)
+{
+    using namespace TWK0047Param;
+
+    // The frequencies take note names in typed entry ("A4", "C#2"), and no
+    // tempo-synced values: nothing in the product runs at a rate of the beat.
+    for (Index i : { monoBelowFreq, midTiltRangeLow, midTiltRangeHigh, sideTiltRangeLow, sideTiltRangeHigh })
+    {
+        t.records[i].noteEntry = 1;
+        t.records[i].tempoSyncOff = 1;
+    }
+}
+
 Table buildParameterDescriptors()
 {
     Table table {};
@@ -446,6 +459,7 @@ Table buildParameterDescriptors()
     fillValueTexts (table);
     fillDrawing (table);
     fillRelations (table);
+    fillControlFields (table);
     return table;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "product/ParameterTable.h"
+#include "product/ControlFields.h"
 
 #include <gtest/gtest.h>
 
@@ -447,4 +448,26 @@ TEST (ParameterTable, CopiedRecordStaysIndependentOfTheTable)
     copy.hostValueTexts.clear();
     EXPECT_EQ (second.hostValueTexts.size(), 2u);
     EXPECT_STREQ (second.hostValueTexts[1], "Master On/Off: On");
+}
+
+// The fields the parameter controls read beside the table.
+TEST (ParameterTableControlFields, ValuesTheControlsRelyOn)
+{
+    for (const ParameterDescriptor& d : kParameterDescriptors)
+    {
+        const bool frequency = d.index == 12 || d.index == 22 || d.index == 23 || d.index == 25 || d.index == 26;
+        EXPECT_EQ (d.noteEntry, frequency ? 1 : 0) << d.index;
+        EXPECT_EQ (d.tempoSyncOff, frequency ? 1 : 0) << d.index;
+        EXPECT_EQ (d.momentary, 0) << d.index;
+        EXPECT_EQ (d.tempoFactor, 0.0f) << d.index;
+        EXPECT_EQ (d.stepFilter, 0) << d.index;
+        EXPECT_EQ (d.forwarding, (std::array<std::int32_t, 3> {})) << d.index;
+        EXPECT_EQ (ControlFields::linkGroupA (d), 0) << d.index;
+        EXPECT_FALSE (d.reversed) << d.index;
+    }
+    // The dark theme's accent is the lighter triple.
+    const auto light = ControlFields::accentColour (kParameterDescriptors[11], 0);
+    const auto dark = ControlFields::accentColour (kParameterDescriptors[11], 1);
+    EXPECT_GT (dark[0] + dark[1] + dark[2], light[0] + light[1] + light[2]);
+    EXPECT_EQ (ControlFields::controlSize (kParameterDescriptors[1]), (std::array<float, 2> { 97, 176 }));
 }
