@@ -1,0 +1,120 @@
+#include "tools/control-gallery/ControlGallery.h"
+
+#include "framework/NXFAudioProcessor.h"
+#include "platform/skia/SkCanvas.h"
+#include "platform/skia/SkImageInfo.h"
+#include "platform/skia/SkSurface.h"
+#include "product/ParameterTable.h"
+#include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFControlPainter.h"
+
+#include <memory>
+
+namespace ControlGallery
+{
+namespace
+{
+constexpr int canvasWidth = 789;
+constexpr int canvasHeight = 432;
+constexpr int captionHeight = 24;
+// Enough frames for the longest channel (hover, 500 ms at 60 frames per second) to settle.
+constexpr int settleFrames = 40;
+
+void paintControl (juce::NXFControl& control, SkCanvas& canvas, const Rect& bounds)
+{
+    auto painter = control.getPainter();
+    const int w = static_cast<int> (bounds.width), h = static_cast<int> (bounds.height);
+    std::vector<std::uint32_t> scratch (static_cast<std::size_t> (w * h));
+    const sk_sp<SkSurface> settle = SkSurface::MakeRasterDirect (
+        SkImageInfo::Make (w, h, kBGRA_8888_SkColorType, kPremul_SkAlphaType), scratch.data(), static_cast<std::size_t> (w) * 4);
+    for (int i = 0; i < settleFrames; ++i)
+    {
+        settle->getCanvas()->clear (0);
+        painter->paint (settle->getCanvas());
+        control.updatePainter (true);
+    }
+    canvas.save();
+    canvas.translate (bounds.x, bounds.y);
+    canvas.clipRect (SkRect::MakeWH (bounds.width, bounds.height));
+    painter->paint (&canvas);
+    canvas.restore();
+}
+} // namespace
+
+std::uint32_t backgroundColour (std::int32_t theme)
+{
+    return theme == 1 ? 0xFF22252Au : 0xFFDCDFE3u;
+}
+
+juce::Image render (juce::NXFAudioProcessor& processor, const std::vector<std::uint32_t>& indexes, const State& state)
+{
+    juce::Image image (juce::Image::ARGB, canvasWidth, canvasHeight, true);
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    const sk_sp<SkSurface> surface = SkSurface::MakeRasterDirect (
+        SkImageInfo::Make (canvasWidth, canvasHeight, kBGRA_8888_SkColorType, kPremul_SkAlphaType), pixels.data,
+        static_cast<std::size_t> (pixels.lineStride));
+    SkCanvas& canvas = *surface->getCanvas();
+    canvas.clear (backgroundColour (state.theme));
+
+    for (const std::uint32_t index : indexes)
+    {
+        const ParameterDescriptor& d = kParameterDescriptors.at (index);
+        juce::NXFBlankControl control (&processor.getParameter (static_cast<int> (index)), index,
+                                       juce::NXFBlankControl::defaultOptions (index));
+        control.setBounds (0, 0, static_cast<int> (d.bounds.width), static_cast<int> (d.bounds.height));
+        control.setLanguage (juce::NXFControl::packLanguageAndTheme (0, static_cast<std::uint32_t> (state.theme)), true);
+        control.setLocked (state.locked);
+        if (state.dimmed)
+        {
+            control.inactive[0].store (true); // as Master On/Off switched off does
+            control.updateDimmedState();
+        }
+        if (state.hover)
+        {
+            const juce::MouseEvent enter (juce::Desktop::getInstance().getMainMouseSource(), { 1.0f, 1.0f }, juce::ModifierKeys(),
+                                          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, juce::Time(), { 1.0f, 1.0f },
+                                          juce::Time(), 0, false);
+            control.mouseEnter (enter);
+        }
+        control.updatePainter (true);
+        paintControl (control, canvas, d.bounds);
+    }
+    return image;
+}
+
+juce::Image renderSheet (juce::NXFAudioProcessor& processor, const std::vector<std::uint32_t>& indexes, std::int32_t theme)
+{
+    struct Cell
+    {
+        const char* caption;
+        State state;
+    };
+    const Cell cells[] = {
+        { "plain", { theme, false, false, false } },
+        { "hovered", { theme, true, false, false } },
+        { "locked", { theme, false, true, false } },
+        { "dimmed", { theme, false, false, true } },
+    };
+    juce::Image sheet (juce::Image::ARGB, 2 * canvasWidth, 2 * (canvasHeight + captionHeight), true);
+    juce::Graphics g (sheet);
+    g.fillAll (juce::Colour (theme == 1 ? 0xFF101214u : 0xFFFFFFFFu));
+    for (int i = 0; i < 4; ++i)
+    {
+        const int x = (i % 2) * canvasWidth, y = (i / 2) * (canvasHeight + captionHeight);
+        g.drawImageAt (render (processor, indexes, cells[i].state), x, y + captionHeight);
+        g.setColour (theme == 1 ? juce::Colours::white : juce::Colours::black);
+        g.setFont (14.0f);
+        g.drawText (juce::String (theme == 1 ? "dark, " : "light, ") + cells[i].caption, x + 6, y, canvasWidth - 12,
+                    captionHeight, juce::Justification::centredLeft);
+    }
+    return sheet;
+}
+
+bool writePng (const juce::Image& image, const std::string& path)
+{
+    juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace ControlGallery

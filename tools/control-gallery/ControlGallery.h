@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace juce
+{
+class NXFAudioProcessor;
+}
+
+/** The parameter controls over a processor's parameters, drawn by their own
+    painters at their places on the 789 by 432 layout canvas, in one state.
+    Each control kind adds its face here; until then every control shows the
+    blank face: its artwork, hover marks, lock hatch and dimming.
+
+    Threading: message thread (it creates components); JUCE's GUI must be up. */
+namespace ControlGallery
+{
+struct State
+{
+    std::int32_t theme = 0; // 0 light, 1 dark
+    bool hover = false;     // the mouse over every control, hover marks on
+    bool locked = false;
+    bool dimmed = false;
+};
+
+/** The background the gallery paints under the controls of a theme (ARGB). */
+std::uint32_t backgroundColour (std::int32_t theme);
+
+/** The canvas with the controls of `indexes` in `state`. */
+juce::Image render (juce::NXFAudioProcessor& processor, const std::vector<std::uint32_t>& indexes, const State& state);
+
+/** A sheet of the four states (plain, hovered, locked, dimmed) of one theme,
+    two by two, with captions. */
+juce::Image renderSheet (juce::NXFAudioProcessor& processor, const std::vector<std::uint32_t>& indexes, std::int32_t theme);
+
+/** Writes `image` as a PNG; false when the file cannot be written. */
+bool writePng (const juce::Image& image, const std::string& path);
+} // namespace ControlGallery

@@ -1,0 +1,42 @@
+// lumenfold-control-gallery <folder>: draws every parameter's control over a
+// processor's parameters at its place on the layout canvas, plain, hovered,
+// locked and dimmed, and writes one PNG sheet per theme into the folder, for
+// a person to look at.
+
+#include "framework/NXFAudioProcessor.h"
+#include "tools/control-gallery/ControlGallery.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+#include <string>
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: lumenfold-control-gallery <output folder>\n");
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::NXFAudioProcessor processor;
+    std::vector<std::uint32_t> all;
+    for (std::uint32_t i = 0; i < 33; ++i)
+        all.push_back (i);
+
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    folder.createDirectory();
+    for (const int theme : { 0, 1 })
+    {
+        const std::string path = folder.getChildFile (theme == 1 ? "control-gallery-dark.png" : "control-gallery-light.png")
+                                     .getFullPathName()
+                                     .toStdString();
+        if (! ControlGallery::writePng (ControlGallery::renderSheet (processor, all, theme), path))
+        {
+            std::fprintf (stderr, "lumenfold-control-gallery: could not write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf ("%s\n", path.c_str());
+    }
+    return 0;
+}
