@@ -24,6 +24,10 @@ NXFDrawableCustomComponent::NXFDrawableCustomComponent (const PopupMenu::Item& i
                                                         const NXDrawingLayer& highlightedLayer)
     : item (itemToDraw), layers { normalLayer, highlightedLayer }
 {
+    // The copy is only drawn from; were it to keep the menu's reference to
+    // this very component, the two would keep each other alive.
+    item.customComponent = nullptr;
+    item.customCallback = nullptr;
 }
 
 NXFDrawableCustomComponent::~NXFDrawableCustomComponent() = default;

@@ -75,6 +75,15 @@ TEST (NXFDrawableCustomComponentTest, PaintsTheItemAndTheLayerOfItsStateIndented
     EXPECT_EQ (image.getPixelAt (19, 3).getARGB(), 0xFF0000FFu) << "the second layer while highlighted";
     EXPECT_EQ (image.getPixelAt (40, 10).getAlpha(), 0x4C) << "over the look-and-feel's highlight";
 
+    // A copy of the menu's item that holds the component keeps no reference
+    // to it: the two would keep each other alive.
+    PopupMenu::Item holding ("Held");
+    holding.customComponent = ReferenceCountedObjectPtr<PopupMenu::CustomComponent> (
+        new NXFDrawableCustomComponent (PopupMenu::Item ("Held"), NXDrawingLayer()));
+    const NXFDrawableCustomComponent copying (holding, NXDrawingLayer());
+    EXPECT_EQ (copying.item.customComponent, nullptr);
+    EXPECT_EQ (copying.item.text, "Held");
+
     LookAndFeel_V4 plain;
     component.setLookAndFeel (&plain);
     image = paint();
