@@ -174,6 +174,8 @@ StepRatio fineStepToward (std::uint32_t index, bool up, float x)
 
 float nextStepUp (std::uint32_t index, std::int32_t mode, float x, bool wrapAtEnds)
 {
+    if (std::isnan (x))
+        return x; // no value to step from
     const ParameterRangeSpec& spec = kParameterRangeSpecs.at (index);
     const ParameterDescriptor& d = kParameterDescriptors.at (index);
     if (wrapAtEnds && x == spec.maxValue)
@@ -206,6 +208,8 @@ float nextStepUp (std::uint32_t index, std::int32_t mode, float x, bool wrapAtEn
 
 float nextStepDown (std::uint32_t index, std::int32_t mode, float x, bool wrapAtEnds)
 {
+    if (std::isnan (x))
+        return x; // no value to step from
     const ParameterRangeSpec& spec = kParameterRangeSpecs.at (index);
     const ParameterDescriptor& d = kParameterDescriptors.at (index);
     if (wrapAtEnds && x == spec.minValue)

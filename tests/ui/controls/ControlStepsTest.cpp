@@ -192,4 +192,7 @@ TEST (ControlSteps, NextStepExamples)
         const float got = c.up ? nextStepUp (c.index, c.mode, c.x, c.wrap) : nextStepDown (c.index, c.mode, c.x, c.wrap);
         EXPECT_FLOAT_EQ (got, c.expected) << c.index << " mode " << c.mode << (c.up ? " up from " : " down from ") << c.x;
     }
+    // A value that is not a number has no step to take, and the walk does not search for one.
+    EXPECT_TRUE (std::isnan (nextStepUp (12, 1, std::nanf (""), false)));
+    EXPECT_TRUE (std::isnan (nextStepDown (1, 2, std::nanf (""), true)));
 }
