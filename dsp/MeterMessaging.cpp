@@ -214,7 +214,10 @@ void MeterMessaging::dispatch()
         // adding cannot hold the drain here.
         for (std::uint32_t remaining = store->size(); remaining > 0 && ! store->isEmpty(); --remaining)
         {
-            if (overflowSeen && store->size() != 1)
+            // After an overflow only the newest of the queued payloads is
+            // delivered. Counting against what was queued, not the live size,
+            // keeps a writer that adds during the drain from starving it.
+            if (overflowSeen && remaining != 1)
             {
                 store->pop();
                 continue;
