@@ -246,13 +246,12 @@ TEST_F (PresetListTest, TheDropTargetIsTheFirstRowWhoseMiddleIsAtOrBelowTheDragg
         makeStore();
         auto list = makeList();
         auto& header = *list->headers[0];
+        auto& row = *header.rows[1];
+        row.mouseDown (rowEvent (row, 10.0f, 0.0f, false)); // loads the preset, which re-lays the list out
         // Rows 20 high, whatever the text font makes of them.
         for (int i = 0; i < 4; ++i)
             header.rows[(std::size_t) i]->setBounds (0, 21 + 20 * i, 300, 20);
         header.setSize (300, 102);
-        auto& row = *header.rows[1];
-
-        row.mouseDown (rowEvent (row, 10.0f, 0.0f, false));
         row.mouseDrag (rowEvent (row, 10.0f, (float) c.offset, true));
         EXPECT_TRUE (header.overlay->isVisible()) << c.offset;
         EXPECT_EQ (header.overlay->getBounds(), Rectangle<int> (0, 20, 300, header.getHeight() - 20));
