@@ -1,0 +1,54 @@
+#pragma once
+
+#include "framework/NXFAudioProcessor.h"
+#include "ui/presets/NXFPresetComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+/** The preset list over the sample presets, for people and tests to look
+    at: a processor whose preset store reads the sample files from a
+    temporary home and resources folder, and the list shown as the sheet
+    tool and the screenshot test show it.
+
+    Threading: message thread. */
+namespace PresetListSheet
+{
+/** A processor over the sample files. The environment's HOME and
+    LUMENFOLD_RESOURCES_DIR point at the temporary folders for as long as the
+    sample lives (the store reads them when the processor is made); the
+    folders are removed with it. */
+class SampleProcessor
+{
+public:
+    SampleProcessor();
+    ~SampleProcessor();
+
+    std::shared_ptr<juce::NXFPresetController> store() const { return processor->getSharedPresetController(); }
+
+    juce::File folder;
+    std::unique_ptr<juce::NXFAudioProcessor> processor;
+};
+
+/** The list width the panel gives it. */
+constexpr int listWidth = 300;
+
+/** Sets the state the pictures show: the first user section closed, the
+    second one open with "Loud and Clear" current (its long last name wraps
+    and has a note), the factory section open with its favourite, the
+    default. */
+void showSampleState (juce::NXFPresetController& store);
+
+/** A list over the store, sized and laid out at listWidth. */
+std::unique_ptr<juce::NXFPresetComponent> makeList (const std::shared_ptr<juce::NXFPresetController>& store);
+
+/** Presses the first row of the second section and drags it by dy pixels,
+    as the rows hear it from JUCE; the drag stays in progress. */
+void dragSecondSectionRow (juce::NXFPresetComponent& list, float dy);
+
+/** The panel's background colour in the current theme. */
+std::uint32_t panelBackground();
+} // namespace PresetListSheet
