@@ -158,8 +158,11 @@ void NXFHeaderElement::setTitle (const String& name)
     const auto text = scaffold->findColour (NXFColourIds::textColourId);
     shapeTextBlob (painter->title, name.toStdString(), NXFTextStyle (0, text, 0, plainOutline, 0, 14.0f), SkPoint::Make (0.0f, 0.0f));
     setPainter (painter);
+}
 
-    const NXFTextStyle glyphStyle (3, text, 1, plainOutline, 0, 13.0f);
+void NXFHeaderElement::addExpandButton()
+{
+    const NXFTextStyle glyphStyle (3, scaffold->findColour (NXFColourIds::textColourId), 1, plainOutline, 0, 13.0f);
     expandButton.toggles = false;
     expandButton.setWantsKeyboardFocus (false);
     expandButton.setButtonData (0, closedGlyph, glyphStyle, false);

@@ -98,8 +98,11 @@ public:
     void addRow (std::shared_ptr<NXFPresetElement> row);
     /** Makes the drag overlay over the rows added so far; a user section shows it as its top child. */
     void createOverlay();
-    /** Shapes the section's name into the painter's title. */
+    /** Shapes the section's name into the painter's title and installs the painter. */
     void setTitle (const String& name);
+    /** The button left of the title that opens and closes the section: its
+        two glyphs, no keyboard focus, no state change of its own on a click. */
+    void addExpandButton();
     /** Shows or hides the rows, sizes the header and tells the list (heightChanged). */
     void applyOpenState (bool open);
 

@@ -25,6 +25,7 @@ NXFPresetComponent::NXFPresetComponent (std::shared_ptr<NXFPresetController> pre
             header->addRow (std::make_shared<NXFPresetElement> (store, entries[p], section.firstIndex + static_cast<int> (p)));
         header->createOverlay();
         header->setTitle (section.name);
+        header->addExpandButton();
         header->applyOpenState (section.expanded);
         store->sectionExpanded.connect (&NXFHeaderElement::updateOpenState, header.get());
         header->painter->lastSection.store (s + 1 == sections.size());
