@@ -24,8 +24,9 @@ packages=(
     # the embedded fonts are drawn at build time (fontTools), the glyph sheet is
     # rendered through Pillow, and the installed text font (WOFF2) is checked
     python3-fonttools python3-pil python3-brotli
-    # headless display for tests that need one
-    xvfb xauth
+    # headless display for tests that need one, and the X server's test
+    # extension through which they type
+    xvfb xauth libxtst-dev
     # the plug-in's smoke tests: LV2 listing and hosting on JACK's dummy backend
     lilv-utils jalv jackd2
 )
