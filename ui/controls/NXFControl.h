@@ -96,19 +96,20 @@ public:
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
     bool updatePainter (bool force) override;
+    void mouseWheelMove (const MouseEvent& e, const MouseWheelDetails& wheel) override;
 
     // The operations the kinds override.
-    virtual bool isKeyTarget (Component* originator);
+    bool isKeyTarget (Component* originator) override;
     virtual void updateCursor() {}
     virtual void setLanguage (LanguageAndTheme languageAndTheme, bool hoverMarkers);
-    virtual bool keyDown (const KeyRecord&) { return false; }
-    virtual bool keyUp (const KeyRecord&) { return false; }
+    bool keyDown (const KeyRecord& record) override;
+    bool keyUp (const KeyRecord& record) override;
     virtual void increment (const ModifierKeys& mods);
     virtual void decrement (const ModifierKeys& mods);
     virtual bool acceptValue (int /*mode*/, float /*from*/, float /*candidate*/) { return true; }
     virtual void prepareFaceData() {}
     virtual void valueChanged() {}
-    virtual void arrowKey (const KeyRecord&) {}
+    virtual void arrowKey (const KeyRecord& record);
     virtual void entryTextChanged (String) {}
     virtual bool isInActiveArea (Point<float> position);
     virtual float valueForDrag (int mode, float start, Point<float> delta);
@@ -135,11 +136,16 @@ public:
     float nextStepUp (int mode, float x) const;
     float nextStepDown (int mode, float x) const;
 
-    // Typed entry. This version has none: the hooks are where an entry is
-    // cancelled (steps, focus loss) and committed (the tick).
-    virtual bool isEntryInProgress() const { return false; }
-    virtual void cancelEntry() {}
-    virtual void commitEntry() {}
+    // Typed entry: characters checked against the entry mode's pattern,
+    // committed by Tab, Return or the type-ahead pause, cancelled by Escape,
+    // steps and focus loss.
+    bool isEntryInProgress() const { return entryText.isNotEmpty(); }
+    const String& getEntryText() const noexcept { return entryText; }
+    bool typeCharacter (juce_wchar c);
+    bool commitEntry();
+    void cancelEntry();
+    bool deleteLastCharacter();
+    void setEntryText (String text);
 
     std::shared_ptr<Painter> getPainter() const noexcept { return painter; }
     std::uint32_t getIndex() const noexcept { return index; }
@@ -211,8 +217,8 @@ protected:
     bool listOpen = false;
 
 private:
-    bool acceptsKeysFrom (Component* originator) override { return isKeyTarget (originator); }
-    bool onKeyDown (const KeyRecord& key) override { return keyDown (key); }
+    void markEntryDirty();
+    void leaveFocusToEditor();
     void resetTapSequence();
     void setWithGesture (float normalised, int source);
 };
