@@ -14,6 +14,8 @@ packages=(
     # and fontconfig read, shape and break text; DejaVu is the system face its
     # tests fall back to for Arabic and Hebrew
     libcairo2-dev libharfbuzz-dev libicu-dev fonts-dejavu-core
+    # the artwork's labels are outlines of DejaVu Sans Condensed Bold
+    fonts-dejavu-extra
     # what JUCE's audio formats and wrappers link against
     zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libasound2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
