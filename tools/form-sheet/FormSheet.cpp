@@ -2,6 +2,7 @@
 
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkSurface.h"
+#include "ui/render/NXFColourIds.h"
 #include "ui/render/NXFFocusTraversers.h"
 
 namespace FormSheet
@@ -51,6 +52,19 @@ SampleDialog::SampleDialog()
     title->setBounds (0, 0, 280, static_cast<int> (title->paragraph->getHeight() + 12.0f));
     title->painter->setParagraph (title->paragraph);
 
+    const NXFTextStyle editorText (0, 0xFFFFFFFFu, 0, 0xFF111111u, 0, 18.0f);
+    nameField = std::make_shared<NXFTextEditorWithLabel> ("Preset Name", false);
+    notesField = std::make_shared<NXFTextEditorWithLabel> ("Notes", true);
+    for (auto* field : { nameField.get(), notesField.get() })
+    {
+        auto& editor = *field->editor;
+        editor.textStyle = editorText;
+        editor.scaffold->setColour (0x1000200, dialogBackdrop);
+    }
+    nameField->editor->setText ("Wide Vocals");
+    notesField->editor->setPlaceholder ("A few words", nameField->editor->scaffold->findColour (NXFColourIds::modalEditorTextColourId));
+    nameField->setTopLeftPosition (0, 4);
+
     auto box = std::make_shared<NXFTextButton> (0, 2);
     box->painter->data.staging.shape = NXFTextButton::checkBox;
     box->painter->data.staging.outline = true;
@@ -59,7 +73,7 @@ SampleDialog::SampleDialog()
     box->setWantsKeyboardFocus (true);
     checkBox = std::make_shared<NXFComponentWithLabel<NXFTextButton>> (box, "Default", true,
                                                                         NXFComponentWithLabel<NXFTextButton>::buttonX);
-    checkBox->setTopLeftPosition (0, 4);
+    checkBox->setTopLeftPosition (0, 0);
 
     link = std::make_shared<NXFClickableLink>();
     link->setLink ("?", "https://www.tarnwick.com/lumenfold");
@@ -84,8 +98,8 @@ SampleDialog::SampleDialog()
         button.setColour (NXFTextButton::offFillColourId, i == 0 ? towardsWhite (dialogBackdrop, 0.2f) : dialogBackdrop);
     }
 
-    focusOrder = { box, link, buttons->buttons[0], buttons->buttons[1] };
-    setChildren ({ title, checkBox, link, buttons });
+    focusOrder = { nameField->editor, notesField->editor, box, link, buttons->buttons[0], buttons->buttons[1] };
+    setChildren ({ title, nameField, notesField, checkBox, link, buttons });
 }
 
 std::unique_ptr<ComponentTraverser> SampleDialog::createKeyboardFocusTraverser()

@@ -6,6 +6,7 @@
 #include "ui/render/NXFTextBlock.h"
 #include "ui/render/NXFTextButton.h"
 #include "ui/render/NXFTextButtonRow.h"
+#include "ui/render/NXFTextEditorWithLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,9 +22,10 @@
     Threading: message thread. */
 namespace FormSheet
 {
-/** Title, a labelled check box, a floating "?" link and a row of two
-    buttons, in a form that is Tab-ordered by its own list: the check box,
-    the link, then the two buttons. */
+/** Title, a name field, an optional notes field, a labelled check box, a
+    floating "?" link and a row of two buttons, in a form that is
+    Tab-ordered by its own list: the two editors, the check box, the link,
+    then the two buttons. */
 class SampleDialog : public juce::NXFGenericForm
 {
 public:
@@ -33,6 +35,7 @@ public:
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     std::shared_ptr<juce::NXFTextBlock> title;
+    std::shared_ptr<juce::NXFTextEditorWithLabel> nameField, notesField;
     std::shared_ptr<juce::NXFComponentWithLabel<juce::NXFTextButton>> checkBox;
     std::shared_ptr<juce::NXFClickableLink> link;
     std::shared_ptr<juce::NXFTextButtonRow> buttons;

@@ -65,19 +65,19 @@ TEST (FormFocusOrderTest, TabAndShiftTabGoRoundADialogInItsOrder)
             first = order.front();
         });
         focused = focusOn (first);
-        for (int i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < order.size(); ++i)
             onMessageThread ([&] {
                 press (*window, tab);
                 forwards.push_back (Component::getCurrentlyFocusedComponent());
             });
-        for (int i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < order.size(); ++i)
             onMessageThread ([&] {
                 press (*window, shiftTab);
                 backwards.push_back (Component::getCurrentlyFocusedComponent());
             });
         // Return on the focused link opens its address.
         onMessageThread ([&] {
-            press (*window, tab);
+            order[3]->grabKeyboardFocus();
             press (*window, KeyPress (KeyPress::returnKey));
         });
         onMessageThread ([&] {
@@ -86,10 +86,10 @@ TEST (FormFocusOrderTest, TabAndShiftTabGoRoundADialogInItsOrder)
         });
     });
 
-    ASSERT_TRUE (focused) << "the check box took the focus";
-    ASSERT_EQ (order.size(), 4u); // check box, link, Save, Cancel
-    EXPECT_EQ (forwards, (std::vector<Component*> { order[1], order[2], order[3], order[0] }));
-    EXPECT_EQ (backwards, (std::vector<Component*> { order[3], order[2], order[1], order[0] }));
+    ASSERT_TRUE (focused) << "the name field took the focus";
+    ASSERT_EQ (order.size(), 6u); // name, notes, check box, link, Save, Cancel
+    EXPECT_EQ (forwards, (std::vector<Component*> { order[1], order[2], order[3], order[4], order[5], order[0] }));
+    EXPECT_EQ (backwards, (std::vector<Component*> { order[5], order[4], order[3], order[2], order[1], order[0] }));
     EXPECT_EQ (opened, (std::vector<std::string> { "https://www.tarnwick.com/lumenfold" }));
 }
 

@@ -1,4 +1,5 @@
 #include "ui/render/NXFComponentWithLabel.h"
+#include "ui/render/NXFTextEditorWithLabel.h"
 
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "tests/ui/render/widgets/WidgetRaster.h"
@@ -80,5 +81,22 @@ TEST (NXFComponentWithLabelTest, CaptionLeftAndOptionalMarkerRightInOneBox)
     EXPECT_GE (markers[1].right, 93);
     EXPECT_LE (markers[1].right, 96);
     EXPECT_LT (markers[1].bottom - markers[1].top, 14) << "the marker is small text";
+}
+} // namespace
+
+namespace
+{
+TEST (NXFTextEditorWithLabelTest, ATextFieldHoldsItsEditorAt104)
+{
+    ensureJuceGui();
+    NXFTextEditorWithLabel field ("Preset Name", false);
+    ASSERT_NE (field.editor, nullptr);
+    EXPECT_EQ (field.editor, field.component);
+    EXPECT_EQ (field.editor->getBounds(), Rectangle<int> (104, 4, 192, 26));
+    EXPECT_EQ (field.editor->getParentComponent(), &field);
+    EXPECT_EQ (field.getWidth(), 296);
+    EXPECT_EQ (field.getHeight(), 34);
+    EXPECT_EQ (field.painter->label, "Preset Name");
+    EXPECT_FALSE (field.painter->optional);
 }
 } // namespace
