@@ -161,3 +161,32 @@ TEST_F (ControlKeysFixture, TheWheelMovesInsideOneGestureOnlyWhenEnabled)
     EXPECT_EQ (log.begins, 1);
 }
 } // namespace
+
+namespace
+{
+TEST_F (ControlKeysFixture, ShortChoiceListsCommitEachDigitAtOnce)
+{
+    int choice = -1;
+    for (std::uint32_t i = 0; i < kParameterDescriptors.size() && choice < 0; ++i)
+    {
+        const auto& d = kParameterDescriptors[i];
+        if (d.valueClass == ValueClass::choice && d.minValue == 0.0f && d.maxValue >= 1.0f && d.maxValue < 9.0f
+            && processor.getParameter (static_cast<int> (i)).isValueAllowed (1.0f))
+            choice = static_cast<int> (i);
+    }
+    ASSERT_GE (choice, 0);
+    const auto& d = kParameterDescriptors[static_cast<std::size_t> (choice)];
+    auto c = make (choice, 2);
+
+    EXPECT_TRUE (c->typeCharacter ('2'));
+    EXPECT_TRUE (c->getEntryText().isEmpty());
+    EXPECT_EQ (plain (choice), 1.0f); // numbers count from 1
+    EXPECT_EQ (log.begins, 1);
+    EXPECT_TRUE (c->typeCharacter ('9')); // past the last choice: the last allowed one
+    EXPECT_LE (plain (choice), d.maxValue);
+    EXPECT_TRUE (processor.getParameter (choice).isValueAllowed (plain (choice)));
+    EXPECT_EQ (log.begins, log.ends);
+    EXPECT_EQ (keyboardGestures (choice), 0);
+    EXPECT_TRUE (c->typeCharacter ('x') == false); // not a digit, no entry: passed on
+}
+} // namespace
