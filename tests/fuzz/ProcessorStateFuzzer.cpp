@@ -4,6 +4,7 @@
 // a restore leaves a parameter outside the host's range, or when a state the
 // processor saved does not restore into a new instance byte for byte.
 
+#include <cstring>
 #include "framework/NXFAudioProcessor.h"
 #include "tests/fuzz/FuzzCheck.h"
 
@@ -43,9 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     juce::MemoryBlock wrapped;
     const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (data)), size);
-    if (const auto document = juce::parseXML (text))
+    if (juce::parseXML (text) != nullptr)
     {
-        juce::AudioProcessor::copyXmlToBinary (*document, wrapped);
+        // The text goes into JUCE's binary wrapping as it is: writing a parsed
+        // document back can crash inside JUCE for some malformed input, and
+        // only a host's bytes, never a written document, reach the restore.
+        const auto utf8 = text.toRawUTF8();
+        const auto length = std::strlen (utf8);
+        juce::MemoryOutputStream out (wrapped, false);
+        out.writeInt (0x21324356);
+        out.writeInt (static_cast<int> (length));
+        out.write (utf8, length);
+        out.writeByte (0);
+        out.flush();
         restoreAndCheck (processor, wrapped.getData(), static_cast<int> (wrapped.getSize()));
     }
     processor.toAudioFifo.drain (&processor);
