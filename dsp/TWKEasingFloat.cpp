@@ -338,7 +338,7 @@ void TWKEasingFloat<T>::applyTransforms (std::uint32_t n) noexcept
     // alone: the same input (to the bit, signed zeros told apart) gives the
     // result of last time, without evaluating the chain again.
     const bool cacheable = ! moving && combines.empty();
-    if (cacheable && chainResultValid && output == chainInput && std::signbit (output) == std::signbit (chainInput))
+    if (cacheable && chainRemembers (output))
     {
         output = chainOutput;
     }

@@ -93,8 +93,8 @@ public:
         // Most values rest in most blocks, with the chain's result and the
         // buffer that the last block left: what renderBlock would find then
         // is answered here, without a call.
-        if (! ramping && combines.empty() && chainResultValid && bufferFilled && n != 0 && fillCount >= n
-            && current == chainInput && std::signbit (current) == std::signbit (chainInput) && fillValue == chainOutput)
+        if (! ramping && combines.empty() && chainRemembers (current) && bufferFilled && n != 0 && fillCount >= n
+            && fillValue == chainOutput)
         {
             output = chainOutput;
             resetPending = false;
@@ -180,6 +180,12 @@ private:
     void renderBlock (std::uint32_t n) noexcept;
     /** scale for a value that moves or is not exactly 1. */
     void scaleBy (T* channel, std::uint32_t n) const noexcept;
+    /** Whether the chain's remembered result is the one for this input: the
+        same input to the bit, signed zeros told apart. */
+    bool chainRemembers (T input) const noexcept
+    {
+        return chainResultValid && input == chainInput && std::signbit (input) == std::signbit (chainInput);
+    }
     bool anyPartnerMoving() const noexcept;
     void startRamp (T newTarget, std::uint32_t minimumLength) noexcept;
     T clampValue (T value) const noexcept;
