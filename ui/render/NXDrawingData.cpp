@@ -1,6 +1,7 @@
 #include "ui/render/NXDrawingData.h"
 
 #include "ui/render/NXDrawingJSON.h"
+#include "ui/render/ProcessSharedInstance.h"
 
 #include "platform/skia/SkDashPathEffect.h"
 #include "platform/skia/SkDiscretePathEffect.h"
@@ -238,15 +239,7 @@ std::optional<NXDrawingElement> readElement (const json& item, const std::string
 
 std::shared_ptr<NXDrawingData> NXDrawingData::getShared()
 {
-    static juce::SpinLock lock;
-    static std::weak_ptr<NXDrawingData> shared;
-
-    const juce::SpinLock::ScopedLockType hold (lock);
-    if (auto existing = shared.lock())
-        return existing;
-    auto made = std::make_shared<NXDrawingData>();
-    shared = made;
-    return made;
+    return processSharedInstance<NXDrawingData>();
 }
 
 NXDrawingData::NXDrawingData() : json (NXDrawingJSON::getShared()) {}

@@ -1,6 +1,7 @@
 #include "ui/render/NXDrawingJSON.h"
 
 #include "resources/BinaryData.h"
+#include "ui/render/ProcessSharedInstance.h"
 
 #include <juce_core/juce_core.h>
 #include <nlohmann/json.hpp>
@@ -67,15 +68,7 @@ nlohmann::json readGzipJson (const void* bytes, std::size_t size)
 
 std::shared_ptr<NXDrawingJSON> NXDrawingJSON::getShared()
 {
-    static juce::SpinLock lock;
-    static std::weak_ptr<NXDrawingJSON> shared;
-
-    const juce::SpinLock::ScopedLockType hold (lock);
-    if (auto existing = shared.lock())
-        return existing;
-    auto made = std::make_shared<NXDrawingJSON>();
-    shared = made;
-    return made;
+    return processSharedInstance<NXDrawingJSON>();
 }
 
 NXDrawingJSON::NXDrawingJSON()
