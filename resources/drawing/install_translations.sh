@@ -15,15 +15,9 @@ if [ $# -lt 1 ]; then
 fi
 file="$1"
 
-if [ $# -ge 2 ] && [ -n "$2" ]; then
-    support="$2"
-elif [ -n "${TARNWICK_SUPPORT_DIR:-}" ]; then
-    support="$TARNWICK_SUPPORT_DIR"
-elif [ "${XDG_DATA_HOME:-}" != "" ] && [ "${XDG_DATA_HOME:0:1}" = "/" ]; then
-    support="$XDG_DATA_HOME/Tarnwick"
-else
-    support="$HOME/.local/share/Tarnwick"
-fi
+# shellcheck source=../support_folder.sh
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../support_folder.sh"
+support="$(support_folder "${2:-}")"
 
 mkdir -p "$support/v3.15.0"
 # Replaced in one step, so a running editor never reads half a file.

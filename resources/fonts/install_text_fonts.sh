@@ -18,15 +18,9 @@ package="@fontsource-variable/roboto-flex"
 version="5.3.0"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-if [ $# -ge 1 ] && [ -n "$1" ]; then
-    support="$1"
-elif [ -n "${TARNWICK_SUPPORT_DIR:-}" ]; then
-    support="$TARNWICK_SUPPORT_DIR"
-elif [ "${XDG_DATA_HOME:-}" != "" ] && [ "${XDG_DATA_HOME:0:1}" = "/" ]; then
-    support="$XDG_DATA_HOME/Tarnwick"
-else
-    support="$HOME/.local/share/Tarnwick"
-fi
+# shellcheck source=../support_folder.sh
+source "$here/../support_folder.sh"
+support="$(support_folder "${1:-}")"
 assets="$support/.assets"
 stamp="$assets/.text-fonts-version"
 
