@@ -12,6 +12,20 @@
 #include <string>
 #include <vector>
 
+// The items hold JUCE strings, which must be valid UTF-8 (JUCE walks them
+// without bounds checks); what reaches them comes through the JSON parser,
+// which refuses anything else. Bytes that are not valid keep their ASCII part.
+static juce::String toValidString (const std::string& text)
+{
+    if (juce::CharPointer_UTF8::isValidString (text.data(), static_cast<int> (text.size())))
+        return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+    std::string ascii;
+    for (const char c : text)
+        if (static_cast<unsigned char> (c) < 0x80)
+            ascii += c;
+    return juce::String (ascii);
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     FuzzByteReader reader (data, size);
@@ -32,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
         const juce::NXFTextStyle style (fontId, 0xFF000000u, alignment, 0xFF111111u, reader.byte() % 3, textSize);
         juce::drawTextLine (canvas, text.c_str(), style, reader.byte() % 3, 0.0f, 0.0f, reader.floatValue(), 48.0f);
-        items.push_back ({ juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())), style });
+        items.push_back ({ toValidString (text), style });
     }
 
     std::vector<std::shared_ptr<juce::NXFParagraph>> paragraphs;
