@@ -42,8 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     restoreAndCheck (processor, data, static_cast<int> (size));
 
+    // A JUCE string must hold valid UTF-8 (JUCE walks it without bounds
+    // checks), so only such bytes are tried as a document.
+    const auto* chars = reinterpret_cast<const char*> (data);
+    if (! juce::CharPointer_UTF8::isValidString (chars, static_cast<int> (size)))
+    {
+        processor.toAudioFifo.drain (&processor);
+        return 0;
+    }
     juce::MemoryBlock wrapped;
-    const juce::String text (juce::CharPointer_UTF8 (reinterpret_cast<const char*> (data)), size);
+    const auto text = juce::String::fromUTF8 (chars, static_cast<int> (size));
     if (juce::parseXML (text) != nullptr)
     {
         // The text goes into JUCE's binary wrapping as it is: writing a parsed
