@@ -32,15 +32,6 @@ constexpr std::uint32_t lightHatchColour = 0x73FFFFFFu;
 constexpr std::uint32_t greyHatchColour = 0x73808080u;
 constexpr float caretAdvance = 0.015151517f; // one blink per 66 layouts, about a second at the tick's rate
 
-std::array<std::uint8_t, 3> accentBytes (const ParameterDescriptor& d, std::int32_t theme)
-{
-    const auto accent = ControlFields::accentColour (d, theme);
-    std::array<std::uint8_t, 3> bytes {};
-    for (std::size_t i = 0; i < 3; ++i)
-        bytes[i] = static_cast<std::uint8_t> (std::lround (std::clamp (accent[i], 0.0f, 1.0f) * 255.0f));
-    return bytes;
-}
-
 std::uint32_t withAlpha (std::uint32_t argb, float alpha)
 {
     const auto a = static_cast<std::uint32_t> (std::lround (std::clamp (alpha, 0.0f, 1.0f) * static_cast<float> (argb >> 24)));
@@ -373,6 +364,15 @@ SkRect NXFControl::Painter::updateValueText (NXFControl& control)
 }
 
 // ---- shared helpers
+
+std::array<std::uint8_t, 3> accentBytes (const ParameterDescriptor& d, std::int32_t theme)
+{
+    const auto accent = ControlFields::accentColour (d, theme);
+    std::array<std::uint8_t, 3> bytes {};
+    for (std::size_t i = 0; i < 3; ++i)
+        bytes[i] = static_cast<std::uint8_t> (std::lround (std::clamp (accent[i], 0.0f, 1.0f) * 255.0f));
+    return bytes;
+}
 
 std::uint32_t valueTextColour (const ParameterDescriptor& d, std::int32_t theme, bool hide)
 {

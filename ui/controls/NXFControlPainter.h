@@ -131,6 +131,10 @@ public:
     std::atomic<int> artLoads { 0 }; // how often the art was rebuilt (tests)
 };
 
+/** The accent colour of a theme (dark when 1) as 8-bit red, green, blue,
+    each component clamped to 0..1 first. */
+std::array<std::uint8_t, 3> accentBytes (const ParameterDescriptor& descriptor, std::int32_t theme);
+
 /** The colour of a control's value text: the light or dark accent for the
     slider and number faces that show it, else white; alpha 0 when `hide`. */
 std::uint32_t valueTextColour (const ParameterDescriptor& descriptor, std::int32_t theme, bool hide);
