@@ -340,9 +340,18 @@ SkRect NXFControl::Painter::updateValueText (NXFControl& control)
         TextData::addRun (line, value.text.toStdString(), style);
 
         const String unit = value.isSpecialValue ? String() : getUnitGlyph (parameterUnitText (index, plain, false), 0);
-        if (unit.isNotEmpty())
+        const std::uint32_t unitColour = withAlpha (colour, 0.6f * mainAlpha);
+        if (descriptor->controlKind == ParameterKind::sketch)
         {
-            const std::uint32_t unitColour = withAlpha (colour, 0.6f * mainAlpha);
+            // A sketch control's handle shows the unit on a line of its own.
+            TextLine& unitLine = text->lines[1];
+            if (unit.isNotEmpty())
+                TextData::addRun (unitLine, unit.toStdString(), NXFTextStyle (4, unitColour, 1, textOutlineColour, 0, style.size));
+            unitLine.alignment = descriptor->textAlignment;
+            unitLine.ready.store (true);
+        }
+        else if (unit.isNotEmpty())
+        {
             if (style.fontId == 13)
             {
                 TextData::addRun (line, unit.toStdString(), NXFTextStyle (4, unitColour, 1, textOutlineColour, 0, style.size - 1.0f));
