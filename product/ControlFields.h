@@ -47,6 +47,8 @@
     | tap factor                   | tempoFactor (0 everywhere: no tap tempo)                   |
     | per-language offsets         | languageOffsets (empty everywhere)                         |
     | detents                      | detents                                                    |
+    | choice values                | choiceValues (empty everywhere)                            |
+    | value regexes                | valueRegexes (empty everywhere)                            |
     | choice-excluded flags        | excludedValues                                             |
     | forwarding integers          | forwarding (0 everywhere)                                  |
     | per-value hide / show lists  | inactiveListsA, inactiveListsB                             |

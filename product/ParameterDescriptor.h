@@ -197,6 +197,8 @@ struct ParameterDescriptor
     std::vector<std::int32_t> controlledParameters; // the parameters whose state this one's dimming follows
     std::int32_t sketchControlId = -1;// key of the sketch's control table; -1 for every non-sketch control
     std::array<std::int32_t, 2> extraLinkGroups {}; // link groups B and C; 0 = none
+    std::vector<float> choiceValues;  // ascending plain values that typed numbers snap to, by nearest; empty everywhere
+    std::vector<std::string> valueRegexes; // typed text matching the i-th (ECMAScript, whole text) names value i; empty everywhere
 };
 
 static_assert (sizeof (ValueClass) == 4 && sizeof (ParameterKind) == 4, "stored as 32-bit integers");

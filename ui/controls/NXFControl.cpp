@@ -370,8 +370,7 @@ bool NXFControl::updatePainter (bool force)
     }
 
     bool entryActivity = false;
-    if (options.entryMode == 2 && typeAheadPending
-        && std::chrono::steady_clock::now() - typeAheadTime > std::chrono::milliseconds (typeAheadDelayMs))
+    if (options.entryMode == 2 && typeAheadPending && ControlInput::nowMs() - typeAheadTime > typeAheadDelayMs)
     {
         commitEntry();
         typeAheadPending = false;

@@ -212,7 +212,7 @@ protected:
     std::function<void (String)> entryTextCallback;
     std::map<std::uint32_t, std::atomic<bool>> relatedParameters;
     bool typeAheadPending = false;
-    std::chrono::steady_clock::time_point typeAheadTime;
+    std::int64_t typeAheadTime = 0; // ms, ControlInput's clock: tests step it
     std::unique_ptr<TapTempoState> tapState;
     bool listOpen = false;
 

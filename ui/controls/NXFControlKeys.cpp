@@ -5,6 +5,7 @@
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/ControlSteps.h"
 #include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFControlPainter.h"
 #include "ui/controls/TypedEntry.h"
 #include "ui/controls/WheelInput.h"
 
@@ -129,7 +130,7 @@ bool NXFControl::typeCharacter (juce_wchar c)
         setEntryText (entryText + String::charToString (c));
         if (TypedEntry::buffersChoiceDigits (namable, hasChoices, descriptor.automationKind == 0))
         {
-            typeAheadTime = std::chrono::steady_clock::now();
+            typeAheadTime = ControlInput::nowMs();
             typeAheadPending = true;
         }
         else
@@ -177,7 +178,6 @@ bool NXFControl::commitEntry()
     setEntryText ({});
     markEntryDirty();
 
-    std::optional<float> value;
     if (options.entryMode == TypedEntry::choiceNumber)
     {
         TypedEntry::ChoiceContext context;
@@ -185,23 +185,27 @@ bool NXFControl::commitEntry()
         context.maximum = descriptor.maxValue;
         context.snap = [this] (float x) { return ControlSteps::quantiseToStep (index, 0, x); };
         context.isAllowed = [this] (float x) { return parameter == nullptr || parameter->isValueAllowed (x); };
-        value = TypedEntry::choiceForEntry (entry, context);
+        if (const auto choice = TypedEntry::choiceForEntry (entry, context))
+        {
+            setWithGesture (toNormalised (index, ControlSteps::quantiseToStep (index, 0, *choice)), NXFAudioParameter::keyboardGesture);
+            painter->startChannel (2); // the face's press pulse answers a chosen number
+        }
+        return true;
     }
-    else
-    {
-        TypedEntry::ValueContext context;
-        context.minimum = descriptor.minValue;
-        context.maximum = descriptor.maxValue;
-        context.tempoSynced = tempoSynced;
-        if (hostTempo.isValid())
-            context.hostTempoBpm = hostTempo.get();
-        if (descriptor.valueClass == ValueClass::milliseconds)
-            context.lengthUnit = TypedEntry::LengthUnit::milliseconds;
-        else if (descriptor.valueClass == ValueClass::hertz)
-            context.lengthUnit = TypedEntry::LengthUnit::hertz;
-        value = TypedEntry::valueForEntry (entry, context);
-    }
-    if (value)
+
+    TypedEntry::ValueContext context;
+    context.minimum = descriptor.minValue;
+    context.maximum = descriptor.maxValue;
+    context.tempoSynced = tempoSynced;
+    if (hostTempo.isValid())
+        context.hostTempoBpm = hostTempo.get();
+    if (descriptor.valueClass == ValueClass::milliseconds)
+        context.lengthUnit = TypedEntry::LengthUnit::milliseconds;
+    else if (descriptor.valueClass == ValueClass::hertz)
+        context.lengthUnit = TypedEntry::LengthUnit::hertz;
+    context.valueRegexes = descriptor.valueRegexes;
+    context.choiceValues = descriptor.choiceValues;
+    if (const auto value = TypedEntry::valueForEntry (entry, context))
         setWithGesture (toNormalised (index, ControlSteps::quantiseToStep (index, 0, *value)), NXFAudioParameter::keyboardGesture);
     return true;
 }

@@ -5,9 +5,12 @@
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFControlPainter.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -188,5 +191,108 @@ TEST_F (ControlKeysFixture, ShortChoiceListsCommitEachDigitAtOnce)
     EXPECT_EQ (log.begins, log.ends);
     EXPECT_EQ (keyboardGestures (choice), 0);
     EXPECT_TRUE (c->typeCharacter ('x') == false); // not a digit, no entry: passed on
+}
+} // namespace
+
+namespace
+{
+/** The controls' clock, stepped by hand for one test. */
+struct SteppedClock
+{
+    SteppedClock() { ControlInput::setClockForTesting ([this] { return now; }); }
+    ~SteppedClock() { ControlInput::setClockForTesting ({}); }
+    std::int64_t now = 1000;
+};
+
+/** A blank control whose own copy of its record is edited after construction,
+    as a record with choice lists would read. */
+struct DescribedControl : NXFBlankControl
+{
+    DescribedControl (NXFAudioParameter& p, std::uint32_t i, Options o, const std::function<void (ParameterDescriptor&)>& edit)
+        : NXFBlankControl (&p, i, o)
+    {
+        edit (descriptor);
+    }
+};
+
+TEST_F (ControlKeysFixture, BufferedDigitsCommitAtTheFirstTickAfterTheTypeAheadPause)
+{
+    // A continuous parameter without choices buffers its choice numbers.
+    const int percent = 11;
+    ASSERT_EQ (kParameterDescriptors[percent].valueClass, ValueClass::percent);
+    SteppedClock clock;
+    auto c = make (percent, 2);
+    c->updatePainter (true); // the first publishing pass: channels play from now on
+    const float before = plain (percent);
+    const auto& pulse = c->getPainter()->animators.at (2);
+
+    c->typeCharacter ('1');
+    clock.now += 200;
+    c->typeCharacter ('2');
+    clock.now += 250; // 250 ms after the last digit: still waiting
+    c->updatePainter (true);
+    EXPECT_EQ (c->getEntryText(), "12");
+    EXPECT_EQ (plain (percent), before);
+    EXPECT_EQ (log.begins, 0);
+
+    clock.now += 1;
+    c->updatePainter (true);
+    EXPECT_TRUE (c->getEntryText().isEmpty());
+    EXPECT_EQ (plain (percent), 11.0f); // numbers count from 1
+    EXPECT_EQ (log.begins, 1);
+    EXPECT_EQ (log.ends, 1);
+    EXPECT_EQ (keyboardGestures (percent), 0);
+    EXPECT_TRUE (pulse.running.load());
+    EXPECT_EQ (pulse.progress.load(), 0.0f) << "a chosen number starts the press pulse";
+
+    // Digits apart by more than the pause are two entries.
+    c->typeCharacter ('5');
+    clock.now += 300;
+    c->updatePainter (true);
+    c->typeCharacter ('7');
+    EXPECT_EQ (c->getEntryText(), "7");
+    EXPECT_EQ (plain (percent), 4.0f);
+    c->cancelEntry();
+    clock.now += 300;
+    c->updatePainter (true);
+    EXPECT_EQ (plain (percent), 4.0f) << "a cancelled entry is never committed";
+    EXPECT_EQ (log.begins, 2);
+}
+
+TEST_F (ControlKeysFixture, TypedNumbersReadTheRecordsValuePatternsAndChoiceValues)
+{
+    const std::uint32_t mode = 10; // a choice of six, 0..5
+    processor.getParameter (static_cast<int> (mode)).addListener (&log);
+    auto options = NXFBlankControl::defaultOptions (mode);
+    options.entryMode = 1;
+    DescribedControl c (processor.getParameter (static_cast<int> (mode)), mode, options, [] (ParameterDescriptor& d) {
+        d.valueRegexes = { "^99$", "^98\\d*$" };
+        d.choiceValues = { 10.0f, 20.0f, 40.0f, 80.0f };
+    });
+    c.updatePainter (true);
+
+    struct Case
+    {
+        const char* typed;
+        float expected;
+    };
+    const Case cases[] = {
+        { "50", 2.0f },  // nearest listed value 40: its position
+        { "30", 1.0f },  // a tie goes to the lower listed value
+        { "70", 3.0f },
+        { "5", 0.0f },   // below the first listed value: the minimum
+        { "95", 5.0f },  // above the last: the maximum
+        { "981", 1.0f }, // a value pattern names its position before any number is read
+        { "99", 0.0f },
+    };
+    for (const auto& k : cases)
+    {
+        for (const char* ch = k.typed; *ch != 0; ++ch)
+            c.typeCharacter (static_cast<juce_wchar> (*ch));
+        EXPECT_TRUE (c.commitEntry());
+        EXPECT_EQ (processor.getParameter (static_cast<int> (mode)).plainValue.load(), k.expected) << k.typed;
+    }
+    EXPECT_EQ (log.begins, static_cast<int> (std::size (cases)));
+    EXPECT_EQ (c.getPainter()->animators.at (2).progress.load(), 1.0f) << "only a chosen number pulses";
 }
 } // namespace
