@@ -18,6 +18,7 @@ public:
         float second = 0.0f;
     };
 
+    AtomicFloatPair() noexcept : word (0) {}
     explicit AtomicFloatPair (Pair initial) noexcept : word (pack (initial)) {}
 
     AtomicFloatPair (const AtomicFloatPair&) = delete;
@@ -26,6 +27,17 @@ public:
     Pair load() const noexcept { return unpack (word.load()); }
     void store (Pair pair) noexcept { word.store (pack (pair)); }
     Pair exchange (Pair pair) noexcept { return unpack (word.exchange (pack (pair))); }
+
+    /** Stores `desired` only when the word still holds exactly the bits of
+        `expected`; otherwise `expected` becomes what it holds. */
+    bool compareExchange (Pair& expected, Pair desired) noexcept
+    {
+        auto bits = pack (expected);
+        const bool swapped = word.compare_exchange_strong (bits, pack (desired));
+        if (! swapped)
+            expected = unpack (bits);
+        return swapped;
+    }
 
 private:
     static std::uint64_t pack (Pair pair) noexcept
