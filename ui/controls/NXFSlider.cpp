@@ -31,18 +31,14 @@ constexpr float moveMs = 100.0f, dragMoveMs = 50.0f;
 
 std::array<float, 4> opaqueAccent (const ParameterDescriptor& d, std::int32_t theme)
 {
-    const auto accent = ControlFields::accentColour (d, theme);
-    std::array<float, 4> colour { 0.0f, 0.0f, 0.0f, 1.0f };
-    for (std::size_t i = 0; i < 3; ++i)
-        colour[i] = static_cast<float> (std::lround (std::clamp (accent[i], 0.0f, 1.0f) * 255.0f)) / 255.0f;
-    return colour;
+    const auto bytes = accentBytes (d, theme);
+    return { bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, 1.0f };
 }
 
 SkColor accentColour (const ParameterDescriptor& d, std::int32_t theme)
 {
-    const auto c = opaqueAccent (d, theme);
-    return SkColorSetARGB (0xFF, static_cast<U8CPU> (std::lround (c[0] * 255.0f)), static_cast<U8CPU> (std::lround (c[1] * 255.0f)),
-                           static_cast<U8CPU> (std::lround (c[2] * 255.0f)));
+    const auto bytes = accentBytes (d, theme);
+    return SkColorSetARGB (0xFF, bytes[0], bytes[1], bytes[2]);
 }
 
 SkRect toSkRect (NXFRectangleCell::Value r)
