@@ -1,0 +1,138 @@
+// The range control's focus keys in a window that has the keyboard focus,
+// pressed through the window's peer as the X server delivers them.
+
+#include "framework/NXFAudioParameter.h"
+#include "framework/NXFAudioProcessor.h"
+#include "tools/menu-sheet/MenuSheet.h"
+#include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFRangeControl.h"
+
+// Last: the X headers behind it define names that JUCE uses, such as
+// KeyPress, which this file needs as JUCE's.
+#include "tests/ui/render/gui/GuiTestSupport.h"
+#undef KeyPress
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+using namespace juce;
+
+struct EditorShell : AudioProcessorEditor
+{
+    explicit EditorShell (AudioProcessor& p) : AudioProcessorEditor (p) { setWantsKeyboardFocus (true); }
+    void paint (Graphics&) override {}
+};
+
+/** A control, then the mid tilt range control, in an editor in a window. */
+struct RangeScene
+{
+    RangeScene()
+    {
+        window = MenuSheet::openHostWindow ({ 0, 0, 500, 300 });
+        editor = std::make_unique<EditorShell> (processor);
+        window->addAndMakeVisible (*editor);
+        editor->setBounds (window->getLocalBounds());
+        before = std::make_unique<NXFBlankControl> (&processor.getParameter (9), 9u, NXFBlankControl::defaultOptions (9));
+        before->setExplicitFocusOrder (1);
+        editor->addAndMakeVisible (*before);
+        before->setBounds (20, 40, 97, 120);
+        range = std::make_unique<NXFRangeControl> (&processor.getParameter (22), 22u, &processor.getParameter (23), 23u);
+        range->setExplicitFocusOrder (2);
+        editor->addAndMakeVisible (*range);
+        range->setBounds (200, 40, 168, 80);
+    }
+
+    ~RangeScene()
+    {
+        range.reset();
+        before.reset();
+        editor.reset();
+        window.reset();
+    }
+
+    void press (const KeyPress& key)
+    {
+        if (auto* peer = window->getPeer())
+            peer->handleKeyPress (key);
+    }
+
+    /** Tabs from the control before it into the range control. */
+    void tabIntoRange()
+    {
+        before->grabKeyboardFocus();
+        press (KeyPress (KeyPress::tabKey));
+    }
+
+    NXFAudioProcessor processor;
+    std::unique_ptr<Component> window;
+    std::unique_ptr<EditorShell> editor;
+    std::unique_ptr<NXFBlankControl> before;
+    std::unique_ptr<NXFRangeControl> range;
+};
+
+bool focusOn (Component* target)
+{
+    return waitUntil (
+        [&] {
+            bool focused = false;
+            onMessageThread ([&] {
+                target->grabKeyboardFocus();
+                focused = target->hasKeyboardFocus (false);
+            });
+            return focused;
+        },
+        5000);
+}
+
+// Tab from the range control goes to its high end, Shift-Tab to its low end,
+// Escape to the editor; focus given to it directly is passed on.
+TEST (RangeControlFocusTest, TabShiftTabAndEscapeFromTheRangeControl)
+{
+    ensureJuceGuiOnXServer();
+    std::unique_ptr<RangeScene> scene;
+    bool focused = false;
+    Component *afterTabIn = nullptr, *afterTab = nullptr, *afterShiftTab = nullptr, *afterEscape = nullptr, *afterDirect = nullptr;
+    Component *range = nullptr, *low = nullptr, *high = nullptr, *editor = nullptr;
+
+    runMessageLoopWhile ([&] {
+        onMessageThread ([&] {
+            scene = std::make_unique<RangeScene>();
+            range = scene->range.get();
+            low = &scene->range->getLowEnd();
+            high = &scene->range->getHighEnd();
+            editor = scene->editor.get();
+        });
+        focused = focusOn (scene->before.get());
+        onMessageThread ([&] {
+            auto& s = *scene;
+            s.tabIntoRange();
+            afterTabIn = Component::getCurrentlyFocusedComponent();
+            s.press (KeyPress (KeyPress::tabKey));
+            afterTab = Component::getCurrentlyFocusedComponent();
+
+            s.tabIntoRange();
+            s.press (KeyPress (KeyPress::tabKey, ModifierKeys::shiftModifier, 0));
+            afterShiftTab = Component::getCurrentlyFocusedComponent();
+
+            s.tabIntoRange();
+            s.press (KeyPress (KeyPress::escapeKey));
+            afterEscape = Component::getCurrentlyFocusedComponent();
+
+            s.range->grabKeyboardFocus();
+            afterDirect = Component::getCurrentlyFocusedComponent();
+        });
+        onMessageThread ([&] { scene.reset(); });
+    });
+
+    ASSERT_TRUE (focused) << "the first control took the focus";
+    // The pointers are compared only: the scene is gone.
+    EXPECT_EQ (afterTabIn, range);
+    EXPECT_EQ (afterTab, high);
+    EXPECT_EQ (afterShiftTab, low);
+    EXPECT_EQ (afterEscape, editor);
+    EXPECT_EQ (afterDirect, editor);
+}
+} // namespace
