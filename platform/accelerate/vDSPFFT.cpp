@@ -168,22 +168,67 @@ bool overlap (const T* p, const T* q, vDSP_Length n) noexcept
     return pFirst <= qLast && qFirst <= pLast;
 }
 
-/** One step of unpackForward below: bins k and half − k. */
+// The passes below are inlined into their callers, so that each is built
+// again inside runOnAvx2 (further down) for that instruction set.
+#define VDSP_FFT_INLINE __attribute__ ((always_inline)) inline
+
+/** The values of bin k and of its mirror half − k. */
 template <typename T>
-inline void unpackBinPair (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe,
-                           const T* __restrict wIm, T* __restrict outRe, T* __restrict outIm, vDSP_Stride stride,
-                           vDSP_Length half, vDSP_Length k, T factor) noexcept
+struct BinPair
 {
-    const vDSP_Length mirror = half - k;
-    const T aRe = zRe[k], aIm = zIm[k], bRe = zRe[mirror], bIm = zIm[mirror];
+    T re, im, mirrorRe, mirrorIm;
+};
+
+/** Bins k and half − k of factor·2·X (see unpackForward) from a = Z[k],
+    b = Z[half − k] and w = W^k. */
+template <typename T>
+VDSP_FFT_INLINE BinPair<T> unpackedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm, T factor) noexcept
+{
     const T eRe = aRe + bRe, eIm = aIm - bIm;
     const T dRe = aIm + bIm, dIm = bRe - aRe;
-    const T tRe = wRe[k] * dRe - wIm[k] * dIm;
-    const T tIm = wRe[k] * dIm + wIm[k] * dRe;
-    outRe[offset (k, stride)] = factor * (eRe + tRe);
-    outIm[offset (k, stride)] = factor * (eIm + tIm);
-    outRe[offset (mirror, stride)] = factor * (eRe - tRe);
-    outIm[offset (mirror, stride)] = factor * (tIm - eIm);
+    const T tRe = wRe * dRe - wIm * dIm;
+    const T tIm = wRe * dIm + wIm * dRe;
+    return { factor * (eRe + tRe), factor * (eIm + tIm), factor * (eRe - tRe), factor * (tIm - eIm) };
+}
+
+/** The packed bins k and half − k into Z[k] and Z[half − k] (see
+    packInverse), from a = Y[k], b = Y[half − k] and w = W^k. */
+template <typename T>
+VDSP_FFT_INLINE BinPair<T> packedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm) noexcept
+{
+    const T eRe = aRe + bRe, eIm = aIm - bIm;
+    const T fRe = aRe - bRe, fIm = aIm + bIm;
+    const T gRe = wRe * fRe + wIm * fIm;
+    const T gIm = wRe * fIm - wIm * fRe;
+    return { eRe - gIm, eIm + gRe, eRe + gIm, gRe - eIm };
+}
+
+/** Runs pair (a, b, w) over bins k = 1 … count and their mirrors half − k.
+    a is read from (aRe, aIm) upwards, starting at bin 1; b from (bRe, bIm)
+    downwards, starting at bin half − 1; w from (wRe, wIm), starting at bin 1;
+    the results go to (loRe, loIm) upwards and (hiRe, hiIm) downwards. The
+    bins below the middle and those above it come through pointers of their
+    own, so the compiler sees regions that never meet and vectorises the loop;
+    indexed from both ends of one array, the stores could meet as far as it
+    could tell, and the loop stayed scalar and cost as much as half of FFTW's
+    transform. */
+template <typename T, bool unitStride, typename Pair>
+VDSP_FFT_INLINE void mirroredPairs (const T* __restrict aRe, const T* __restrict aIm, const T* __restrict bRe,
+                                    const T* __restrict bIm, vDSP_Stride inStrideIfNotUnit,
+                                    const T* __restrict wRe, const T* __restrict wIm, T* __restrict loRe,
+                                    T* __restrict loIm, T* __restrict hiRe, T* __restrict hiIm,
+                                    vDSP_Stride outStrideIfNotUnit, vDSP_Length count, Pair pair) noexcept
+{
+    const vDSP_Stride is = unitStride ? 1 : inStrideIfNotUnit, os = unitStride ? 1 : outStrideIfNotUnit;
+    for (vDSP_Length j = 0; j < count; ++j)
+    {
+        const vDSP_Stride up = offset (j, is), down = -up;
+        const BinPair<T> r = pair (aRe[up], aIm[up], bRe[down], bIm[down], wRe[j], wIm[j]);
+        loRe[offset (j, os)] = r.re;
+        loIm[offset (j, os)] = r.im;
+        hiRe[-offset (j, os)] = r.mirrorRe;
+        hiIm[-offset (j, os)] = r.mirrorIm;
+    }
 }
 
 /** Unpacks the half-length DFT Z of the even/odd pairs into factor·2·X,
@@ -192,44 +237,31 @@ inline void unpackBinPair (const T* __restrict zRe, const T* __restrict zIm, con
     2·X[k] = E + W^k·D and 2·X[half − k] = conj (E − W^k·D), W^k = e^(−2πik/N)
     from the table w; each result is multiplied by factor last (1 for the vDSP
     convention, 1/2 for the plain DFT).
-    The arrays must not overlap (restrict lets the compiler vectorise). The
-    middle bin k = half/2, its own mirror, is done after the loop: left in it,
-    the k and half − k stores could meet, and the compiler would fall back to
-    its scalar copy of the loop. */
+    The arrays must not overlap. The middle bin k = half/2, its own mirror, is
+    done after the loop: its two stores meet, and the second one holds. */
 template <typename T, bool unitStride>
-void unpackForward (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe, const T* __restrict wIm,
-                    T* __restrict outRe, T* __restrict outIm, vDSP_Stride strideIfNotUnit, vDSP_Length half, T factor) noexcept
+VDSP_FFT_INLINE void unpackForward (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe,
+                                    const T* __restrict wIm, T* __restrict outRe, T* __restrict outIm,
+                                    vDSP_Stride strideIfNotUnit, vDSP_Length half, T factor) noexcept
 {
     const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
 
     outRe[0] = factor * (static_cast<T> (2) * (zRe[0] + zIm[0]));
     outIm[0] = factor * (static_cast<T> (2) * (zRe[0] - zIm[0]));
+    if (half < 2)
+        return;
 
-    for (vDSP_Length k = 1; k < half / 2; ++k)
-        unpackBinPair (zRe, zIm, wRe, wIm, outRe, outIm, stride, half, k, factor);
+    const auto pair = [factor] (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm)
+    { return unpackedPair (aRe, aIm, bRe, bIm, wRe, wIm, factor); };
+    const vDSP_Length mirror1 = half - 1;
+    mirroredPairs<T, unitStride> (zRe + 1, zIm + 1, zRe + mirror1, zIm + mirror1, 1, wRe + 1, wIm + 1,
+                                  outRe + stride, outIm + stride, outRe + offset (mirror1, stride),
+                                  outIm + offset (mirror1, stride), stride, half / 2 - 1, pair);
 
-    // The middle bin: its two stores meet, and the second one holds.
-    if (half >= 2)
-        unpackBinPair (zRe, zIm, wRe, wIm, outRe, outIm, stride, half, half / 2, factor);
-}
-
-/** One step of packInverse below: bins k and half − k. */
-template <typename T>
-inline void packBinPair (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride stride, const T* __restrict wRe,
-                         const T* __restrict wIm, T* __restrict zRe, T* __restrict zIm, vDSP_Length half,
-                         vDSP_Length k) noexcept
-{
-    const vDSP_Length mirror = half - k;
-    const T aRe = yRe[offset (k, stride)], aIm = yIm[offset (k, stride)];
-    const T bRe = yRe[offset (mirror, stride)], bIm = yIm[offset (mirror, stride)];
-    const T eRe = aRe + bRe, eIm = aIm - bIm;
-    const T fRe = aRe - bRe, fIm = aIm + bIm;
-    const T gRe = wRe[k] * fRe + wIm[k] * fIm;
-    const T gIm = wRe[k] * fIm - wIm[k] * fRe;
-    zRe[k] = eRe - gIm;
-    zIm[k] = eIm + gRe;
-    zRe[mirror] = eRe + gIm;
-    zIm[mirror] = gRe - eIm;
+    const vDSP_Length middle = half / 2;
+    const BinPair<T> r = pair (zRe[middle], zIm[middle], zRe[middle], zIm[middle], wRe[middle], wIm[middle]);
+    outRe[offset (middle, stride)] = r.mirrorRe;
+    outIm[offset (middle, stride)] = r.mirrorIm;
 }
 
 /** The reverse of unpackForward, from a packed spectrum Y: with a = Y[k],
@@ -239,26 +271,37 @@ inline void packBinPair (const T* __restrict yRe, const T* __restrict yIm, vDSP_
     points) is then s[2j] + i·s[2j + 1]. The middle bin is done after the
     loop, as in unpackForward. */
 template <typename T, bool unitStride>
-void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride strideIfNotUnit,
-                  const T* __restrict wRe, const T* __restrict wIm, T* __restrict zRe, T* __restrict zIm, vDSP_Length half) noexcept
+VDSP_FFT_INLINE void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride strideIfNotUnit,
+                                  const T* __restrict wRe, const T* __restrict wIm, T* __restrict zRe,
+                                  T* __restrict zIm, vDSP_Length half) noexcept
 {
     const vDSP_Stride stride = unitStride ? 1 : strideIfNotUnit;
 
     const T dc = yRe[0], nyquist = yIm[0];
     zRe[0] = dc + nyquist;
     zIm[0] = dc - nyquist;
+    if (half < 2)
+        return;
 
-    for (vDSP_Length k = 1; k < half / 2; ++k)
-        packBinPair (yRe, yIm, stride, wRe, wIm, zRe, zIm, half, k);
+    const auto pair = [] (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm)
+    { return packedPair (aRe, aIm, bRe, bIm, wRe, wIm); };
+    const vDSP_Length mirror1 = half - 1;
+    mirroredPairs<T, unitStride> (yRe + stride, yIm + stride, yRe + offset (mirror1, stride),
+                                  yIm + offset (mirror1, stride), stride, wRe + 1, wIm + 1, zRe + 1, zIm + 1,
+                                  zRe + mirror1, zIm + mirror1, 1, half / 2 - 1, pair);
 
-    if (half >= 2)
-        packBinPair (yRe, yIm, stride, wRe, wIm, zRe, zIm, half, half / 2);
+    const vDSP_Length middle = half / 2;
+    const T mRe = yRe[offset (middle, stride)], mIm = yIm[offset (middle, stride)];
+    const BinPair<T> r = pair (mRe, mIm, mRe, mIm, wRe[middle], wIm[middle]);
+    zRe[middle] = r.mirrorRe;
+    zIm[middle] = r.mirrorIm;
 }
 
 /** The N/2 pairs of a real signal as split halves: re[j] = x[2j],
     im[j] = x[2j + 1]. */
 template <typename T>
-void deinterleave (const T* __restrict x, T* __restrict re, T* __restrict im, vDSP_Length pairs) noexcept
+VDSP_FFT_INLINE void deinterleave (const T* __restrict x, T* __restrict re, T* __restrict im,
+                                   vDSP_Length pairs) noexcept
 {
     for (vDSP_Length j = 0; j < pairs; ++j)
     {
@@ -270,7 +313,8 @@ void deinterleave (const T* __restrict x, T* __restrict re, T* __restrict im, vD
 /** FFTW's half + 1 interleaved bins of a real transform to the packed
     layout (the Nyquist bin's real part in im[0]), times factor. */
 template <typename T>
-void splitBins (const T* __restrict bins, T* __restrict re, T* __restrict im, vDSP_Length half, T factor) noexcept
+VDSP_FFT_INLINE void splitBins (const T* __restrict bins, T* __restrict re, T* __restrict im, vDSP_Length half,
+                                T factor) noexcept
 {
     for (vDSP_Length k = 0; k < half; ++k)
     {
@@ -282,7 +326,8 @@ void splitBins (const T* __restrict bins, T* __restrict re, T* __restrict im, vD
 
 /** The reverse of deinterleave, each value multiplied by factor. */
 template <typename T>
-void interleave (const T* __restrict re, const T* __restrict im, T* __restrict x, vDSP_Length pairs, T factor) noexcept
+VDSP_FFT_INLINE void interleave (const T* __restrict re, const T* __restrict im, T* __restrict x, vDSP_Length pairs,
+                                 T factor) noexcept
 {
     for (vDSP_Length j = 0; j < pairs; ++j)
     {
@@ -291,12 +336,57 @@ void interleave (const T* __restrict re, const T* __restrict im, T* __restrict x
     }
 }
 
+// The unit-stride passes, which every transform runs, are built twice: for
+// the baseline processor and for AVX2, which a set-up takes where the
+// processor has it. The AVX2 copy runs them about twice as fast, which
+// matters because each pass costs a good part of what FFTW takes for the
+// transform itself. The build does not contract multiplies and adds into
+// fused ones, so both copies compute every value with the same operations in
+// the same order: the same bits on any processor. (The choice is a flag and
+// not the compilers' function cloning, whose load-time resolvers crash in
+// sanitized builds and which clang does not offer for templates.)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+ #define VDSP_FFT_HAS_AVX2_PASSES 1
+ #define VDSP_FFT_AVX2 __attribute__ ((target ("avx2")))
+#else
+ #define VDSP_FFT_HAS_AVX2_PASSES 0
+ #define VDSP_FFT_AVX2
+#endif
+
+bool processorHasAvx2() noexcept
+{
+#if VDSP_FFT_HAS_AVX2_PASSES
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+#else
+    return false;
+#endif
+}
+
+template <auto pass, typename... Args>
+VDSP_FFT_AVX2 void runOnAvx2 (Args... args) noexcept
+{
+    pass (args...);
+}
+
+/** pass (args...) in its AVX2 copy where avx2 is set. */
+template <auto pass, typename... Args>
+void runPass (bool avx2, Args... args) noexcept
+{
+    if (VDSP_FFT_HAS_AVX2_PASSES && avx2)
+        runOnAvx2<pass> (args...);
+    else
+        pass (args...);
+}
+
 template <typename T>
 struct FFTEngine
 {
     using F = Fftw<T>;
 
     vDSP_Length maxLog2n = 0;
+    // Whether the passes run in their AVX2 copies.
+    bool avx2 = false;
     // Two split scratch pairs of 2^maxLog2n elements: A feeds a plan, B takes
     // its output.
     T* aRe = nullptr;
@@ -331,6 +421,7 @@ struct FFTEngine
     bool build (vDSP_Length log2n)
     {
         maxLog2n = log2n;
+        avx2 = processorHasAvx2();
         const size_t maxLength = size_t { 1 } << log2n;
 
         // bRe holds two values more: the interleaved bins of the largest real
@@ -466,14 +557,15 @@ struct FFTEngine
             const Input in = planInput (inRe, inIm, is, half);
             dft (m - 1, false, in.re, in.im, bRe, bIm);
             if (os == 1)
-                unpackForward<T, true> (bRe, bIm, wRe, wIm, outRe, outIm, 1, half, static_cast<T> (1));
+                runPass<unpackForward<T, true>> (avx2, bRe, bIm, wRe, wIm, outRe, outIm, vDSP_Stride { 1 }, half,
+                                                 static_cast<T> (1));
             else
                 unpackForward<T, false> (bRe, bIm, wRe, wIm, outRe, outIm, os, half, static_cast<T> (1));
             return;
         }
 
         if (is == 1)
-            packInverse<T, true> (inRe, inIm, 1, wRe, wIm, aRe, aIm, half);
+            runPass<packInverse<T, true>> (avx2, inRe, inIm, vDSP_Stride { 1 }, wRe, wIm, aRe, aIm, half);
         else
             packInverse<T, false> (inRe, inIm, is, wRe, wIm, aRe, aIm, half);
 
@@ -518,15 +610,15 @@ struct FFTEngine
                 in = aRe;
             }
             F::executeRealToBins (realToBinsPlans[m], in, bRe);
-            splitBins (bRe, re, im, half, scale);
+            runPass<splitBins<T>> (avx2, bRe, re, im, half, scale);
             return;
         }
 
-        deinterleave (signal, aRe, aIm, half);
+        runPass<deinterleave<T>> (avx2, signal, aRe, aIm, half);
         dft (m - 1, false, aRe, aIm, bRe, bIm);
         // The unpacking yields 2·X.
-        unpackForward<T, true> (bRe, bIm, twiddleRe + (half - 1), twiddleIm + (half - 1), re, im, 1, half,
-                                static_cast<T> (0.5) * scale);
+        runPass<unpackForward<T, true>> (avx2, bRe, bIm, twiddleRe + (half - 1), twiddleIm + (half - 1), re, im,
+                                         vDSP_Stride { 1 }, half, static_cast<T> (0.5) * scale);
     }
 
     /** scale·s into the 2^m values of signal, s the unscaled inverse sum of
@@ -542,9 +634,10 @@ struct FFTEngine
         }
 
         const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
-        packInverse<T, true> (re, im, 1, twiddleRe + (half - 1), twiddleIm + (half - 1), aRe, aIm, half);
+        runPass<packInverse<T, true>> (avx2, re, im, vDSP_Stride { 1 }, twiddleRe + (half - 1),
+                                       twiddleIm + (half - 1), aRe, aIm, half);
         dft (m - 1, true, aRe, aIm, bRe, bIm);
-        interleave (bRe, bIm, signal, half, scale);
+        runPass<interleave<T>> (avx2, bRe, bIm, signal, half, scale);
     }
 };
 
