@@ -61,6 +61,13 @@ protected:
     /** Render thread, after a frame was drawn: true when it is the one to keep. */
     virtual bool isScreenshotFrame() = 0;
 
+    /** Render thread, after the roots: what the tool draws itself over them,
+        into the window's framebuffer. */
+    virtual void drawOverRoots() {}
+
+    /** Render thread, when the context goes: release the tool's own GL objects. */
+    virtual void releaseToolGraphics() {}
+
     int ticks = 0;
     juce::OpenGLContext glContext;
 
@@ -116,6 +123,7 @@ private:
         try
         {
             drawRenderSnapshot (roots, *renderContext);
+            drawOverRoots();
         }
         catch (const std::exception& failure)
         {
@@ -131,6 +139,7 @@ private:
 
     void openGLContextClosing() override
     {
+        releaseToolGraphics();
         if (renderContext != nullptr)
             renderContext->releaseGPUObjects();
         renderContext.reset();

@@ -51,6 +51,7 @@ public:
             if (onDraw)
                 onDraw();
             SkPaint paint;
+            paint.setAntiAlias (true);
             paint.setColor (colour);
             canvas->drawRect (rect, paint);
         });
