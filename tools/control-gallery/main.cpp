@@ -1,10 +1,12 @@
 // lumenfold-control-gallery <folder>: draws every parameter's control over a
 // processor's parameters at its place on the layout canvas, plain, hovered,
 // locked and dimmed, and writes one PNG sheet per theme into the folder, for
-// a person to look at.
+// a person to look at; and per theme a canvas of the sliders, range controls
+// and number boxes with a focused slider, a typed entry and a crossed range.
 
 #include "framework/NXFAudioProcessor.h"
 #include "tools/control-gallery/ControlGallery.h"
+#include "tools/control-gallery/SliderGallery.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,6 +39,16 @@ int main (int argc, char** argv)
             return 1;
         }
         std::printf ("%s\n", path.c_str());
+
+        const std::string sliders = folder.getChildFile (theme == 1 ? "slider-gallery-dark.png" : "slider-gallery-light.png")
+                                        .getFullPathName()
+                                        .toStdString();
+        if (! ControlGallery::writePng (SliderGallery::render (processor, theme), sliders))
+        {
+            std::fprintf (stderr, "lumenfold-control-gallery: could not write %s\n", sliders.c_str());
+            return 1;
+        }
+        std::printf ("%s\n", sliders.c_str());
     }
     return 0;
 }
