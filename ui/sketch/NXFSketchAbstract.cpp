@@ -6,6 +6,7 @@
 #include "product/ParameterConversions.h"
 #include "ui/controls/ControlSteps.h"
 #include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFSketchControl.h"
 #include "ui/editor/SeriesExp.h"
 #include "ui/render/GLStateGuard.h"
 #include "ui/render/NXFGLRenderContext.h"
@@ -40,11 +41,9 @@ bool isArrowKey (int keyCode)
         || keyCode == KeyPress::rightKey;
 }
 
-// The controls whose face the sketch draws: the parameters of the sketch kind.
 bool isSketchControl (const Component* component)
 {
-    const auto* control = dynamic_cast<const NXFControl*> (component);
-    return control != nullptr && control->getDescriptor().controlKind == ParameterKind::sketch;
+    return dynamic_cast<const NXFSketchControl*> (component) != nullptr;
 }
 
 // Escape hands the keyboard focus back to the editor, or drops it when the

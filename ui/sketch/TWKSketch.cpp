@@ -3,6 +3,9 @@
 #include "platform/skia/SkBlendMode.h"
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkColor.h"
+#include "ui/controls/NXFSketchControl.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -139,6 +142,18 @@ bool TWKSketch::hitTest (float x, float y)
     if (w <= 0.0f || h <= 0.0f)
         return false;
     return x >= 0.0f && x <= w && y >= 0.0f && y <= h;
+}
+
+void TWKSketch::attachControls (const std::vector<std::shared_ptr<juce::NXFControl>>& controls)
+{
+    const auto& wanted = SketchLayerFields::controlParameters (*layerInfo);
+    for (const auto& control : controls)
+    {
+        auto sketchControl = std::dynamic_pointer_cast<juce::NXFSketchControl> (control);
+        if (sketchControl != nullptr
+            && std::find (wanted.begin(), wanted.end(), static_cast<std::int32_t> (sketchControl->getIndex())) != wanted.end())
+            attachedControls.push_back (std::move (sketchControl));
+    }
 }
 
 void TWKSketch::setDrawLayersHidden (bool hide)

@@ -24,6 +24,7 @@ class SkCanvas;
 namespace juce
 {
 class NXFControl;
+class NXFSketchControl;
 }
 
 /** One visualiser layer of the sketch panel: a rectangle of the 789 × 432
@@ -131,6 +132,9 @@ public:
     virtual void setDimRequested (bool dim);
     /** Inside the rectangle, edges included; never for an empty rectangle. */
     virtual bool hitTest (float x, float y);
+    /** Keeps the sketch controls among `controls` whose parameter the layer's
+        record lists; their keys reach the layer through the host. */
+    virtual void attachControls (const std::vector<std::shared_ptr<juce::NXFControl>>& controls);
     virtual void setDrawLayersHidden (bool hide);
 
     /** Stores the dimming that the control dependencies ask for, with the
@@ -143,6 +147,7 @@ public:
     const std::int32_t layerId;
     const SketchLayerInfo* const layerInfo;
     const bool themeExempt;                      // inside the centre strip: never dark
+    std::vector<std::shared_ptr<juce::NXFSketchControl>> attachedControls;
     float renderTimeSmoothing = 0.7356422f;      // 10^(-2/15), per frame
     bool redrawAll = false;
     bool dimChanged = false;

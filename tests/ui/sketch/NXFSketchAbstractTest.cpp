@@ -7,6 +7,7 @@
 #include "tests/ui/sketch/SketchTestSupport.h"
 #include "ui/controls/ControlSteps.h"
 #include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFSketchControl.h"
 #include "ui/render/OpenGL.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,11 @@ const SketchLayerTable& baseTable()
         testLayerRow (13, { 30, 20, 6, 5 }),
         testLayerRow (14, { 0, 0, 64, 48 }, false, false, 0, true),
         testLayerRow (15, { 40, 30, 10, 10 }, false, true, 2),
+        [] {
+            auto row = testLayerRow (16, { 0, 0, 4, 4 });
+            row.second.editedParameters = { 2 };
+            return row;
+        }(),
     };
     return table;
 }
@@ -621,6 +627,30 @@ TEST_F (SketchInputTest, AHandledMouseDownTakesTheKeyboardFocusUnlessDoubleClick
     EXPECT_EQ (sketch.focusedLayer.load(), -1) << "a single click on another layer clears the focus";
     EXPECT_TRUE (mouse (2, { 15.0f, 15.0f }, 2));
     EXPECT_EQ (sketch.focusedLayer.load(), 1) << "a double click focuses";
+}
+
+TEST_F (SketchInputTest, PressesRelayedByASketchControlLeaveTheFocusAlone)
+{
+    NXFSketchControl relay (&processor.getParameter (2), 2, &host);
+    EXPECT_TRUE (mouse (2, { 15.0f, 15.0f }, 1, &relay));
+    EXPECT_EQ (sketch.focusedLayer.load(), -1);
+    EXPECT_TRUE (mouse (2, { 15.0f, 15.0f }));
+    EXPECT_EQ (sketch.focusedLayer.load(), 1);
+}
+
+TEST_F (SketchInputTest, ALayerAttachesTheSketchControlsItsRecordLists)
+{
+    auto listed = std::make_shared<NXFSketchControl> (&processor.getParameter (2), 2, &host);
+    auto unlisted = std::make_shared<NXFSketchControl> (&processor.getParameter (3), 3, &host);
+    auto plainKind = std::make_shared<CountingControl> (processor, 2);
+    FillLayer layer (16, baseTable());
+    layer.attachControls ({ unlisted, plainKind, listed });
+    ASSERT_EQ (layer.attachedControls.size(), 1u);
+    EXPECT_EQ (layer.attachedControls[0], listed);
+
+    FillLayer none (10, baseTable());
+    none.attachControls ({ listed });
+    EXPECT_TRUE (none.attachedControls.empty());
 }
 
 TEST_F (SketchInputTest, EditsOpenOneGestureEachUntilTheMouseGoesUp)
