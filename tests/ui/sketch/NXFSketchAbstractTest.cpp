@@ -3,6 +3,7 @@
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterConversions.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/ui/render/RenderTestSupport.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "tests/ui/sketch/SketchTestSupport.h"
 #include "ui/controls/ControlSteps.h"
@@ -298,6 +299,74 @@ TEST_F (SketchBaseTest, ALayerWhoseDrawingThrowsIsHiddenWhileTheOthersDraw)
     fine->drawLayers[0].state = 1;
     frame();
     EXPECT_EQ (fine->draws[0], 2);
+}
+
+TEST_F (SketchBaseTest, PaneLayersDrawOnlyIntoATargetOfTheirOwn)
+{
+    auto pane = add (12, 0xFFFF0000u); // placement kind 4
+    auto plain = add (10, 0xFF0000FFu);
+    sketch.paneOpen = true;
+    sketch.paneOffset = 453.0f;
+    frame (true);
+    EXPECT_EQ (screenPixel (30, 1), (GLPixel { 0, 0, 0, 0 })) << "the screen pass leaves the pane layer out";
+    EXPECT_EQ (screenPixel (3, 4), (GLPixel { 0, 0, 255, 255 }));
+
+    auto target = NXFRenderTarget::createOffscreen ({ 0.0f, 0.0f, 16.0f, 12.0f });
+    glBindFramebuffer (GL_FRAMEBUFFER, target->framebuffer);
+    glClear (GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer (GL_FRAMEBUFFER, screenFramebuffer());
+    sketch.render (target.get(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    // The plain layer, drawn later over the same place, stays out of the target.
+    EXPECT_EQ (pixelAt (target->framebuffer, 5, 5, 12), (GLPixel { 255, 0, 0, 255 }));
+    EXPECT_EQ (glInteger (GL_FRAMEBUFFER_BINDING), GLint (screenFramebuffer())) << "the framebuffer binding is restored";
+    target->release();
+}
+
+TEST_F (SketchBaseTest, ForcedOnlyLayersWaitForAForcedDrawLayerOrTheRedrawRequest)
+{
+    auto layer = add (10, 0xFF0000FFu);
+    layer->redrawsOnlyWhenForced = true;
+    bool ready = false;
+    layer->drawLayers[0].ready = [&ready] { return ready; };
+    frame (true);
+    ASSERT_EQ (layer->draws[0], 1);
+
+    layer->drawLayers[0].state = 1;
+    frame();
+    EXPECT_EQ (layer->draws[0], 1) << "a plain mark waits";
+    ready = true;
+    frame();
+    EXPECT_EQ (layer->draws[0], 2) << "a ready draw layer is forced";
+    ready = false;
+    layer->drawLayers[0].state = 1;
+    sketch.redrawRequested = true;
+    sketch.render (nullptr, 0, 0);
+    EXPECT_EQ (layer->draws[0], 3) << "the periodic request draws every marked draw layer";
+    sketch.render (nullptr, 1, 5);
+    layer->drawLayers[0].state = 2;
+    sketch.render (nullptr, 1, 5);
+    EXPECT_EQ (layer->draws[0], 3) << "outside the z range nothing is drawn";
+}
+
+TEST_F (SketchBaseTest, ReleasingTheGraphicsFreesTexturesUntilTheNextRefresh)
+{
+    auto layer = add (10, 0xFF0000FFu);
+    frame (true);
+    ASSERT_TRUE (layer->surface->isUsable());
+    const GLuint name = layer->surface->texture->id;
+
+    sketch.releaseGraphics();
+    EXPECT_EQ (glIsTexture (name), GL_FALSE);
+    EXPECT_EQ (sketch.renderContext, nullptr);
+    EXPECT_FALSE (layer->surface->isUsable());
+    EXPECT_EQ (layer->drawLayers[0].surface, nullptr);
+
+    frame(); // without a refresh nothing is rebuilt and nothing drawn
+    EXPECT_EQ (screenPixel (3, 4), (GLPixel { 0, 0, 0, 0 }));
+    frame (true);
+    EXPECT_TRUE (layer->surface->isUsable());
+    EXPECT_EQ (layer->draws[0], 2) << "a rebuilt surface is drawn in full";
+    EXPECT_EQ (screenPixel (3, 4), (GLPixel { 0, 0, 255, 255 }));
 }
 
 TEST_F (SketchBaseTest, WakeAndTheOneSecondTimerRequestARedraw)
