@@ -181,7 +181,8 @@ TEST (TWKSketchLayer, ADrawLayerSurfaceIsMadeOnceAndAgainOnlyAfterARelease)
 TEST (TWKSketchLayer, CompositeHandsOnItsPaintOnlyWhenItHasOne)
 {
     TWKSketch::SkiaDrawLayer drawLayer;
-    SkPaint* received = reinterpret_cast<SkPaint*> (1);
+    SkPaint unset;
+    SkPaint* received = &unset;
     TWKSketch::SkiaDrawLayer::CanvasDrawFunction spy = [&] (SkCanvas*, SkPaint* p, SkSamplingOptions) { received = p; };
 
     RasterTarget target (4, 4);
