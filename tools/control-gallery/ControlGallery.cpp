@@ -46,6 +46,35 @@ std::uint32_t backgroundColour (std::int32_t theme)
     return theme == 1 ? 0xFF22252Au : 0xFFDCDFE3u;
 }
 
+State stateNamed (std::size_t i, std::int32_t theme)
+{
+    return State { theme, i == 1, i == 2, i == 3 };
+}
+
+std::unique_ptr<juce::NXFControl> makeControl (juce::NXFAudioProcessor& processor, std::uint32_t index, const State& state)
+{
+    // Every control shows the blank face until its kind adds its own here.
+    const ParameterDescriptor& d = kParameterDescriptors.at (index);
+    auto control = std::make_unique<juce::NXFBlankControl> (&processor.getParameter (static_cast<int> (index)), index,
+                                                            juce::NXFBlankControl::defaultOptions (index));
+    control->setBounds (0, 0, static_cast<int> (d.bounds.width), static_cast<int> (d.bounds.height));
+    control->setLanguage (juce::NXFControl::packLanguageAndTheme (0, static_cast<std::uint32_t> (state.theme)), true);
+    control->setLocked (state.locked);
+    if (state.dimmed)
+    {
+        control->inactive[0].store (true); // as Master On/Off switched off does
+        control->updateDimmedState();
+    }
+    if (state.hover)
+    {
+        const juce::MouseEvent enter (juce::Desktop::getInstance().getMainMouseSource(), { 1.0f, 1.0f }, juce::ModifierKeys(), 0.0f,
+                                      0.0f, 0.0f, 0.0f, 0.0f, control.get(), control.get(), juce::Time(), { 1.0f, 1.0f }, juce::Time(),
+                                      0, false);
+        control->mouseEnter (enter);
+    }
+    return control;
+}
+
 juce::Image render (juce::NXFAudioProcessor& processor, const std::vector<std::uint32_t>& indexes, const State& state)
 {
     juce::Image image (juce::Image::ARGB, canvasWidth, canvasHeight, true);
@@ -58,53 +87,25 @@ juce::Image render (juce::NXFAudioProcessor& processor, const std::vector<std::u
 
     for (const std::uint32_t index : indexes)
     {
-        const ParameterDescriptor& d = kParameterDescriptors.at (index);
-        juce::NXFBlankControl control (&processor.getParameter (static_cast<int> (index)), index,
-                                       juce::NXFBlankControl::defaultOptions (index));
-        control.setBounds (0, 0, static_cast<int> (d.bounds.width), static_cast<int> (d.bounds.height));
-        control.setLanguage (juce::NXFControl::packLanguageAndTheme (0, static_cast<std::uint32_t> (state.theme)), true);
-        control.setLocked (state.locked);
-        if (state.dimmed)
-        {
-            control.inactive[0].store (true); // as Master On/Off switched off does
-            control.updateDimmedState();
-        }
-        if (state.hover)
-        {
-            const juce::MouseEvent enter (juce::Desktop::getInstance().getMainMouseSource(), { 1.0f, 1.0f }, juce::ModifierKeys(),
-                                          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, juce::Time(), { 1.0f, 1.0f },
-                                          juce::Time(), 0, false);
-            control.mouseEnter (enter);
-        }
-        control.updatePainter (true);
-        paintControl (control, canvas, d.bounds);
+        const auto control = makeControl (processor, index, state);
+        control->updatePainter (true);
+        paintControl (*control, canvas, kParameterDescriptors.at (index).bounds);
     }
     return image;
 }
 
 juce::Image renderSheet (juce::NXFAudioProcessor& processor, const std::vector<std::uint32_t>& indexes, std::int32_t theme)
 {
-    struct Cell
-    {
-        const char* caption;
-        State state;
-    };
-    const Cell cells[] = {
-        { "plain", { theme, false, false, false } },
-        { "hovered", { theme, true, false, false } },
-        { "locked", { theme, false, true, false } },
-        { "dimmed", { theme, false, false, true } },
-    };
     juce::Image sheet (juce::Image::ARGB, 2 * canvasWidth, 2 * (canvasHeight + captionHeight), true);
     juce::Graphics g (sheet);
     g.fillAll (juce::Colour (theme == 1 ? 0xFF101214u : 0xFFFFFFFFu));
     for (int i = 0; i < 4; ++i)
     {
         const int x = (i % 2) * canvasWidth, y = (i / 2) * (canvasHeight + captionHeight);
-        g.drawImageAt (render (processor, indexes, cells[i].state), x, y + captionHeight);
+        g.drawImageAt (render (processor, indexes, stateNamed (static_cast<std::size_t> (i), theme)), x, y + captionHeight);
         g.setColour (theme == 1 ? juce::Colours::white : juce::Colours::black);
         g.setFont (14.0f);
-        g.drawText (juce::String (theme == 1 ? "dark, " : "light, ") + cells[i].caption, x + 6, y, canvasWidth - 12,
+        g.drawText (juce::String (theme == 1 ? "dark, " : "light, ") + stateNames[i], x + 6, y, canvasWidth - 12,
                     captionHeight, juce::Justification::centredLeft);
     }
     return sheet;

@@ -3,13 +3,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace juce
 {
 class NXFAudioProcessor;
-}
+class NXFControl;
+} // namespace juce
 
 /** The parameter controls over a processor's parameters, drawn by their own
     painters at their places on the 789 by 432 layout canvas, in one state.
@@ -29,6 +31,16 @@ struct State
 
 /** The background the gallery paints under the controls of a theme (ARGB). */
 std::uint32_t backgroundColour (std::int32_t theme);
+
+/** The state names of the gallery's sheets and panels, in their order. */
+constexpr const char* stateNames[] = { "plain", "hovered", "locked", "dimmed" };
+
+/** The state of `theme` that stateNames[i] names. */
+State stateNamed (std::size_t i, std::int32_t theme);
+
+/** The control of parameter `index` with its face, at the origin with its
+    size on the canvas, in `state`; its painter still has to settle. */
+std::unique_ptr<juce::NXFControl> makeControl (juce::NXFAudioProcessor& processor, std::uint32_t index, const State& state);
 
 /** The canvas with the controls of `indexes` in `state`. */
 juce::Image render (juce::NXFAudioProcessor& processor, const std::vector<std::uint32_t>& indexes, const State& state);

@@ -3,21 +3,29 @@
 // locked and dimmed, and writes one PNG sheet per theme into the folder, for
 // a person to look at; and per theme a canvas of the sliders, range controls
 // and number boxes with a focused slider, a typed entry and a crossed range.
+// lumenfold-control-gallery --window [--theme light|dark] [--screenshot file.png]:
+// every control in the four states in a window drawn by the render pipeline
+// on OpenGL, as the editor draws its controls; writes the settled frame as a PNG.
 
 #include "framework/NXFAudioProcessor.h"
 #include "tools/control-gallery/ControlGallery.h"
+#include "tools/control-gallery/GalleryWindow.h"
 #include "tools/control-gallery/SliderGallery.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int main (int argc, char** argv)
 {
+    if (argc >= 2 && std::strcmp (argv[1], "--window") == 0)
+        return runGalleryWindow (argc - 1, argv + 1);
     if (argc != 2)
     {
-        std::fprintf (stderr, "usage: lumenfold-control-gallery <output folder>\n");
+        std::fprintf (stderr, "usage: lumenfold-control-gallery <output folder>\n"
+                              "       lumenfold-control-gallery --window [--theme light|dark] [--screenshot file.png]\n");
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI gui;

@@ -10,11 +10,10 @@
 
 #include "tools/preset-list-sheet/PresetListSheet.h"
 
+#include "tools/common/FilledBackdrop.h"
 #include "tools/common/PipelineWindow.h"
 #include "tools/preset-list-demo/PresetListDemoLayout.h"
 
-#include "platform/skia/SkCanvas.h"
-#include "platform/skia/SkPaint.h"
 #include "ui/render/NXFColourIds.h"
 #include "ui/render/RenderSnapshot.h"
 #include "ui/render/TWKDataMover.h"
@@ -27,32 +26,6 @@ namespace
 {
 using namespace juce;
 namespace layout = PresetListDemoLayout;
-
-/** The panel behind the list. */
-class Backdrop : public NXFMetaComponent
-{
-public:
-    class Painter : public PainterBase
-    {
-    public:
-        Painter (Backdrop& owner, SkColor colour) : PainterBase (owner, 0), fill (colour) {}
-
-        void paint (SkCanvas* canvas) override
-        {
-            SkPaint paint;
-            paint.setColor (fill);
-            canvas->drawRect (SkRect::MakeWH (float (scaffold->bounds[2]), float (scaffold->bounds[3])), paint);
-        }
-
-        SkColor fill;
-    };
-
-    explicit Backdrop (SkColor colour)
-    {
-        setPainter (std::make_shared<Painter> (*this, colour));
-        setInterceptsMouseClicks (false, true);
-    }
-};
 
 class ListDemo : public PipelineWindow
 {
@@ -128,7 +101,7 @@ private:
     };
 
     PresetListSheet::SampleProcessor sample;
-    Backdrop backdrop { PresetListSheet::panelBackground() };
+    FilledBackdrop backdrop { PresetListSheet::panelBackground() };
     std::unique_ptr<NXFPresetComponent> list;
     TWKDataMover<Frame> frames;
     int framesSinceFinalState = 0;
