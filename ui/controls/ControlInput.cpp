@@ -1,5 +1,7 @@
 #include "ui/controls/ControlInput.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <utility>
 
 namespace ControlInput
@@ -12,6 +14,15 @@ std::function<std::int64_t()>& testClock()
     return clock;
 }
 } // namespace
+
+void leaveFocusToEditor (juce::Component& from)
+{
+    auto* editor = from.findParentComponentOfClass<juce::AudioProcessorEditor>();
+    if (editor != nullptr && editor->getWantsKeyboardFocus() && editor->isEnabled())
+        editor->grabKeyboardFocus();
+    else if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+}
 
 int keyboardModifiers (const juce::ModifierKeys& mods) noexcept
 {

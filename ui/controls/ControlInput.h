@@ -30,6 +30,11 @@ bool isCommandAlone (const juce::ModifierKeys& mods) noexcept;
     (2 with the Coarse preference). */
 int speedMode (const juce::ModifierKeys& mods, int coarse) noexcept;
 
+/** Gives the keyboard focus from `from` to the nearest editor above it when
+    that editor wants it and is enabled; otherwise the focused component gives
+    its focus away. */
+void leaveFocusToEditor (juce::Component& from);
+
 /** Milliseconds since the epoch from the controls' clock: the wall clock,
     unless a test installed its own. */
 std::int64_t nowMs();

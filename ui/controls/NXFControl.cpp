@@ -513,13 +513,7 @@ bool NXFControl::handleMouseDown (const MouseEvent& e)
         return true;
 
     if (doubleClickKeyEntry.load() == 1 && ! hasKeyboardFocus (false))
-    {
-        auto* editor = findParentComponentOfClass<AudioProcessorEditor>();
-        if (editor != nullptr && editor->getWantsKeyboardFocus() && editor->isEnabled())
-            editor->grabKeyboardFocus();
-        else if (auto* focused = Component::getCurrentlyFocusedComponent())
-            focused->giveAwayKeyboardFocus();
-    }
+        leaveFocusToEditor();
 
     if (options.gestureOnMouseDown && parameter != nullptr)
         parameter->beginGesture (NXFAudioParameter::pointerGesture);

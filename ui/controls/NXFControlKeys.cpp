@@ -23,11 +23,7 @@ bool isArrow (int code)
 
 void NXFControl::leaveFocusToEditor()
 {
-    auto* editor = findParentComponentOfClass<AudioProcessorEditor>();
-    if (editor != nullptr && editor->getWantsKeyboardFocus() && editor->isEnabled())
-        editor->grabKeyboardFocus();
-    else if (auto* focused = Component::getCurrentlyFocusedComponent())
-        focused->giveAwayKeyboardFocus();
+    ControlInput::leaveFocusToEditor (*this);
 }
 
 bool NXFControl::keyDown (const KeyRecord& record)

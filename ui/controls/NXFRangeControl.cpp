@@ -113,21 +113,12 @@ void NXFRangeControl::mouseUp (const MouseEvent&)
 
 // ---- keys and focus
 
-void NXFRangeControl::leaveFocusToEditor()
-{
-    auto* editor = findParentComponentOfClass<AudioProcessorEditor>();
-    if (editor != nullptr && editor->getWantsKeyboardFocus() && editor->isEnabled())
-        editor->grabKeyboardFocus();
-    else if (auto* focused = Component::getCurrentlyFocusedComponent())
-        focused->giveAwayKeyboardFocus();
-}
-
 bool NXFRangeControl::keyDown (const KeyRecord& record)
 {
     const int code = record.getKeyCode();
     if (code == KeyPress::escapeKey)
     {
-        leaveFocusToEditor();
+        ControlInput::leaveFocusToEditor (*this);
         return true;
     }
     if (isArrow (code))
@@ -170,7 +161,7 @@ void NXFRangeControl::focusGained (FocusChangeType cause)
 {
     // Given the focus by a program rather than by a click or Tab: pass it on.
     if (cause == focusChangedDirectly)
-        leaveFocusToEditor();
+        ControlInput::leaveFocusToEditor (*this);
 }
 
 void NXFRangeControl::focusLost (FocusChangeType)

@@ -65,7 +65,6 @@ private:
     /** Clicks are refused by the range control and both ends while either
         end, or anything above it, is disabled. */
     void applyClickInterception();
-    void leaveFocusToEditor();
     void markChanged();
 
     std::shared_ptr<NXFSlider> lowEnd;

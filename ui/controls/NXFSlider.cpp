@@ -277,14 +277,10 @@ bool NXFSlider::hitTest (int x, int y)
     if (geometry.role == standalone)
         return NXFControl::hitTest (x, y);
 
-    const auto fx = static_cast<float> (x), fy = static_cast<float> (y);
-    for (const Rect& r : descriptor.excludedRects)
-        if (r.width > 0.0f && r.height > 0.0f && fx >= r.x && fy >= r.y && fx <= r.x + r.width && fy <= r.y + r.height)
-            return false;
-    bool self = true, children = true;
-    getInterceptsMouseClicks (self, children);
-    if (! self)
+    // The base refuses the excluded rectangles, and everything while clicks are ignored.
+    if (! NXFControl::hitTest (x, y))
         return false;
+    const auto fx = static_cast<float> (x), fy = static_cast<float> (y);
 
     const Rect& track = geometry.track;
     const float middle = track.y + track.height / 2.0f;
