@@ -5,12 +5,12 @@
 // transform of N points is a complex DFT of N/2 points over the even/odd
 // pairs, followed (forward) or preceded (inverse) by the usual split into the
 // two half spectra; that step leaves the factor 2 of the packed forward
-// spectrum naturally, and up to the first-level cache's size it measured
-// faster than FFTW's own r2c planned with FFTW_ESTIMATE (2-3x at 256 points).
-// Beyond it the straight forward transform runs on FFTW's r2c, planned for
-// those sizes only. FFTW's r2c and c2r in split form (its guru split
-// interface) measured 1.2-3x slower than the interleaved ones here, so no
-// plan writes the packed split layout directly.
+// spectrum naturally, and up to 4096 points it measured faster than FFTW's
+// own r2c planned with FFTW_ESTIMATE (1.5x at 256 points). Beyond that the
+// straight forward transform runs on FFTW's r2c, planned for those sizes
+// only. FFTW's r2c and c2r in split form (its guru split interface) measured
+// 1.4-2.3x slower than the interleaved ones here, so no plan writes the
+// packed split layout directly.
 //
 // Every pass around a plan must be vectorised to keep up with FFTW: the
 // passes are plain loops over restrict pointers, with nothing in them that
@@ -574,18 +574,17 @@ struct FFTEngine
     }
 
     /** Whether realToPacked takes FFTW's own real transform for 2^m points.
-        Measured against it, the half-length complex DFT between the two
-        passes is faster as long as the signal fits the first-level cache
-        (up to 16 KB, 4096 floats or 2048 doubles), and slower beyond, where
-        the passes' extra memory traffic costs more than FFTW's real transform
-        (planned with FFTW_ESTIMATE) loses. */
+        Measured against it (planned with FFTW_ESTIMATE), the half-length
+        complex DFT between the two vectorised passes is faster up to 4096
+        points, floats and doubles alike, and slower beyond, where the passes'
+        extra memory traffic costs more than FFTW's real transform loses. */
     static bool realToPackedUsesFftwRealPlan (vDSP_Length m) noexcept
     {
-        constexpr size_t largestCachedSignalBytes = 16384;
-        return m >= 1 && (size_t { 1 } << m) * sizeof (T) > largestCachedSignalBytes;
+        constexpr vDSP_Length largestLog2nOnComplexDft = 12;
+        return m > largestLog2nOnComplexDft;
     }
 
-    /** scale·X, packed, from the 2^m values of signal. Up to 16 KB: the
+    /** scale·X, packed, from the 2^m values of signal. Up to 4096 points: the
         signal's pairs into A, the half-length DFT into B, and B unpacked into
         the caller's spectrum with the scale. Larger: FFTW's real transform
         into B and one pass that splits its bins, moves the Nyquist bin and

@@ -82,10 +82,10 @@ void vDSP_fft_zoptD (FFTSetupD setup, const DSPDoubleSplitComplex* a, vDSP_Strid
 // one pass out of it that also packs the Nyquist bin and applies the scale.
 // The results are, to the bit, those of vDSP_ctoz, vDSP_fft_zript and a
 // multiplication by scale / 2 (forward), and of vDSP_fft_zropt, vDSP_ztoc and
-// a multiplication by scale (inverse). A forward transform of more than 16 KB
-// of signal runs on FFTW's own real transform instead, which is faster there,
-// and agrees with those steps within rounding. For N = 1 the spectrum is one
-// bin, as above.
+// a multiplication by scale (inverse). A forward transform of more than 4096
+// points runs on FFTW's own real transform instead, which is faster there, and
+// agrees with those steps within rounding. For N = 1 the spectrum is one bin,
+// as above.
 
 /** packed = scale·X (X the plain DFT, without the vDSP factor 2) of the N
     values of signal. signal is read completely before packed is written, so
