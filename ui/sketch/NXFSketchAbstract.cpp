@@ -4,6 +4,7 @@
 #include "platform/skia/SkColor.h"
 #include "platform/skia/SkImageInfo.h"
 #include "product/ParameterConversions.h"
+#include "ui/controls/ControlInput.h"
 #include "ui/controls/ControlSteps.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/controls/NXFSketchControl.h"
@@ -14,8 +15,6 @@
 #include "ui/render/OpenGL.h"
 #include "vector/TWKDenormals.h"
 #include "vector/vTWK_Kernels.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,16 +45,6 @@ bool isSketchControl (const Component* component)
     return dynamic_cast<const NXFSketchControl*> (component) != nullptr;
 }
 
-// Escape hands the keyboard focus back to the editor, or drops it when the
-// editor does not take it.
-void returnFocusToEditor (Component* originator)
-{
-    auto* editor = originator != nullptr ? originator->findParentComponentOfClass<AudioProcessorEditor>() : nullptr;
-    if (editor != nullptr && editor->getWantsKeyboardFocus() && editor->isEnabled())
-        editor->grabKeyboardFocus();
-    else if (auto* focused = Component::getCurrentlyFocusedComponent())
-        focused->giveAwayKeyboardFocus();
-}
 } // namespace
 
 NXFSketchAbstract::NXFSketchAbstract (const SketchConfig& sketchConfig)
@@ -608,7 +597,11 @@ bool NXFSketchAbstract::keyDown (const KeyRecord& record)
 
     if (key.getKeyCode() == KeyPress::escapeKey)
     {
-        returnFocusToEditor (record.originator);
+        // Back to the editor, or nowhere when the editor does not take it.
+        if (record.originator != nullptr)
+            ControlInput::leaveFocusToEditor (*record.originator);
+        else if (auto* focused = Component::getCurrentlyFocusedComponent())
+            focused->giveAwayKeyboardFocus();
         return true;
     }
 
