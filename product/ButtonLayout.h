@@ -5,6 +5,33 @@
 
 #include <cstdint>
 
+/** Names a toolbar or task button everywhere: in the layout map, as the
+    button's own value and in every click signal. 0, 2, 3 and 20 are task
+    buttons, 4 to 11 the main toolbar, 12 to 19 the banner toolbar. */
+enum NXTaskButtonId : std::int32_t
+{
+    advancedControlsButton = 0,
+    pluginOptionsButton = 2,
+    currentSettingsButton = 3,
+    undoButton = 4,
+    redoButton = 5,
+    previousPresetButton = 6,
+    presetsButton = 7,
+    nextPresetButton = 8,
+    slotAButton = 9,
+    copySlotButton = 10,
+    slotBButton = 11,
+    preferencesButton = 12,
+    diagnosticsButton = 13,
+    manualButton = 14,
+    languageButton = 15,
+    settingsUrlButton = 16,
+    zoomInButton = 17,
+    zoomOutButton = 18,
+    midiLearnButton = 19,
+    prereleaseButton = 20,
+};
+
 /** Where one toolbar or task button sits and on which row. */
 struct ButtonLayoutEntry
 {

@@ -285,6 +285,20 @@ def advanced_sliders():
             + polyline([(600, 80), (600, 620)], 50) + rect(540, 480, 660, 560))
 
 
+def current_settings():
+    # A page with an arrow leaving its top-right corner.
+    return (polyline([(360, 620), (80, 620), (80, 80), (620, 80), (620, 340)], 70)
+            + polyline([(300, 400), (560, 660)], 70) + polygon([(660, 680), (660, 440), (420, 680)]))
+
+
+def plugin_options():
+    return rect(80, 110, 620, 200) + rect(80, 305, 620, 395) + rect(80, 500, 620, 590)
+
+
+def prerelease_badge():
+    return ring(350, 350, 290, 60) + rect(315, 300, 385, 560) + disc(350, 190, 45)
+
+
 def small_a_b(letter):
     return ring(350, 350, 290, 60) + scaled(text_in_box(letter, height=360, width=260, weight=80), 1, 1, 220, 170)
 
@@ -437,6 +451,10 @@ def plugin_symbols_face(out_path):
         0xE003: ring(350, 350, 250, 80) + scaled(text_in_box("R", 300, 200, 70), 1, 1, 250, 200),
         0xE004: link(),
         0xE005: ring(250, 350, 200, 60) + ring(450, 350, 200, 60),
+        # The task buttons' glyphs, under plain letters.
+        ord("A"): current_settings(),   # the current settings as a web address
+        ord("D"): plugin_options(),     # the editor menu
+        ord("G"): prerelease_badge(),   # a prerelease build
     }
     order = [".notdef", "space"] + [glyph_name(cp) for cp in sorted(shapes)]
     all_shapes = {".notdef": notdef_shape(500), "space": []}

@@ -138,6 +138,9 @@ TEST (EmbeddedFonts, SymbolsFaceHasCffOutlinesAndItsNames)
     EXPECT_STREQ (FT_Get_Postscript_Name (symbols.face), "LumenfoldSymbols-Regular");
     for (FT_ULong c : range (0xE000, 0xE005))
         EXPECT_TRUE (symbols.drawsCodePoint (c)) << "U+" << std::hex << std::uppercase << c;
+    // The task buttons' glyphs sit under plain letters.
+    for (FT_ULong c : { 'A', 'D', 'G' })
+        EXPECT_TRUE (symbols.drawsCodePoint (c)) << char (c);
 }
 
 TEST (EmbeddedFonts, CustomFaceVariesInWidthAndWeightWithSixNamedInstances)

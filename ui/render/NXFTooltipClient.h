@@ -12,6 +12,17 @@ namespace juce
 class NXFTooltipClient : public SettableTooltipClient
 {
 public:
+    /** Makes `text` the widget's tooltip text when it differs from the
+        current one; a tip on screen shows the new text at once. */
+    void updateTooltip (const String& text)
+    {
+        if (pendingTooltip == text)
+            return;
+        pendingTooltip = text;
+        if (tooltipShown)
+            setTooltip (text);
+    }
+
     bool mouseOver = false;
     bool tooltipShown = false;
     String pendingTooltip;
