@@ -16,6 +16,21 @@ constexpr std::uint32_t white = 0xFFFFFFFFu;
 constexpr std::uint32_t bannerGlyphColour = 0xF2FFFFFFu;
 constexpr std::uint32_t dimZoomGlyphColour = 0x3FFFFFFFu;
 
+/** The symbol-font glyph of a banner button that opens a menu or a page. */
+char32_t bannerGlyph (std::int32_t id)
+{
+    switch (id)
+    {
+        case preferencesButton: return 0xE104;
+        case diagnosticsButton: return 0xE11E;
+        case manualButton: return 0xE11B;
+        case languageButton: return 0xE11C;
+        case settingsUrlButton: return 0xE11D;
+        case midiLearnButton: return 0xE120;
+        default: return 0;
+    }
+}
+
 void setLook (NXFTextButton& button, std::int32_t shape, bool outline)
 {
     button.painter->data.staging.shape = shape;
@@ -142,13 +157,7 @@ void NXFToolbar::applyButtonLook (NXFTextButton& target, std::int32_t id)
         case settingsUrlButton:
         case midiLearnButton:
         {
-            const char32_t codePoints[] = { 0xE104, 0xE11E, 0xE11B, 0xE11C, 0xE11D, 0xE120 };
-            const std::int32_t ids[] = { preferencesButton, diagnosticsButton, manualButton, languageButton, settingsUrlButton, midiLearnButton };
-            char32_t codePoint = 0;
-            for (std::size_t i = 0; i < std::size (ids); ++i)
-                if (ids[i] == id)
-                    codePoint = codePoints[i];
-            target.setAllButtonData (glyph (codePoint), glyphStyle (3, 14.0f, bannerGlyphColour), false);
+            target.setAllButtonData (glyph (bannerGlyph (id)), glyphStyle (3, 14.0f, bannerGlyphColour), false);
             setLook (target, NXFTextButton::roundedRect, false);
             // The buttons that open a menu show state 1 while it is up.
             target.toggles = id != manualButton && id != settingsUrlButton;
