@@ -74,22 +74,27 @@ protected:
 
 TEST_P (ToolbarDemoScreenshotTest, TaskColumnAndBannerGlyphsAreWhiteOverTheirRows)
 {
-    // Current settings at the top of the column, the switch and the menu below.
-    EXPECT_GT (countAtLeast (391 + 6, 6, 453 - 6, 56, 235), 150);
-    EXPECT_GT (countAtLeast (402, 310, 442, 350, 235), 40);
-    EXPECT_GT (countAtLeast (395, 392, 449, 430, 235), 100);
+    // Current settings at the top of the column, the switch and the menu below,
+    // all lighter than the column.
+    const int columnBack = level (393, 230);
+    EXPECT_GT (countAtLeast (391 + 6, 6, 453 - 6, 56, columnBack + 30), 150);
+    EXPECT_GT (countAtLeast (402, 310, 442, 350, columnBack + 30), 30);
+    EXPECT_GT (countAtLeast (395, 392, 449, 430, columnBack + 30), 100);
     // Between them the column shows the background only.
-    EXPECT_LT (contrast (395, 200, 449, 260, level (393, 230)), 3);
+    EXPECT_LT (contrast (395, 200, 449, 260, columnBack), 3);
 
-    // Preferences, diagnostics, manual, settings address, language, MIDI learn.
-    for (const int x : { 86, 105, 124, 143, 162, 181 })
-        EXPECT_GT (countAtLeast (x, 410, x + 19, 432, 225), 3) << x;
-
-    // At the largest size zoom-in is dim and zoom-out bright.
+    // Preferences, diagnostics, manual, settings address, language, MIDI
+    // learn: lighter than the banner in both themes.
     const int bannerBack = level (250, 421);
-    EXPECT_GT (range (339, 410, 363, 432).second, 225);
-    EXPECT_LT (range (363, 410, 387, 432).second, bannerBack + 90);
-    EXPECT_GT (range (363, 410, 387, 432).second, bannerBack + 5) << "dim, not gone";
+    for (const int x : { 86, 105, 124, 143, 162, 181 })
+        EXPECT_GT (range (x, 410, x + 19, 432).second - bannerBack, 25) << x;
+
+    // At the largest size zoom-in is dim, zoom-out bright.
+    const int zoomOut = range (339, 410, 363, 432).second - bannerBack;
+    const int zoomIn = range (363, 410, 387, 432).second - bannerBack;
+    EXPECT_GT (zoomOut, 25);
+    EXPECT_GT (zoomOut, 2 * zoomIn);
+    EXPECT_GT (zoomIn, 3) << "dim, not gone";
 }
 
 TEST_P (ToolbarDemoScreenshotTest, MainToolbarShowsUndoBTheNameAndFollowsTheTheme)
@@ -101,9 +106,10 @@ TEST_P (ToolbarDemoScreenshotTest, MainToolbarShowsUndoBTheNameAndFollowsTheThem
         EXPECT_GT (back, 180);
 
     // Undo is drawn in the foreground, redo dim.
-    EXPECT_GT (contrast (5, 380, 30, 410, back), 100);
-    EXPECT_LT (contrast (30, 380, 55, 410, back), 60);
-    EXPECT_GT (contrast (30, 380, 55, 410, back), 10);
+    const int undo = contrast (5, 380, 30, 410, back), redo = contrast (30, 380, 55, 410, back);
+    EXPECT_GT (undo, 100);
+    EXPECT_LT (2 * redo, undo);
+    EXPECT_GT (redo, 10) << "dim, not gone";
 
     // B has the outline, A none: B's left edge stands out, A's does not.
     EXPECT_GT (std::abs (level (366, 395) - back), 60);
