@@ -10,6 +10,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlSteps.h"
+#include "ui/controls/Latin1Text.h"
 #include "ui/render/NXDrawingData.h"
 #include "ui/render/NXDrawingJSON.h"
 #include "ui/render/NXDrawingTranslations.h"
@@ -21,17 +22,6 @@
 
 namespace juce
 {
-namespace
-{
-String fromLatin1 (const char* text)
-{
-    String result;
-    for (const char* c = text; c != nullptr && *c != 0; ++c)
-        result += static_cast<juce_wchar> (static_cast<unsigned char> (*c));
-    return result;
-}
-} // namespace
-
 NXFHUDControl::Painter::Painter (NXFHUDControl& owner) : PainterBase (owner, 0) {}
 
 void NXFHUDControl::Painter::paint (SkCanvas* canvas)
@@ -105,8 +95,8 @@ const HudItem* NXFHUDControl::cellOf (std::uint32_t parameterIndex, std::size_t&
 String NXFHUDControl::tooltipFor (std::size_t cell, std::size_t state) const
 {
     const HudItem& item = layout.items.at (cell);
-    const String name = fromLatin1 (kParameterDescriptors.at (std::size_t (item.parameterIndex)).name);
-    const String label = fromLatin1 (item.choices.at (state).label.c_str());
+    const String name = latin1ToString (kParameterDescriptors.at (std::size_t (item.parameterIndex)).name);
+    const String label = latin1ToString (item.choices.at (state).label.c_str());
     if (label.isEmpty())
         return name;
     return name + String (CharPointer_UTF8 (" \xe2\x80\x94 ")) + label;

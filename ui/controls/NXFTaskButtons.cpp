@@ -1,6 +1,5 @@
 #include "ui/controls/NXFTaskButtons.h"
 
-#include "product/KeyedTable.h"
 
 namespace juce
 {
@@ -78,27 +77,16 @@ void NXFTaskButtons::buildTaskButton (std::int32_t id)
 
 NXFTextButton& NXFTaskButtons::button (std::int32_t id) const
 {
-    const auto found = buttons.find (id);
-    if (found == buttons.end())
-        throwKeyNotFound();
-    return *found->second;
+    return layoutButton (buttons, id);
 }
 
 void NXFTaskButtons::resized()
 {
-    const int x = getX(), y = getY(); // the map is in canvas coordinates
-    for (const auto& [id, target] : buttons)
-    {
-        const Rect& r = buttonLayoutMap.at (id).bounds;
-        target->setBounds (int (r.x) - x, int (r.y) - y, int (r.width), int (r.height));
-    }
+    placeLayoutButtons (buttons, getPosition()); // the map is in canvas coordinates
 }
 
 bool NXFTaskButtons::updatePainter (bool force)
 {
-    bool any = false;
-    for (const auto& [id, target] : buttons)
-        any = target->updatePainter (force) || any;
-    return any;
+    return updateLayoutButtonPainters (buttons, force);
 }
 } // namespace juce

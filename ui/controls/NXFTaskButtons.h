@@ -2,6 +2,7 @@
 
 #include "framework/NXFSignals.h"
 #include "product/ButtonLayout.h"
+#include "ui/controls/LayoutButtons.h"
 #include "ui/render/NXFComponent.h"
 #include "ui/render/NXFTextButton.h"
 
@@ -46,7 +47,7 @@ public:
     /** Every button's updatePainter; true when any of them published. */
     bool updatePainter (bool force) override;
 
-    std::map<std::int32_t, std::unique_ptr<NXFTextButton>> buttons;
+    LayoutButtons buttons;
 
     /** Declared for the column as a whole; the editor connects to the
         buttons instead, so nothing emits it. */

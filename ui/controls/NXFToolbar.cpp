@@ -1,7 +1,6 @@
 #include "ui/controls/NXFToolbar.h"
 
 #include "product/ButtonLayout.h"
-#include "product/KeyedTable.h"
 #include "ui/controls/WindowScaleSteps.h"
 #include "ui/render/NXFColourIds.h"
 
@@ -212,10 +211,7 @@ std::string NXFToolbar::buttonName (std::uint32_t id) const
 
 NXFTextButton& NXFToolbar::button (std::int32_t id) const
 {
-    const auto found = buttons.find (id);
-    if (found == buttons.end())
-        throwKeyNotFound();
-    return *found->second;
+    return layoutButton (buttons, id);
 }
 
 void NXFToolbar::clearMenuButtonStates()
@@ -245,20 +241,12 @@ void NXFToolbar::lookAndFeelChanged()
 
 void NXFToolbar::resized()
 {
-    const int x = getX(), y = getY();
-    for (const auto& [id, target] : buttons)
-    {
-        const Rect& r = buttonLayoutMap.at (id).bounds;
-        target->setBounds (int (r.x) - x, int (r.y) - y, int (r.width), int (r.height));
-    }
+    placeLayoutButtons (buttons, getPosition()); // the map is in canvas coordinates
 }
 
 bool NXFToolbar::updatePainter (bool force)
 {
-    bool any = false;
-    for (const auto& [id, target] : buttons)
-        any = target->updatePainter (force) || any;
-    return any;
+    return updateLayoutButtonPainters (buttons, force);
 }
 
 NXFBannerToolbar::NXFBannerToolbar() : NXFToolbar (2) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/NXFSignals.h"
+#include "ui/controls/LayoutButtons.h"
 #include "ui/render/NXFComponent.h"
 #include "ui/render/NXFTextButton.h"
 
@@ -61,7 +62,7 @@ public:
     bool updatePainter (bool force) override;
 
     const std::int32_t toolbarNumber;
-    std::map<std::int32_t, std::unique_ptr<NXFTextButton>> buttons;
+    LayoutButtons buttons;
 
 protected:
     /** The foreground colour of the current theme. */
