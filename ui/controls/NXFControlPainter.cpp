@@ -8,6 +8,7 @@
 #include "product/ControlFields.h"
 #include "product/NXFLanguage.h"
 #include "product/ParameterConversions.h"
+#include "product/SketchLayerInfo.h"
 #include "ui/controls/ControlSteps.h"
 #include "ui/editor/SeriesExp.h"
 #include "ui/render/NXDrawingData.h"
@@ -31,6 +32,14 @@ constexpr std::uint32_t textOutlineColour = 0xFF111111u;
 constexpr std::uint32_t lightHatchColour = 0x73FFFFFFu;
 constexpr std::uint32_t greyHatchColour = 0x73808080u;
 constexpr float caretAdvance = 0.015151517f; // one blink per 66 layouts, about a second at the tick's rate
+
+/** Whether the sketch's record of the control's id lists `d`'s parameter
+    first (std::out_of_range for an id the sketch does not know). */
+bool ownsSketchControl (const ParameterDescriptor& d)
+{
+    const auto& owners = SketchLayerFields::controlParameters (sketchLayerTable.at (d.sketchControlId));
+    return ! owners.empty() && owners.front() == d.index;
+}
 
 std::uint32_t withAlpha (std::uint32_t argb, float alpha)
 {
@@ -202,6 +211,10 @@ void NXFControl::Painter::paint (SkCanvas* canvas)
         canvas->saveLayerAlpha (nullptr, static_cast<U8CPU> (std::lround (std::clamp (f, 0.0f, 1.0f) * 255.0f)));
     canvas->save();
 
+    // A sketch control shows the hatch only when the sketch's record of it
+    // names this parameter first; otherwise it never asks again.
+    if (data.lockable && data.locked && ! hatchBuilt && ! hatchDisabled && descriptor->controlKind == ParameterKind::sketch)
+        hatchDisabled = ! ownsSketchControl (*descriptor);
     if (data.lockable && data.locked && ! hatchDisabled)
     {
         if (! hatchBuilt)

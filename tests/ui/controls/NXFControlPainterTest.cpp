@@ -1,5 +1,6 @@
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterTable.h"
+#include "product/SketchLayerInfo.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "tests/ui/render/text/InkRaster.h"
 #include "ui/controls/NXFControl.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace
 {
@@ -234,5 +236,50 @@ TEST_F (PainterFixture, HoverMarksOnlyWithThePreference)
         }
     EXPECT_GT (changedOnMark, 0);
     EXPECT_EQ (changedInside, 0);
+}
+
+// The hatch of a sketch control depends on the sketch's record of its id: a
+// record that does not name the parameter first gives none, for good, and an
+// id the sketch does not know is an error of the tables.
+TEST_F (PainterFixture, ASketchControlsHatchNeedsTheSketchsRecordToNameItsParameter)
+{
+    auto control = makeControl (11);
+    auto painter = control->getPainter();
+    control->setLanguage (NXFControl::packLanguageAndTheme (0, 1), false);
+    const auto render = [&] (bool locked) {
+        control->setLocked (locked);
+        control->updatePainter (true);
+        auto raster = std::make_unique<ink_test::InkRaster> (103, 64, 0xFF000000u);
+        painter->paint (raster->canvas);
+        return raster;
+    };
+    render (false); // settles the channels started at construction
+    const auto unlocked = render (false);
+    ASSERT_NE (render (true)->pixels, unlocked->pixels) << "a locked blank control shows its hatch";
+
+    ParameterDescriptor sketchRow = kParameterDescriptors[11];
+    sketchRow.controlKind = ParameterKind::sketch;
+    ASSERT_GT (sketchLayerTable.size(), 0u);
+    const auto& [id, record] = *sketchLayerTable.begin();
+    ASSERT_TRUE (SketchLayerFields::controlParameters (record).empty()) << "no record of this product names a parameter";
+    sketchRow.sketchControlId = id;
+    control = makeControl (11);
+    painter = control->getPainter();
+    painter->descriptor = &sketchRow;
+    control->setLanguage (NXFControl::packLanguageAndTheme (0, 1), false);
+    render (false);
+    EXPECT_EQ (render (true)->pixels, unlocked->pixels);
+    EXPECT_TRUE (painter->hatchDisabled);
+    EXPECT_FALSE (painter->hatchBuilt);
+
+    ParameterDescriptor unknown = sketchRow;
+    unknown.sketchControlId = -1;
+    control = makeControl (11);
+    painter = control->getPainter();
+    painter->descriptor = &unknown;
+    control->setLocked (true);
+    control->updatePainter (true);
+    auto raster = std::make_unique<ink_test::InkRaster> (103, 64, 0xFF000000u);
+    EXPECT_THROW (painter->paint (raster->canvas), std::out_of_range);
 }
 } // namespace
