@@ -126,6 +126,13 @@ VALUE_LABELS = {
     17: ("Left | Right", "Right | Left"), 18: ("LINK", "LINK"), 21: ("LINK", "LINK"),
     24: ("Auto", "Standard", "Treble", "Bass"), 27: ("Auto", "Standard", "Treble", "Bass"),
 }
+# The values whose face the control fills with its accent colour: their text
+# is drawn in a colour that reads on that fill, per theme, since the dark
+# theme's fills are light for some switches. The others sit on the panel.
+FILLED_VALUES = {3: (1,), 4: (1,), 7: (1,), 8: (1,), 14: (1,), 18: (1,), 21: (1,), 10: (0, 1, 2, 3, 4, 5)}
+ON_DARK_FILL = 0xFFF4F5F7
+ON_LIGHT_FILL = 0xFF1E2126
+FILLED_TEXT = {i: (ON_DARK_FILL, ON_LIGHT_FILL if i in (14, 18, 21) else ON_DARK_FILL) for i in FILLED_VALUES}
 HUD_LABELS = (("L/R", "M/S"), ("L/R", "M/S"))  # per HUD cell (input, output mode), per value
 
 TRANSLATIONS = {
@@ -434,6 +441,10 @@ def value_art(setter, text, size=11, max_width=None, colours=VALUE_TEXT):
     return [element(shifted, {"fill": ["f", colours[0]]}, {"fill": ["f", colours[1]]}, (0, 0, box[2], num(cap)), "value")]
 
 
+def value_colours(index, value):
+    return FILLED_TEXT[index] if value in FILLED_VALUES.get(index, ()) else VALUE_TEXT
+
+
 def face_width(index):
     return CONTROLS[index][1][2] - 8
 
@@ -469,7 +480,7 @@ def build(setter):
         english, translated = {}, {}
         for v, text in enumerate(values):
             english[str(v)], translated[str(v)] = split(
-                per_language(lambda l: value_art(setter, translate(text, l), 11, face_width(i))))
+                per_language(lambda l: value_art(setter, translate(text, l), 11, face_width(i), value_colours(i, v))))
         drawing["param-string-translations"][str(i)] = english
         i18n["param-string-translations"][str(i)] = translated
 

@@ -1,12 +1,16 @@
 #include "tools/control-gallery/ControlGallery.h"
 
+#include "framework/NXFAudioParameter.h"
 #include "framework/NXFAudioProcessor.h"
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkImageInfo.h"
 #include "platform/skia/SkSurface.h"
+#include "product/ParameterConversions.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/controls/NXFControlPainter.h"
+#include "ui/controls/NXFIndexedControl.h"
+#include "ui/controls/NXFToggle.h"
 
 #include <memory>
 
@@ -19,6 +23,28 @@ constexpr int canvasHeight = 432;
 constexpr int captionHeight = 24;
 // Enough frames for the longest channel (hover, 500 ms at 60 frames per second) to settle.
 constexpr int settleFrames = 40;
+
+bool isSwitchOrChoice (const ParameterDescriptor& d)
+{
+    switch (d.controlKind)
+    {
+        case ParameterKind::toggle:
+        case ParameterKind::toggleVariant:
+        case ParameterKind::onOffButton:
+        case ParameterKind::cyclingChoice:
+        case ParameterKind::arrowChoice:
+        case ParameterKind::insetArrowChoice:
+            return true;
+        default:
+            return false;
+    }
+}
+
+juce::MouseEvent mouseAt (juce::Component& control, juce::Point<float> at)
+{
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f,
+                             0.0f, &control, &control, juce::Time(), at, juce::Time(), 0, false);
+}
 
 void paintControl (juce::NXFControl& control, SkCanvas& canvas, const Rect& bounds)
 {
@@ -36,7 +62,11 @@ void paintControl (juce::NXFControl& control, SkCanvas& canvas, const Rect& boun
     canvas.save();
     canvas.translate (bounds.x, bounds.y);
     canvas.clipRect (SkRect::MakeWH (bounds.width, bounds.height));
+    // A layer of its own, as the editor's texture per component: what a face
+    // cuts out (the toggle's ring) shows the background, not a hole.
+    canvas.saveLayer (nullptr, nullptr);
     painter->paint (&canvas);
+    canvas.restore();
     canvas.restore();
 }
 } // namespace
@@ -53,10 +83,26 @@ State stateNamed (std::size_t i, std::int32_t theme)
 
 std::unique_ptr<juce::NXFControl> makeControl (juce::NXFAudioProcessor& processor, std::uint32_t index, const State& state)
 {
-    // Every control shows the blank face until its kind adds its own here.
+    // A kind without its own face here shows the blank face.
     const ParameterDescriptor& d = kParameterDescriptors.at (index);
-    auto control = std::make_unique<juce::NXFBlankControl> (&processor.getParameter (static_cast<int> (index)), index,
-                                                            juce::NXFBlankControl::defaultOptions (index));
+    auto* parameter = &processor.getParameter (static_cast<int> (index));
+    std::unique_ptr<juce::NXFControl> control;
+    switch (d.controlKind)
+    {
+        case ParameterKind::toggle:
+        case ParameterKind::toggleVariant:
+            control = std::make_unique<juce::NXFToggle> (parameter, index, d.stateRects);
+            break;
+        case ParameterKind::onOffButton:
+        case ParameterKind::cyclingChoice:
+        case ParameterKind::arrowChoice:
+        case ParameterKind::insetArrowChoice:
+            control = std::make_unique<juce::NXFIndexedControl> (parameter, index);
+            break;
+        default:
+            control = std::make_unique<juce::NXFBlankControl> (parameter, index, juce::NXFBlankControl::defaultOptions (index));
+            break;
+    }
     control->setBounds (0, 0, static_cast<int> (d.bounds.width), static_cast<int> (d.bounds.height));
     control->setLanguage (juce::NXFControl::packLanguageAndTheme (0, static_cast<std::uint32_t> (state.theme)), true);
     control->setLocked (state.locked);
@@ -72,6 +118,13 @@ std::unique_ptr<juce::NXFControl> makeControl (juce::NXFAudioProcessor& processo
                                       0, false);
         control->mouseEnter (enter);
     }
+    if (state.overArrow)
+        if (auto* choice = dynamic_cast<juce::NXFIndexedControl*> (control.get());
+            choice != nullptr && (d.controlKind == ParameterKind::arrowChoice || d.controlKind == ParameterKind::insetArrowChoice))
+        {
+            control->mouseEnter (mouseAt (*control, choice->getRightArrowZone().getCentre()));
+            control->mouseMove (mouseAt (*control, choice->getRightArrowZone().getCentre()));
+        }
     return control;
 }
 
@@ -87,9 +140,20 @@ juce::Image render (juce::NXFAudioProcessor& processor, const std::vector<std::u
 
     for (const std::uint32_t index : indexes)
     {
-        const auto control = makeControl (processor, index, state);
+        const ParameterDescriptor& d = kParameterDescriptors.at (index);
+        auto& parameter = processor.getParameter (static_cast<int> (index));
+        const float valueBefore = parameter.getValue();
+        if (state.stepped && isSwitchOrChoice (d))
+        {
+            // One value on from the default, wrapping: toggles show their other state.
+            const float next = d.defaultValue + 1.0f > d.maxValue ? d.minValue : d.defaultValue + 1.0f;
+            parameter.setValue (toNormalised (index, next));
+        }
+        auto control = makeControl (processor, index, state);
         control->updatePainter (true);
-        paintControl (*control, canvas, kParameterDescriptors.at (index).bounds);
+        paintControl (*control, canvas, d.bounds);
+        control.reset();
+        parameter.setValue (valueBefore);
     }
     return image;
 }
@@ -107,6 +171,42 @@ juce::Image renderSheet (juce::NXFAudioProcessor& processor, const std::vector<s
         g.setFont (14.0f);
         g.drawText (juce::String (theme == 1 ? "dark, " : "light, ") + stateNames[i], x + 6, y, canvasWidth - 12,
                     captionHeight, juce::Justification::centredLeft);
+    }
+    return sheet;
+}
+
+juce::Image renderKindsSheet (juce::NXFAudioProcessor& processor, std::int32_t theme)
+{
+    std::vector<std::uint32_t> indexes;
+    for (std::uint32_t i = 0; i < kParameterDescriptors.size(); ++i)
+        if (isSwitchOrChoice (kParameterDescriptors[i]))
+            indexes.push_back (i);
+
+    struct Cell
+    {
+        const char* caption;
+        State state;
+    };
+    State stepped { theme };
+    stepped.stepped = true;
+    State overArrow { theme, true };
+    overArrow.overArrow = true;
+    const Cell cells[] = {
+        { "switches and choices at their defaults", State { theme } },
+        { "switched and stepped", stepped },
+        { "mouse over the right arrows", overArrow },
+    };
+    juce::Image sheet (juce::Image::ARGB, canvasWidth, 3 * (canvasHeight + captionHeight), true);
+    juce::Graphics g (sheet);
+    g.fillAll (juce::Colour (theme == 1 ? 0xFF101214u : 0xFFFFFFFFu));
+    for (int i = 0; i < 3; ++i)
+    {
+        const int y = i * (canvasHeight + captionHeight);
+        g.drawImageAt (render (processor, indexes, cells[i].state), 0, y + captionHeight);
+        g.setColour (theme == 1 ? juce::Colours::white : juce::Colours::black);
+        g.setFont (14.0f);
+        g.drawText (juce::String (theme == 1 ? "dark, " : "light, ") + cells[i].caption, 6, y, canvasWidth - 12, captionHeight,
+                    juce::Justification::centredLeft);
     }
     return sheet;
 }

@@ -1,8 +1,10 @@
 // lumenfold-control-gallery <folder>: draws every parameter's control over a
 // processor's parameters at its place on the layout canvas, plain, hovered,
-// locked and dimmed, and writes one PNG sheet per theme into the folder, for
-// a person to look at; and per theme a canvas of the sliders, range controls
-// and number boxes with a focused slider, a typed entry and a crossed range.
+// locked and dimmed, and writes one PNG sheet per theme into the folder; per
+// theme also a sheet of the switches and choices (at their defaults, stepped,
+// and with the mouse over the list selectors' arrows) and a canvas of the
+// sliders, range controls and number boxes with a focused slider, a typed
+// entry and a crossed range, for a person to look at.
 // lumenfold-control-gallery --window [--theme light|dark] [--screenshot file.png]:
 // every control in the four states in a window drawn by the render pipeline
 // on OpenGL, as the editor draws its controls; writes the settled frame as a PNG.
@@ -57,6 +59,16 @@ int main (int argc, char** argv)
             return 1;
         }
         std::printf ("%s\n", sliders.c_str());
+
+        const std::string kinds = folder.getChildFile (theme == 1 ? "control-gallery-kinds-dark.png" : "control-gallery-kinds-light.png")
+                                      .getFullPathName()
+                                      .toStdString();
+        if (! ControlGallery::writePng (ControlGallery::renderKindsSheet (processor, theme), kinds))
+        {
+            std::fprintf (stderr, "lumenfold-control-gallery: could not write %s\n", kinds.c_str());
+            return 1;
+        }
+        std::printf ("%s\n", kinds.c_str());
     }
     return 0;
 }

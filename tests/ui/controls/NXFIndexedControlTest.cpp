@@ -455,6 +455,26 @@ TEST_F (IndexedFixture, ValueArtFallsBackToEnglishAndMissingArtIsEmpty)
     EXPECT_TRUE (other.empty());
 }
 
+// Every choice control of the product has English art for each of its values.
+TEST_F (IndexedFixture, EveryChoiceValueHasItsArt)
+{
+    auto drawing = NXDrawingJSON::getShared();
+    for (std::uint32_t i = 0; i < kParameterDescriptors.size(); ++i)
+    {
+        const auto kind = kParameterDescriptors[i].controlKind;
+        if (kind != ParameterKind::onOffButton && kind != ParameterKind::cyclingChoice && kind != ParameterKind::arrowChoice
+            && kind != ParameterKind::insetArrowChoice)
+            continue;
+        for (std::size_t v = 0; v < kParameterDescriptors[i].valueLabels.size(); ++v)
+            for (int theme : { 0, 1 })
+            {
+                NXDrawingLayer art;
+                loadValueArt (art, drawing, i, static_cast<int> (v), 0, theme);
+                EXPECT_FALSE (art.empty()) << i << "/" << v << " theme " << theme;
+            }
+    }
+}
+
 // The face shows the value's art where the description has it and its label
 // where it does not; arrows sit outside the face of a list selector.
 TEST_F (IndexedFixture, TheFaceDrawsArtOrFallsBackToTheLabel)
