@@ -243,3 +243,51 @@ TEST (ControlFocusKeysTest, ReturnLeavesTheFocusOnlyInDoubleClickModeAndEscapeAl
     EXPECT_EQ (begins, 2); // one gesture per commit
 }
 } // namespace
+
+namespace
+{
+TEST (ControlFocusKeysTest, TheWheelTakesTheFocusUnlessKeysWaitForADoubleClick)
+{
+    ensureJuceGuiOnXServer();
+    std::unique_ptr<FocusScene> scene;
+    bool focused = false;
+    struct Step
+    {
+        bool controlFocused = false;
+        float value = 0.0f;
+    };
+    Step waiting, taking;
+    float before = 0.0f;
+
+    runMessageLoopWhile ([&] {
+        onMessageThread ([&] { scene = std::make_unique<FocusScene>(); });
+        focused = focusOn (scene->editor.get());
+        onMessageThread ([&] {
+            auto& s = *scene;
+            auto& control = *s.controls[0];
+            control.wheelEnabled.store (true);
+            before = s.plain (0);
+            auto time = juce::Time::currentTimeMillis();
+            const auto wheel = [&] {
+                MouseWheelDetails notch {};
+                notch.deltaY = 0.25f;
+                const auto centre = s.window->getLocalPoint (&control, control.getLocalBounds().getCentre()).toFloat();
+                s.window->getPeer()->handleMouseWheel (MouseInputSource::InputSourceType::mouse, centre, time += 100, notch);
+            };
+            control.doubleClickKeyEntry.store (1);
+            wheel();
+            waiting = { control.hasKeyboardFocus (true), s.plain (0) };
+            control.doubleClickKeyEntry.store (0);
+            wheel();
+            taking = { control.hasKeyboardFocus (true), s.plain (0) };
+        });
+        onMessageThread ([&] { scene.reset(); });
+    });
+
+    ASSERT_TRUE (focused) << "the editor took the focus";
+    EXPECT_FALSE (waiting.controlFocused);
+    EXPECT_GT (waiting.value, before);
+    EXPECT_TRUE (taking.controlFocused);
+    EXPECT_GT (taking.value, waiting.value);
+}
+} // namespace
