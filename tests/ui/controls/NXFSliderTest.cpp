@@ -272,3 +272,37 @@ TEST_F (SliderFixture, OptionsAndConstruction)
     EXPECT_THROW (NXFSlider (&param (1), 33, NXFSlider::standalone, 51), std::out_of_range);
 }
 } // namespace
+
+namespace
+{
+using namespace juce;
+
+// A range end's thumb is pulled inward near either end of its track, by up
+// to 16.5 % of its width, and not at all in the middle; the low end's thumb
+// sits 15.5 above its bottom edge, the high end's 15.5 below its top.
+TEST (SliderThumbFrame, RangeEndsPullTheirThumbsInward)
+{
+    NXFSlider::Geometry g;
+    g.descriptor = &kParameterDescriptors[22];
+    g.thumbWidth = 47.0f;
+    g.track = { 25.0f, 0.0f, 118.0f, 70.0f };
+    g.labelBand = 11.0f;
+    struct Case { std::int32_t role; float centreX; float dx; float dy; };
+    const Case cases[] = {
+        { NXFSlider::lowEnd, 25.0f, 47.0f * 0.165f, 35.0f - 15.5f },
+        { NXFSlider::lowEnd, 84.0f, 0.0f, 35.0f - 15.5f },
+        { NXFSlider::highEnd, 143.0f, -47.0f * 0.165f, 15.5f },
+    };
+    for (const auto& c : cases)
+    {
+        g.role = c.role;
+        const NXFRectangleCell::Value thumb { c.centreX - 23.5f, -10.0f, 47.0f, 20.0f };
+        const SkMatrix pulled = NXFSlider::thumbTransform (g, thumb, 35.0f, true);
+        const SkMatrix plain = NXFSlider::thumbTransform (g, thumb, 35.0f, false);
+        EXPECT_NEAR (pulled.getTranslateX(), c.dx, 1e-4f) << c.role << " at " << c.centreX;
+        EXPECT_FLOAT_EQ (pulled.getTranslateY(), c.dy);
+        EXPECT_FLOAT_EQ (plain.getTranslateX(), 0.0f);
+        EXPECT_TRUE (pulled.getSkewX() == 0.0f && pulled.getScaleX() == 1.0f) << "no tilt on a range end";
+    }
+}
+} // namespace
