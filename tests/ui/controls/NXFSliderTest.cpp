@@ -306,3 +306,55 @@ TEST (SliderThumbFrame, RangeEndsPullTheirThumbsInward)
     }
 }
 } // namespace
+
+namespace
+{
+using namespace juce;
+using namespace ControlTestSupport;
+
+struct SliderFaceFixture : ProcessorFixture
+{
+    /** Slider 1's painter output with `entry` typed, on a transparent canvas. */
+    std::vector<std::uint32_t> paintWithEntry (const char* entry, NXFRectangleCell::Value& thumb)
+    {
+        const auto& d = kParameterDescriptors[1];
+        NXFSlider s (&param (1), 1, NXFSlider::standalone, static_cast<std::uint32_t> (d.handleExtent));
+        s.setBounds (0, 0, w, h);
+        for (const char* c = entry; *c != 0; ++c)
+            s.typeCharacter (static_cast<juce_wchar> (*c));
+        settle (s);
+        s.caretPhase.store (0.0f);
+        s.updatePainter (true);
+        std::vector<std::uint32_t> pixels (static_cast<std::size_t> (w * h));
+        const auto surface = SkSurface::MakeRasterDirect (SkImageInfo::Make (w, h, kBGRA_8888_SkColorType, kPremul_SkAlphaType),
+                                                          pixels.data(), static_cast<std::size_t> (w) * 4);
+        surface->getCanvas()->clear (0);
+        s.getPainter()->paint (surface->getCanvas());
+        thumb = s.getThumbRectangle();
+        return pixels;
+    }
+
+    static constexpr int w = 97, h = 176;
+};
+
+// A value text wider than the thumb is clipped to the thumb: outside it the
+// picture is the same as with a short text.
+TEST_F (SliderFaceFixture, WideTextIsClippedToTheThumb)
+{
+    NXFRectangleCell::Value thumb;
+    const auto narrow = paintWithEntry ("1", thumb);
+    const auto wide = paintWithEntry ("-95.55555555", thumb);
+    // The thumb in the slider: a vertical slider's frame is moved to the track's middle.
+    const float left = 48.5f + thumb.x, right = left + thumb.width, top = thumb.y, bottom = top + thumb.height;
+    int differentOutside = 0, differentInside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const bool inside = x >= left - 1.0f && x < right + 1.0f && y >= top - 1.0f && y < bottom + 1.0f;
+            const bool differs = narrow[static_cast<std::size_t> (y * w + x)] != wide[static_cast<std::size_t> (y * w + x)];
+            (inside ? differentInside : differentOutside) += differs ? 1 : 0;
+        }
+    EXPECT_GT (differentInside, 20);
+    EXPECT_EQ (differentOutside, 0);
+}
+} // namespace
