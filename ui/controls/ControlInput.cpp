@@ -34,6 +34,12 @@ bool isPopupClick (const juce::ModifierKeys& mods) noexcept
     return mods.isRightButtonDown();
 }
 
+bool isArrowKey (int code) noexcept
+{
+    return code == juce::KeyPress::upKey || code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey
+           || code == juce::KeyPress::rightKey;
+}
+
 bool isCommandAlone (const juce::ModifierKeys& mods) noexcept
 {
     return keyboardModifiers (mods) == juce::ModifierKeys::commandModifier;

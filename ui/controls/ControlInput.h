@@ -30,6 +30,9 @@ bool isCommandAlone (const juce::ModifierKeys& mods) noexcept;
     (2 with the Coarse preference). */
 int speedMode (const juce::ModifierKeys& mods, int coarse) noexcept;
 
+/** True for the four arrow keys (JUCE's key codes). */
+bool isArrowKey (int keyCode) noexcept;
+
 /** Gives the keyboard focus from `from` to the nearest editor above it when
     that editor wants it and is enabled; otherwise the focused component gives
     its focus away. */

@@ -7,6 +7,7 @@
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/ControlSteps.h"
+#include "ui/controls/Latin1Text.h"
 #include "ui/controls/NXFControlPainter.h"
 #include "ui/render/NXDrawingJSON.h"
 
@@ -80,14 +81,7 @@ NXFControl::NXFControl (NXFAudioParameter* parameterToUse, std::uint32_t indexTo
     addKeyListener (this);
     ignoreKeyRepeats = options.ignoreKeyRepeats;
 
-    if (descriptor.name != nullptr)
-    {
-        // The display name is Latin-1 text.
-        String name;
-        for (const char* c = descriptor.name; *c != 0; ++c)
-            name += static_cast<juce_wchar> (static_cast<unsigned char> (*c));
-        pendingTooltip = name;
-    }
+    pendingTooltip = latin1ToString (descriptor.name);
 
     painter = std::make_shared<Painter> (*this, Painter::numChannels, kParameterDescriptors.at (index), displayedValue.load());
     setPainter (painter);

@@ -13,14 +13,6 @@
 
 namespace juce
 {
-namespace
-{
-bool isArrow (int code)
-{
-    return code == KeyPress::upKey || code == KeyPress::downKey || code == KeyPress::leftKey || code == KeyPress::rightKey;
-}
-} // namespace
-
 void NXFControl::leaveFocusToEditor()
 {
     ControlInput::leaveFocusToEditor (*this);
@@ -54,7 +46,7 @@ bool NXFControl::keyDown (const KeyRecord& record)
     }
     if (code == KeyPress::backspaceKey)
         return deleteLastCharacter();
-    if (isArrow (code))
+    if (ControlInput::isArrowKey (code))
     {
         cancelEntry();
         arrowKey (record);
@@ -78,7 +70,7 @@ void NXFControl::arrowKey (const KeyRecord& record)
 
 bool NXFControl::keyUp (const KeyRecord& record)
 {
-    if (! isArrow (record.getKeyCode()))
+    if (! ControlInput::isArrowKey (record.getKeyCode()))
         return false;
     // One gesture per held arrow: its repeats stepped inside it.
     if (parameter != nullptr && parameter->gestureCounts.at (NXFAudioParameter::keyboardGesture) > 0)

@@ -11,6 +11,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlInput.h"
+#include "ui/controls/Latin1Text.h"
 #include "ui/controls/ControlSteps.h"
 #include "ui/render/NXDrawingData.h"
 #include "ui/render/NXDrawingJSON.h"
@@ -50,19 +51,6 @@ ParameterKind kindOf (const ParameterDescriptor& d)
 bool isListKind (const ParameterDescriptor& d)
 {
     return kindOf (d) == ParameterKind::arrowChoice || kindOf (d) == ParameterKind::insetArrowChoice;
-}
-
-String latin1 (const char* text)
-{
-    String s;
-    for (const char* c = text; c != nullptr && *c != 0; ++c)
-        s += static_cast<juce_wchar> (static_cast<unsigned char> (*c));
-    return s;
-}
-
-bool isArrow (int code)
-{
-    return code == KeyPress::upKey || code == KeyPress::downKey || code == KeyPress::leftKey || code == KeyPress::rightKey;
 }
 
 int keyboardMods (const ModifierKeys& mods)
@@ -380,7 +368,7 @@ bool NXFIndexedControl::keyUp (const KeyRecord& record)
             indexedPainter->startChannel (2);
         return true;
     }
-    return isArrow (record.getKeyCode());
+    return ControlInput::isArrowKey (record.getKeyCode());
 }
 
 void NXFIndexedControl::increment (const ModifierKeys& mods)
@@ -406,8 +394,8 @@ void NXFIndexedControl::updateTooltipText (float valueIndex)
 {
     const auto v = static_cast<long> (valueIndex);
     const String text = faceHover && v >= 0 && static_cast<std::size_t> (v) < descriptor.hostValueTexts.size()
-                            ? latin1 (descriptor.hostValueTexts[static_cast<std::size_t> (v)])
-                            : latin1 (descriptor.name);
+                            ? latin1ToString (descriptor.hostValueTexts[static_cast<std::size_t> (v)])
+                            : latin1ToString (descriptor.name);
     if (text == pendingTooltip)
         return;
     pendingTooltip = text;

@@ -17,11 +17,6 @@ namespace
 constexpr float ringOutset = 2.5f;
 constexpr float labelBand = 11.0f;
 
-bool isArrow (int code)
-{
-    return code == KeyPress::upKey || code == KeyPress::downKey || code == KeyPress::leftKey || code == KeyPress::rightKey;
-}
-
 SkColor withAlphaByte (Colour c, std::uint8_t alpha)
 {
     return SkColorSetARGB (alpha, c.getRed(), c.getGreen(), c.getBlue());
@@ -121,7 +116,7 @@ bool NXFRangeControl::keyDown (const KeyRecord& record)
         ControlInput::leaveFocusToEditor (*this);
         return true;
     }
-    if (isArrow (code))
+    if (ControlInput::isArrowKey (code))
     {
         lowEnd->arrowKey (record);
         highEnd->arrowKey (record);

@@ -4,8 +4,7 @@
 #include "platform/skia/SkRRect.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlInput.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ui/controls/Latin1Text.h"
 
 #include <algorithm>
 
@@ -14,14 +13,6 @@ namespace juce
 namespace
 {
 constexpr float focusRingOutset = 2.0f;
-
-String latin1 (const char* text)
-{
-    String s;
-    for (const char* c = text; c != nullptr && *c != 0; ++c)
-        s += static_cast<juce_wchar> (static_cast<unsigned char> (*c));
-    return s;
-}
 } // namespace
 
 NXFControl::Options NXFSketchControl::defaultOptions (std::uint32_t index)
@@ -128,14 +119,7 @@ void NXFSketchControl::mouseDown (const MouseEvent& e)
         if (doubleClickKeyEntry.load() == 0 || e.getNumberOfClicks() == 2)
             grabKeyboardFocus();
         else if (! hasKeyboardFocus (false))
-        {
-            // With typed entry on a double-click, a single click leaves the keys to the editor.
-            auto* editor = findParentComponentOfClass<AudioProcessorEditor>();
-            if (editor != nullptr && editor->getWantsKeyboardFocus() && editor->isEnabled())
-                editor->grabKeyboardFocus();
-            else if (auto* focused = Component::getCurrentlyFocusedComponent())
-                focused->giveAwayKeyboardFocus();
-        }
+            ControlInput::leaveFocusToEditor (*this); // typed entry on a double-click: a single click leaves the keys to the editor
     }
     if (target != nullptr)
         target->mouseDown (e.getEventRelativeTo (target));
@@ -189,7 +173,7 @@ void NXFSketchControl::prepareFaceData()
 {
     if (textDirty.exchange (false) || isEntryInProgress())
         sketchPainter->updateValueText (*this);
-    const String name = latin1 (descriptor.name);
+    const String name = latin1ToString (descriptor.name);
     if (pendingTooltip != name)
         pendingTooltip = name;
 }

@@ -6,6 +6,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlInput.h"
+#include "ui/controls/Latin1Text.h"
 #include "ui/controls/ControlSteps.h"
 
 #include <algorithm>
@@ -32,18 +33,6 @@ bool holds (const Rect& r, Point<float> p)
     return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
 }
 
-String latin1 (const char* text)
-{
-    String s;
-    for (const char* c = text; c != nullptr && *c != 0; ++c)
-        s += static_cast<juce_wchar> (static_cast<unsigned char> (*c));
-    return s;
-}
-
-bool isArrow (int code)
-{
-    return code == KeyPress::upKey || code == KeyPress::downKey || code == KeyPress::leftKey || code == KeyPress::rightKey;
-}
 } // namespace
 
 NXFControl::Options NXFToggle::defaultOptions (std::uint32_t index)
@@ -164,7 +153,7 @@ void NXFToggle::mouseMove (const MouseEvent& e)
     const int state = stateAt (e.position);
     if (state >= 0 && static_cast<std::size_t> (state) < descriptor.hostValueTexts.size())
     {
-        const String text = latin1 (descriptor.hostValueTexts[static_cast<std::size_t> (state)]);
+        const String text = latin1ToString (descriptor.hostValueTexts[static_cast<std::size_t> (state)]);
         if (text != pendingTooltip)
         {
             pendingTooltip = text;
@@ -203,7 +192,7 @@ bool NXFToggle::keyUp (const KeyRecord& record)
             parameter->endGesture (NXFAudioParameter::keyboardGesture);
         return true;
     }
-    if (isArrow (code))
+    if (ControlInput::isArrowKey (code))
     {
         if (parameter != nullptr && parameter->gestureCounts.at (NXFAudioParameter::keyboardGesture) > 0)
             parameter->endGesture (NXFAudioParameter::keyboardGesture);
