@@ -119,6 +119,14 @@ public:
         return result;
     }
 
+    /** Consumer: forgets every queued callable without calling it (a new
+        editor skips what was posted for an earlier one). The callables stay
+        in their slots until the producer overwrites them, as after a drain. */
+    void discardPending() noexcept
+    {
+        readIndex.store (writeIndex.load (std::memory_order_acquire), std::memory_order_release);
+    }
+
     /** The editor-side drain: opens a gated ring, then drains it. */
     FifoDrainResult openAndDrain (Consumer* consumer) noexcept
     {

@@ -222,10 +222,20 @@ bool NXFAudioProcessor::acceptsMidi() const { return true; }
 bool NXFAudioProcessor::producesMidi() const { return false; }
 bool NXFAudioProcessor::hasEditor() const { return true; }
 
+namespace
+{
+std::atomic<NXFAudioProcessor::EditorFactory> installedEditorFactory { nullptr };
+}
+
+void NXFAudioProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    installedEditorFactory.store (factory);
+}
+
 AudioProcessorEditor* NXFAudioProcessor::createEditor()
 {
-    // Until the product's own editor exists, hosts get JUCE's list of the
-    // parameters.
+    if (const auto factory = installedEditorFactory.load())
+        return factory (*this);
     return new GenericAudioProcessorEditor (*this);
 }
 

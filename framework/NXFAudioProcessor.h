@@ -240,6 +240,19 @@ private:
     std::shared_ptr<NXFPresetController> presetController;
 
 public:
+    /** What createEditor builds. The editor lives in a library above this
+        one, so whoever links both (the plug-in, the editor's tests) installs
+        it before the first editor is asked for; while none is installed,
+        hosts get JUCE's generic editor. Message thread. */
+    using EditorFactory = AudioProcessorEditor* (*) (NXFAudioProcessor&);
+    static void setEditorFactory (EditorFactory factory) noexcept;
+
+    /** The editor's hold on the shared drawing description, taken by the
+        first editor of this processor, so that the parsed artwork lives as
+        long as the processor and a later editor finds it parsed. */
+    std::once_flag drawingDescriptionOnce;
+    std::shared_ptr<const void> drawingDescription;
+
     /** The audio path's and the render thread's CPU share. */
     std::shared_ptr<CPUUsage> audioCpuUsage;
     std::shared_ptr<CPUUsage> renderCpuUsage;

@@ -1,8 +1,20 @@
 #include "framework/NXFAudioProcessor.h"
+#include "ui/editor/NXFAudioProcessorEditor.h"
+
+#include <juce_opengl/juce_opengl.h>
 
 /** What every JUCE wrapper (VST3, LV2, Standalone) calls to make an instance:
-    the framework's processor, as it is. */
+    the framework's processor, as it is, with the product's editor. */
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    // The editor's library comes after the plug-in's own archive on the link
+    // line, and that archive holds JUCE's modules: this call (which finds no
+    // context on this thread) makes the linker take JUCE's OpenGL module out
+    // of it for the editor.
+    (void) juce::OpenGLContext::getCurrentContext();
+
+    juce::NXFAudioProcessor::setEditorFactory ([] (juce::NXFAudioProcessor& processor) -> juce::AudioProcessorEditor* {
+        return new juce::NXFAudioProcessorEditor (processor);
+    });
     return new juce::NXFAudioProcessor();
 }

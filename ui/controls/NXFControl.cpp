@@ -318,6 +318,14 @@ void NXFControl::setModalHighlight (bool on)
     }
 }
 
+bool NXFControl::setRelatedParameterActive (std::uint32_t i, bool active)
+{
+    const auto found = relatedParameters.find (i);
+    if (found == relatedParameters.end())
+        throw std::out_of_range ("map::at:  key not found");
+    return found->second.exchange (active) != active;
+}
+
 bool NXFControl::setDisplayedValue (float v)
 {
     const float current = displayedValue.load();

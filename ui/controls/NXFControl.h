@@ -119,6 +119,10 @@ public:
     void setLocked (bool locked);
     void setModalHighlight (bool on);
     bool setDisplayedValue (float normalised);
+    /** The editor's chained dimming: whether related parameter `i` counts as
+        active for this control. True when the entry changed; throws
+        std::out_of_range ("map::at:  key not found") when `i` is not related. */
+    bool setRelatedParameterActive (std::uint32_t i, bool active);
 
     /** The base mouse-down: true when it handled the event (a popup click, a
         double click, MIDI learn); otherwise the drag state is set up. */

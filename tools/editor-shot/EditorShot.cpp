@@ -1,0 +1,117 @@
+#include "tools/editor-shot/EditorShot.h"
+
+#include "product/NXFLanguage.h"
+#include "ui/editor/NXFUserPrefsTable.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "tools/common/WindowPixels.h"
+
+namespace EditorShot
+{
+using namespace juce;
+
+Image grabWindow (Component& component)
+{
+    return grabWindowPixels (component);
+}
+
+bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
+{
+    const int target = editor.framesDrawn.load() + frames;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (editor.framesDrawn.load() < target)
+    {
+        if (std::chrono::steady_clock::now() > deadline || editor.glState.load() == 1)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return true;
+}
+
+void onMessageThread (std::function<void()> work)
+{
+    MessageManager::getInstance()->callFunctionOnMessageThread (
+        [] (void* data) -> void* {
+            (*static_cast<std::function<void()>*> (data))();
+            return nullptr;
+        },
+        &work);
+}
+
+std::string Shot::fileName() const
+{
+    const char* code = NXFLanguage::languageCode (static_cast<NXFLanguage::Language> (language));
+    return std::string ("editor-") + (theme == 1 ? "dark" : "light") + "-" + (code != nullptr ? code : "xx") + "-"
+           + std::to_string (percent) + "-" + (paneOpen ? "open" : "closed") + ".png";
+}
+
+std::vector<Shot> fullSeries (const std::vector<int>& languages)
+{
+    std::vector<Shot> shots;
+    for (const int theme : { 0, 1 })
+        for (const int language : languages)
+            for (const int percent : { 80, 100, 120, 140, 200 })
+                for (const bool open : { true, false })
+                    shots.push_back ({ theme, language, percent, open });
+    return shots;
+}
+
+bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
+                const std::function<void (const Shot&, NXFAudioProcessorEditor&, const Image&)>& take)
+{
+    bool ok = true;
+    std::thread script ([&] {
+        std::unique_ptr<NXFAudioProcessorEditor> editor;
+        int openTheme = -1, openLanguage = -1;
+        for (const auto& shot : shots)
+        {
+            if (shot.theme != openTheme || shot.language != openLanguage)
+            {
+                onMessageThread ([&] {
+                    editor.reset();
+                    {
+                        NXFUserPrefsTable prefs;
+                        prefs.darkMode.setValue (shot.theme == 1 ? NXFUserPrefs::DarkMode::On : NXFUserPrefs::DarkMode::Off);
+                        prefs.language.setValue (static_cast<NXFLanguage::Language> (shot.language));
+                        prefs.uiScale.setValue (shot.percent);
+                    }
+                    editor = std::make_unique<NXFAudioProcessorEditor> (processor);
+                    editor->setTopLeftPosition (0, 0);
+                    editor->addToDesktop (0);
+                    editor->setVisible (true);
+                });
+                openTheme = shot.theme;
+                openLanguage = shot.language;
+            }
+            onMessageThread ([&] {
+                editor->prefs.uiScale.setValue (shot.percent);
+                editor->setAdvancedPaneOpen (shot.paneOpen, true);
+            });
+            // Frames for the new size, then for the controls' eased values.
+            if (! waitForFrames (*editor, 3) || ! waitForFrames (*editor, 1, 400) || (std::this_thread::sleep_for (std::chrono::milliseconds (350)), ! waitForFrames (*editor, 2)))
+            {
+                std::cerr << "lumenfold-editor-shot: no frames for " << shot.fileName() << "\n";
+                ok = false;
+                break;
+            }
+            Image picture;
+            onMessageThread ([&] { picture = grabWindow (*editor); });
+            if (! picture.isValid())
+            {
+                std::cerr << "lumenfold-editor-shot: cannot read the window for " << shot.fileName() << "\n";
+                ok = false;
+                break;
+            }
+            take (shot, *editor, picture);
+        }
+        onMessageThread ([&] { editor.reset(); });
+        MessageManager::getInstance()->stopDispatchLoop();
+    });
+    MessageManager::getInstance()->runDispatchLoop();
+    script.join();
+    return ok;
+}
+} // namespace EditorShot

@@ -1,0 +1,55 @@
+#include "framework/NXFAudioProcessor.h"
+#include "product/NXFLanguage.h"
+#include "tools/editor-shot/EditorShot.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "tools/common/BareXServer.h"
+
+/** Writes PNGs of the editor as it shows on screen: light and dark, English
+    and Spanish, the five window sizes, the advanced pane open and closed
+    (40 pictures). Run it on an X server (xvfb-run -a -s "-screen 0
+    2100x1200x24" for the largest size). The preferences it sets live in a
+    folder of its own, never in the user's.
+
+    usage: lumenfold-editor-shot [output-folder] */
+int main (int argc, char* argv[])
+{
+    using namespace juce;
+    const std::string folderArgument = argc > 1 ? argv[1] : "editor-shots";
+    if (argc > 2 || folderArgument.rfind ("-", 0) == 0)
+    {
+        std::cerr << "usage: lumenfold-editor-shot [output-folder]\n";
+        return 2;
+    }
+
+    createWindowManagerAtoms();
+    ScopedJuceInitialiser_GUI juceGui;
+    const auto folder = File::getCurrentWorkingDirectory().getChildFile (folderArgument);
+    folder.createDirectory();
+
+    TemporaryFile prefsFolder;
+    prefsFolder.getFile().createDirectory();
+    setenv ("TARNWICK_PREFS_DIR", prefsFolder.getFile().getFullPathName().toRawUTF8(), 1);
+
+    int written = 0;
+    bool ok = false;
+    {
+        NXFAudioProcessor processor;
+        ok = EditorShot::runSeries (processor, EditorShot::fullSeries ({ NXFLanguage::English, NXFLanguage::Spanish }),
+                                    [&] (const EditorShot::Shot& shot, NXFAudioProcessorEditor&, const Image& picture) {
+                                        const auto file = folder.getChildFile (shot.fileName());
+                                        file.deleteFile();
+                                        FileOutputStream out (file);
+                                        PNGImageFormat png;
+                                        if (out.openedOk() && png.writeImageToStream (picture, out))
+                                            ++written;
+                                        else
+                                            std::cerr << "lumenfold-editor-shot: cannot write " << file.getFullPathName() << "\n";
+                                    });
+    }
+    prefsFolder.getFile().deleteRecursively();
+    std::cout << "lumenfold-editor-shot: wrote " << written << " pictures into " << folder.getFullPathName() << "\n";
+    return ok && written == 40 ? 0 : 1;
+}

@@ -1,0 +1,445 @@
+#include "ui/editor/NXFAudioProcessorEditor.h"
+
+#include "framework/NXFAudioParameter.h"
+#include "framework/NXFPresetController.h"
+#include "product/ParameterConversions.h"
+#include "product/ParameterQuantiser.h"
+#include "product/ParameterTable.h"
+#include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFControlPainter.h"
+#include "ui/editor/LanguageResolution.h"
+#include "ui/presets/NXFPresetView.h"
+#include "ui/render/NXDrawingJSON.h"
+#include "ui/render/NXFGLRenderContext.h"
+#include "ui/render/NXFLookAndFeelWrapper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace juce
+{
+namespace
+{
+/** The processor keeps the parsed artwork alive from its first editor on. */
+AudioProcessor& holdDrawingDescription (NXFAudioProcessor& processor)
+{
+    std::call_once (processor.drawingDescriptionOnce,
+                    [&processor] { processor.drawingDescription = NXDrawingJSON::getShared(); });
+    return processor;
+}
+
+bool isAdvancedGroup (const ParameterDescriptor& d) noexcept
+{
+    return d.panel == 2 || d.panel == 3;
+}
+} // namespace
+
+NXFAudioProcessorEditor::NXFAudioProcessorEditor (NXFAudioProcessor& p)
+    : AudioProcessorEditor (holdDrawingDescription (p)),
+      systemDarkMode (Desktop::getInstance().isDarkModeActive()),
+      processor (p),
+      lookAndFeel (NXFLookAndFeelWrapper::getShared()),
+      audioCpuUsage (p.audioCpuUsage),
+      renderCpuUsage (p.renderCpuUsage),
+      sketchHost (p, prefs.gpuAcceleration.value() == NXFUserPrefs::GPUAcceleration::Enabled),
+      tooltipWindow (nullptr, 700),
+      presetController (p.getSharedPresetController())
+{
+    gpuModeAtOpen = static_cast<int> (prefs.gpuAcceleration.value());
+
+    const auto language = resolvedLanguage();
+    const auto theme = resolvedTheme();
+    for (std::size_t layer = 0; layer < layoutLayers.size(); ++layer)
+        layoutLayers[layer] = std::make_unique<NXFLayoutComponent> (language, theme, layer == 1);
+
+    focusRingParent = std::make_shared<NXFFocusRingParent>();
+    mainContainer.scaffold->group = true;
+
+    lookAndFeel->lookAndFeel.setTheme (theme);
+    lookAndFeel->lookAndFeel.uiScalePercent.store (prefs.uiScale.value());
+    tooltipWindow.setOpaque (false);
+    Desktop::getInstance().addFocusChangeListener (this);
+    Desktop::getInstance().addDarkModeSettingListener (this);
+
+    modalViewer = std::make_unique<NXFModalViewer>();
+    modalViewer->dismissButton->tooltipEnabled = prefs.tooltips.value() == NXFUserPrefs::Tooltips::Enabled;
+
+    processor.midiMapChanged.connect (&NXFAudioProcessorEditor::reloadMidiMap, this);
+
+    createControls();
+
+    sketchHost.language.set (language);
+    sketchHost.theme.set (theme);
+    sketchHost.metering.set (prefs.metering.value() == NXFUserPrefs::Metering::Enabled);
+    const auto keyEntry = static_cast<std::int32_t> (prefs.doubleClickKeyEntry.value());
+    sketchHost.keyboardFocusMode.set (keyEntry);
+    sketchHost.setMouseClickGrabsKeyboardFocus (keyEntry != 1);
+    sketchHost.granularity.set (static_cast<std::int32_t> (prefs.granularity.value()));
+    sketchHost.focusedControl.set (-1);
+
+    const auto storedPane = processor.getPluginState().getAdvancedPaneOpen();
+    const bool open = storedPane.has_value()
+                          ? *storedPane
+                          : prefs.alwaysOpenAdvPane.value() == NXFUserPrefs::AlwaysOpenAdvPane::OpenInNewInstances;
+    setAdvancedPaneOpen (open, true);
+
+    for (const ParameterDescriptor& record : kParameterDescriptors)
+    {
+        const auto index = static_cast<std::uint32_t> (record.index);
+        if (index >= 33)
+            throw std::out_of_range ("array::at");
+        const float value = processor.getParameter (record.index).getValue();
+        parameterValueChanged (index, value, value);
+    }
+
+    const bool singleClick = keyEntry != 1;
+    setWantsKeyboardFocus (singleClick);
+    setMouseClickGrabsKeyboardFocus (singleClick);
+
+    // Lock states: a control that cannot be locked keeps its marker clear,
+    // and the stored list is corrected to match.
+    const auto stored = readParameterLockStates (processor.getPluginState());
+    auto corrected = stored;
+    for (std::size_t i = 0; i < corrected.size(); ++i)
+    {
+        auto& control = controls.at (i);
+        if (control == nullptr)
+            continue;
+        control->setLocked (stored[i]);
+        corrected[i] = control->getPainter()->mover.staging.locked;
+    }
+    if (corrected != stored)
+        processor.getPluginState().setParameterLockStates (corrected);
+
+    midiMap = processor.getPluginState().getMidiMap();
+    hostTempo.set (120.0);
+
+    openGLContext.setOpenGLVersionRequired (OpenGLContext::openGL3_2);
+    openGLContext.setRenderer (this);
+    openGLContext.setComponentPaintingEnabled (false);
+    openGLContext.setMultisamplingEnabled (true);
+    OpenGLPixelFormat format (8, 8, 16, 0);
+    format.multisamplingLevel = 4;
+    openGLContext.setPixelFormat (format);
+
+    processor.toEditorFifo.discardPending();
+    processor.toRenderFifo.discardPending();
+
+    openGLContext.attachTo (*this);
+
+    tick();
+    startTimer (16);
+}
+
+NXFAudioProcessorEditor::~NXFAudioProcessorEditor()
+{
+    stopTimer();
+    processor.toEditorFifo.close();
+    processor.toRenderFifo.close();
+    Desktop::getInstance().removeFocusChangeListener (this);
+    Desktop::getInstance().removeDarkModeSettingListener (this);
+    openGLContext.detach();
+    openGLContext.setRenderer (nullptr);
+    PopupMenu::dismissAllActiveMenus();
+    for (int i = getNumChildComponents(); --i >= 0;)
+        removeChildComponent (i);
+    // The containers hold their children as shared pointers too; the JUCE
+    // parent links go first, so no child outlives its parent as a child.
+    for (auto* container : { &mainContainer, &mainPanel, &sideColumn, &advancedPane, &bannerArea })
+        container->removeAllChildren();
+}
+
+//==============================================================================
+std::int32_t NXFAudioProcessorEditor::resolvedTheme() const
+{
+    switch (prefs.darkMode.value())
+    {
+        case NXFUserPrefs::DarkMode::On: return 1;
+        case NXFUserPrefs::DarkMode::Auto: return systemDarkMode ? 1 : 0;
+        case NXFUserPrefs::DarkMode::Off:
+        default: return 0;
+    }
+}
+
+std::int32_t NXFAudioProcessorEditor::resolvedLanguage() const
+{
+    // JUCE's processor carries no language text here: it stays "en".
+    return static_cast<std::int32_t> (resolveLanguage (prefs.language.value(), "en"));
+}
+
+Rectangle<int> NXFAudioProcessorEditor::windowSizeFor (bool paneOpen, float factor)
+{
+    const float f = std::max (factor, 0.0f);
+    const int base = baseWidth (paneOpen);
+    int w = static_cast<int> (std::floor (f * static_cast<float> (base)));
+    w = std::clamp (w, minimumWidth, maximumWidth);
+    const float s = static_cast<float> (w) / static_cast<float> (base);
+    const int h = static_cast<int> (std::floor (static_cast<float> (canvasHeight) * s));
+    return { 0, 0, w, h };
+}
+
+bool NXFAudioProcessorEditor::setWindowScale (bool paneOpen, float factor)
+{
+    const auto size = windowSizeFor (paneOpen, factor);
+    float s = static_cast<float> (size.getWidth()) / static_cast<float> (baseWidth (paneOpen));
+    uiScale.store (s);
+    requestedSize = { size.getWidth(), size.getHeight() };
+
+    setBounds (getX(), getY(), size.getWidth(), size.getHeight());
+    if (getWidth() == size.getWidth() && getHeight() == size.getHeight())
+        return true;
+
+    // The host kept another size: the scale follows the width it kept, for
+    // the pane state the editor has now.
+    s = static_cast<float> (getWidth()) / static_cast<float> (baseWidth (advancedPaneOpen));
+    uiScale.store (s);
+    requestedSize = { getWidth(), getHeight() };
+    mainContainer.setTransform (AffineTransform::scale (s));
+    return false;
+}
+
+void NXFAudioProcessorEditor::setTaskButtonZero (int)
+{
+    // The task buttons join the editor with their own widgets; until then
+    // there is no button 0 to set.
+}
+
+void NXFAudioProcessorEditor::setAdvancedPaneOpen (bool open, bool force)
+{
+    if (! force && open == advancedPaneOpen)
+        return;
+
+    const float factor = static_cast<float> (prefs.uiScale.value()) / 100.0f;
+    if (open)
+    {
+        for (auto& control : controls)
+            if (control != nullptr && isAdvancedGroup (control->getDescriptor()))
+            {
+                for (std::size_t channel = 0; channel < control->getPainter()->animators.size(); ++channel)
+                    control->getPainter()->startChannel (channel);
+                control->needsPush.store (true);
+            }
+        if (force)
+            setTaskButtonZero (1);
+        if (setWindowScale (true, factor))
+        {
+            mainContainer.setBounds (0, 0, canvasWidth, canvasHeight);
+            sketchHost.advancedPaneOpen.set (true);
+            advancedPane.setVisible (true);
+            storeAdvancedPaneOpen (processor.getPluginState(), true);
+            advancedPaneOpen = true;
+        }
+        else
+            setTaskButtonZero (0);
+    }
+    else
+    {
+        if (force)
+            setTaskButtonZero (0);
+        if (setWindowScale (false, factor))
+        {
+            mainContainer.setBounds (0, 0, closedWidth, canvasHeight);
+            sketchHost.advancedPaneOpen.set (false);
+            advancedPane.setVisible (false);
+            storeAdvancedPaneOpen (processor.getPluginState(), false);
+            advancedPaneOpen = false;
+        }
+        else
+            setTaskButtonZero (1);
+
+        auto* focused = Component::getCurrentlyFocusedComponent();
+        if (focused != nullptr && isParentOf (focused) && advancedPane.isParentOf (focused))
+        {
+            if (getWantsKeyboardFocus() && isEnabled())
+                grabKeyboardFocus();
+            else
+                focused->giveAwayKeyboardFocus();
+        }
+    }
+}
+
+void NXFAudioProcessorEditor::storeAdvancedPaneOpen (NXFPluginState& state, bool open)
+{
+    state.setAdvancedPaneOpen (open);
+}
+
+PluginStateJson::LockStates NXFAudioProcessorEditor::readParameterLockStates (const NXFPluginState& state)
+{
+    return state.readParameterLockStates();
+}
+
+float NXFAudioProcessorEditor::mapParameterValue (std::uint32_t index, float normalised)
+{
+    return quantiseParameterValue (index, fromNormalised (index, normalised));
+}
+
+void NXFAudioProcessorEditor::parameterValueChanged (std::uint32_t index, float v, float second)
+{
+    const ParameterDescriptor& record = kParameterDescriptors.at (index);
+    auto& control = controls.at (index);
+    const bool controlChanged = control != nullptr && control->setDisplayedValue (v);
+
+    sketchHost.setParameterValues (index, v, second);
+
+    // The heads-up cells show their parameters themselves once they exist.
+
+    const bool needsDisplayValue = ! record.inactiveListsA.empty() || ! record.inactiveWhen.empty() || ! record.sketchInactiveWhen.empty();
+    const float shown = needsDisplayValue ? mapParameterValue (index, v) : 0.0f;
+
+    // Visibility: the lists for the shown value hide, then show.
+    if (! record.inactiveListsA.empty() && ! record.inactiveListsB.empty())
+    {
+        const auto u = static_cast<long> (shown);
+        if (u >= 0 && static_cast<std::size_t> (u) < record.inactiveListsA.size() && static_cast<std::size_t> (u) < record.inactiveListsB.size())
+        {
+            for (auto hidden : record.inactiveListsA[static_cast<std::size_t> (u)])
+                if (auto& c = controls.at (static_cast<std::size_t> (hidden)))
+                    c->setVisible (false);
+            for (auto visible : record.inactiveListsB[static_cast<std::size_t> (u)])
+                if (auto& c = controls.at (static_cast<std::size_t> (visible)))
+                    c->setVisible (true);
+        }
+    }
+
+    // Dimming: a parameter listed for the shown value is inactive at it.
+    if (! record.inactiveWhen.empty() && ! record.inactiveTargets.empty())
+    {
+        const auto listed = record.inactiveWhen.find (shown);
+        for (auto target : record.inactiveTargets)
+        {
+            auto& dependent = controls.at (static_cast<std::size_t> (target));
+            if (dependent == nullptr)
+                continue;
+            bool inactive = false;
+            if (listed != record.inactiveWhen.end())
+                inactive = std::find (listed->second.begin(), listed->second.end(), target) != listed->second.end();
+            if (dependent->inactive.at (index).exchange (inactive) != inactive)
+                dependent->updateDimmedState();
+        }
+    }
+
+    // Chained inactivity: a dependent that follows its driver's own state.
+    for (std::size_t i = 0; i < controls.size(); ++i)
+    {
+        if (controls[i] == nullptr)
+            continue;
+        for (auto m : kParameterDescriptors.at (i).inactiveTargets)
+        {
+            const auto dependentIndex = static_cast<std::size_t> (m);
+            if (dependentIndex >= 33 || kParameterDescriptors.at (dependentIndex).dimMode != 1)
+                continue;
+            auto& dependent = controls.at (dependentIndex);
+            if (dependent == nullptr)
+                continue;
+            const bool active = ! controls[i]->inactive.at (i).load();
+            if (dependent->setRelatedParameterActive (static_cast<std::uint32_t> (i), active))
+                dependent->updateDimmedState();
+        }
+    }
+
+    if (! record.sketchInactiveWhen.empty() && ! record.sketchTargets.empty())
+    {
+        const auto listed = record.sketchInactiveWhen.find (shown);
+        for (auto id : record.sketchTargets)
+        {
+            const bool active = listed != record.sketchInactiveWhen.end()
+                                && std::find (listed->second.begin(), listed->second.end(), id) != listed->second.end();
+            sketchHost.setControlDependency (id, index, active);
+        }
+    }
+
+    if (presetController != nullptr)
+        presetController->updateModifiedFlag (TWKChecked<int> (static_cast<int> (index)), TWKChecked<float> (v));
+
+    if (! advancedPaneOpen && controlChanged && isAdvancedGroup (record))
+    {
+        // Task button 0 flashes here once the task buttons exist.
+    }
+}
+
+void NXFAudioProcessorEditor::hudValueChanged (std::uint32_t index, float normalised)
+{
+    if (index >= static_cast<std::uint32_t> (NXFAudioProcessor::numParameters))
+        return;
+    auto& parameter = processor.getParameter (static_cast<int> (index));
+    parameter.setValue (normalised);
+    parameter.sendValueChangedMessageToListeners (normalised);
+}
+
+void NXFAudioProcessorEditor::hostTempoReported (double, bool, double bpm, bool hasBpm)
+{
+    if (hasBpm && std::isfinite (bpm) && bpm > 0.0)
+        hostTempo.set (bpm);
+}
+
+void NXFAudioProcessorEditor::reloadMidiMap()
+{
+    midiMap = processor.getPluginState().getMidiMap();
+}
+
+//==============================================================================
+bool NXFAudioProcessorEditor::hitTest (int x, int y)
+{
+    if (popupMenuOpen)
+        return false;
+    return Component::hitTest (x, y);
+}
+
+void NXFAudioProcessorEditor::resized()
+{
+    mainContainer.setTransform (AffineTransform::scale (uiScale.load()));
+}
+
+int NXFAudioProcessorEditor::getControlParameterIndex (Component& component)
+{
+    if (ModifierKeys::currentModifiers == ModifierKeys (ModifierKeys::altModifier))
+        return -1;
+    if (auto* control = dynamic_cast<NXFControl*> (&component))
+        return static_cast<int> (control->getIndex());
+    return -1;
+}
+
+void NXFAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    if (newScale == hostScaleFactor)
+        return;
+    hostScaleFactor = newScale;
+    AudioProcessorEditor::setScaleFactor (newScale);
+}
+
+bool NXFAudioProcessorEditor::isInterestedInFileDrag (const StringArray& files)
+{
+    if (files.size() != 1)
+        return false;
+    const std::lock_guard<std::recursive_mutex> lock (sketchHost.mutex);
+    return sketchHost.sketch != nullptr && sketchHost.sketch->isInterestedInFileDrag (files);
+}
+
+void NXFAudioProcessorEditor::filesDropped (const StringArray& files, int x, int y)
+{
+    if (! files.isEmpty())
+        sketchHost.filesDropped (files, x, y);
+}
+
+bool NXFAudioProcessorEditor::hasFocusInside() const
+{
+    auto* focused = Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && (focused == this || isParentOf (focused));
+}
+
+void NXFAudioProcessorEditor::globalFocusChanged (Component* focusedComponent)
+{
+    int index = -1;
+    if (auto* ring = dynamic_cast<NXFFocusRing*> (focusedComponent))
+        index = ring->getFocusRingData()->ownerId;
+    sketchHost.focusedControl.set (index);
+    processor.midiLearnTarget.store (index);
+}
+
+void NXFAudioProcessorEditor::darkModeSettingChanged()
+{
+    systemDarkMode = Desktop::getInstance().isDarkModeActive();
+    // The theme's effects on every widget come with the preference menus.
+}
+} // namespace juce

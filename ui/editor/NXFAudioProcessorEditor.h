@@ -1,0 +1,253 @@
+#pragma once
+
+#include "framework/MidiMapping.h"
+#include "framework/NXFAudioProcessor.h"
+#include "framework/NXFSignals.h"
+#include "framework/PluginStateJson.h"
+#include "ui/editor/NXFUserPrefsTable.h"
+#include "ui/controls/NXFControl.h"
+#include "ui/editor/TrackedValue.h"
+#include "ui/render/NXFFocusRing.h"
+#include "ui/render/NXFFocusRingParent.h"
+#include "ui/render/NXFLayoutComponent.h"
+#include "ui/render/NXFMetaComponent.h"
+#include "ui/render/NXFModalViewer.h"
+#include "ui/render/NXFTooltipWindow.h"
+#include "ui/render/TWKDataMover.h"
+#include "ui/sketch/NXFSketchPublic.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+class NXFGLRenderContext;
+
+namespace juce
+{
+class NXFLookAndFeelWrapper;
+class NXFPresetController;
+class NXFPresetView;
+
+/** Remembers whether one of the editor's popup menus is open; the editor
+    refuses mouse hits meanwhile. Controls, the preset view and the menus
+    report their menus' opening and closing here. */
+class NXFPopupMenuHandler
+{
+public:
+    virtual ~NXFPopupMenuHandler() = default;
+    void setPopupMenuOpen (bool open) { popupMenuOpen = open; }
+    bool popupMenuOpen = false;
+};
+
+/** The plug-in's editor: every widget of the interface on a 789 by 432 canvas
+    (453 wide while the advanced pane is closed), scaled by the window scale,
+    painted by the render pipeline on its own OpenGL context.
+
+    The message thread builds it, runs its 16 ms tick (which drains the
+    processor's first editor ring, follows the audio configuration, brings
+    changed parameter values into the controls, hands every widget's state to
+    its painter and publishes the list of components to paint) and all input.
+    The OpenGL render thread runs its frames: the processor's second editor
+    ring, the sketch panel, the background art (both layout layers, painted
+    into one image only when the size or scale changes) and the widgets.
+
+    When OpenGL is unusable (below 3.2, or no context or image can be made),
+    the editor detaches its context and stays blank, and says once on the
+    standard error stream why.
+
+    Threading: message thread, except the three OpenGL callbacks. The render
+    thread reads the message thread's data only through `renderList`, the
+    focus ring's atomic data, the atomics below and the sketch host's mutex. */
+class NXFAudioProcessorEditor : public AudioProcessorEditor,
+                                public NXFPopupMenuHandler,
+                                public NXFEditorHooks,
+                                public NXFSignals::Trackable,
+                                public FileDragAndDropTarget,
+                                private Timer,
+                                private OpenGLRenderer,
+                                private FocusChangeListener,
+                                private DarkModeSettingListener
+{
+public:
+    /** What one tick hands to the next OpenGL frame. */
+    struct RenderList
+    {
+        float sketchSetting = 0.0f;
+        std::vector<RenderNode> items;
+        std::shared_ptr<const NXFFocusRing::Data> focusRing;
+    };
+
+    /** The editor's copy of the processor's audio configuration. */
+    struct AudioParams
+    {
+        NXFAudioProcessor::AudioParamsForUI fields;
+        bool valid = false;
+    };
+
+    /** The canvas and the window's limits. */
+    static constexpr int canvasWidth = 789, closedWidth = 453, canvasHeight = 432;
+    static constexpr int minimumWidth = 100, maximumWidth = 2000;
+
+    /** Builds every widget, sizes the window for the stored pane state and
+        the window-size preference, attaches the OpenGL context, runs the
+        first tick and starts the timer. */
+    explicit NXFAudioProcessorEditor (NXFAudioProcessor& processor);
+    /** Stops the timer, closes the editor rings, detaches the context, then
+        takes the widgets down. */
+    ~NXFAudioProcessorEditor() override;
+
+    // Component
+    bool hitTest (int x, int y) override;
+    void paint (Graphics&) override {}
+    void resized() override;
+    int getControlParameterIndex (Component& component) override;
+    void setScaleFactor (float newScale) override;
+
+    // FileDragAndDropTarget
+    bool isInterestedInFileDrag (const StringArray& files) override;
+    void filesDropped (const StringArray& files, int x, int y) override;
+
+    /** Sizes the window for a pane state and a scale factor (1 = 100 %),
+        within the width limits. True when the host took the size; otherwise
+        the scale follows the width the host kept. */
+    bool setWindowScale (bool paneOpen, float factor);
+
+    /** Opens or closes the advanced pane and sizes the window for it.
+        `force`: the request does not come from task button 0, which is then
+        set to match. */
+    void setAdvancedPaneOpen (bool open, bool force);
+
+    /** Brings every view of one parameter up to date: its control, the
+        sketch's value slot, the HUD, the controls it hides, shows or dims,
+        and the preset's modified flag. */
+    void parameterValueChanged (std::uint32_t index, float normalised, float second);
+
+    /** The HUD's cells set their parameter directly (no gesture). */
+    void hudValueChanged (std::uint32_t index, float normalised);
+
+    /** The processor's mapping changed: the editor's copy follows. */
+    void reloadMidiMap();
+
+    /** The 33 lock flags stored in the plug-in state; anything unreadable
+        reads as unlocked (see PluginStateJson::decodeParameterLockStates). */
+    static PluginStateJson::LockStates readParameterLockStates (const NXFPluginState& state);
+    static void storeAdvancedPaneOpen (NXFPluginState& state, bool open);
+    /** The parameter's display value of a normalised value. */
+    static float mapParameterValue (std::uint32_t index, float normalised);
+
+    // NXFEditorHooks: what the processor's rings deliver.
+    void hostTempoReported (double ppqPosition, bool hasPpqPosition, double bpm, bool hasBpm) override;
+
+    /** The 16 ms tick; the timer calls it, and the constructor once. */
+    void tick();
+
+    /** True when the leading number of a GL_VERSION text (up to the first
+        blank) is at least 3.2. */
+    static bool isGLVersionUsable (const char* versionText);
+
+    /** Adds one frame's duration to the GPU usage record, in percent of a
+        60 Hz frame, and publishes the running mean. */
+    static void addFrameTime (NXFAudioProcessor::CPUUsage& usage, std::chrono::nanoseconds elapsed);
+
+    /** The width of the canvas part the window shows for a pane state. */
+    static int baseWidth (bool paneOpen) noexcept { return paneOpen ? canvasWidth : closedWidth; }
+
+    /** The rectangle of a canvas-sized size request: w = floor (factor × base)
+        within the limits, h = floor (432 × w / base). */
+    static Rectangle<int> windowSizeFor (bool paneOpen, float factor);
+
+    // Slots of the widgets' requests; the actions behind them join the
+    // editor with the toolbars and the modal states.
+    void onControlABAction (NXFControl::ABAction action);
+    void pushModalState (int state, NXFModalViewer::ModalSettings settings);
+    void closeModalState();
+
+    bool isAdvancedPaneOpen() const noexcept { return advancedPaneOpen; }
+    /** The component with the keyboard focus lies inside the editor. */
+    bool hasFocusInside() const;
+
+private:
+    // Timer, OpenGLRenderer, FocusChangeListener, DarkModeSettingListener
+    void timerCallback() override;
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+    void globalFocusChanged (Component* focusedComponent) override;
+    void darkModeSettingChanged() override;
+
+    void createControls();
+    void availabilityStep (std::size_t controlIndex);
+    void releaseGLState();
+    void paintBackground (int width, int height, float displayScale);
+    void reportUnusableGL (const String& why);
+    std::int32_t resolvedTheme() const;
+    std::int32_t resolvedLanguage() const;
+    void setTaskButtonZero (int state);
+
+public:
+    // The editor's state, in the order it is built (and taken down in
+    // reverse). Read by the editor's tests and by the editor's later parts.
+    MidiMapping midiMap;
+    bool systemDarkMode = false;
+    NXFAudioProcessor& processor;
+    NXFUserPrefsTable prefs;
+    int gpuModeAtOpen = 1;
+    std::shared_ptr<NXFLookAndFeelWrapper> lookAndFeel;
+    TrackedValue<double> hostTempo;
+    std::shared_ptr<NXFAudioProcessor::CPUUsage> audioCpuUsage, renderCpuUsage;
+    OpenGLContext openGLContext;
+    Image backgroundImage;
+    NXFSketchPublic sketchHost;
+    bool sketchCreated = false;
+    NXFMetaComponent advancedPane, mainContainer, mainPanel, sideColumn, bannerArea;
+    std::array<std::unique_ptr<NXFLayoutComponent>, 2> layoutLayers;
+    std::shared_ptr<NXFPresetView> presetView;
+    std::unique_ptr<NXFModalViewer> modalViewer;
+    NXFTooltipWindow tooltipWindow;
+    std::vector<std::shared_ptr<NXFControl>> controls;
+    std::set<std::int32_t> hiddenParameters;
+    std::array<int, 2> lastViewportSize {};
+    std::shared_ptr<NXFPresetController> presetController;
+    bool advancedPaneOpen = false;
+    int modalState = 0;
+    NXFModalViewer::ModalSettings modalSettings;
+    std::vector<std::pair<int, NXFModalViewer::ModalSettings>> modalStack;
+    std::atomic<int> glState { 0 };     // 0 untested, 1 unusable, 2 usable (3.2 or later)
+    std::atomic<bool> repaintAll { false };
+    float lastDisplayScale = 0.0f;
+    std::atomic<float> uiScale { 1.0f };
+    float hostScaleFactor = 1.0f;
+    std::array<int, 2> requestedSize {};
+    int framesWithoutSketch = 0;
+    AudioParams audioParams;
+    std::unique_ptr<NXFGLRenderContext> glRenderContext;
+    std::shared_ptr<NXFFocusRingParent> focusRingParent;
+    TWKDataMover<RenderList> renderList;
+    std::atomic<bool> renderListPublished { false };
+    std::atomic<std::chrono::steady_clock::time_point> lastRenderTime { std::chrono::steady_clock::time_point {} };
+    bool midiLearnArmed = false;
+
+    // Per control: its parameter was usable at the last availability step.
+    std::vector<char> controlAvailable;
+    // Counts for the tests: ticks run, frames requested, frames drawn.
+    std::atomic<int> ticksRun { 0 }, framesRequested { 0 }, framesDrawn { 0 };
+    // The render thread's newest audio configuration (ring-side copy).
+    std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> renderAudioParams;
+    std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> uiAudioParamsRecord;
+    std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> lastSketchParams;
+    std::atomic<int> backgroundPaints { 0 };
+
+private:
+    bool glFailureReported = false;
+    std::atomic<bool> detached { false };
+
+    JUCE_DECLARE_NON_COPYABLE (NXFAudioProcessorEditor)
+};
+} // namespace juce

@@ -1,0 +1,220 @@
+#include "ui/editor/NXFAudioProcessorEditor.h"
+
+#include "framework/NXFAudioParameter.h"
+#include "framework/NXFPresetController.h"
+#include "product/EditorLayout.h"
+#include "product/ParameterTable.h"
+#include "ui/controls/NXFControl.h"
+#include "ui/presets/NXFPresetView.h"
+
+#include <map>
+
+namespace juce
+{
+namespace
+{
+void placeAt (Component& component, const Rect& r)
+{
+    component.setBounds (static_cast<int> (r.x), static_cast<int> (r.y), static_cast<int> (r.width), static_cast<int> (r.height));
+}
+
+/** What the factory makes of one record: the component its container holds
+    (the range control as a whole) and the entries of `controls` in order. */
+struct MadeControl
+{
+    std::shared_ptr<NXFComponent> placed;
+    std::vector<std::shared_ptr<NXFControl>> entries;
+    bool connectSignals = true;
+    bool consumesNext = false;
+};
+
+/** The one place that maps a record's kind to its control. Kinds whose own
+    class has not joined the editor yet get the control base with its mouse,
+    keys and painter (hover marks, lock hatch, artwork). */
+MadeControl makeControl (NXFAudioProcessor& processor, const ParameterDescriptor& record)
+{
+    const auto index = static_cast<std::uint32_t> (record.index);
+    auto* parameter = &processor.getParameter (record.index);
+    const auto plainControl = [&] { return std::make_shared<NXFBlankControl> (parameter, index, NXFBlankControl::defaultOptions (index)); };
+
+    MadeControl made;
+    switch (record.controlKind)
+    {
+        case ParameterKind::slider:
+            if (record.rangeHigh >= 0)
+            {
+                // A range pair: this parameter and the next, as two halves.
+                const auto next = static_cast<std::uint32_t> (record.index + 1);
+                auto low = plainControl();
+                auto high = std::make_shared<NXFBlankControl> (&processor.getParameter (record.index + 1), next,
+                                                               NXFBlankControl::defaultOptions (next));
+                made.placed = low;
+                made.entries = { low, high };
+                made.consumesNext = true;
+                return made;
+            }
+            break;
+        case ParameterKind::onOffButton:
+        case ParameterKind::cyclingChoice:
+        case ParameterKind::arrowChoice:
+        case ParameterKind::insetArrowChoice:
+        case ParameterKind::numberBox:
+        case ParameterKind::toggle:
+        case ParameterKind::toggleVariant:
+            break;
+        case ParameterKind::blank:
+            made.entries = { std::make_shared<NXFBlankControl> (parameter, index, NXFBlankControl::defaultOptions (index)) };
+            made.connectSignals = false;
+            return made;
+        case ParameterKind::sketch:
+            made.connectSignals = false;
+            break;
+        default:
+            return made; // no control
+    }
+    auto control = plainControl();
+    made.placed = control;
+    made.entries = { control };
+    return made;
+}
+
+NXFMetaComponent* containerFor (std::int32_t group, NXFMetaComponent& mainPanel, NXFMetaComponent& sideColumn,
+                                NXFMetaComponent& advancedPane, NXFMetaComponent& bannerArea)
+{
+    switch (group)
+    {
+        case 0: return &mainPanel;
+        case 1: return &sideColumn;
+        case 2:
+        case 3: return &advancedPane;
+        case 5: return &bannerArea;
+        default: return nullptr;
+    }
+}
+} // namespace
+
+void NXFAudioProcessorEditor::createControls()
+{
+    placeAt (mainPanel, controlsArea);
+    placeAt (advancedPane, sketchArea);
+    placeAt (sideColumn, taskStripArea);
+    placeAt (bannerArea, bannerToolbarArea);
+    mainContainer.setInterceptsMouseClicks (false, true);
+    for (auto& layer : layoutLayers)
+        layer->setBounds (0, 0, canvasWidth, canvasHeight);
+
+    controls.assign (33, nullptr);
+    controlAvailable.assign (33, 1);
+
+    // Controls by ordering key: the order in which they join their
+    // containers (and take the keyboard focus).
+    std::map<std::uint32_t, std::pair<std::shared_ptr<NXFComponent>, std::uint32_t>> byOrderingKey;
+    for (std::size_t u = 0; u < kParameterDescriptors.size(); ++u)
+    {
+        const ParameterDescriptor& record = kParameterDescriptors.at (u);
+        auto made = makeControl (processor, record);
+        if (made.entries.empty())
+            continue;
+
+        for (auto& control : made.entries)
+        {
+            if (made.placed != nullptr)
+                placeAt (*control, kParameterDescriptors.at (control->getIndex()).bounds);
+            if (made.connectSignals)
+            {
+                control->popupStateChanged.connect (&NXFAudioProcessorEditor::setPopupMenuOpen, this);
+                control->abAction.connect (&NXFAudioProcessorEditor::onControlABAction, this);
+            }
+            controls.at (control->getIndex()) = control;
+        }
+        if (made.placed != nullptr)
+            byOrderingKey.emplace (static_cast<std::uint32_t> (record.focusOrder), std::pair { made.placed, static_cast<std::uint32_t> (record.index) });
+        if (made.consumesNext)
+            ++u;
+    }
+
+    for (auto& [key, entry] : byOrderingKey)
+    {
+        auto& [component, index] = entry;
+        auto* container = containerFor (kParameterDescriptors.at (index).panel, mainPanel, sideColumn, advancedPane, bannerArea);
+        if (container == nullptr)
+            continue;
+        component->setTopLeftPosition (component->getPosition() - container->getPosition());
+        container->components.push_back (component);
+        component->setVisible (true);
+        container->addChildComponent (*component);
+        component->toFront (false);
+    }
+
+    const bool tooltips = prefs.tooltips.value() == NXFUserPrefs::Tooltips::Enabled;
+    const auto keyEntry = static_cast<int> (prefs.doubleClickKeyEntry.value());
+    for (auto& control : controls)
+    {
+        if (control == nullptr)
+            continue;
+        control->doubleClickKeyEntry.store (keyEntry);
+        control->setMouseClickGrabsKeyboardFocus (keyEntry != 1);
+        const auto kind = control->getDescriptor().controlKind;
+        const bool scrollable = kind == ParameterKind::slider || kind == ParameterKind::numberBox || kind == ParameterKind::insetArrowChoice;
+        control->wheelEnabled.store (scrollable && prefs.scrolling.value() == NXFUserPrefs::Scrolling::Enabled);
+        control->tooltipsEnabled.store (tooltips);
+        control->coarse.store (prefs.granularity.value() == NXFUserPrefs::Granularity::Coarse ? 1 : 0);
+        sketchHost.controls[control->getIndex()] = control.get();
+    }
+
+    const auto languageAndTheme = NXFControl::packLanguageAndTheme (static_cast<std::uint32_t> (resolvedLanguage()),
+                                                                     static_cast<std::uint32_t> (resolvedTheme()));
+    const bool hoverMarkers = prefs.hoverMarkers.value() == NXFUserPrefs::HoverMarkers::Enabled;
+    for (auto& control : controls)
+        if (control != nullptr)
+            control->setLanguage (languageAndTheme, hoverMarkers);
+
+    sketchHost.setBounds (0, 0, canvasWidth, canvasHeight);
+    mainContainer.addAndMakeVisible (sketchHost);
+    mainContainer.addChildComponent (advancedPane);
+    mainContainer.addAndMakeVisible (mainPanel);
+    mainContainer.addAndMakeVisible (sideColumn);
+    mainContainer.addAndMakeVisible (bannerArea);
+
+    // The preset last made current, or the default when it is gone.
+    const String lastRecorded = presetController->lastPresetRecorded();
+    presetView = std::make_shared<NXFPresetView> (presetController);
+    placeAt (*presetView, presetPanelArea);
+    presetView->setWantsKeyboardFocus (false);
+    presetView->popupStateChanged.connect (&NXFAudioProcessorEditor::setPopupMenuOpen, this);
+    presetView->modalRequested.connect (&NXFAudioProcessorEditor::pushModalState, this, 2);
+    presetView->closeRequested.connect (&NXFAudioProcessorEditor::closeModalState, this);
+    mainContainer.components.push_back (presetView);
+    mainContainer.addChildComponent (*presetView);
+
+    if (const auto found = presetController->findPresetIndex (lastRecorded); found.isValid())
+    {
+        presetController->loadPreset (static_cast<unsigned int> (found.get()), 0, false);
+        bool modified = false;
+        for (int i = 0; i < NXFAudioProcessor::numParameters; ++i)
+            modified = modified || presetController->isParameterModified (static_cast<unsigned int> (i), processor.getParameter (i).getValue());
+        presetController->restorePresetModified (modified);
+    }
+
+    mainContainer.components.push_back (focusRingParent);
+    mainContainer.addAndMakeVisible (*focusRingParent);
+    mainContainer.addChildComponent (*modalViewer);
+    addAndMakeVisible (mainContainer);
+    modalViewer->dismissRequested.connect (&NXFAudioProcessorEditor::closeModalState, this);
+}
+
+void NXFAudioProcessorEditor::onControlABAction (NXFControl::ABAction)
+{
+    // The A/B actions of the toolbar arrive with the toolbar's actions.
+}
+
+void NXFAudioProcessorEditor::pushModalState (int, NXFModalViewer::ModalSettings)
+{
+    // The modal states arrive with the preset dialogs.
+}
+
+void NXFAudioProcessorEditor::closeModalState()
+{
+    // The modal states arrive with the preset dialogs.
+}
+} // namespace juce

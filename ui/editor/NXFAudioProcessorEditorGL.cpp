@@ -1,0 +1,255 @@
+#include "ui/editor/NXFAudioProcessorEditor.h"
+
+#include "ui/render/GLExtensionEntryPoints.h"
+#include "ui/render/NXFGLRenderContext.h"
+#include "ui/render/NXFRenderTarget.h"
+#include "ui/render/RenderSnapshot.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace juce
+{
+namespace
+{
+/** The default audio configuration of a sketch made without the processor's. */
+NXFAudioProcessor::AudioParamsForUI defaultSketchParams()
+{
+    NXFAudioProcessor::AudioParamsForUI params;
+    params.processingBlockSize = 256;
+    params.maxBlockSize = 256;
+    params.processingRate = 48000.0;
+    params.sampleRate = 48000.0;
+    params.numInputChannels = 2;
+    params.numOutputChannels = 2;
+    params.latencySamples = 0;
+    params.inputLayout = 1;
+    params.outputLayout = 1;
+    return params;
+}
+
+constexpr int framesBeforeDefaultSketch = 6;
+} // namespace
+
+bool NXFAudioProcessorEditor::isGLVersionUsable (const char* versionText)
+{
+    if (versionText == nullptr)
+        return false;
+    const std::string text (versionText);
+    const std::string leading = text.substr (0, text.find (' '));
+    // "4.5" reads as 4.5; the C locale's reader, whatever the process locale.
+    const auto version = String (leading).getDoubleValue();
+    return version >= 3.2 - 1e-9;
+}
+
+void NXFAudioProcessorEditor::addFrameTime (NXFAudioProcessor::CPUUsage& usage, std::chrono::nanoseconds elapsed)
+{
+    // Percent of a 60 Hz frame.
+    const double percent = static_cast<double> (elapsed.count()) * 1e-6 * 60.0 * 0.1;
+    usage.addSample (percent);
+}
+
+void NXFAudioProcessorEditor::reportUnusableGL (const String& why)
+{
+    if (glFailureReported)
+        return;
+    glFailureReported = true;
+    std::cerr << "Lumenfold: the editor stays blank: " << why << std::endl;
+}
+
+void NXFAudioProcessorEditor::releaseGLState()
+{
+    backgroundImage = {};
+    sketchHost.releaseGraphics();
+    if (glRenderContext != nullptr)
+        glRenderContext->releaseGPUObjects();
+}
+
+void NXFAudioProcessorEditor::openGLContextClosing()
+{
+    releaseGLState();
+}
+
+void NXFAudioProcessorEditor::newOpenGLContextCreated()
+{
+    releaseGLState();
+    {
+        const std::lock_guard<std::recursive_mutex> lock (sketchHost.mutex);
+        if (sketchHost.sketch != nullptr)
+            sketchHost.sketch->surfaceInvalid.store (true);
+    }
+    static GLExtensionEntryPoints entryPoints;
+    static std::once_flag loaded;
+    std::call_once (loaded, [] { loadGLExtensionEntryPoints (entryPoints); });
+
+    try
+    {
+        glRenderContext = std::make_unique<NXFGLRenderContext>();
+        glRenderContext->uiScale = uiScale.load();
+    }
+    catch (const std::exception& failure)
+    {
+        glRenderContext.reset();
+        glState.store (1);
+        reportUnusableGL (String ("no render context: ") + failure.what());
+    }
+    repaintAll.store (true);
+}
+
+void NXFAudioProcessorEditor::paintBackground (int width, int height, float displayScale)
+{
+    if (backgroundImage.isValid() && backgroundImage.getWidth() == width && backgroundImage.getHeight() == height)
+        backgroundImage.clear (backgroundImage.getBounds());
+    else
+        backgroundImage = Image (Image::ARGB, width, height, true, OpenGLImageType());
+
+    const float scale = uiScale.load() * displayScale;
+    Graphics g (backgroundImage);
+    g.addTransform (AffineTransform::scale (scale));
+    for (auto& layer : layoutLayers)
+        layer->paint (g);
+}
+
+void NXFAudioProcessorEditor::renderOpenGL()
+{
+    using namespace gl;
+    const auto frameStart = std::chrono::steady_clock::now();
+    lastRenderTime.store (frameStart);
+    auto* usage = renderCpuUsage.get();
+    if (usage != nullptr && usage->enabled)
+    {
+        if (usage->value.load() == -1.0f)
+            usage->count = 0;
+        usage->start = frameStart;
+        usage->running = true;
+    }
+
+    processor.toRenderFifo.openAndDrain (this);
+
+    // The sketch follows the processor's audio configuration; without one it
+    // is made with the defaults after a few frames.
+    if (auto fresh = processor.renderAudioParams.take())
+        renderAudioParams = std::move (fresh);
+    if (renderAudioParams != nullptr && (! sketchCreated || renderAudioParams != lastSketchParams))
+    {
+        lastSketchParams = renderAudioParams;
+        sketchCreated = true;
+        sketchHost.updateSketch (renderAudioParams->meterHub.lock(), *renderAudioParams);
+    }
+    if (sketchHost.sketch != nullptr)
+        framesWithoutSketch = 0;
+    else if (framesWithoutSketch++ >= framesBeforeDefaultSketch)
+        sketchHost.updateSketch (nullptr, defaultSketchParams());
+    if (sketchHost.hasMeterHub())
+    {
+        try
+        {
+            sketchHost.drainMeterHub();
+        }
+        catch (...)
+        {
+        }
+    }
+
+    const int stateBefore = glState.load();
+    if (stateBefore != 2)
+    {
+        const char* version = reinterpret_cast<const char*> (glGetString (GL_VERSION));
+        if (! openGLContext.isActive() || ! openGLContext.isAttached() || glRenderContext == nullptr)
+        {
+            glState.store (1);
+            reportUnusableGL ("the OpenGL context is not active on the render thread");
+            return;
+        }
+        if (! isGLVersionUsable (version))
+        {
+            glState.store (1);
+            reportUnusableGL (String ("OpenGL 3.2 or later is needed; the driver offers \"") + (version != nullptr ? version : "nothing") + "\"");
+            return;
+        }
+    }
+
+    GLint viewport[4] {};
+    glGetIntegerv (GL_VIEWPORT, viewport);
+    const int width = viewport[2], height = viewport[3];
+    const auto displayScale = static_cast<float> (openGLContext.getRenderingScale());
+    glRenderContext->displayScale = displayScale;
+    glRenderContext->uiScale = uiScale.load();
+    glRenderContext->quad->scale = displayScale * uiScale.load();
+
+    NXFRenderTarget screen (0, false, { 0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height) });
+    glRenderContext->pushRenderTarget (&screen);
+    glEnable (GL_MULTISAMPLE);
+    glClearColor (0.2f, 0.2f, 0.2f, 1.0f);
+    glClear (GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (! backgroundImage.isValid() || OpenGLImageType::getFrameBufferFrom (backgroundImage) == nullptr)
+        repaintAll.store (true);
+    if (repaintAll.exchange (false) || width != lastViewportSize[0] || height != lastViewportSize[1] || displayScale != lastDisplayScale)
+    {
+        lastViewportSize = { width, height };
+        lastDisplayScale = displayScale;
+        paintBackground (width, height, displayScale);
+        if (OpenGLImageType::getFrameBufferFrom (backgroundImage) == nullptr)
+        {
+            glState.store (1);
+            reportUnusableGL ("no OpenGL image can be drawn into");
+            glRenderContext->popRenderTarget();
+            return;
+        }
+        sketchHost.fullRedraw.store (true);
+        ++backgroundPaints;
+    }
+
+    const bool drawSketch = ! modalViewer->shown.load() && stateBefore == 2;
+    if (! renderListPublished.load())
+    {
+        glRenderContext->popRenderTarget();
+        return;
+    }
+    const RenderList& list = renderList.read();
+    {
+        const std::lock_guard<std::recursive_mutex> lock (sketchHost.mutex);
+        if (sketchHost.sketch != nullptr)
+            sketchHost.sketch->viewOffset = list.sketchSetting;
+    }
+
+    if (drawSketch)
+        sketchHost.prepareFrame();
+
+    if (auto* frameBuffer = OpenGLImageType::getFrameBufferFrom (backgroundImage))
+    {
+        glBindTexture (GL_TEXTURE_2D, frameBuffer->getTextureID());
+        openGLContext.copyTexture ({ 0, 0, width, height }, { 0, 0, width, height }, width, height, false);
+        glBindTexture (GL_TEXTURE_2D, 0);
+    }
+
+    if (drawSketch)
+        sketchHost.renderFrame();
+
+    glEnable (GL_BLEND);
+    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    focusRingParent->synchroniseFrame (list.focusRing);
+
+    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    try
+    {
+        drawRenderSnapshot (list.items, *glRenderContext);
+    }
+    catch (const std::exception& failure)
+    {
+        reportUnusableGL (String ("a frame failed: ") + failure.what());
+    }
+    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glRenderContext->popRenderTarget();
+
+    glState.store (2);
+    ++framesDrawn;
+
+    if (usage != nullptr && usage->running)
+    {
+        usage->running = false;
+        addFrameTime (*usage, std::chrono::steady_clock::now() - usage->start);
+    }
+}
+} // namespace juce
