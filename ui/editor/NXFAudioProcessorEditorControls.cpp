@@ -5,6 +5,12 @@
 #include "product/EditorLayout.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFIndexedControl.h"
+#include "ui/controls/NXFNumberControl.h"
+#include "ui/controls/NXFRangeControl.h"
+#include "ui/controls/NXFSketchControl.h"
+#include "ui/controls/NXFSlider.h"
+#include "ui/controls/NXFToggle.h"
 #include "ui/presets/NXFPresetView.h"
 
 #include <map>
@@ -28,54 +34,56 @@ struct MadeControl
     bool consumesNext = false;
 };
 
-/** The one place that maps a record's kind to its control. Kinds whose own
-    class has not joined the editor yet get the control base with its mouse,
-    keys and painter (hover marks, lock hatch, artwork). */
-MadeControl makeControl (NXFAudioProcessor& processor, const ParameterDescriptor& record)
+/** The one place that maps a record's kind to its control. */
+MadeControl makeControl (NXFAudioProcessor& processor, const ParameterDescriptor& record, Component& sketchHost)
 {
     const auto index = static_cast<std::uint32_t> (record.index);
     auto* parameter = &processor.getParameter (record.index);
-    const auto plainControl = [&] { return std::make_shared<NXFBlankControl> (parameter, index, NXFBlankControl::defaultOptions (index)); };
+    const auto single = [] (std::shared_ptr<NXFControl> control, bool connect = true) {
+        MadeControl made;
+        made.placed = control;
+        made.entries = { control };
+        made.connectSignals = connect;
+        return made;
+    };
 
-    MadeControl made;
     switch (record.controlKind)
     {
         case ParameterKind::slider:
-            if (record.rangeHigh >= 0)
-            {
-                // A range pair: this parameter and the next, as two halves.
-                const auto next = static_cast<std::uint32_t> (record.index + 1);
-                auto low = plainControl();
-                auto high = std::make_shared<NXFBlankControl> (&processor.getParameter (record.index + 1), next,
-                                                               NXFBlankControl::defaultOptions (next));
-                made.placed = low;
-                made.entries = { low, high };
-                made.consumesNext = true;
-                return made;
-            }
-            break;
+        {
+            if (record.rangeHigh < 0)
+                return single (std::make_shared<NXFSlider> (parameter, index, 0, static_cast<std::uint32_t> (record.handleExtent)));
+            // A range pair: this parameter and the next, in one control.
+            const auto next = static_cast<std::uint32_t> (record.index + 1);
+            auto range = std::make_shared<NXFRangeControl> (parameter, index, &processor.getParameter (record.index + 1), next);
+            MadeControl made;
+            made.placed = range;
+            made.entries = { range->getLowEndShared(), range->getHighEndShared() };
+            made.consumesNext = true;
+            return made;
+        }
         case ParameterKind::onOffButton:
         case ParameterKind::cyclingChoice:
         case ParameterKind::arrowChoice:
         case ParameterKind::insetArrowChoice:
+            return single (std::make_shared<NXFIndexedControl> (parameter, index));
         case ParameterKind::numberBox:
+            return single (std::make_shared<NXFNumberControl> (parameter, index));
         case ParameterKind::toggle:
         case ParameterKind::toggleVariant:
-            break;
+            return single (std::make_shared<NXFToggle> (parameter, index, record.stateRects));
         case ParameterKind::blank:
+        {
+            MadeControl made;
             made.entries = { std::make_shared<NXFBlankControl> (parameter, index, NXFBlankControl::defaultOptions (index)) };
             made.connectSignals = false;
             return made;
+        }
         case ParameterKind::sketch:
-            made.connectSignals = false;
-            break;
+            return single (std::make_shared<NXFSketchControl> (parameter, index, &sketchHost), false);
         default:
-            return made; // no control
+            return {}; // no control
     }
-    auto control = plainControl();
-    made.placed = control;
-    made.entries = { control };
-    return made;
 }
 
 NXFMetaComponent* containerFor (std::int32_t group, NXFMetaComponent& mainPanel, NXFMetaComponent& sideColumn,
@@ -112,13 +120,13 @@ void NXFAudioProcessorEditor::createControls()
     for (std::size_t u = 0; u < kParameterDescriptors.size(); ++u)
     {
         const ParameterDescriptor& record = kParameterDescriptors.at (u);
-        auto made = makeControl (processor, record);
+        auto made = makeControl (processor, record, sketchHost);
         if (made.entries.empty())
             continue;
 
         for (auto& control : made.entries)
         {
-            if (made.placed != nullptr)
+            if (made.placed == control)
                 placeAt (*control, kParameterDescriptors.at (control->getIndex()).bounds);
             if (made.connectSignals)
             {
@@ -127,6 +135,8 @@ void NXFAudioProcessorEditor::createControls()
             }
             controls.at (control->getIndex()) = control;
         }
+        if (made.placed != nullptr && made.placed != made.entries.front())
+            placeAt (*made.placed, record.bounds);
         if (made.placed != nullptr)
             byOrderingKey.emplace (static_cast<std::uint32_t> (record.focusOrder), std::pair { made.placed, static_cast<std::uint32_t> (record.index) });
         if (made.consumesNext)

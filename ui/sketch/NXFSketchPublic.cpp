@@ -1,7 +1,18 @@
 #include "ui/sketch/NXFSketchPublic.h"
 
+#include <utility>
+
 namespace juce
 {
+namespace
+{
+template <std::size_t... I>
+std::array<AtomicFloatPair, sizeof...(I)> makeSlots (std::index_sequence<I...>)
+{
+    return { { ((void) I, AtomicFloatPair (AtomicFloatPair::Pair {}))... } };
+}
+} // namespace
+
 bool NXFSketchPublic::Sketch::isInterestedInFileDrag (const StringArray&) const
 {
     return false;
@@ -9,13 +20,7 @@ bool NXFSketchPublic::Sketch::isInterestedInFileDrag (const StringArray&) const
 
 std::array<AtomicFloatPair, 33> NXFSketchPublic::makeValueSlots()
 {
-    return { { AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}),
-               AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}),
-               AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}),
-               AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}),
-               AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}),
-               AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}),
-               AtomicFloatPair ({}), AtomicFloatPair ({}), AtomicFloatPair ({}) } };
+    return makeSlots (std::make_index_sequence<33>());
 }
 
 NXFSketchPublic::NXFSketchPublic (NXFAudioProcessor& processorToUse, bool gpu)

@@ -2,6 +2,7 @@
 #include "product/ParameterIndex.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFControl.h"
+#include "ui/controls/NXFRangeControl.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
 
@@ -195,29 +196,37 @@ TEST_F (EditorTest, TheFactoryMakesOneEntryPerParameterAndFillsTheContainersInOr
         EXPECT_EQ (e.sketchHost.controls.at (std::uint32_t (i)), e.controls[i].get());
     }
 
+    // The control a container holds: a range pair is one control over two ends.
+    auto firstControlOf = [] (Component* child) -> NXFControl* {
+        if (auto* range = dynamic_cast<NXFRangeControl*> (child))
+            return &range->getLowEnd();
+        return dynamic_cast<NXFControl*> (child);
+    };
     for (auto* container : { &e.mainPanel, &e.sideColumn, &e.advancedPane, &e.bannerArea })
     {
         std::int32_t previousKey = -1;
         for (std::size_t k = 0; k < container->components.size(); ++k)
         {
-            auto* control = dynamic_cast<NXFControl*> (container->components[k].get());
+            auto* child = container->components[k].get();
+            auto* control = firstControlOf (child);
             ASSERT_NE (control, nullptr);
             const auto key = control->getDescriptor().focusOrder;
             EXPECT_GT (key, previousKey) << "children in ordering-key order";
             previousKey = key;
-            EXPECT_EQ (container->getChildComponent (int (k)), control) << "JUCE children in the same order";
+            EXPECT_EQ (container->getChildComponent (int (k)), child) << "JUCE children in the same order";
             const auto& bounds = control->getDescriptor().bounds;
-            EXPECT_EQ (control->getX() + container->getX(), int (bounds.x)) << "canvas bounds moved into the container";
-            EXPECT_EQ (control->getY() + container->getY(), int (bounds.y));
+            EXPECT_EQ (child->getX() + container->getX(), int (bounds.x)) << "canvas bounds moved into the container";
+            EXPECT_EQ (child->getY() + container->getY(), int (bounds.y));
         }
     }
-    // A range pair joins its container once, as a whole, through its first half.
-    auto isChild = [&] (std::size_t index) {
-        const auto& list = e.advancedPane.components;
-        return std::any_of (list.begin(), list.end(), [&] (auto& c) { return c.get() == e.controls[index].get(); });
-    };
-    EXPECT_TRUE (isChild (TWK0047Param::midTiltRangeLow));
-    EXPECT_FALSE (isChild (TWK0047Param::midTiltRangeHigh));
+    // A range pair joins its container once, as a whole; its ends are both entries of `controls`.
+    const auto& advanced = e.advancedPane.components;
+    const auto range = std::find_if (advanced.begin(), advanced.end(), [&] (auto& c) {
+        auto* r = dynamic_cast<NXFRangeControl*> (c.get());
+        return r != nullptr && &r->getLowEnd() == e.controls[TWK0047Param::midTiltRangeLow].get();
+    });
+    ASSERT_NE (range, advanced.end());
+    EXPECT_EQ (&dynamic_cast<NXFRangeControl&> (**range).getHighEnd(), e.controls[TWK0047Param::midTiltRangeHigh].get());
     EXPECT_EQ (e.mainPanel.components.size() + e.sideColumn.components.size() + e.advancedPane.components.size()
                    + e.bannerArea.components.size(),
                31u);
