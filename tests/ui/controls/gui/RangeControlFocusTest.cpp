@@ -73,20 +73,6 @@ struct RangeScene
     std::unique_ptr<NXFRangeControl> range;
 };
 
-bool focusOn (Component* target)
-{
-    return waitUntil (
-        [&] {
-            bool focused = false;
-            onMessageThread ([&] {
-                target->grabKeyboardFocus();
-                focused = target->hasKeyboardFocus (false);
-            });
-            return focused;
-        },
-        5000);
-}
-
 // Tab from the range control goes to its high end, Shift-Tab to its low end,
 // Escape to the editor; focus given to it directly is passed on.
 TEST (RangeControlFocusTest, TabShiftTabAndEscapeFromTheRangeControl)

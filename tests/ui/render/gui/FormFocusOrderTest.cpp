@@ -21,22 +21,6 @@ void press (Component& window, const KeyPress& key)
         peer->handleKeyPress (key);
 }
 
-/** Gives `target` the keyboard focus once its window is on screen; false
-    when it never gets it. Called from the script thread. */
-bool focusOn (Component*& target)
-{
-    return waitUntil (
-        [&] {
-            bool focused = false;
-            onMessageThread ([&] {
-                target->grabKeyboardFocus();
-                focused = target->hasKeyboardFocus (false);
-            });
-            return focused;
-        },
-        5000);
-}
-
 const KeyPress tab (KeyPress::tabKey);
 const KeyPress shiftTab (KeyPress::tabKey, ModifierKeys::shiftModifier, 0);
 

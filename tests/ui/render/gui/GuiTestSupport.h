@@ -29,3 +29,19 @@ inline void onMessageThread (std::function<void()> work)
         },
         &work);
 }
+
+/** Gives `target` the keyboard focus once its window is on screen; false
+    when it never gets it. Called from the script thread. */
+inline bool focusOn (juce::Component* target)
+{
+    return waitUntil (
+        [&] {
+            bool focused = false;
+            onMessageThread ([&] {
+                target->grabKeyboardFocus();
+                focused = target->hasKeyboardFocus (false);
+            });
+            return focused;
+        },
+        5000);
+}

@@ -97,20 +97,6 @@ struct SketchFocusScene
     NXFSketchAbstract sketch { SketchConfig {} };
 };
 
-bool focusOn (Component* target)
-{
-    return waitUntil (
-        [&] {
-            bool focused = false;
-            onMessageThread ([&] {
-                target->grabKeyboardFocus();
-                focused = target->hasKeyboardFocus (false);
-            });
-            return focused;
-        },
-        5000);
-}
-
 TEST (SketchFocusKeysTest, TabTheBacktickAndEscapeMoveTheFocusOutOfTheLayer)
 {
     ensureJuceGuiOnXServer();
