@@ -7,6 +7,10 @@
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/controls/NXFControlPainter.h"
+#include "ui/controls/NXFHUDControl.h"
+#include "ui/controls/NXFMainToolbar.h"
+#include "ui/controls/NXFTaskButtons.h"
+#include "ui/controls/NXFToolbar.h"
 #include "ui/editor/LanguageResolution.h"
 #include "ui/presets/NXFPresetView.h"
 #include "ui/render/NXDrawingJSON.h"
@@ -78,6 +82,10 @@ NXFAudioProcessorEditor::NXFAudioProcessorEditor (NXFAudioProcessor& p)
     sketchHost.granularity.set (static_cast<std::int32_t> (prefs.granularity.value()));
     sketchHost.focusedControl.set (-1);
 
+    // Undo and redo availability reaches the main toolbar from now on.
+    processor.getUndoManager().undoStateChanged.connect (&NXFMainToolbar::setUndoRedoState, mainToolbar.get());
+    mainToolbar->setUndoRedoState (processor.getUndoManager().canUndo(), processor.getUndoManager().canRedo());
+
     const auto storedPane = processor.getPluginState().getAdvancedPaneOpen();
     const bool open = storedPane.has_value()
                           ? *storedPane
@@ -92,6 +100,8 @@ NXFAudioProcessorEditor::NXFAudioProcessorEditor (NXFAudioProcessor& p)
         const float value = processor.getParameter (record.index).getValue();
         parameterValueChanged (index, value, value);
     }
+
+    hud->valueSignal.connect (&NXFAudioProcessorEditor::hudValueChanged, this);
 
     const bool singleClick = keyEntry != 1;
     setWantsKeyboardFocus (singleClick);
@@ -188,7 +198,11 @@ bool NXFAudioProcessorEditor::setWindowScale (bool paneOpen, float factor)
 
     setBounds (getX(), getY(), size.getWidth(), size.getHeight());
     if (getWidth() == size.getWidth() && getHeight() == size.getHeight())
+    {
+        if (bannerToolbar != nullptr)
+            bannerToolbar->updateZoomButtons (roundToInt (s * 100.0f), minimumWidth, maximumWidth, baseWidth (paneOpen));
         return true;
+    }
 
     // The host kept another size: the scale follows the width it kept, for
     // the pane state the editor has now.
@@ -196,13 +210,15 @@ bool NXFAudioProcessorEditor::setWindowScale (bool paneOpen, float factor)
     uiScale.store (s);
     requestedSize = { getWidth(), getHeight() };
     mainContainer.setTransform (AffineTransform::scale (s));
+    if (bannerToolbar != nullptr)
+        bannerToolbar->updateZoomButtons (roundToInt (s * 100.0f), minimumWidth, maximumWidth, baseWidth (advancedPaneOpen));
     return false;
 }
 
-void NXFAudioProcessorEditor::setTaskButtonZero (int)
+void NXFAudioProcessorEditor::setTaskButtonZero (int state)
 {
-    // The task buttons join the editor with their own widgets; until then
-    // there is no button 0 to set.
+    if (taskButtons != nullptr && taskButtons->buttons.count (NXTaskButtonId::advancedControlsButton) != 0)
+        taskButtons->button (NXTaskButtonId::advancedControlsButton).setButtonDataIndex (static_cast<std::uint32_t> (state), false);
 }
 
 void NXFAudioProcessorEditor::setAdvancedPaneOpen (bool open, bool force)
@@ -282,7 +298,8 @@ void NXFAudioProcessorEditor::parameterValueChanged (std::uint32_t index, float 
 
     sketchHost.setParameterValues (index, v, second);
 
-    // The heads-up cells show their parameters themselves once they exist.
+    if (hud != nullptr)
+        hud->updateCell (index, v);
 
     const bool needsDisplayValue = ! record.inactiveListsA.empty() || ! record.inactiveWhen.empty() || ! record.sketchInactiveWhen.empty();
     const float shown = needsDisplayValue ? mapParameterValue (index, v) : 0.0f;
@@ -352,9 +369,12 @@ void NXFAudioProcessorEditor::parameterValueChanged (std::uint32_t index, float 
     if (presetController != nullptr)
         presetController->updateModifiedFlag (TWKChecked<int> (static_cast<int> (index)), TWKChecked<float> (v));
 
-    if (! advancedPaneOpen && controlChanged && isAdvancedGroup (record))
+    if (! advancedPaneOpen && controlChanged && isAdvancedGroup (record) && taskButtons != nullptr
+        && taskButtons->buttons.count (NXTaskButtonId::advancedControlsButton) != 0)
     {
-        // Task button 0 flashes here once the task buttons exist.
+        // Task button 0 flashes: a hidden control of the pane changed.
+        auto& button = taskButtons->button (NXTaskButtonId::advancedControlsButton);
+        button.setButtonDataIndex (button.currentIndex, true);
     }
 }
 

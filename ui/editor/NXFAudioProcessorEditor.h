@@ -5,6 +5,7 @@
 #include "framework/NXFSignals.h"
 #include "framework/PluginStateJson.h"
 #include "ui/editor/NXFUserPrefsTable.h"
+#include "product/ButtonLayout.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/editor/TrackedValue.h"
 #include "ui/render/NXFFocusRing.h"
@@ -31,7 +32,11 @@ class NXFGLRenderContext;
 
 namespace juce
 {
+class NXFBannerToolbar;
+class NXFHUDControl;
 class NXFLookAndFeelWrapper;
+class NXFMainToolbar;
+class NXFTaskButtons;
 class NXFPresetController;
 class NXFPresetView;
 
@@ -166,6 +171,10 @@ public:
     // Slots of the widgets' requests; the actions behind them join the
     // editor with the toolbars and the modal states.
     void onControlABAction (NXFControl::ABAction action);
+    void onTaskButton (NXTaskButtonId id, unsigned int state);
+    void onToolbarAltClick (NXTaskButtonId id);
+    void onToolbarCommandClick (NXTaskButtonId id);
+    void onTaskColumnButton (NXTaskButtonId id, unsigned int state);
     void pushModalState (int state, NXFModalViewer::ModalSettings settings);
     void closeModalState();
 
@@ -208,7 +217,11 @@ public:
     bool sketchCreated = false;
     NXFMetaComponent advancedPane, mainContainer, mainPanel, sideColumn, bannerArea;
     std::array<std::unique_ptr<NXFLayoutComponent>, 2> layoutLayers;
+    std::shared_ptr<NXFHUDControl> hud;
     std::shared_ptr<NXFPresetView> presetView;
+    std::shared_ptr<NXFTaskButtons> taskButtons;
+    std::shared_ptr<NXFMainToolbar> mainToolbar;
+    std::shared_ptr<NXFBannerToolbar> bannerToolbar;
     std::unique_ptr<NXFModalViewer> modalViewer;
     NXFTooltipWindow tooltipWindow;
     std::vector<std::shared_ptr<NXFControl>> controls;

@@ -5,7 +5,12 @@
 #include "product/EditorLayout.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFControl.h"
+#include "product/HudLayout.h"
+#include "ui/controls/NXFHUDControl.h"
 #include "ui/controls/NXFIndexedControl.h"
+#include "ui/controls/NXFMainToolbar.h"
+#include "ui/controls/NXFTaskButtons.h"
+#include "ui/controls/NXFToolbar.h"
 #include "ui/controls/NXFNumberControl.h"
 #include "ui/controls/NXFRangeControl.h"
 #include "ui/controls/NXFSketchControl.h"
@@ -184,6 +189,31 @@ void NXFAudioProcessorEditor::createControls()
     mainContainer.addChildComponent (advancedPane);
     mainContainer.addAndMakeVisible (mainPanel);
     mainContainer.addAndMakeVisible (sideColumn);
+
+    hud = std::make_shared<NXFHUDControl> (hudLayout);
+    placeAt (*hud, hudLayout.bounds);
+    hud->setLanguage (resolvedLanguage());
+    for (auto& cell : hud->buttons)
+        cell->tooltipEnabled = tooltips;
+    mainContainer.components.push_back (hud);
+    mainContainer.addAndMakeVisible (*hud);
+
+    const auto connectToolbar = [this, tooltips] (NXFToolbar& toolbar) {
+        for (auto& [id, button] : toolbar.buttons)
+        {
+            const auto buttonId = static_cast<NXTaskButtonId> (id);
+            button->tooltipEnabled = tooltips;
+            button->clickedSignal.connect (&NXFAudioProcessorEditor::onTaskButton, this, buttonId);
+            button->altClickedSignal.connect (&NXFAudioProcessorEditor::onToolbarAltClick, this, buttonId);
+            button->commandClickedSignal.connect (&NXFAudioProcessorEditor::onToolbarCommandClick, this, buttonId);
+        }
+    };
+    bannerToolbar = std::make_shared<NXFBannerToolbar>();
+    placeAt (*bannerToolbar, bannerToolbarArea);
+    connectToolbar (*bannerToolbar);
+    mainContainer.components.push_back (bannerToolbar);
+    mainContainer.addAndMakeVisible (*bannerToolbar);
+
     mainContainer.addAndMakeVisible (bannerArea);
 
     // The preset last made current, or the default when it is gone.
@@ -197,6 +227,18 @@ void NXFAudioProcessorEditor::createControls()
     mainContainer.components.push_back (presetView);
     mainContainer.addChildComponent (*presetView);
 
+    // The main toolbar starts on slot A, the slot a new editor's processor shows.
+    mainToolbar = std::make_shared<NXFMainToolbar> (0);
+    placeAt (*mainToolbar, mainToolbarArea);
+    mainToolbar->setPresetModified (presetController->isPresetModified());
+    mainToolbar->setPresetName (presetController->presetNameForUuid (lastRecorded), false);
+    mainToolbar->updatePresetName (false);
+    connectToolbar (*mainToolbar);
+    presetController->currentPresetChanged.connect (&NXFMainToolbar::setPresetName, mainToolbar.get());
+    presetController->modifiedChanged.connect (&NXFMainToolbar::setPresetModified, mainToolbar.get());
+    mainContainer.components.push_back (mainToolbar);
+    mainContainer.addAndMakeVisible (*mainToolbar);
+
     if (const auto found = presetController->findPresetIndex (lastRecorded); found.isValid())
     {
         presetController->loadPreset (static_cast<unsigned int> (found.get()), 0, false);
@@ -205,6 +247,16 @@ void NXFAudioProcessorEditor::createControls()
             modified = modified || presetController->isParameterModified (static_cast<unsigned int> (i), processor.getParameter (i).getValue());
         presetController->restorePresetModified (modified);
     }
+
+    taskButtons = std::make_shared<NXFTaskButtons>();
+    placeAt (*taskButtons, taskStripArea);
+    for (auto& [id, button] : taskButtons->buttons)
+    {
+        button->tooltipEnabled = tooltips;
+        button->clickedSignal.connect (&NXFAudioProcessorEditor::onTaskColumnButton, this, static_cast<NXTaskButtonId> (id));
+    }
+    mainContainer.components.push_back (taskButtons);
+    mainContainer.addAndMakeVisible (*taskButtons);
 
     mainContainer.components.push_back (focusRingParent);
     mainContainer.addAndMakeVisible (*focusRingParent);
@@ -217,6 +269,13 @@ void NXFAudioProcessorEditor::onControlABAction (NXFControl::ABAction)
 {
     // The A/B actions of the toolbar arrive with the toolbar's actions.
 }
+
+// The toolbar and task-button actions join the editor with their own issue;
+// until then a click shows its state and changes nothing else.
+void NXFAudioProcessorEditor::onTaskButton (NXTaskButtonId, unsigned int) {}
+void NXFAudioProcessorEditor::onToolbarAltClick (NXTaskButtonId) {}
+void NXFAudioProcessorEditor::onToolbarCommandClick (NXTaskButtonId) {}
+void NXFAudioProcessorEditor::onTaskColumnButton (NXTaskButtonId, unsigned int) {}
 
 void NXFAudioProcessorEditor::pushModalState (int, NXFModalViewer::ModalSettings)
 {

@@ -177,9 +177,9 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
             {
                 float x, y;
             };
-            // Places where only the art shows: the side column's gap, the
-            // toolbar row, and (open) the space between the pan and tilt boxes.
-            std::vector<CanvasPoint> points { { 420.0f, 60.0f }, { 420.0f, 380.0f }, { 200.0f, 395.0f } };
+            // Places where only the art shows: gaps in the side column between
+            // its buttons, and (open) the space between the pan and tilt boxes.
+            std::vector<CanvasPoint> points { { 420.0f, 60.0f }, { 420.0f, 380.0f }, { 398.0f, 215.0f } };
             if (opening.paneOpen)
                 points.push_back ({ 700.0f, 186.0f });
             if (const char* debugFolder = std::getenv ("LUMENFOLD_DEBUG_SHOTS"))

@@ -28,14 +28,14 @@ int channelDistance (Colour a, Colour b)
 }
 
 /** Places on the canvas where only the background art shows (no control
-    lies there): the gap in the side column, the toolbar row, and in the
+    lies there): two gaps in the side column (above and below the heads-up cells), and in the
     advanced pane the space between its pan and tilt boxes. */
 struct CanvasPoint
 {
     float x, y;
     bool advanced;
 };
-constexpr CanvasPoint artPoints[] = { { 420.0f, 60.0f, false }, { 420.0f, 380.0f, false }, { 200.0f, 395.0f, false }, { 700.0f, 186.0f, true } };
+constexpr CanvasPoint artPoints[] = { { 420.0f, 60.0f, false }, { 420.0f, 380.0f, false }, { 398.0f, 215.0f, false }, { 700.0f, 186.0f, true } };
 
 TEST_F (EditorTest, OnScreenTheFramesShowTheArtAtEverySizeInBothThemes)
 {
