@@ -251,6 +251,8 @@ public:
     std::vector<char> controlAvailable;
     // Counts for the tests: ticks run, frames requested, frames drawn.
     std::atomic<int> ticksRun { 0 }, framesRequested { 0 }, framesDrawn { 0 };
+    // The duration of the last drawn frame, as the GPU record measures it.
+    std::atomic<std::int64_t> lastFrameNanoseconds { 0 };
     // The render thread's newest audio configuration (ring-side copy).
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> renderAudioParams;
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> uiAudioParamsRecord;

@@ -244,6 +244,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
     glRenderContext->popRenderTarget();
 
     glState.store (2);
+    lastFrameNanoseconds.store (std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - frameStart).count());
     ++framesDrawn;
 
     if (usage != nullptr && usage->running)
