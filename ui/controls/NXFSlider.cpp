@@ -11,6 +11,7 @@
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/ControlSteps.h"
+#include "ui/controls/NXFNumberControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,21 +71,10 @@ std::array<float, 6> juceOrder (const SkMatrix& m)
 
 NXFControl::Options NXFSlider::optionsFor (std::uint32_t index)
 {
-    const ParameterDescriptor& d = kParameterDescriptors.at (index);
-    Options o;
-    if (d.valueClass == ValueClass::hertz && d.noteEntry == 1)
-        o.entryMode = 3;
-    else if (static_cast<std::int32_t> (d.valueClass) == 10)
+    // A number box's options, but value class 10 (never hertz) takes entry mode 4.
+    Options o = NXFNumberControl::optionsFor (index);
+    if (static_cast<std::int32_t> (kParameterDescriptors.at (index).valueClass) == 10)
         o.entryMode = 4;
-    else
-        o.entryMode = 1;
-    o.gestureOnMouseDown = true;
-    if (d.tempoFactor != 0.0f)
-    {
-        o.ignoreKeyRepeats = true;
-        o.tapTempo = true;
-        o.tapOnClick = d.controlKind != ParameterKind::slider;
-    }
     return o;
 }
 
