@@ -2,8 +2,7 @@
 // through the window's peer as the X server delivers them.
 
 #include "framework/NXFAudioParameter.h"
-#include "framework/NXFAudioProcessor.h"
-#include "tools/menu-sheet/MenuSheet.h"
+#include "tests/ui/controls/gui/EditorInWindow.h"
 #include "ui/controls/NXFControl.h"
 
 // Last: the X headers behind it define names that JUCE uses, such as
@@ -21,13 +20,6 @@ namespace
 {
 using namespace juce;
 
-/** The editor a control leaves the focus to. */
-struct EditorShell : AudioProcessorEditor
-{
-    explicit EditorShell (AudioProcessor& p) : AudioProcessorEditor (p) { setWantsKeyboardFocus (true); }
-    void paint (Graphics&) override {}
-};
-
 struct GestureLog : AudioProcessorParameter::Listener
 {
     void parameterValueChanged (int, float) override {}
@@ -37,16 +29,12 @@ struct GestureLog : AudioProcessorParameter::Listener
 
 /** Three controls with typed numbers in an editor in a window, in focus
     order; the scripts below run on the test's script thread. */
-struct FocusScene
+struct FocusScene : EditorInWindow
 {
     static constexpr std::array<int, 3> indexes { 9, 11, 19 }; // width, strength, pan: percent values
 
     FocusScene()
     {
-        window = MenuSheet::openHostWindow ({ 0, 0, 500, 300 });
-        editor = std::make_unique<EditorShell> (processor);
-        window->addAndMakeVisible (*editor);
-        editor->setBounds (window->getLocalBounds());
         for (std::size_t i = 0; i < indexes.size(); ++i)
         {
             auto options = NXFBlankControl::defaultOptions (static_cast<std::uint32_t> (indexes[i]));
@@ -65,15 +53,6 @@ struct FocusScene
         processor.getParameter (indexes[0]).removeListener (&log);
         for (auto& c : controls)
             c.reset();
-        editor.reset();
-        window.reset();
-    }
-
-    /** A key as the window's peer receives it. */
-    void press (const KeyPress& key)
-    {
-        if (auto* peer = window->getPeer())
-            peer->handleKeyPress (key);
     }
 
     void type (const std::string& text)
@@ -84,10 +63,7 @@ struct FocusScene
 
     float plain (std::size_t i) { return processor.getParameter (indexes[i]).plainValue.load(); }
 
-    NXFAudioProcessor processor;
     GestureLog log;
-    std::unique_ptr<Component> window;
-    std::unique_ptr<EditorShell> editor;
     std::array<std::unique_ptr<NXFBlankControl>, 3> controls;
 };
 

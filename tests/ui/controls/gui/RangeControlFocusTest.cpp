@@ -2,8 +2,7 @@
 // pressed through the window's peer as the X server delivers them.
 
 #include "framework/NXFAudioParameter.h"
-#include "framework/NXFAudioProcessor.h"
-#include "tools/menu-sheet/MenuSheet.h"
+#include "tests/ui/controls/gui/EditorInWindow.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/controls/NXFRangeControl.h"
 
@@ -20,21 +19,11 @@ namespace
 {
 using namespace juce;
 
-struct EditorShell : AudioProcessorEditor
-{
-    explicit EditorShell (AudioProcessor& p) : AudioProcessorEditor (p) { setWantsKeyboardFocus (true); }
-    void paint (Graphics&) override {}
-};
-
 /** A control, then the mid tilt range control, in an editor in a window. */
-struct RangeScene
+struct RangeScene : EditorInWindow
 {
     RangeScene()
     {
-        window = MenuSheet::openHostWindow ({ 0, 0, 500, 300 });
-        editor = std::make_unique<EditorShell> (processor);
-        window->addAndMakeVisible (*editor);
-        editor->setBounds (window->getLocalBounds());
         before = std::make_unique<NXFBlankControl> (&processor.getParameter (9), 9u, NXFBlankControl::defaultOptions (9));
         before->setExplicitFocusOrder (1);
         editor->addAndMakeVisible (*before);
@@ -45,20 +34,6 @@ struct RangeScene
         range->setBounds (200, 40, 168, 80);
     }
 
-    ~RangeScene()
-    {
-        range.reset();
-        before.reset();
-        editor.reset();
-        window.reset();
-    }
-
-    void press (const KeyPress& key)
-    {
-        if (auto* peer = window->getPeer())
-            peer->handleKeyPress (key);
-    }
-
     /** Tabs from the control before it into the range control. */
     void tabIntoRange()
     {
@@ -66,9 +41,6 @@ struct RangeScene
         press (KeyPress (KeyPress::tabKey));
     }
 
-    NXFAudioProcessor processor;
-    std::unique_ptr<Component> window;
-    std::unique_ptr<EditorShell> editor;
     std::unique_ptr<NXFBlankControl> before;
     std::unique_ptr<NXFRangeControl> range;
 };

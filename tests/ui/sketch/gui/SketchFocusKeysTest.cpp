@@ -3,9 +3,8 @@
 // focused layer, to the neighbours of the control its layer is linked to or
 // back to the editor.
 
-#include "framework/NXFAudioProcessor.h"
+#include "tests/ui/controls/gui/EditorInWindow.h"
 #include "tests/ui/sketch/SketchTestSupport.h"
-#include "tools/menu-sheet/MenuSheet.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/sketch/NXFSketchAbstract.h"
 
@@ -23,12 +22,6 @@ namespace
 {
 using namespace juce;
 
-struct EditorShell : AudioProcessorEditor
-{
-    explicit EditorShell (AudioProcessor& p) : AudioProcessorEditor (p) { setWantsKeyboardFocus (true); }
-    void paint (Graphics&) override {}
-};
-
 const SketchLayerTable& focusTable()
 {
     // One layer, linked to the second control's parameter.
@@ -37,16 +30,12 @@ const SketchLayerTable& focusTable()
 }
 
 /** Three controls in focus order and the sketch's host in an editor in a window. */
-struct SketchFocusScene
+struct SketchFocusScene : EditorInWindow
 {
     static constexpr std::array<int, 3> indexes { 9, 11, 19 };
 
     SketchFocusScene()
     {
-        window = MenuSheet::openHostWindow ({ 0, 0, 500, 300 });
-        editor = std::make_unique<EditorShell> (processor);
-        window->addAndMakeVisible (*editor);
-        editor->setBounds (window->getLocalBounds());
         for (std::size_t i = 0; i < indexes.size(); ++i)
         {
             const auto index = static_cast<std::uint32_t> (indexes[i]);
@@ -72,8 +61,6 @@ struct SketchFocusScene
     {
         for (auto& c : controls)
             c.reset();
-        editor.reset();
-        window.reset();
     }
 
     /** Gives the host the focus and the sketch's focus to its layer by a click. */
@@ -89,9 +76,6 @@ struct SketchFocusScene
 
     bool press (const KeyPress& key) { return sketch.keyPressed (key, &host); }
 
-    NXFAudioProcessor processor;
-    std::unique_ptr<Component> window;
-    std::unique_ptr<EditorShell> editor;
     std::array<std::unique_ptr<NXFBlankControl>, 3> controls;
     Component host;
     NXFSketchAbstract sketch { SketchConfig {} };
