@@ -2,6 +2,7 @@
 // through the window's peer as the X server delivers them.
 
 #include "framework/NXFAudioParameter.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/controls/gui/EditorInWindow.h"
 #include "ui/controls/NXFControl.h"
 
@@ -19,13 +20,6 @@
 namespace
 {
 using namespace juce;
-
-struct GestureLog : AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override {}
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-    int begins = 0, ends = 0;
-};
 
 /** Three controls with typed numbers in an editor in a window, in focus
     order; the scripts below run on the test's script thread. */
@@ -45,14 +39,6 @@ struct FocusScene : EditorInWindow
             editor->addAndMakeVisible (*controls[i]);
             controls[i]->setBounds (20 + 150 * static_cast<int> (i), 40, 97, 120);
         }
-        processor.getParameter (indexes[0]).addListener (&log);
-    }
-
-    ~FocusScene()
-    {
-        processor.getParameter (indexes[0]).removeListener (&log);
-        for (auto& c : controls)
-            c.reset();
     }
 
     void type (const std::string& text)
@@ -63,7 +49,7 @@ struct FocusScene : EditorInWindow
 
     float plain (std::size_t i) { return processor.getParameter (indexes[i]).plainValue.load(); }
 
-    GestureLog log;
+    ControlTestSupport::GestureLog log { processor.getParameter (indexes[0]) };
     std::array<std::unique_ptr<NXFBlankControl>, 3> controls;
 };
 
