@@ -1,23 +1,64 @@
 #pragma once
 
 #include "framework/NXFSignals.h"
-#include "ui/render/NXFComponent.h"
+#include "framework/TWKChecked.h"
+#include "ui/presets/NXFPresetComponent.h"
+#include "ui/presets/NXFPresetToolbar.h"
+#include "ui/presets/NXFViewport.h"
+#include "ui/render/NXFMetaComponent.h"
 #include "ui/render/NXFModalViewer.h"
+#include "ui/render/NXFTextButton.h"
 
+#include <array>
 #include <memory>
+#include <string>
 
 namespace juce
 {
 class NXFPresetController;
 
 /** The preset panel the editor shows over its controls while the presets are
-    browsed: for now an empty panel on the panel background colour, with the
-    three requests the editor connects. Escape asks to close it.
+    browsed: the title bar, three glyph buttons (save, the current preset's
+    menu, close), and a scrolling view of the preset list. It owns no preset
+    data: everything goes through the preset store, and the preset dialogs
+    are asked of the editor as modal settings (key 0 the dialog kind, key 3
+    the preset's uuid).
+
+    Showing the panel reloads every preset from disk; the list is rebuilt once
+    per burst of reloads, on the message loop, and the current preset is kept
+    in view.
 
     Threading: message thread; the painter runs on the render thread. */
-class NXFPresetView : public NXFComponent, public NXFSignals::Trackable
+class NXFPresetView : public NXFMetaComponentWithBackground, public NXFSignals::Trackable, public AsyncUpdater
 {
 public:
+    enum DialogKind : int
+    {
+        saveDialog = 0,
+        updateDialog = 1,
+        editDialog = 2,
+        deleteDialog = 3,
+        replaceDialog = 4
+    };
+
+    enum MenuResult : int
+    {
+        makeDefaultItem = 1,
+        editItem = 2,
+        updateItem = 3,
+        deleteItem = 4
+    };
+
+    static constexpr int titleHeight = 24;
+    static constexpr int buttonSize = 20;
+
+    struct GlyphButton
+    {
+        int side = 0; // 0 left, 1 right
+        std::shared_ptr<NXFTextButton> button;
+        std::string glyph; // one private-use character of the symbol font, UTF-8
+    };
+
     class Painter : public PainterBase
     {
     public:
@@ -25,17 +66,69 @@ public:
         void paint (SkCanvas* canvas) override;
     };
 
+    /** The preset a row menu is for. */
+    struct MenuTarget
+    {
+        std::string uuid;
+        String name;
+        bool userPreset = false; // also when the index lies outside the store's list
+    };
+
     explicit NXFPresetView (std::shared_ptr<NXFPresetController> controller);
     ~NXFPresetView() override;
 
-    /** Escape emits closeRequested; every other key is left to the parent. */
+    void resized() override;
+    /** Showing first returns the buttons to their unpressed look and reloads
+        every preset from disk. */
+    void setVisible (bool shouldBeVisible) override;
+    void lookAndFeelChanged() override;
     bool keyPressed (const KeyPress& key) override;
+    /** Clicks on the panel's empty areas go no further. */
+    void mouseDown (const MouseEvent&) override {}
+    bool updatePainter (bool force) override;
+
+    /** Rebuilds the list at once. */
+    virtual void refresh();
+    void handleAsyncUpdate() override;
+
+    /** Opens the row menu of the preset with this uuid, or of the current
+        preset when the uuid is not valid. Nothing when there is no such preset. */
+    void showPresetMenu (TWKChecked<std::string> uuid);
+    /** Scrolls so that the row of the preset at `index` of the store's list is
+        fully visible. */
+    void scrollToPreset (unsigned int index);
+
+    /** Whom showPresetMenu would open the menu for; not valid when nobody. */
+    TWKChecked<MenuTarget> menuTarget (const TWKChecked<std::string>& uuid) const;
+    /** The row menu for a preset, built and not shown. */
+    static PopupMenu buildPresetMenu (const MenuTarget& target);
+    /** What a menu result does, for the panel when it still exists. */
+    static void presetMenuResult (int result, Component::SafePointer<NXFPresetView> panel, const std::string& uuid);
+
+    /** A dialog request of `kind`, with the uuid in key 3 unless it is empty. */
+    static NXFModalViewer::ModalSettings dialogRequest (int kind, const std::string& uuid = {});
 
     NXFSignals::Signal<void (NXFModalViewer::ModalSettings)> modalRequested; // asks the editor for a preset dialog
     NXFSignals::Signal<void()> closeRequested;
-    NXFSignals::Signal<void (bool)> popupStateChanged; // a popup menu of the panel opened (true) or closed
+    NXFSignals::Signal<void (bool)> popupStateChanged; // true just before the row menu opens, false once it closed
 
+    NXFViewport viewport;
+    std::shared_ptr<NXFPresetToolbar> titleBar;
+    std::array<GlyphButton, 3> buttons;
     const std::shared_ptr<NXFPresetController> presetController;
+    std::shared_ptr<NXFPresetComponent> list;
     std::shared_ptr<Painter> painter;
+
+private:
+    void makeGlyphButtons();
+    void rebuildList();
+    void layoutList();
+    void releaseButtons();
+    void makeDefault (const std::string& uuid);
+    bool isUserPreset (int index) const;
+    void showMenuForRow (std::string uuid);
+    void askForSaveDialog();
+    void showCurrentPresetMenu();
+    void askToClose();
 };
 } // namespace juce
