@@ -1,5 +1,7 @@
 #include "ui/presets/NXFPresetView.h"
 
+#include "ui/presets/NXFPresetModal.h"
+
 #include "framework/NXFPresetController.h"
 #include "platform/skia/SkBlendMode.h"
 #include "platform/skia/SkCanvas.h"
@@ -82,9 +84,7 @@ void NXFPresetView::showMenuForRow (std::string uuid) { showPresetMenu (TWKCheck
 
 NXFModalViewer::ModalSettings NXFPresetView::dialogRequest (int kind, const std::string& uuid)
 {
-    NXFModalViewer::ModalSettings settings;
-    settings.dismissable = true;
-    settings.values[0] = kind;
+    auto settings = makePresetModalSettings (kind);
     if (! uuid.empty())
         settings.values[3] = String (uuid);
     return settings;
