@@ -1,6 +1,7 @@
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterConversions.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "tests/ui/render/text/InkRaster.h"
 #include "ui/controls/ControlInput.h"
@@ -16,14 +17,7 @@ namespace
 {
 using namespace juce;
 
-/** Counts the host's gesture notifications and value changes of one parameter. */
-struct GestureLog : AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float v) override { values.push_back (v); }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-    int begins = 0, ends = 0;
-    std::vector<float> values;
-};
+using ControlTestSupport::GestureLog;
 
 /** A blank control whose descriptor copy a test may change, with its state in view. */
 struct TestControl : NXFBlankControl
@@ -95,11 +89,9 @@ TEST_F (ControlFixture, ResetsAndNegationAreOneGestureEach)
         auto control = makeControl (c.index, NXFControl::Options {});
         setPlain (c.index, c.start);
         control->setDisplayedValue (param (c.index).getValue());
-        GestureLog log;
-        param (c.index).addListener (&log);
+        GestureLog log (param (c.index));
         control->mouseDown (mouseEvent (*control, c.mods, c.clicks));
         control->mouseUp (mouseEvent (*control, c.mods, c.clicks));
-        param (c.index).removeListener (&log);
 
         EXPECT_FLOAT_EQ (plainOf (c.index), c.expected) << c.index << " mods " << c.mods;
         const int changes = c.expected != c.start ? 1 : 0;
@@ -115,13 +107,11 @@ TEST_F (ControlFixture, GestureOnMouseDownSpansThePressAndTheAltReset)
 {
     auto control = makeControl (1);
     setPlain (1, -20.0f);
-    GestureLog log;
-    param (1).addListener (&log);
+    GestureLog log (param (1));
     control->mouseDown (mouseEvent (*control, left | alt, 1));
     EXPECT_EQ (param (1).gestureCounts.at (0), 1);
     EXPECT_FLOAT_EQ (plainOf (1), 0.0f);
     control->mouseUp (mouseEvent (*control, left | alt, 1));
-    param (1).removeListener (&log);
     EXPECT_EQ (log.begins, 1);
     EXPECT_EQ (log.ends, 1);
     EXPECT_EQ (param (1).gestureCounts.at (0), 0);
@@ -203,8 +193,7 @@ TEST_F (ControlFixture, TapTempoFollowsTheTapsOfOneSource)
     control->makeTapState();
     ASSERT_DOUBLE_EQ (control->getTapState()->maxInterval, 5.0);
 
-    GestureLog log;
-    param (12).addListener (&log);
+    GestureLog log (param (12));
     const auto tap = [&] (std::int64_t ms) {
         control->mouseDown (mouseEvent (*control, left, 1, ms));
         control->mouseUp (mouseEvent (*control, left, 1, ms));
@@ -227,7 +216,6 @@ TEST_F (ControlFixture, TapTempoFollowsTheTapsOfOneSource)
     EXPECT_FLOAT_EQ (plainOf (12), 1000.0f);
     control->tapTempo (1, 22001.0);
     EXPECT_FLOAT_EQ (plainOf (12), 120.0f);
-    param (12).removeListener (&log);
     EXPECT_EQ (log.values.size(), 4u); // one change per tap that set a value
     EXPECT_EQ (param (12).gestureCounts.at (0), 0);
     EXPECT_EQ (param (12).gestureCounts.at (1), 0);
