@@ -92,6 +92,17 @@ double tiltLoudnessWeight (double frequencyHz) noexcept
            * std::sqrt (1.0 / (std::pow (f / 100.0, 1.5) + 1.0));
 }
 
+double tiltLoudnessOffsetDb (const TWKTiltLaw& law, const double* tiltMagnitudes, const double* loudnessWeight,
+                             double* weightedScratch, std::uint32_t numBins) noexcept
+{
+    if (law.mode != TWKTiltLoudnessMode::automatic || numBins == 0)
+        return law.fixedOffsetDb();
+
+    for (std::uint32_t k = 0; k < numBins; ++k)
+        weightedScratch[k] = loudnessWeight[k] * tiltMagnitudes[k];
+    return toDb (rootMeanSquare (loudnessWeight, numBins) / rootMeanSquare (weightedScratch, numBins));
+}
+
 void computeTiltCurveDb (const TWKTiltSettings& settings, const double* frequenciesHz, const double* loudnessWeight,
                          double* weightedScratch, double* curveDb, std::uint32_t numBins) noexcept
 {
@@ -104,13 +115,7 @@ void computeTiltCurveDb (const TWKTiltSettings& settings, const double* frequenc
     for (std::uint32_t k = 0; k < numBins; ++k)
         curveDb[k] = law.tiltMagnitude (frequenciesHz[k]);
 
-    double offsetDb = law.fixedOffsetDb();
-    if (law.mode == TWKTiltLoudnessMode::automatic)
-    {
-        for (std::uint32_t k = 0; k < numBins; ++k)
-            weightedScratch[k] = loudnessWeight[k] * curveDb[k];
-        offsetDb = toDb (rootMeanSquare (loudnessWeight, numBins) / rootMeanSquare (weightedScratch, numBins));
-    }
+    const double offsetDb = tiltLoudnessOffsetDb (law, curveDb, loudnessWeight, weightedScratch, numBins);
 
     for (std::uint32_t k = 0; k < numBins; ++k)
         curveDb[k] = toDb (curveDb[k]) + offsetDb;

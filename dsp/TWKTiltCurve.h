@@ -67,6 +67,14 @@ public:
     (4.8) and 100 Hz (1.5). Below 1 Hz it equals its value at 1 Hz. */
 double tiltLoudnessWeight (double frequencyHz) noexcept;
 
+/** The level offset in dB that the law's loudness mode adds to the tilt:
+    for Auto, the one that makes the loudness-weighted RMS of the tilted
+    bins equal that of the flat ones; tiltMagnitudes holds tiltMagnitude at
+    the bins (read only in Auto mode, like loudnessWeight and
+    weightedScratch). Allocates nothing. */
+double tiltLoudnessOffsetDb (const TWKTiltLaw& law, const double* tiltMagnitudes, const double* loudnessWeight,
+                             double* weightedScratch, std::uint32_t numBins) noexcept;
+
 /** The tilt curve in dB at numBins frequencies: tiltMagnitude in dB plus the
     loudness offset of the settings' mode. loudnessWeight holds
     tiltLoudnessWeight of the same frequencies and weightedScratch numBins
