@@ -206,8 +206,12 @@ void TWKGoniometer::drawTrace (SkCanvas* canvas)
     paint.setStrokeCap (SkPaint::kRound_Cap);
     paint.setColor (dotColour);
     paint.setStrokeWidth (dotWidth);
-    if (! silent && pointCount > 0)
-        canvas->drawPoints (SkCanvas::kPoints_PointMode, pointCount, framePoints, paint);
+    // One dot at a time: as one shape, the raster backend would first work
+    // out every overlap of the frame's hundreds of dots (milliseconds), and
+    // opaque dots look the same either way.
+    if (! silent)
+        for (std::uint32_t i = 0; i < pointCount; ++i)
+            canvas->drawPoints (SkCanvas::kPoints_PointMode, 1, framePoints + i, paint);
 
     if (drawLayers.size() > trace && drawLayers[trace].surface != nullptr)
         snapshot = drawLayers[trace].surface->makeImageSnapshot();
