@@ -610,8 +610,16 @@ PresetEditResult NXFPresetController::updateUserPreset (const String& uuid, cons
     if (! index.isValid() || presets[(std::size_t) index.get()].fileKind != PresetFileKind::User)
         return { Outcome::presetNotFound };
 
-    const PresetEntry& preset = presets[(std::size_t) index.get()];
-    const json replacement = presetObject (preset.name, preset.note, url, uuid, values);
+    // Copies: the reload inside the replacement rebuilds the list.
+    const String name = presets[(std::size_t) index.get()].name;
+    const String note = presets[(std::size_t) index.get()].note;
+    return replaceUserPreset (uuid, name, note, url, values);
+}
+
+PresetEditResult NXFPresetController::replaceUserPreset (const String& uuid, const String& name, const String& note,
+                                                         const String& url, const PlainValues& values)
+{
+    const json replacement = presetObject (name, note, url, uuid, values);
     auto result = changePresetWithUuid (uuid, [&] (json& stored) { stored = replacement; });
     if (result.outcome == Outcome::done)
         selectSavedPreset (uuid);

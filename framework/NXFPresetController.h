@@ -144,6 +144,12 @@ public:
     /** Replaces the user preset with this uuid by one with the given URL text
         and values, keeping its name, note and place; then as saveUserPreset. */
     PresetEditResult updateUserPreset (const String& uuid, const String& url, const PlainValues& values);
+    /** Rewrites the user preset with this uuid, in whichever section of the
+        user file it lies, with the given fields, keeping its uuid and place;
+        then as saveUserPreset. presetNotFound when the user file holds no
+        preset with the uuid (a factory preset among them): nothing is added. */
+    PresetEditResult replaceUserPreset (const String& uuid, const String& name, const String& note, const String& url,
+                                        const PlainValues& values);
 
     std::string userPresetsFilePath() const;
     std::string factoryPresetsFilePath() const;

@@ -375,6 +375,33 @@ TEST_F (PresetStoreTest, UpdateFindsThePresetByUuidAfterARenameToADuplicateName)
     EXPECT_EQ (fileBytes (userPath()), text);
 }
 
+TEST_F (PresetStoreTest, ReplacingByUuidRewritesThatPresetInAnySectionAndAddsNothing)
+{
+    json entry = { { "sections", json::array ({ { { "section", "First" }, { "presets", { presetJson ("Same", "ua") } } },
+                                                { { "section", "Second" }, { "presets", { presetJson ("B", "ub"), presetJson ("Same", "uc") } } } }) } };
+    writeUser (json { { "LF3X", entry } });
+    auto store = makeStore();
+
+    auto values = defaults();
+    values[9] = 42.0f;
+    const auto result = store->replaceUserPreset ("uc", "Same", "new note", "url", values);
+    ASSERT_EQ (result.outcome, Outcome::done);
+    EXPECT_EQ (result.uuid, "uc");
+
+    const auto sections = json::parse (fileBytes (userPath()))["LF3X"]["sections"];
+    EXPECT_EQ (sections[0]["presets"], json::array ({ presetJson ("Same", "ua") })) << "the namesake in the first section stays";
+    ASSERT_EQ (sections[1]["presets"].size(), 2u);
+    EXPECT_EQ (sections[1]["presets"][1]["uuid"], "uc");
+    EXPECT_EQ (sections[1]["presets"][1]["note"], "new note");
+    EXPECT_EQ (sections[1]["presets"][1]["values"]["9"], 42.0);
+    EXPECT_EQ (store->presets[(std::size_t) store->currentPresetIndex].uuid, "uc");
+
+    const std::string text = fileBytes (userPath());
+    EXPECT_EQ (store->replaceUserPreset ("f1", "F1", "", "", values).outcome, Outcome::presetNotFound) << "a factory preset";
+    EXPECT_EQ (store->replaceUserPreset ("gone", "X", "", "", values).outcome, Outcome::presetNotFound);
+    EXPECT_EQ (fileBytes (userPath()), text);
+}
+
 TEST_F (PresetStoreTest, MovingAPresetPlacesItWithinItsSection)
 {
     writeUser (json { { "LF3X", entryJson ("User", { presetJson ("A", "a"), presetJson ("B", "b"), presetJson ("C", "c") }) } });

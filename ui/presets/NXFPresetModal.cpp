@@ -1,57 +1,298 @@
 #include "ui/presets/NXFPresetModal.h"
 
-#include "framework/NXFPresetController.h"
-#include "platform/skia/SkBlendMode.h"
-#include "platform/skia/SkCanvas.h"
+#include "ui/presets/NXFPresetDialogs.h"
 #include "ui/render/NXFColourIds.h"
+
+#include <algorithm>
+#include <exception>
 
 namespace juce
 {
-NXFModalViewer::ModalSettings makePresetModalSettings (int kind, const NXFPresetController* controller)
+namespace
+{
+constexpr std::int32_t editorColourSlotId = 0x1000200;
+
+/** A colour moved `amount` (0..1) of the way towards white, alpha kept. */
+std::uint32_t towardsWhite (std::uint32_t argb, float amount)
+{
+    return Colour (argb).interpolatedWith (Colours::white.withAlpha (Colour (argb).getFloatAlpha()), amount).getARGB();
+}
+
+bool hasKey (const NXFModalViewer::ModalSettings& settings, int key)
+{
+    return settings.values.find (key) != settings.values.end();
+}
+
+/** Lays a text block's paragraph out at `width` and hands it to its painter. */
+float layOutBlock (NXFTextBlock& block, float width)
+{
+    block.paragraph->layout (width);
+    block.painter->setParagraph (block.paragraph);
+    block.scaffold->dirty.store (true);
+    return block.paragraph->getHeight();
+}
+} // namespace
+
+NXFModalViewer::ModalSettings makePresetModalSettings (int kind, const NXFPresetController* store)
 {
     NXFModalViewer::ModalSettings settings;
     settings.dismissable = true;
     settings.values[0] = kind;
-    if (controller != nullptr)
-        settings.values[3] = controller->lastPresetRecorded();
+    if (store != nullptr)
+        settings.values[3] = store->lastPresetRecorded();
     return settings;
 }
 
-NXFPresetModal::Painter::Painter (NXFPresetModal& owner) : PainterBase (owner, 0) {}
-
-void NXFPresetModal::Painter::paint (SkCanvas* canvas)
-{
-    canvas->drawColor (scaffold->findColour (NXFColourIds::panelBackgroundColourId) | 0xFF000000u, SkBlendMode::kSrc);
-}
-
-std::shared_ptr<NXFPresetModal> NXFPresetModal::create (std::shared_ptr<NXFPresetController> controller, const String&,
+std::shared_ptr<NXFPresetModal> NXFPresetModal::create (std::shared_ptr<NXFPresetController> store, const String& presetUrl,
                                                         const NXFModalViewer::ModalSettings& settings, int editorWidth,
-                                                        const std::array<float, 33>&)
+                                                        const ParameterValues& parameterValues)
 {
-    return std::make_shared<NXFPresetModal> (std::move (controller), settings, editorWidth);
+    const auto kindEntry = settings.values.find (0);
+    if (kindEntry == settings.values.end() || store == nullptr)
+        return {};
+    const int kind = static_cast<int> (kindEntry->second);
+    if (kind != 0 && ! hasKey (settings, 3))
+        return {};
+
+    switch (kind)
+    {
+        case 0:
+            return std::make_shared<NXFPresetSaveModal> (store, presetUrl, settings, editorWidth, parameterValues);
+        case 1:
+            return std::make_shared<NXFPresetUpdateModal> (store, presetUrl, settings, editorWidth, parameterValues);
+        case 2:
+            // An unknown uuid has no name or note to edit.
+            if (! store->findPresetIndex (settings.values.at (3).toString()).isValid())
+                return {};
+            return std::make_shared<NXFPresetEditModal> (store, presetUrl, settings, editorWidth, parameterValues);
+        case 3:
+            return std::make_shared<NXFPresetDeleteModal> (store, presetUrl, settings, editorWidth, parameterValues);
+        case 4:
+            if (! (hasKey (settings, 1) && hasKey (settings, 2) && hasKey (settings, 4)))
+                return {};
+            return std::make_shared<NXFPresetReplaceModal> (store, presetUrl, settings, editorWidth, parameterValues);
+        default:
+            return {};
+    }
 }
 
-NXFPresetModal::NXFPresetModal (std::shared_ptr<NXFPresetController> controller, NXFModalViewer::ModalSettings settingsToUse, int width)
-    : presetController (std::move (controller)),
-      settings (std::move (settingsToUse)),
-      kind ([this] {
-          const auto found = settings.values.find (0);
-          return found != settings.values.end() ? static_cast<int> (found->second) : 0;
-      }()),
-      editorWidth (width)
+NXFPresetModal::NXFPresetModal (std::shared_ptr<NXFPresetController> presetStore, String url,
+                                NXFModalViewer::ModalSettings request, int, const ParameterValues& values)
+    : store (std::move (presetStore)), parameterValues (values), presetUrl (std::move (url))
 {
-    painter = std::make_shared<Painter> (*this);
-    setPainter (painter);
+    settings.dismissable = request.dismissable;
+    for (const auto& [key, value] : request.values)
+        settings.values[key] = value;
     setWantsKeyboardFocus (true);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 }
 
 NXFPresetModal::~NXFPresetModal() = default;
 
+void NXFPresetModal::cancel()
+{
+    finished (1u);
+}
+
+void NXFPresetModal::submitSafely()
+{
+    try
+    {
+        submit();
+    }
+    catch (const std::exception&)
+    {
+        showMessage ("The presets could not be changed.");
+    }
+}
+
 bool NXFPresetModal::keyPressed (const KeyPress& key)
 {
-    if (key.getKeyCode() != KeyPress::escapeKey && key.getKeyCode() != KeyPress::returnKey)
+    if (key.getKeyCode() != KeyPress::returnKey)
         return false;
-    closed (1);
+    submitSafely();
     return true;
+}
+
+std::unique_ptr<ComponentTraverser> NXFPresetModal::createKeyboardFocusTraverser()
+{
+    return std::make_unique<PresetKeyboardFocusTraverser> (&focusOrder);
+}
+
+String NXFPresetModal::presetNameOf() const
+{
+    return store->presetNameForUuid (settingText (3).value_or (String()));
+}
+
+std::optional<String> NXFPresetModal::settingText (int key) const
+{
+    const auto entry = settings.values.find (key);
+    if (entry == settings.values.end())
+        return std::nullopt;
+    return entry->second.toString();
+}
+
+void NXFPresetModal::showMessage (const String& text)
+{
+    if (messageBlock == nullptr)
+        return;
+    message = text;
+    // The painter may still hold the old paragraph: the new text gets a new one.
+    messageBlock->paragraph.reset();
+    messageBlock->textStyle = NXFTextStyle (1, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
+    messageBlock->setText (text.toStdString());
+    const float height = layOutBlock (*messageBlock, static_cast<float> (messageBlock->getWidth()));
+    messageBlock->setBounds (0, 6, messageBlock->getWidth(), static_cast<int> (height + 18.0f));
+    resized(); // the items below the message move down
+}
+
+PresetEditResult NXFPresetModal::makeDefaultFixUp (const String& uuid, bool makeDefault)
+{
+    const auto index = store->findPresetIndex (uuid);
+    if (! index.isValid())
+        return { PresetEditResult::Outcome::unchanged };
+    if (makeDefault)
+        return store->setDefaultPreset (static_cast<unsigned int> (index.get()));
+    if (index.get() != store->defaultPresetIndex)
+        return { PresetEditResult::Outcome::unchanged };
+
+    const auto& presets = store->presets;
+    const auto factory = std::find_if (presets.begin(), presets.end(),
+                                       [] (const PresetEntry& p) { return p.fileKind == PresetFileKind::Factory; });
+    return store->setDefaultPreset (factory != presets.end() ? static_cast<unsigned int> (factory - presets.begin()) : 0u);
+}
+
+bool NXFPresetModal::concludeWrite (const PresetEditResult& written, const String& uuid, bool makeDefault)
+{
+    if (! written.succeeded())
+    {
+        showMessage (written.describe());
+        return false;
+    }
+    const auto fixed = makeDefaultFixUp (uuid, makeDefault);
+    if (! fixed.succeeded())
+    {
+        showMessage (fixed.describe());
+        return false;
+    }
+    return true;
+}
+
+//==============================================================================
+std::shared_ptr<NXFTextBlock> NXFPresetModal::addTitle (const String& text)
+{
+    title = text;
+    auto block = std::make_shared<NXFTextBlock>();
+    block->textStyle = NXFTextStyle (2, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 17.0f);
+    block->setText (text.toStdString());
+    const float height = layOutBlock (*block, 280.0f);
+    block->setBounds (0, 0, 280, static_cast<int> (height + 12.0f));
+    items.push_back (block);
+    return block;
+}
+
+std::shared_ptr<NXFTextEditorWithLabel> NXFPresetModal::addTextField (const String& label, bool optional)
+{
+    auto field = std::make_shared<NXFTextEditorWithLabel> (label.toStdString(), optional);
+    auto& editor = *field->editor;
+    editor.textStyle = NXFTextStyle (0, 0xFFFFFFFFu, 0, 0xFF111111u, 0, 18.0f);
+    editor.scaffold->setColour (editorColourSlotId, scaffold->findColour (NXFColourIds::modalBackdropColourId));
+    // Return and Escape belong to the dialog and its viewer.
+    editor.consumeReturnAndEscape = false;
+    editor.setVisible (true);
+    items.push_back (field);
+    focusOrder.push_back (field->editor);
+    return field;
+}
+
+std::shared_ptr<NXFTextEditorWithLabel> NXFPresetModal::addNameField (const String& text, const String& placeholder)
+{
+    auto field = addTextField ("Preset Name", false);
+    field->editor->setText (text);
+    field->editor->moveCaretTo (0, false);
+    field->editor->setPlaceholder (placeholder, scaffold->findColour (NXFColourIds::modalEditorTextColourId));
+    return field;
+}
+
+std::shared_ptr<NXFTextEditorWithLabel> NXFPresetModal::addNotesField (const String& text)
+{
+    auto field = addTextField ("Notes", true);
+    field->editor->setText (text);
+    field->editor->moveCaretTo (0, false);
+    return field;
+}
+
+std::shared_ptr<NXFTextEditorWithLabel> NXFPresetModal::addUrlField()
+{
+    auto field = addTextField ("Preset URL", false);
+    auto& editor = *field->editor;
+    editor.textStyle = NXFTextStyle (1, 0xFFFFFFFFu, 0, 0xFF111111u, 0, 16.0f);
+    editor.setText (presetUrl);
+    editor.readOnly = true;
+    editor.moveCaretTo (0, false);
+    return field;
+}
+
+std::shared_ptr<NXFPresetModal::LabelledButton> NXFPresetModal::addCheckBox (const String& label, bool checked)
+{
+    auto box = std::make_shared<NXFTextButton> (0u, 2u);
+    box->painter->data.staging.shape = NXFTextButton::checkBox;
+    box->painter->data.staging.outline = true;
+    box->painter->data.push();
+    box->toggles = true;
+    box->setButtonDataIndex (checked ? 1u : 0u, false);
+    box->setWantsKeyboardFocus (true);
+    auto item = std::make_shared<LabelledButton> (box, label.toStdString(), false, LabelledButton::buttonX);
+    items.push_back (item);
+    focusOrder.push_back (box);
+    return item;
+}
+
+std::shared_ptr<NXFClickableLink> NXFPresetModal::addHelpLink (int itemWidth)
+{
+    auto link = std::make_shared<NXFClickableLink>();
+    link->setLink ("?", presetHelpAddress);
+    link->setBounds (itemWidth + 30, -28, 30, 24);
+    link->getProperties().set ("floating", true);
+    items.push_back (link);
+    return link;
+}
+
+std::shared_ptr<NXFTextBlock> NXFPresetModal::addMessageArea()
+{
+    messageBlock = std::make_shared<NXFTextBlock>();
+    messageBlock->setBounds (0, 10, 220, 30);
+    items.push_back (messageBlock);
+    return messageBlock;
+}
+
+std::shared_ptr<NXFTextButtonRow> NXFPresetModal::addButtons (const String& submitLabel)
+{
+    buttonRow = std::make_shared<NXFTextButtonRow>();
+    const NXFTextStyle labelStyle (0, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
+    const std::uint32_t accent = scaffold->findColour (NXFColourIds::modalBackdropColourId);
+    const String labels[] = { submitLabel, "Cancel" };
+    for (std::size_t i = 0; i < buttonRow->buttons.size() && i < 2; ++i)
+    {
+        auto& button = *buttonRow->buttons[i];
+        button.setAllButtonData (labels[i].toStdString(), labelStyle, false);
+        button.toggles = false;
+        button.setWantsKeyboardFocus (true);
+        button.painter->data.staging.shape = NXFTextButton::roundedRect;
+        button.painter->data.staging.outline = true;
+        button.painter->data.push();
+        button.setColour (NXFTextButton::offOutlineColourId, 0xB2FFFFFFu);
+        button.setColour (NXFTextButton::offFillColourId, i == 0 ? towardsWhite (accent, 0.2f) : accent);
+        focusOrder.push_back (buttonRow->buttons[i]);
+    }
+    buttonRow->buttons[0]->clickedSignal.connect (&NXFPresetModal::submitSafely, this);
+    buttonRow->buttons[1]->clickedSignal.connect (&NXFPresetModal::cancel, this);
+    items.push_back (buttonRow);
+    return buttonRow;
+}
+
+void NXFPresetModal::finishItems()
+{
+    setChildren (items);
 }
 } // namespace juce

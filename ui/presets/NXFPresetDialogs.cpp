@@ -1,0 +1,248 @@
+#include "ui/presets/NXFPresetDialogs.h"
+
+#include "product/ProductIdentity.h"
+#include "ui/render/NXFTextUtilities.h"
+
+#include <algorithm>
+
+namespace juce
+{
+namespace
+{
+const PresetEntry* findPreset (const NXFPresetController& store, const String& uuid)
+{
+    const auto index = store.findPresetIndex (uuid);
+    return index.isValid() ? &store.presets[static_cast<std::size_t> (index.get())] : nullptr;
+}
+} // namespace
+
+//==============================================================================
+NXFPresetSaveModal::NXFPresetSaveModal (std::shared_ptr<NXFPresetController> presetStore, String url,
+                                        NXFModalViewer::ModalSettings request, int editorWidth, const ParameterValues& values)
+    : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
+{
+    addTitle ("Create New Preset");
+    nameField = addNameField ({}, "New Preset");
+    notesField = addNotesField ({});
+    checkBox = addCheckBox ("Make Default", false);
+    urlField = addUrlField();
+    addHelpLink (notesField->getWidth());
+    addMessageArea();
+    addButtons ("Save");
+    finishItems();
+}
+
+NXFPresetSaveModal::~NXFPresetSaveModal() = default;
+
+void NXFPresetSaveModal::submit()
+{
+    const String name = nameField->editor->getText();
+    if (name.isEmpty())
+    {
+        showMessage ("Preset name is required");
+        return;
+    }
+    const String notes = notesField->editor->getText();
+    const bool makeDefault = isChecked (*checkBox);
+
+    const auto& presets = store->presets;
+    const auto namesake = std::find_if (presets.begin(), presets.end(), [&] (const PresetEntry& p) { return p.name == name; });
+    if (namesake != presets.end())
+    {
+        NXFModalViewer::ModalSettings replace;
+        replace.dismissable = true;
+        replace.values = { { 0, 4 }, { 1, name }, { 2, notes }, { 3, namesake->uuid }, { 4, makeDefault } };
+        requestModal (replace);
+        return;
+    }
+
+    const auto saved = store->saveNewUserPreset (name, notes, presetUrl, parameterValues);
+    if (concludeWrite (saved, saved.uuid, makeDefault))
+        finished (1u);
+}
+
+//==============================================================================
+NXFPresetUpdateModal::NXFPresetUpdateModal (std::shared_ptr<NXFPresetController> presetStore, String url,
+                                            NXFModalViewer::ModalSettings request, int editorWidth,
+                                            const ParameterValues& values)
+    : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
+{
+    addTitle ("Update " + addTypographicQuotes (presetNameOf()));
+    urlField = addUrlField();
+    const int width = urlField->getWidth();
+    addHelpLink (width);
+
+    auto explanation = std::make_shared<NXFTextBlock>();
+    explanation->setText (explanationText().toStdString());
+    explanation->paragraph->layout (static_cast<float> (width - 40));
+    explanation->setBounds (0, 12, width - 40, static_cast<int> (explanation->paragraph->getHeight()));
+    explanation->painter->setParagraph (explanation->paragraph);
+    items.push_back (explanation);
+
+    addMessageArea();
+    addButtons ("Save");
+    finishItems();
+}
+
+NXFPresetUpdateModal::~NXFPresetUpdateModal() = default;
+
+String NXFPresetUpdateModal::explanationText()
+{
+    String text;
+    for (const String& part : { String ("Copy and paste this URL into any\n"), String (productName),
+                               String ("to instantly set all controls to this preset.") })
+        text << part << (part.endsWith ("\n") ? "" : " ");
+    return text;
+}
+
+void NXFPresetUpdateModal::submit()
+{
+    const auto uuid = settingText (3);
+    if (! uuid)
+        return;
+    const PresetEntry* preset = findPreset (*store, *uuid);
+    if (preset == nullptr)
+    {
+        finished (1u); // nothing to update
+        return;
+    }
+    if (preset->fileKind != PresetFileKind::User)
+    {
+        showMessage ("Only user presets can be updated.");
+        return;
+    }
+    const auto updated = store->updateUserPreset (*uuid, presetUrl, parameterValues);
+    if (! updated.succeeded())
+    {
+        showMessage (updated.describe());
+        return;
+    }
+    finished (1u);
+}
+
+//==============================================================================
+NXFPresetEditModal::NXFPresetEditModal (std::shared_ptr<NXFPresetController> presetStore, String url,
+                                        NXFModalViewer::ModalSettings request, int editorWidth, const ParameterValues& values)
+    : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
+{
+    const String uuid = settingText (3).value_or (String());
+    const String name = store->presetNameForUuid (uuid);
+    const auto storedNote = store->presetNote (uuid);
+    const String note = storedNote.isValid() ? storedNote.get() : String();
+    const auto index = store->findPresetIndex (uuid);
+
+    addTitle ("Edit " + addTypographicQuotes (name));
+    nameField = addNameField (name, {});
+    notesField = addNotesField (note);
+    checkBox = addCheckBox ("Make Default", index.isValid() && index.get() == store->defaultPresetIndex);
+    addMessageArea();
+    addButtons ("Save");
+    finishItems();
+}
+
+NXFPresetEditModal::~NXFPresetEditModal() = default;
+
+void NXFPresetEditModal::submit()
+{
+    const auto uuid = settingText (3);
+    if (! uuid)
+        return;
+    const String name = nameField->editor->getText();
+    if (name.isEmpty())
+    {
+        showMessage ("Preset name is required");
+        return;
+    }
+    if (const PresetEntry* preset = findPreset (*store, *uuid); preset != nullptr && preset->fileKind != PresetFileKind::User)
+    {
+        showMessage ("Only user presets can be edited.");
+        return;
+    }
+    const auto edited = store->editUserPreset (*uuid, name, notesField->editor->getText());
+    if (concludeWrite (edited, *uuid, isChecked (*checkBox)))
+        finished (1u);
+}
+
+//==============================================================================
+NXFPresetDeleteModal::NXFPresetDeleteModal (std::shared_ptr<NXFPresetController> presetStore, String url,
+                                            NXFModalViewer::ModalSettings request, int editorWidth,
+                                            const ParameterValues& values)
+    : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
+{
+    addTitle ("Delete " + addTypographicQuotes (presetNameOf()) + "?");
+    addMessageArea();
+    addButtons ("Delete");
+    finishItems();
+}
+
+NXFPresetDeleteModal::~NXFPresetDeleteModal() = default;
+
+void NXFPresetDeleteModal::submit()
+{
+    const auto uuid = settingText (3);
+    if (! uuid)
+        return;
+    const auto index = store->findPresetIndex (*uuid);
+    if (! index.isValid())
+    {
+        finished (1u); // already gone
+        return;
+    }
+    if (store->presets[static_cast<std::size_t> (index.get())].fileKind != PresetFileKind::User)
+    {
+        showMessage ("Only user presets can be deleted.");
+        return;
+    }
+    const auto deleted = store->deleteUserPreset (static_cast<unsigned int> (index.get()));
+    if (! deleted.succeeded())
+    {
+        showMessage (deleted.describe());
+        return;
+    }
+    finished (1u);
+}
+
+//==============================================================================
+NXFPresetReplaceModal::NXFPresetReplaceModal (std::shared_ptr<NXFPresetController> presetStore, String url,
+                                              NXFModalViewer::ModalSettings request, int editorWidth,
+                                              const ParameterValues& values)
+    : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
+{
+    addTitle ("Replace " + addTypographicQuotes (presetNameOf()) + "?");
+    addMessageArea();
+    addButtons ("Replace");
+    finishItems();
+}
+
+NXFPresetReplaceModal::~NXFPresetReplaceModal() = default;
+
+void NXFPresetReplaceModal::submit()
+{
+    const auto uuid = settingText (3), name = settingText (1), note = settingText (2);
+    const auto makeDefaultEntry = settings.values.find (4);
+    if (! uuid || ! name || ! note || makeDefaultEntry == settings.values.end())
+        return;
+    const bool makeDefault = static_cast<bool> (makeDefaultEntry->second);
+
+    const auto index = store->findPresetIndex (*uuid);
+    const bool userPreset = index.isValid()
+                            && store->presets[static_cast<std::size_t> (index.get())].fileKind == PresetFileKind::User;
+    if (userPreset)
+    {
+        // Rewritten under its own uuid: the default it was stays the default.
+        const bool wasDefault = index.get() == store->defaultPresetIndex;
+        const auto replaced = store->replaceUserPreset (*uuid, *name, *note, presetUrl, parameterValues);
+        if (! concludeWrite (replaced, *uuid, makeDefault || wasDefault))
+            return;
+    }
+    else
+    {
+        // A factory preset is never overwritten: the settings become a user
+        // preset of their own, under a fresh uuid.
+        const auto saved = store->saveNewUserPreset (*name, *note, presetUrl, parameterValues);
+        if (! concludeWrite (saved, saved.uuid, makeDefault))
+            return;
+    }
+    finished (2u);
+}
+} // namespace juce
