@@ -83,7 +83,8 @@ NXFPresetModal::NXFPresetModal (std::shared_ptr<NXFPresetController> presetStore
     settings.dismissable = request.dismissable;
     for (const auto& [key, value] : request.values)
         settings.values[key] = value;
-    setWantsKeyboardFocus (true);
+    // A focus grab on the dialog goes on to the first of focusOrder.
+    setWantsKeyboardFocus (false);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
 }
 
