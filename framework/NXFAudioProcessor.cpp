@@ -617,9 +617,27 @@ void NXFAudioProcessor::getStateInformation (MemoryBlock& destData)
     copyXmlToBinary (root, destData);
 }
 
+namespace
+{
+// JUCE's binary wrapping holds the document as UTF-8 text, and JUCE's parser
+// walks its strings without bounds checks: a damaged state whose text is not
+// valid UTF-8 is refused before it reaches the parser, like any other state
+// that does not read.
+bool holdsValidUtf8Document (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return true;
+    const auto* bytes = static_cast<const char*> (data);
+    if (ByteOrder::littleEndianInt (bytes) != 0x21324356)
+        return true;
+    const int length = jmin (sizeInBytes - 8, (int) ByteOrder::littleEndianInt (bytes + 4));
+    return length <= 0 || CharPointer_UTF8::isValidString (bytes + 8, length);
+}
+} // namespace
+
 void NXFAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || ! holdsValidUtf8Document (data, sizeInBytes))
         return;
     const std::unique_ptr<XmlElement> root = getXmlFromBinary (data, sizeInBytes);
     if (root == nullptr || ! root->hasTagName (stateRootTag))
