@@ -7,6 +7,7 @@
 #include "tests/fuzz/FuzzByteReader.h"
 #include "ui/render/NXFParagraph.h"
 #include "ui/render/NXFShapedText.h"
+#include "ui/render/TextEditUnits.h"
 
 #include <cstdint>
 #include <string>
@@ -14,16 +15,11 @@
 
 // The items hold JUCE strings, which must be valid UTF-8 (JUCE walks them
 // without bounds checks); what reaches them comes through the JSON parser,
-// which refuses anything else. Bytes that are not valid keep their ASCII part.
+// which refuses anything else. The text editor's repair gives the same
+// guarantee for arbitrary bytes.
 static juce::String toValidString (const std::string& text)
 {
-    if (juce::CharPointer_UTF8::isValidString (text.data(), static_cast<int> (text.size())))
-        return juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
-    std::string ascii;
-    for (const char c : text)
-        if (static_cast<unsigned char> (c) < 0x80)
-            ascii += c;
-    return juce::String (ascii);
+    return juce::TextEditUnits::replaceInvalidUtf8 (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
