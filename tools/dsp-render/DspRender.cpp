@@ -29,19 +29,6 @@ std::string seconds (std::int64_t frame, double sampleRate)
     return number (std::round (static_cast<double> (frame) / sampleRate * 1000.0) / 1000.0) + " s";
 }
 
-TWKAbstractDSP::HostConfig stereoHost (std::uint32_t blockSize, double sampleRate)
-{
-    TWKAbstractDSP::HostConfig config;
-    config.maxBlockSize = static_cast<int> (blockSize);
-    config.sampleRate = sampleRate;
-    config.numInputChannels = numOutputChannels;
-    config.numOutputChannels = numOutputChannels;
-    config.inputLayout = 1;
-    config.outputLayout = 1;
-    config.inputChannelTypes = { 1, 2 };
-    return config;
-}
-
 void noteLinkSwitches (const RenderOptions& options, std::ostream& err)
 {
     for (const auto& [index, value] : options.parameters)
@@ -101,6 +88,19 @@ void render (const RenderOptions& options, std::ostream& err, bool errIsTerminal
     reportInput (source, err);
 }
 } // namespace
+
+TWKAbstractDSP::HostConfig stereoHost (std::uint32_t blockSize, double sampleRate)
+{
+    TWKAbstractDSP::HostConfig config;
+    config.maxBlockSize = static_cast<int> (blockSize);
+    config.sampleRate = sampleRate;
+    config.numInputChannels = numOutputChannels;
+    config.numOutputChannels = numOutputChannels;
+    config.inputLayout = 1;
+    config.outputLayout = 1;
+    config.inputChannelTypes = { 1, 2 };
+    return config;
+}
 
 int runDspRender (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {

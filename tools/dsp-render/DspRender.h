@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dsp/TWKAbstractDSP.h"
+
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +19,11 @@
 
     Threading: one thread; allocates. Never throws for bad input. */
 int runDspRender (const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool errIsTerminal);
+
+/** The host runDspRender announces to the DSP: a stereo main bus (left,
+    right) without a side-chain, at sampleRate in Hz, in blocks of at most
+    blockSize frames. */
+TWKAbstractDSP::HostConfig stereoHost (std::uint32_t blockSize, double sampleRate);
 
 /** Exit statuses of runDspRender. */
 namespace DspRenderStatus

@@ -9,6 +9,7 @@
 // Seconds are the moments to write (default 0.5 1 2 4); index=value sets a
 // parameter (plain value) for the whole render, e.g. 2=6 for +6 dB mid tilt.
 #include "../dsp-render/AudioFileSource.h"
+#include "../dsp-render/DspRender.h"
 
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWKAbstractDSP.h"
@@ -76,19 +77,6 @@ bool parse (int argc, char** argv, Options& options)
         options.moments = { 0.5, 1.0, 2.0, 4.0 };
     std::sort (options.moments.begin(), options.moments.end());
     return true;
-}
-
-TWKAbstractDSP::HostConfig stereoHost (double sampleRate)
-{
-    TWKAbstractDSP::HostConfig config;
-    config.maxBlockSize = static_cast<int> (blockSize);
-    config.sampleRate = sampleRate;
-    config.numInputChannels = 2;
-    config.numOutputChannels = 2;
-    config.inputLayout = 1;
-    config.outputLayout = 1;
-    config.inputChannelTypes = { 1, 2 };
-    return config;
 }
 
 /** A visualiser layer with a raster surface of its own at the tool's scale. */
@@ -189,7 +177,7 @@ int main (int argc, char** argv)
         AudioFileSource source (options.input);
         const double rate = source.getSampleRate();
 
-        TWKPublicDSP host (stereoHost (rate), 0);
+        TWKPublicDSP host (stereoHost (blockSize, rate), 0);
         host.dsp->setNonRealtime (true);
         for (const auto& [index, value] : options.parameters)
             host.dsp->setParameter (index, value);
