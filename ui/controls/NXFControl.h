@@ -173,6 +173,16 @@ protected:
     void hideTooltip();
     /** Creates the tap state with its longest interval from the descriptor. */
     void makeTapState();
+    /** A tempo-synced parameter's control takes taps: a held key is one tap,
+        and a plain click taps too unless the control is a slider. */
+    static void acceptTapsIfTempoSynced (Options& o, const ParameterDescriptor& d) noexcept
+    {
+        if (d.tempoFactor == 0.0f)
+            return;
+        o.ignoreKeyRepeats = true;
+        o.tapTempo = true;
+        o.tapOnClick = d.controlKind != ParameterKind::slider;
+    }
 
     std::shared_ptr<NXDrawingJSON> drawing;
     std::shared_ptr<Painter> painter;

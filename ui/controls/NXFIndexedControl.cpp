@@ -133,8 +133,7 @@ NXFControl::Options NXFIndexedControl::defaultOptions (std::uint32_t index)
     o.gestureOnMouseDown = false;
     o.invertWheel = true;
     o.ignoreKeyRepeats = true;
-    o.tapTempo = d.tempoFactor != 0.0f;
-    o.tapOnClick = o.tapTempo && d.controlKind != ParameterKind::slider;
+    acceptTapsIfTempoSynced (o, d);
     return o;
 }
 

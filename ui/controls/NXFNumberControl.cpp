@@ -35,12 +35,7 @@ NXFControl::Options NXFNumberControl::optionsFor (std::uint32_t index)
     Options o;
     o.entryMode = d.valueClass == ValueClass::hertz && d.noteEntry == 1 ? 3u : 1u;
     o.gestureOnMouseDown = true;
-    if (d.tempoFactor != 0.0f)
-    {
-        o.ignoreKeyRepeats = true;
-        o.tapTempo = true;
-        o.tapOnClick = d.controlKind != ParameterKind::slider;
-    }
+    acceptTapsIfTempoSynced (o, d);
     return o;
 }
 

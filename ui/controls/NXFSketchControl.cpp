@@ -30,12 +30,7 @@ NXFControl::Options NXFSketchControl::defaultOptions (std::uint32_t index)
     }
     o.gestureOnMouseDown = true;
     o.invertWheel = false;
-    if (d.tempoFactor != 0.0f)
-    {
-        o.ignoreKeyRepeats = true;
-        o.tapTempo = true;
-        o.tapOnClick = d.controlKind != ParameterKind::slider;
-    }
+    acceptTapsIfTempoSynced (o, d);
     return o;
 }
 
