@@ -50,6 +50,15 @@ struct GestureLog : juce::AudioProcessorParameter::Listener
     std::vector<float> values;
 };
 
+/** Counts gesture notifications and value changes of every parameter it is
+    added to; the test adds and removes it as listener. */
+struct GestureCount : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
+    int begins = 0, ends = 0, changes = 0;
+};
+
 /** The editor's tick for one control: the shown value follows the parameter,
     then the painter data is handed over. */
 inline void sync (juce::NXFControl& control)

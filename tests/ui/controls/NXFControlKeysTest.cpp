@@ -2,6 +2,7 @@
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterTable.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/NXFControl.h"
@@ -17,13 +18,6 @@
 namespace
 {
 using namespace juce;
-
-struct GestureLog : AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-    int begins = 0, ends = 0, changes = 0;
-};
 
 int firstIndexOfClass (ValueClass c)
 {
@@ -57,7 +51,7 @@ struct ControlKeysFixture : testing::Test
     int keyboardGestures (int i) { return processor.getParameter (i).gestureCounts.at (NXFAudioParameter::keyboardGesture); }
 
     NXFAudioProcessor processor;
-    GestureLog log;
+    ControlTestSupport::GestureCount log;
 };
 
 TEST_F (ControlKeysFixture, ACommitIsOneKeyboardGestureAndNonFiniteValuesChangeNothing)

@@ -3,6 +3,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterIndex.h"
 #include "product/ParameterTable.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "tests/ui/render/text/InkRaster.h"
 #include "ui/controls/ControlInput.h"
@@ -28,13 +29,6 @@ constexpr int midSolo = static_cast<int> (TWK0047Param::midSolo);               
 constexpr int inputMode = static_cast<int> (TWK0047Param::inputMode);             // kind 2, face style 1
 constexpr int widthMode = static_cast<int> (TWK0047Param::stereoWidthMode);       // kind 3, six values
 constexpr int loudnessMode = static_cast<int> (TWK0047Param::midTiltLoudnessMode); // kind 3, four values
-
-struct GestureLog : AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-    int begins = 0, ends = 0, changes = 0;
-};
 
 /** Lists shown without a display: each open list waits for the test to
     close it; dismissing every list closes them later, as JUCE's menus do. */
@@ -161,7 +155,7 @@ struct IndexedFixture : testing::Test
 
     std::int64_t clockMs = 10000;
     NXFAudioProcessor processor;
-    GestureLog log;
+    ControlTestSupport::GestureCount log;
     std::vector<NXFAudioParameter*> listened;
     FakeLists lists;
 };

@@ -5,6 +5,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterIndex.h"
 #include "product/ParameterTable.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/NXFToggle.h"
@@ -17,13 +18,6 @@
 namespace
 {
 using namespace juce;
-
-struct GestureLog : AudioProcessorParameter::Listener
-{
-    void parameterValueChanged (int, float) override { ++changes; }
-    void parameterGestureChanged (int, bool starting) override { (starting ? begins : ends)++; }
-    int begins = 0, ends = 0, changes = 0;
-};
 
 constexpr int left = ModifierKeys::leftButtonModifier;
 constexpr int midOnOff = static_cast<int> (TWK0047Param::midOnOff);
@@ -85,7 +79,7 @@ struct ToggleFixture : testing::Test
 
     std::int64_t clockMs = 1000;
     NXFAudioProcessor processor;
-    GestureLog log;
+    ControlTestSupport::GestureCount log;
 };
 
 TEST_F (ToggleFixture, TheStateUnderAPointIncludesTheLeftAndTopEdgesOnly)
