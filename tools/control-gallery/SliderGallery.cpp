@@ -56,13 +56,15 @@ void prepare (juce::NXFControl& control, std::int32_t theme)
 }
 
 /** Runs frames of the painters until their channels have settled, as the
-    editor's ticks and the render thread would. */
-void settle (const std::vector<juce::NXFSkiaComponent::PainterBase*>& painters, const std::function<void()>& tick)
+    editor's ticks and the render thread would, on a scratch surface the size
+    of the control (`bounds`), which holds every painter given. */
+void settle (const Rect& bounds, const std::vector<juce::NXFSkiaComponent::PainterBase*>& painters,
+             const std::function<void()>& tick)
 {
-    std::vector<std::uint32_t> scratch (static_cast<std::size_t> (canvasWidth * canvasHeight));
+    const int w = static_cast<int> (bounds.width), h = static_cast<int> (bounds.height);
+    std::vector<std::uint32_t> scratch (static_cast<std::size_t> (w * h));
     const sk_sp<SkSurface> surface = SkSurface::MakeRasterDirect (
-        SkImageInfo::Make (canvasWidth, canvasHeight, kBGRA_8888_SkColorType, kPremul_SkAlphaType), scratch.data(),
-        static_cast<std::size_t> (canvasWidth) * 4);
+        SkImageInfo::Make (w, h, kBGRA_8888_SkColorType, kPremul_SkAlphaType), scratch.data(), static_cast<std::size_t> (w) * 4);
     for (int i = 0; i < settleFrames; ++i)
     {
         tick();
@@ -127,7 +129,7 @@ juce::Image render (juce::NXFAudioProcessor& processor, std::int32_t theme, cons
         if (index == typingSlider)
             for (const char* c = typedText; *c != 0; ++c)
                 slider.typeCharacter (static_cast<juce::juce_wchar> (*c));
-        settle ({ slider.getPainter().get() }, [&slider] { slider.updatePainter (true); });
+        settle (d.bounds, { slider.getPainter().get() }, [&slider] { slider.updatePainter (true); });
         if (slider.isEntryInProgress())
         {
             slider.caretPhase.store (0.0f); // the caret in the visible half of its blink
@@ -145,7 +147,7 @@ juce::Image render (juce::NXFAudioProcessor& processor, std::int32_t theme, cons
         juce::NXFNumberControl box (&processor.getParameter (static_cast<int> (index)), index);
         box.setBounds (0, 0, static_cast<int> (d.bounds.width), static_cast<int> (d.bounds.height));
         prepare (box, theme);
-        settle ({ box.getPainter().get() }, [&box] { box.updatePainter (true); });
+        settle (d.bounds, { box.getPainter().get() }, [&box] { box.updatePainter (true); });
         paintAt (*box.getPainter(), canvas, d.bounds.x, d.bounds.y, d.bounds.width, d.bounds.height);
     }
 
@@ -162,7 +164,7 @@ juce::Image render (juce::NXFAudioProcessor& processor, std::int32_t theme, cons
         auto& highEnd = range.getHighEnd();
         prepare (lowEnd, theme);
         prepare (highEnd, theme);
-        settle ({ range.getPainter().get(), lowEnd.getPainter().get(), highEnd.getPainter().get() },
+        settle (d.bounds, { range.getPainter().get(), lowEnd.getPainter().get(), highEnd.getPainter().get() },
                 [&range] { range.updatePainter (true); });
         paintAt (*range.getPainter(), canvas, d.bounds.x, d.bounds.y, d.bounds.width, d.bounds.height);
         for (juce::NXFSlider* end : { &lowEnd, &highEnd })
