@@ -2,6 +2,7 @@
 
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkSurface.h"
+#include "ui/presets/NXFPresetModal.h"
 #include "ui/render/NXFColourIds.h"
 #include "ui/render/NXFFocusTraversers.h"
 
@@ -11,12 +12,6 @@ using namespace juce;
 
 namespace
 {
-/** A colour moved `amount` (0..1) of the way towards white, alpha kept. */
-std::uint32_t towardsWhite (std::uint32_t argb, float amount)
-{
-    return Colour (argb).interpolatedWith (Colours::white.withAlpha (Colour (argb).getFloatAlpha()), amount).getARGB();
-}
-
 void paintInto (SkCanvas& canvas, Component& root, Component& component)
 {
     if (&component != &root && ! component.isVisible())
@@ -83,20 +78,7 @@ SampleDialog::SampleDialog()
 
     buttons = std::make_shared<NXFTextButtonRow>();
     buttons->setTopLeftPosition (0, 10);
-    const NXFTextStyle buttonText (0, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
-    const char* const labels[] = { "Save", "Cancel" };
-    for (std::size_t i = 0; i < buttons->buttons.size(); ++i)
-    {
-        auto& button = *buttons->buttons[i];
-        button.setAllButtonData (labels[i], buttonText, false);
-        button.toggles = false;
-        button.setWantsKeyboardFocus (true);
-        button.painter->data.staging.shape = NXFTextButton::roundedRect;
-        button.painter->data.staging.outline = true;
-        button.painter->data.push();
-        button.setColour (NXFTextButton::offOutlineColourId, 0xB2FFFFFFu);
-        button.setColour (NXFTextButton::offFillColourId, i == 0 ? towardsWhite (dialogBackdrop, 0.2f) : dialogBackdrop);
-    }
+    styleDialogButtons (*buttons, "Save", dialogBackdrop);
 
     focusOrder = { nameField->editor, notesField->editor, box, link, buttons->buttons[0], buttons->buttons[1] };
     setChildren ({ title, nameField, notesField, checkBox, link, buttons });

@@ -33,6 +33,24 @@ float layOutBlock (NXFTextBlock& block, float width)
 }
 } // namespace
 
+void styleDialogButtons (NXFTextButtonRow& row, const String& submitLabel, std::uint32_t backdrop)
+{
+    const NXFTextStyle labelStyle (0, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
+    const String labels[] = { submitLabel, "Cancel" };
+    for (std::size_t i = 0; i < row.buttons.size() && i < 2; ++i)
+    {
+        auto& button = *row.buttons[i];
+        button.setAllButtonData (labels[i].toStdString(), labelStyle, false);
+        button.toggles = false;
+        button.setWantsKeyboardFocus (true);
+        button.painter->data.staging.shape = NXFTextButton::roundedRect;
+        button.painter->data.staging.outline = true;
+        button.painter->data.push();
+        button.setColour (NXFTextButton::offOutlineColourId, 0xB2FFFFFFu);
+        button.setColour (NXFTextButton::offFillColourId, i == 0 ? towardsWhite (backdrop, 0.2f) : backdrop);
+    }
+}
+
 NXFModalViewer::ModalSettings makePresetModalSettings (int kind, const NXFPresetController* store)
 {
     NXFModalViewer::ModalSettings settings;
@@ -270,22 +288,9 @@ std::shared_ptr<NXFTextBlock> NXFPresetModal::addMessageArea()
 std::shared_ptr<NXFTextButtonRow> NXFPresetModal::addButtons (const String& submitLabel)
 {
     buttonRow = std::make_shared<NXFTextButtonRow>();
-    const NXFTextStyle labelStyle (0, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
-    const std::uint32_t accent = scaffold->findColour (NXFColourIds::modalBackdropColourId);
-    const String labels[] = { submitLabel, "Cancel" };
+    styleDialogButtons (*buttonRow, submitLabel, scaffold->findColour (NXFColourIds::modalBackdropColourId));
     for (std::size_t i = 0; i < buttonRow->buttons.size() && i < 2; ++i)
-    {
-        auto& button = *buttonRow->buttons[i];
-        button.setAllButtonData (labels[i].toStdString(), labelStyle, false);
-        button.toggles = false;
-        button.setWantsKeyboardFocus (true);
-        button.painter->data.staging.shape = NXFTextButton::roundedRect;
-        button.painter->data.staging.outline = true;
-        button.painter->data.push();
-        button.setColour (NXFTextButton::offOutlineColourId, 0xB2FFFFFFu);
-        button.setColour (NXFTextButton::offFillColourId, i == 0 ? towardsWhite (accent, 0.2f) : accent);
         focusOrder.push_back (buttonRow->buttons[i]);
-    }
     buttonRow->buttons[0]->clickedSignal.connect (&NXFPresetModal::submitSafely, this);
     buttonRow->buttons[1]->clickedSignal.connect (&NXFPresetModal::cancel, this);
     items.push_back (buttonRow);

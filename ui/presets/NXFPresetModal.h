@@ -24,6 +24,12 @@ namespace juce
     {3: the uuid of the current preset}. */
 NXFModalViewer::ModalSettings makePresetModalSettings (int kind, const NXFPresetController* store = nullptr);
 
+/** Gives a dialog's button row its look: rounded, outlined, focusable
+    push buttons labelled `submitLabel` and "Cancel", the submit button a
+    little lighter than `backdrop`, the colour the dialog sits on. Clicks and
+    Tab order stay with the owner. */
+void styleDialogButtons (NXFTextButtonRow& row, const String& submitLabel, std::uint32_t backdrop);
+
 /** The base of the five preset dialogs: a form that knows the preset store,
     the parameter values and settings URL of the moment it was requested, and
     the request itself. The builders below append the dialog's items in
