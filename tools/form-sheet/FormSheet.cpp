@@ -6,6 +6,8 @@
 #include "ui/render/NXFColourIds.h"
 #include "ui/render/NXFFocusTraversers.h"
 
+#include <cstdio>
+
 namespace FormSheet
 {
 using namespace juce;
@@ -101,5 +103,15 @@ Image paintComponentTree (Component& root, std::uint32_t background)
     surface->getCanvas()->clear (background);
     paintInto (*surface->getCanvas(), root, root);
     return image;
+}
+
+bool writePng (const Image& image, const File& file)
+{
+    file.deleteFile();
+    FileOutputStream out (file);
+    if (! image.isValid() || ! out.openedOk() || ! PNGImageFormat().writeImageToStream (image, out))
+        return false;
+    std::printf ("%s\n", file.getFullPathName().toRawUTF8());
+    return true;
 }
 } // namespace FormSheet

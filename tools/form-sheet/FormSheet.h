@@ -50,4 +50,9 @@ constexpr std::uint32_t dialogBackdrop = 0xFF31487Bu;
     bounds, over `background`; components that are not showing are skipped.
     Allocates. */
 juce::Image paintComponentTree (juce::Component& root, std::uint32_t background);
+
+/** Writes `image` to `file` as a PNG, replacing what was there, and prints
+    the file's path; false when the image is empty or the file cannot be
+    written. */
+bool writePng (const juce::Image& image, const juce::File& file);
 } // namespace FormSheet

@@ -24,13 +24,7 @@ bool writeDialog (NXFPresetModal& dialog, const File& file)
 {
     dialog.setSize (NXFModalViewer::narrowWidth, NXFModalViewer::height);
     const auto backdrop = dialog.scaffold->findColour (NXFColourIds::modalBackdropColourId) | 0xFF000000u;
-    const auto image = FormSheet::paintComponentTree (dialog, backdrop);
-    file.deleteFile();
-    FileOutputStream out (file);
-    if (! image.isValid() || ! out.openedOk() || ! PNGImageFormat().writeImageToStream (image, out))
-        return false;
-    std::printf ("%s\n", file.getFullPathName().toRawUTF8());
-    return true;
+    return FormSheet::writePng (FormSheet::paintComponentTree (dialog, backdrop), file);
 }
 } // namespace
 

@@ -42,14 +42,11 @@ int main (int argc, char** argv)
                     PresetListSheet::dragSecondSectionRow (*list, 25.0f);
                 const auto image = FormSheet::paintComponentTree (*list, PresetListSheet::panelBackground());
                 const auto file = folder.getChildFile (name + (dragging ? "-drag.png" : ".png"));
-                file.deleteFile();
-                juce::FileOutputStream out (file);
-                if (! image.isValid() || ! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+                if (! FormSheet::writePng (image, file))
                 {
                     std::fprintf (stderr, "lumenfold-preset-list-sheet: could not write %s\n", file.getFullPathName().toRawUTF8());
                     return 1;
                 }
-                std::printf ("%s\n", file.getFullPathName().toRawUTF8());
             }
         }
     }

@@ -44,14 +44,11 @@ int main (int argc, char** argv)
 
             const auto image = FormSheet::paintComponentTree (panel, PresetListSheet::panelBackground());
             const auto file = folder.getChildFile (theme == 1 ? "preset-panel-dark.png" : "preset-panel-light.png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            if (! image.isValid() || ! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+            if (! FormSheet::writePng (image, file))
             {
                 std::fprintf (stderr, "lumenfold-preset-panel-sheet: could not write %s\n", file.getFullPathName().toRawUTF8());
                 return 1;
             }
-            std::printf ("%s\n", file.getFullPathName().toRawUTF8());
         }
     }
     catch (const std::exception& failure)
