@@ -236,34 +236,22 @@ void NXFAudioProcessorEditor::setAdvancedPaneOpen (bool open, bool force)
                     control->getPainter()->startChannel (channel);
                 control->needsPush.store (true);
             }
-        if (force)
-            setTaskButtonZero (1);
-        if (setWindowScale (true, factor))
-        {
-            mainContainer.setBounds (0, 0, canvasWidth, canvasHeight);
-            sketchHost.advancedPaneOpen.set (true);
-            advancedPane.setVisible (true);
-            storeAdvancedPaneOpen (processor.getPluginState(), true);
-            advancedPaneOpen = true;
-        }
-        else
-            setTaskButtonZero (0);
+    }
+    if (force)
+        setTaskButtonZero (open ? 1 : 0);
+    if (setWindowScale (open, factor))
+    {
+        mainContainer.setBounds (0, 0, open ? canvasWidth : closedWidth, canvasHeight);
+        sketchHost.advancedPaneOpen.set (open);
+        advancedPane.setVisible (open);
+        storeAdvancedPaneOpen (processor.getPluginState(), open);
+        advancedPaneOpen = open;
     }
     else
-    {
-        if (force)
-            setTaskButtonZero (0);
-        if (setWindowScale (false, factor))
-        {
-            mainContainer.setBounds (0, 0, closedWidth, canvasHeight);
-            sketchHost.advancedPaneOpen.set (false);
-            advancedPane.setVisible (false);
-            storeAdvancedPaneOpen (processor.getPluginState(), false);
-            advancedPaneOpen = false;
-        }
-        else
-            setTaskButtonZero (1);
+        setTaskButtonZero (open ? 0 : 1);
 
+    if (! open)
+    {
         auto* focused = Component::getCurrentlyFocusedComponent();
         if (focused != nullptr && isParentOf (focused) && advancedPane.isParentOf (focused))
         {
