@@ -8,6 +8,7 @@
 #include "product/ButtonLayout.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/editor/TrackedValue.h"
+#include "ui/render/NXFClipboard.h"
 #include "ui/render/NXFFocusRing.h"
 #include "ui/render/NXFFocusRingParent.h"
 #include "ui/render/NXFLayoutComponent.h"
@@ -246,6 +247,9 @@ public:
     std::atomic<bool> renderListPublished { false };
     std::atomic<std::chrono::steady_clock::time_point> lastRenderTime { std::chrono::steady_clock::time_point {} };
     bool midiLearnArmed = false;
+    // Every text the editor copies or pastes goes through it; tests swap in
+    // a clipboard of their own before they act.
+    std::shared_ptr<NXFClipboard> clipboard = NXFClipboard::system();
 
     // Per control: its parameter was usable at the last availability step.
     std::vector<char> controlAvailable;
