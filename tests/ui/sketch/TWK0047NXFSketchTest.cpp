@@ -1,0 +1,262 @@
+#include "ui/sketch/TWK0047NXFSketch.h"
+
+#include "dsp/MeterMessaging.h"
+#include "product/ParameterConversions.h"
+#include "product/ParameterRangeSpec.h"
+#include "product/ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace juce;
+
+constexpr int blockLength = 256;
+
+NXSketchAudioParams audioParams (int block = blockLength, int outputs = 2)
+{
+    NXSketchAudioParams p;
+    p.processingBlockSize = p.maxBlockSize = block;
+    p.processingRate = p.sampleRate = 48000.0;
+    p.numInputChannels = 2;
+    p.numOutputChannels = outputs;
+    p.latencySamples = 0;
+    p.inputLayout = p.outputLayout = 1;
+    return p;
+}
+
+/** The 33 value slots at the parameters' defaults. */
+struct DefaultSlots
+{
+    DefaultSlots()
+    {
+        for (std::uint32_t i = 0; i < 33; ++i)
+            set (i, kParameterRangeSpecs[i].defaultValue);
+    }
+    void set (std::uint32_t i, float plain)
+    {
+        const float n = toNormalised (i, plain);
+        slots[i].store ({ n, n });
+    }
+    SketchValueSlots slots;
+};
+
+/** One frame of the sketch's own work, without drawing. */
+void frame (NXFSketchAbstract& sketch, SketchValueSlots& slots, bool changed)
+{
+    sketch.advanceAnimation (changed, slots);
+    sketch.update (NXFSketchAbstract::frameSeconds);
+    sketch.stepAnimation();
+}
+
+TEST (ProductSketch, SevenLayersInPlaceWithTheirOpacitiesOffsetsAndRanges)
+{
+    MeterMessaging hub (5);
+    for (MeterMessaging* givenHub : { static_cast<MeterMessaging*> (nullptr), &hub })
+    {
+        SCOPED_TRACE (givenHub == nullptr ? "without a hub" : "with a hub");
+        TWK0047NXFSketch sketch (SketchConfig { 789, 432, false }, audioParams(), givenHub);
+
+        const std::vector<std::shared_ptr<TWKSketch>> expected { sketch.goniometer,      sketch.midLevelBefore, sketch.sideLevelBefore,
+                                                                 sketch.midLevelAfter,   sketch.sideLevelAfter, sketch.midTiltView,
+                                                                 sketch.sideTiltView };
+        ASSERT_EQ (sketch.layers, expected);
+        const std::int32_t ids[] = { 2, 0, 1, 0, 1, 3, 4 };
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ (sketch.layers[i]->layerId, ids[i]);
+        EXPECT_GE (sketch.activeLayers.capacity(), 7u);
+
+        const auto& midBounds = sketch.midLevelBefore->getLayerInfo().bounds;
+        EXPECT_EQ (midBounds.x, 0.0f);
+        EXPECT_EQ (midBounds.y, 36.0f);
+        EXPECT_EQ (sketch.goniometer->getLayerInfo().bounds.x, 395.0f);
+
+        for (auto& meter : { sketch.midLevelBefore, sketch.sideLevelBefore })
+        {
+            EXPECT_EQ (meter->opacityTarget, 0.5f);
+            EXPECT_EQ (meter->opacity, 0.5f) << "not painted yet: the opacity starts at its target";
+            EXPECT_EQ (meter->offsetX, -4.0f);
+            EXPECT_EQ (meter->offsetY, 0.0f);
+        }
+        for (auto& meter : { sketch.midLevelAfter, sketch.sideLevelAfter })
+        {
+            EXPECT_EQ (meter->opacityTarget, 1.0f);
+            EXPECT_EQ (meter->offsetX, 4.0f);
+        }
+
+        for (auto& view : { sketch.midTiltView, sketch.sideTiltView })
+        {
+            EXPECT_EQ (view->dbRange.min, -5.9f);
+            EXPECT_EQ (view->dbRange.max, 5.9f);
+            EXPECT_TRUE (view->tickLinesVisible);
+            EXPECT_FALSE (view->curvePath.isValid());
+        }
+        EXPECT_EQ (sketch.numDisplayPoints, 41u);
+        EXPECT_EQ (sketch.tiltCurveDb.size(), 41u);
+    }
+    // The sketches registered and went; the hub never let the writer in.
+    EXPECT_TRUE (hub.isDisabled());
+}
+
+TEST (ProductSketch, TheTiltViewsRecomputeOnlyWhileTheirParametersMove)
+{
+    TWK0047NXFSketch sketch (SketchConfig {}, audioParams(), nullptr);
+    DefaultSlots values;
+
+    // The first frame computes both curves, though nothing moved.
+    frame (sketch, values.slots, false);
+    EXPECT_EQ (sketch.curveComputations, (std::array<int, 2> { 1, 1 }));
+    EXPECT_TRUE (sketch.midTiltView->curvePath.isValid());
+    frame (sketch, values.slots, false);
+    EXPECT_EQ (sketch.curveComputations, (std::array<int, 2> { 1, 1 })) << "resting parameters: no work";
+
+    // Side Gain is in neither row.
+    frame (sketch, values.slots, false);
+    values.set (5, -20.0f);
+    for (int i = 0; i < 20; ++i)
+        frame (sketch, values.slots, i == 0);
+    EXPECT_EQ (sketch.curveComputations, (std::array<int, 2> { 1, 1 }));
+
+    // Mid Tilt Gain: the mid view follows the smoothed value until it settles.
+    values.set (2, 6.0f);
+    frame (sketch, values.slots, true); // the first change after the start snaps
+    values.set (2, -6.0f);
+    int frames = 0;
+    int lastMid = sketch.curveComputations[0];
+    for (; frames < 60; ++frames)
+    {
+        frame (sketch, values.slots, frames == 0);
+        if (sketch.curveComputations[0] == lastMid)
+            break;
+        lastMid = sketch.curveComputations[0];
+    }
+    EXPECT_GT (frames, 2) << "the curve follows the smoothing over several frames";
+    EXPECT_LT (frames, 60) << "and stops once the value has settled";
+    EXPECT_EQ (sketch.curveComputations[1], 1) << "the side view did not move";
+    EXPECT_EQ (sketch.midTiltView->dbRange.max, 13.5f);
+    EXPECT_EQ (sketch.sideTiltView->dbRange.max, 5.9f);
+
+    // -6 dB Standard-or-Auto: the mid curve falls from left to right.
+    EXPECT_GT (sketch.tiltCurveDb[0], sketch.tiltCurveDb[40]);
+}
+
+/** A writer standing in for the audio thread: pushes the four level keys and
+    the goniometer's block without pause until stopped. */
+class Writer
+{
+public:
+    Writer (MeterMessaging& hub, std::uint32_t length, double level) : values (length + 16, level), audio (2)
+    {
+        audio.allocate (length);
+        for (std::uint32_t c = 0; c < 2; ++c)
+            for (std::uint32_t i = 0; i < length; ++i)
+                audio.channels[c][i] = static_cast<float> (level);
+        // Past the payload's length: a louder tail that a cut payload drops.
+        for (std::size_t i = length; i < values.size(); ++i)
+            values[i] = 1.0;
+        thread = std::thread ([this, &hub, length] {
+            while (! stop.load())
+            {
+                for (int id : { 0, 1 })
+                    for (int position : { 0, 1 })
+                        hub.writeValues (id, position, values.data(), static_cast<std::uint32_t> (values.size()));
+                hub.writeAudioBlock (2, 0, audio, length);
+                ++rounds;
+                std::this_thread::yield();
+            }
+        });
+    }
+    ~Writer()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> rounds { 0 };
+
+private:
+    std::vector<double> values;
+    TWKMultiBuffer<float> audio;
+    std::thread thread;
+};
+
+TEST (ProductSketch, TheHubFeedsEveryMeterAndTheGoniometerThroughTheirCallbacks)
+{
+    auto hub = std::make_shared<MeterMessaging> (5);
+    TWK0047NXFSketch sketch (SketchConfig {}, audioParams (128), hub.get());
+    EXPECT_TRUE (hub->isActive());
+    EXPECT_TRUE (hub->isDisabled()) << "the host lets the writer in";
+    hub->enable();
+
+    Writer writer (*hub, 128, 0.25);
+    while (writer.rounds.load() < 50)
+        std::this_thread::yield();
+    // Overflowing all the while: a drain delivers the newest block of each
+    // key, so the goniometer needs a few frames' drains to fill a frame.
+    bool goniometerDrew = false;
+    for (int drains = 0; drains < 40 && ! goniometerDrew; ++drains)
+    {
+        const int seen = writer.rounds.load();
+        while (writer.rounds.load() < seen + 2)
+            std::this_thread::yield();
+        hub->dispatch();
+        sketch.goniometer->update (NXFSketchAbstract::frameSeconds);
+        goniometerDrew = ! sketch.goniometer->silent && sketch.goniometer->pointCount > 0;
+    }
+    EXPECT_TRUE (goniometerDrew);
+
+    // Payloads of the block length: the writer's louder tail never arrives.
+    const float expectedDb = 20.0f * std::log10 (0.25f);
+    for (auto& meter : { sketch.midLevelBefore, sketch.sideLevelBefore, sketch.midLevelAfter, sketch.sideLevelAfter })
+        EXPECT_NEAR (meter->target, expectedDb, 1e-3f);
+
+}
+
+TEST (ProductSketch, LayersLiveAsLongAsTheHubsCallbacks)
+{
+    auto hub = std::make_shared<MeterMessaging> (5);
+    std::weak_ptr<TWKLevelMeter> meter;
+    std::weak_ptr<TWKGoniometer> goniometer;
+    {
+        TWK0047NXFSketch sketch (SketchConfig {}, audioParams(), hub.get());
+        meter = sketch.midLevelAfter;
+        goniometer = sketch.goniometer;
+    }
+    EXPECT_FALSE (meter.expired()) << "the callbacks hold their layers";
+    hub->disconnectAll();
+    EXPECT_TRUE (meter.expired());
+    EXPECT_TRUE (goniometer.expired());
+}
+
+TEST (ProductSketch, ASketchOnADetachedHubStartsFromFreshStores)
+{
+    auto hub = std::make_shared<MeterMessaging> (5);
+    auto sketch = std::make_unique<TWK0047NXFSketch> (SketchConfig {}, audioParams (64), hub.get());
+    hub->enable();
+    const std::vector<double> loud (64, 0.5);
+    hub->writeValues (0, 1, loud.data(), 64);
+
+    // Detached: the callbacks are gone, the queued payload stays.
+    hub->disconnectAll();
+    sketch.reset();
+    hub->dispatch();
+
+    // A new sketch on the same hub replaces the stores: what was queued for
+    // the old one never reaches the new one.
+    TWK0047NXFSketch next (SketchConfig {}, audioParams (64), hub.get());
+    hub->enable();
+    hub->dispatch();
+    EXPECT_EQ (next.midLevelAfter->target, next.midLevelAfter->rangeMin);
+
+    hub->writeValues (0, 1, loud.data(), 64);
+    hub->dispatch();
+    EXPECT_NEAR (next.midLevelAfter->target, 20.0f * std::log10 (0.5f), 1e-3f);
+}
+} // namespace
