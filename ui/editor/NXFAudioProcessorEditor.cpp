@@ -147,6 +147,10 @@ NXFAudioProcessorEditor::~NXFAudioProcessorEditor()
     stopTimer();
     processor.toEditorFifo.close();
     processor.toRenderFifo.close();
+    // Learning ends with the editor that shows it: the audio thread would
+    // otherwise go on mapping to the last focused control unseen.
+    processor.midiLearnArmed.store (false);
+    processor.midiLearnTarget.store (-1);
     Desktop::getInstance().removeFocusChangeListener (this);
     Desktop::getInstance().removeDarkModeSettingListener (this);
     openGLContext.detach();

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -250,6 +251,28 @@ public:
     // Every text the editor copies or pastes goes through it; tests swap in
     // a clipboard of their own before they act.
     std::shared_ptr<NXFClipboard> clipboard = NXFClipboard::system();
+
+    // MIDI learn: the menu of mappings, clearing them, arming learning.
+    class MidiLearnOverlay;
+    /** The "Mapped (n) " list (one ticked item per mapping, choosing it
+        clears that mapping; "Clear All" when there is any), a separator and
+        "MIDI Learn…", ticked while learning is armed. */
+    PopupMenu buildMidiLearnMenu();
+    /** Removes the given mappings from the stored map (read afresh, so a
+        mapping learned meanwhile stays) and hands the new map to the audio
+        side. Keys not mapped are ignored. */
+    void midiClearMap (std::vector<MidiMappingKey> keys);
+    /** Arms learning when disarmed, disarms it when armed: the processor's
+        flag, button 19's glow, the controls' learn mode and the frame. */
+    void toggleMidiLearn();
+    /** Hands pendingAudioMidiMap to the audio side; a full ring keeps it for
+        the next tick (a newer map replaces it meanwhile). */
+    void pushPendingMidiMap();
+    /** One mapping's menu text; empty for a parameter index outside 0..32,
+        which the menu skips. */
+    static String midiMappingLabel (const MidiMappingKey& key, std::int32_t parameterIndex);
+    std::shared_ptr<MidiLearnOverlay> midiLearnOverlay;
+    std::optional<MidiMapping> pendingAudioMidiMap;
 
     // Per control: its parameter was usable at the last availability step.
     std::vector<char> controlAvailable;

@@ -61,6 +61,8 @@ void NXFAudioProcessorEditor::tick()
 
     // 1. Work the audio side posted for the message thread.
     processor.toEditorFifo.openAndDrain (this);
+    if (pendingAudioMidiMap.has_value())
+        pushPendingMidiMap();
 
     // 2. The audio configuration.
     const auto fresh = processor.uiAudioParams.take();

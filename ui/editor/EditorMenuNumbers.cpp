@@ -1,0 +1,14 @@
+#include "ui/editor/EditorMenuNumbers.h"
+
+#include <cmath>
+
+namespace EditorMenu
+{
+DecodedItem decodeMenuItemId (std::int32_t number) noexcept
+{
+    const float root = std::sqrt (static_cast<float> (8 * static_cast<std::int64_t> (number) + 1));
+    const auto w = static_cast<std::int64_t> (std::floor ((root - 1.0f) * 0.5f));
+    const auto value = static_cast<std::int64_t> (number) - w * (w + 1) / 2;
+    return { static_cast<std::int32_t> (w - value), static_cast<std::int32_t> (value) };
+}
+} // namespace EditorMenu
