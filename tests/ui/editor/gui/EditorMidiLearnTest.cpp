@@ -187,8 +187,7 @@ TEST_F (MidiLearnTest, ArmingAndDisarmingMoveEveryPartTogether)
         EXPECT_EQ (e.sketchHost.midiLearnActive.load(), armed);
         EXPECT_EQ (learnTicked(), armed);
         EXPECT_EQ (glow.stopRequested.load(), ! armed);
-        if (armed)
-            EXPECT_TRUE (glow.running.load());
+        EXPECT_TRUE (glow.running.load() || ! armed);
         for (auto& control : e.controls)
             if (control != nullptr)
             {
