@@ -99,7 +99,7 @@ PopupMenu NXFAudioProcessorEditor::buildMidiLearnMenu()
     list.subMenu = std::make_unique<PopupMenu> (std::move (mapped));
     menu.addItem (std::move (list));
     menu.addSeparator();
-    menu.addItem (EditorMenu::menuItemId (EditorMenu::toggleMidiLearn, 0), String::fromUTF8 ("MIDI Learn\xe2\x80\xa6"), true, midiLearnArmed);
+    menu.addItem (menuItemId (PopupAction::midiLearn, 0), String::fromUTF8 ("MIDI Learn\xe2\x80\xa6"), true, midiLearnArmed);
     return menu;
 }
 
