@@ -180,6 +180,10 @@ public:
     void pushModalState (int state, NXFModalViewer::ModalSettings settings);
     void closeModalState();
 
+    /** Applies a pasted text to every parameter as one undo step (see
+        SettingsUrl.h for how any text reads). */
+    void parseStateUrl (const String& text);
+
     bool isAdvancedPaneOpen() const noexcept { return advancedPaneOpen; }
     /** The component with the keyboard focus lies inside the editor. */
     bool hasFocusInside() const;

@@ -1,5 +1,7 @@
 #include "ui/controls/TypedEntry.h"
 
+#include "tests/support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -62,56 +64,6 @@ void checkPlainTable()
         }
     }
 }
-
-/** Switches the process to a locale whose decimal mark is a comma: an
-    installed one, or one generated from the system's locale sources. */
-class CommaLocale
-{
-public:
-    CommaLocale()
-    {
-        for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE" })
-            if (use (name))
-                return;
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / ("typed-entry-locale-" + std::to_string (::getpid()));
-        fs::create_directories (dir);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system (command.c_str()) == 0 || fs::exists (dir / "de_DE.UTF-8"))
-        {
-            ::setenv ("LOCPATH", dir.c_str(), 1);
-            if (! use ("de_DE.UTF-8"))
-                ::unsetenv ("LOCPATH");
-        }
-        generatedDir = dir;
-    }
-
-    ~CommaLocale()
-    {
-        std::setlocale (LC_ALL, "C");
-        if (! generatedDir.empty())
-        {
-            ::unsetenv ("LOCPATH");
-            std::error_code ignored;
-            std::filesystem::remove_all (generatedDir, ignored);
-        }
-    }
-
-    bool active = false;
-
-private:
-    bool use (const char* name)
-    {
-        if (std::setlocale (LC_ALL, name) == nullptr)
-            return false;
-        active = std::string (std::localeconv()->decimal_point) == ",";
-        if (! active)
-            std::setlocale (LC_ALL, "C");
-        return active;
-    }
-
-    std::filesystem::path generatedDir;
-};
 } // namespace
 
 TEST (TypedEntryPatterns, EachModeTakesOnlyPrefixesOfWhatItParses)
