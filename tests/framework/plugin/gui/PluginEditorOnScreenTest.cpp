@@ -1,13 +1,13 @@
 // Loads the built VST3 and LV2 as a host does, opens the plug-in's editor in
 // a window on the test's own X server and checks its frames pixel by pixel:
 // at the five window sizes, in both themes, with the advanced pane open and
-// closed, and again after closing and reopening the editor.
+// closed, and again after closing and reopening the editor. Mid Tilt Gain is
+// set by the host before the first opening; its thumb shows where it belongs.
 
 #include "tools/editor-shot/EditorShot.h"
 #include "tools/host-check/HostedPlugin.h"
+#include "product/ParameterConversions.h"
 #include "ui/editor/NXFUserPrefsTable.h"
-#include "ui/render/NXFLayoutComponent.h"
-#include "ui/render/NXFLookAndFeelWrapper.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/framework/plugin/gui/EditorPictureChecks.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"
@@ -27,8 +28,6 @@ namespace
 using namespace juce;
 using HostedPlugin::Format;
 
-constexpr std::uint32_t clearColour = 0xFF333333u;
-
 /** One opening of the editor: the preferences it opens with. */
 struct Opening
 {
@@ -37,41 +36,8 @@ struct Opening
     bool paneOpen;
 };
 
-/** Both layout layers as the editor paints its background, in software, at a scale. */
-Image referenceBackground (int width, int height, float scale, int theme)
-{
-    // The art's colours come from the look-and-feel's theme, as in the editor.
-    const auto lookAndFeel = NXFLookAndFeelWrapper::getShared();
-    lookAndFeel->lookAndFeel.setTheme (theme);
-    NXFLayoutComponent normal (0, theme, false), advanced (0, theme, true);
-    for (auto* layer : { &normal, &advanced })
-        layer->setBounds (0, 0, 789, 432);
-    Image image (Image::ARGB, width, height, true);
-    Graphics g (image);
-    g.addTransform (AffineTransform::scale (scale));
-    normal.paint (g);
-    advanced.paint (g);
-    return image;
-}
-
-int countPixelsOf (const Image& picture, std::uint32_t argb)
-{
-    int count = 0;
-    for (int y = 0; y < picture.getHeight(); ++y)
-        for (int x = 0; x < picture.getWidth(); ++x)
-            if (picture.getPixelAt (x, y).getARGB() == argb)
-                ++count;
-    return count;
-}
-
-int countClearPixels (const Image& picture)
-{
-    return countPixelsOf (picture, clearColour);
-}
-
-/** Grabs the window until two pictures in a row agree and neither the
-    window's own black nor the frames' clear colour is left (the editor has
-    drawn and settled), or about fifteen seconds have passed. */
+/** Grabs the window until two pictures in a row agree and look drawn (the
+    editor has drawn and settled), or about fifteen seconds have passed. */
 Image settledPicture (Component& window)
 {
     Image previous;
@@ -81,24 +47,46 @@ Image settledPicture (Component& window)
         std::this_thread::sleep_for (std::chrono::milliseconds (250));
         Image picture;
         EditorShot::onMessageThread ([&] { picture = grabWindowPixels (window); });
-        if (picture.isValid() && previous.isValid() && picture.getBounds() == previous.getBounds() && countClearPixels (picture) == 0
-            && countPixelsOf (picture, 0xFF000000u) == 0)
-        {
-            bool same = true;
-            for (int y = 0; y < picture.getHeight() && same; y += 3)
-                for (int x = 0; x < picture.getWidth() && same; x += 3)
-                    same = picture.getPixelAt (x, y) == previous.getPixelAt (x, y);
-            if (same)
-                return picture;
-        }
+        if (EditorPictureChecks::looksDrawn (picture) && EditorPictureChecks::samePictures (picture, previous))
+            return picture;
         previous = picture;
     }
     return previous;
 }
 
-int channelDistance (Colour a, Colour b)
+/** JUCE's LV2 host (7.0.5) embeds the plug-in's window in a socket of its own,
+    a second top-level component reparented into the host's editor. The socket
+    learns its size only from a configure event of the plug-in's window that
+    arrives after the socket has seen that window appear, and the outer
+    embedding swallows the configure events of the socket's own window. The
+    plug-in's window takes its size while it is made, before the socket sees
+    it; so, depending on when the host reads its X events, the socket stays
+    1 by 1 and clips the plug-in's window to nothing (about one opening in
+    five: a black editor, though the plug-in draws every frame). Until every
+    other top-level component has the editor's size, the host nudges its
+    editor by a pixel and back, which the plug-in follows with fresh configure
+    events. False when the socket never took the size. */
+bool settleLv2Socket (AudioProcessorEditor& editor, Component& window)
 {
-    return std::max ({ std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()) });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    for (;;)
+    {
+        bool settled = true;
+        EditorShot::onMessageThread ([&] {
+            const auto size = editor.getLocalBounds();
+            for (int i = 0; i < Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* other = Desktop::getInstance().getComponent (i); other != &window && other->getLocalBounds() != size)
+                    settled = false;
+            if (! settled)
+            {
+                editor.setSize (size.getWidth() + 1, size.getHeight());
+                editor.setSize (size.getWidth(), size.getHeight());
+            }
+        });
+        if (settled || std::chrono::steady_clock::now() > deadline)
+            return settled;
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    }
 }
 
 class PluginEditorOnScreen : public ::testing::TestWithParam<Format>
@@ -121,6 +109,8 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
     // Five openings step through the sizes, alternate the themes and the
     // pane; the last one is closed and opened once more.
     const Opening openings[] = { { 0, 100, true }, { 1, 80, false }, { 0, 120, false }, { 1, 140, true }, { 0, 200, true }, { 0, 200, true } };
+    // +6 dB: the thumb three quarters up its track.
+    const float thumbValue = toNormalised (EditorPictureChecks::thumbParameter, 6.0f);
 
     runMessageLoopWhile ([&] {
         std::unique_ptr<AudioPluginInstance> instance;
@@ -150,6 +140,17 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
                 {
                     String error;
                     instance = loader.create (48000.0, 256, error);
+                    if (instance == nullptr)
+                        return;
+                    // The host sets Mid Tilt Gain before the editor exists;
+                    // an LV2 plug-in reads its ports only while it runs.
+                    if (auto* tilt = HostedPlugin::parameterNamed (*instance, kParameterDescriptors[EditorPictureChecks::thumbParameter].name))
+                        tilt->setValueNotifyingHost (thumbValue);
+                    instance->prepareToPlay (48000.0, 256);
+                    AudioBuffer<float> buffer (std::max (instance->getTotalNumInputChannels(), instance->getTotalNumOutputChannels()), 256);
+                    buffer.clear();
+                    MidiBuffer midi;
+                    instance->processBlock (buffer, midi);
                 }
                 if (instance == nullptr)
                     return;
@@ -163,39 +164,26 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
                 window->setVisible (true);
             });
             ASSERT_NE (editor, nullptr);
+            if (format == Format::lv2)
+                EXPECT_TRUE (settleLv2Socket (*editor, *window)) << "the host's socket never took the editor's size";
 
             const int base = opening.paneOpen ? 789 : 453;
             const int width = int (std::floor (float (opening.percent) / 100.0f * float (base)));
             EXPECT_EQ (editor->getWidth(), width);
             const auto picture = settledPicture (*window);
             ASSERT_TRUE (picture.isValid());
-            EXPECT_EQ (countClearPixels (picture), 0) << "no clear colour left inside the window";
+            EXPECT_TRUE (EditorPictureChecks::looksDrawn (picture)) << "no clear colour or black left inside the window";
 
             const float scale = float (width) / float (base);
-            const auto reference = referenceBackground (picture.getWidth(), picture.getHeight(), scale, opening.theme);
-            struct CanvasPoint
-            {
-                float x, y;
-            };
-            // Places where only the art shows: gaps in the side column between
-            // its buttons, and (open) the space between the pan and tilt boxes.
-            std::vector<CanvasPoint> points { { 420.0f, 60.0f }, { 420.0f, 380.0f }, { 398.0f, 215.0f } };
-            if (opening.paneOpen)
-                points.push_back ({ 700.0f, 186.0f });
             if (const char* debugFolder = std::getenv ("LUMENFOLD_DEBUG_SHOTS"))
-                for (auto [image, name] : { std::pair { picture, "picture" }, std::pair { reference, "reference" } })
-                {
-                    FileOutputStream out (File (debugFolder).getChildFile (String (HostedPlugin::nameOf (format)) + "-" + String (int (n)) + "-" + name + ".png"));
-                    out.setPosition (0);
-                    out.truncate();
-                    PNGImageFormat().writeImageToStream (image, out);
-                }
-            for (const auto& point : points)
             {
-                const int x = int (point.x * scale), y = int (point.y * scale);
-                EXPECT_LE (channelDistance (picture.getPixelAt (x, y), reference.getPixelAt (x, y)), 8)
-                    << "at canvas " << point.x << ", " << point.y;
+                FileOutputStream out (File (debugFolder).getChildFile (String (HostedPlugin::nameOf (format)) + "-" + String (int (n)) + ".png"));
+                out.setPosition (0);
+                out.truncate();
+                PNGImageFormat().writeImageToStream (picture, out);
             }
+            EditorPictureChecks::expectArt (picture, scale, opening.theme, opening.paneOpen);
+            EditorPictureChecks::expectThumb (picture, scale, opening.theme, thumbValue);
 
             EditorShot::onMessageThread ([&] {
                 window->removeChildComponent (editor);
@@ -208,13 +196,6 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
     home.deleteRecursively();
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, PluginEditorOnScreen, ::testing::Values (Format::vst3),
-                          [] (const auto& info) { return std::string (HostedPlugin::nameOf (info.param)); });
-
-// Inside JUCE's LV2 host the editor's window sometimes stays black for good
-// (about one opening in five here: no frame is ever drawn, and no OpenGL
-// failure is reported). Run it by hand with --gtest_also_run_disabled_tests
-// while that is being found.
-INSTANTIATE_TEST_SUITE_P (DISABLED_Formats, PluginEditorOnScreen, ::testing::Values (Format::lv2),
-                          [] (const auto& info) { return std::string (HostedPlugin::nameOf (info.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, PluginEditorOnScreen, ::testing::Values (Format::vst3, Format::lv2),
+                         [] (const auto& info) { return std::string (HostedPlugin::nameOf (info.param)); });
 } // namespace
