@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -177,8 +178,29 @@ public:
     void onToolbarAltClick (NXTaskButtonId id);
     void onToolbarCommandClick (NXTaskButtonId id);
     void onTaskColumnButton (NXTaskButtonId id, unsigned int state);
-    void pushModalState (int state, NXFModalViewer::ModalSettings settings);
+    /** The layers that can open above the normal view. */
+    enum NXFModalState : int
+    {
+        noModalState = 0,      // the normal view
+        presetsPanelState = 1, // the presets panel over the main panel
+        presetDialogState = 2  // a preset dialog in the modal viewer
+    };
+
+    /** setModalState with push: the preset view's and the dialogs' requests. */
+    void pushModalState (NXFModalState state, NXFModalViewer::ModalSettings settings);
+    /** Returns to the state below the current one. */
     void closeModalState();
+
+    /** Switches to a modal state, stacking the current one first with
+        `push`. A request equal to the current state and settings does
+        nothing; so does a dialog request that makes no dialog. */
+    void setModalState (NXFModalState state, bool push, NXFModalViewer::ModalSettings settings);
+    /** closeModalState n times (none for n <= 0); popping an empty stack
+        ends in the normal view. */
+    void closeModalStates (int n);
+    /** Shows `content` in the modal viewer over the dimmed canvas, with the
+        Dismiss button for dismissable settings, and highlights every control. */
+    void showModal (std::shared_ptr<Component> content, NXFModalViewer::ModalSettings settings);
 
     /** Applies a pasted text to every parameter as one undo step (see
         SettingsUrl.h for how any text reads). */
@@ -235,9 +257,9 @@ public:
     std::array<int, 2> lastViewportSize {};
     std::shared_ptr<NXFPresetController> presetController;
     bool advancedPaneOpen = false;
-    int modalState = 0;
+    std::atomic<int> modalState { noModalState };
     NXFModalViewer::ModalSettings modalSettings;
-    std::vector<std::pair<int, NXFModalViewer::ModalSettings>> modalStack;
+    std::deque<std::pair<NXFModalState, NXFModalViewer::ModalSettings>> modalStack; // back: the most recent
     std::atomic<int> glState { 0 };     // 0 untested, 1 unusable, 2 usable (3.2 or later)
     std::atomic<bool> repaintAll { false };
     float lastDisplayScale = 0.0f;

@@ -222,7 +222,7 @@ void NXFAudioProcessorEditor::createControls()
     placeAt (*presetView, presetPanelArea);
     presetView->setWantsKeyboardFocus (false);
     presetView->popupStateChanged.connect (&NXFAudioProcessorEditor::setPopupMenuOpen, this);
-    presetView->modalRequested.connect (&NXFAudioProcessorEditor::pushModalState, this, 2);
+    presetView->modalRequested.connect (&NXFAudioProcessorEditor::pushModalState, this, presetDialogState);
     presetView->closeRequested.connect (&NXFAudioProcessorEditor::closeModalState, this);
     mainContainer.components.push_back (presetView);
     mainContainer.addChildComponent (*presetView);
@@ -276,14 +276,4 @@ void NXFAudioProcessorEditor::onTaskButton (NXTaskButtonId, unsigned int) {}
 void NXFAudioProcessorEditor::onToolbarAltClick (NXTaskButtonId) {}
 void NXFAudioProcessorEditor::onToolbarCommandClick (NXTaskButtonId) {}
 void NXFAudioProcessorEditor::onTaskColumnButton (NXTaskButtonId, unsigned int) {}
-
-void NXFAudioProcessorEditor::pushModalState (int, NXFModalViewer::ModalSettings)
-{
-    // The modal states arrive with the preset dialogs.
-}
-
-void NXFAudioProcessorEditor::closeModalState()
-{
-    // The modal states arrive with the preset dialogs.
-}
 } // namespace juce

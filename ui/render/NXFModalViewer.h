@@ -32,6 +32,10 @@ public:
     {
         bool dismissable = false;
         std::map<std::int32_t, var> values;
+
+        /** Equal flags and equal entries in key order (values by var equality). */
+        bool operator== (const ModalSettings& other) const { return dismissable == other.dismissable && values == other.values; }
+        bool operator!= (const ModalSettings& other) const { return ! (*this == other); }
     };
 
     /** The editor's two widths: the narrow one without and the wide one with the advanced pane. */
