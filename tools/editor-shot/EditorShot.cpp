@@ -1,7 +1,9 @@
 #include "tools/editor-shot/EditorShot.h"
 
 #include "product/NXFLanguage.h"
+#include "tools/menu-sheet/MenuSheet.h"
 #include "ui/editor/NXFUserPrefsTable.h"
+#include "ui/presets/NXFPresetView.h"
 
 #include <chrono>
 #include <iostream>
@@ -44,8 +46,39 @@ void onMessageThread (std::function<void()> work)
 std::string Shot::fileName() const
 {
     const char* code = NXFLanguage::languageCode (static_cast<NXFLanguage::Language> (language));
+    const char* layerName = layer == Layer::presetsPanel ? "-presets" : layer == Layer::saveDialog ? "-save-dialog" : layer == Layer::rowMenu ? "-preset-menu" : "";
     return std::string ("editor-") + (theme == 1 ? "dark" : "light") + "-" + (code != nullptr ? code : "xx") + "-"
-           + std::to_string (percent) + "-" + (paneOpen ? "open" : "closed") + ".png";
+           + std::to_string (percent) + "-" + (paneOpen ? "open" : "closed") + layerName + ".png";
+}
+
+void openLayer (NXFAudioProcessorEditor& editor, Layer layer)
+{
+    if (layer == Layer::none)
+        return;
+    editor.setModalState (NXFAudioProcessorEditor::presetsPanelState, true, {});
+    if (layer == Layer::saveDialog)
+        editor.presetView->modalRequested (NXFPresetView::dialogRequest (NXFPresetView::saveDialog));
+    if (layer == Layer::rowMenu)
+    {
+        // A menu stays open only while a window of the process has the focus.
+        editor.toFront (true);
+        editor.grabKeyboardFocus();
+        editor.presetView->showPresetMenu ({});
+    }
+}
+
+void closeLayers (NXFAudioProcessorEditor& editor)
+{
+    PopupMenu::dismissAllActiveMenus();
+    editor.closeModalStates (static_cast<int> (editor.modalStack.size()) + 1);
+}
+
+Image grabEditorAndMenu (NXFAudioProcessorEditor& editor)
+{
+    auto area = editor.getScreenBounds();
+    if (auto* menu = MenuSheet::findMenuWindow())
+        area = area.getUnion (menu->getScreenBounds());
+    return grabScreenPixels (area);
 }
 
 std::vector<Shot> fullSeries (const std::vector<int>& languages)
@@ -90,6 +123,7 @@ bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
                 editor->prefs.uiScale.setValue (shot.percent);
                 editor->setAdvancedPaneOpen (shot.paneOpen, true);
             });
+            onMessageThread ([&] { openLayer (*editor, shot.layer); });
             // Frames for the new size, then for the controls' eased values.
             if (! waitForFrames (*editor, 3) || ! waitForFrames (*editor, 1, 400) || (std::this_thread::sleep_for (std::chrono::milliseconds (350)), ! waitForFrames (*editor, 2)))
             {
@@ -98,7 +132,16 @@ bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
                 break;
             }
             Image picture;
-            onMessageThread ([&] { picture = grabWindow (*editor); });
+            if (shot.layer == Layer::rowMenu)
+            {
+                // The menu opens from the message loop and fades in.
+                std::this_thread::sleep_for (std::chrono::milliseconds (300));
+                onMessageThread ([&] { picture = grabEditorAndMenu (*editor); });
+            }
+            else
+            {
+                onMessageThread ([&] { picture = grabWindow (*editor); });
+            }
             if (! picture.isValid())
             {
                 std::cerr << "lumenfold-editor-shot: cannot read the window for " << shot.fileName() << "\n";
@@ -106,6 +149,7 @@ bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
                 break;
             }
             take (shot, *editor, picture);
+            onMessageThread ([&] { closeLayers (*editor); });
         }
         onMessageThread ([&] { editor.reset(); });
         MessageManager::getInstance()->stopDispatchLoop();

@@ -24,6 +24,15 @@ bool waitForFrames (juce::NXFAudioProcessorEditor& editor, int frames, int timeo
 /** Runs work on the message thread and waits for it. */
 void onMessageThread (std::function<void()> work);
 
+/** What opens above the editor's normal view for a picture. */
+enum class Layer
+{
+    none,
+    presetsPanel, // the presets panel over the main panel
+    saveDialog,   // the Save dialog, asked for by the presets panel
+    rowMenu       // the presets panel with the current preset's menu open
+};
+
 /** One picture of a series. */
 struct Shot
 {
@@ -31,6 +40,7 @@ struct Shot
     int language = 0;     // NXFLanguage::Language
     int percent = 100;    // UIScale preference
     bool paneOpen = true;
+    Layer layer = Layer::none;
 
     std::string fileName() const;
 };
@@ -39,10 +49,23 @@ struct Shot
     sizes and both pane states. */
 std::vector<Shot> fullSeries (const std::vector<int>& languages);
 
+/** Opens `layer` over the editor: the modal states the user reaches with
+    the Presets button and the panel's Save button, or the panel's menu of
+    the current preset. Message thread. */
+void openLayer (juce::NXFAudioProcessorEditor& editor, Layer layer);
+
+/** Closes every layer opened over the editor and any open popup menu.
+    Message thread. */
+void closeLayers (juce::NXFAudioProcessorEditor& editor);
+
+/** The pixels the screen shows over the editor's window, grown to take in
+    an open popup menu (which has a window of its own). Message thread. */
+juce::Image grabEditorAndMenu (juce::NXFAudioProcessorEditor& editor);
+
 /** Opens an editor of `processor` on the desktop for each theme and language
     of `shots` (the preferences are the ones in force when it opens), steps
-    through the sizes and pane states, and hands every settled picture to
-    `take`. Runs the message loop until done; returns false when a picture
+    through the sizes, pane states and layers, and hands every settled
+    picture to `take`. Runs the message loop until done; returns false when a picture
     could not be taken. The preference folder must be one the caller owns:
     the series sets the theme, language and window size there. */
 bool runSeries (juce::NXFAudioProcessor& processor, const std::vector<Shot>& shots,
