@@ -1,5 +1,6 @@
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFMainToolbar.h"
+#include "ui/editor/SettingsUrl.h"
 #include "ui/presets/NXFPresetModal.h"
 #include "ui/presets/NXFPresetView.h"
 
@@ -212,6 +213,21 @@ TEST_F (EditorTest, ControlsHideTheirTextsUnderTheLayerThatCoversThem)
     EXPECT_TRUE (highlighted (true)) << "back to the panel";
     e.closeModalState();
     EXPECT_TRUE (noneHighlighted());
+}
+
+TEST_F (EditorTest, ADialogGetsTheValuesAndSettingsAddressOfTheMomentItWasAskedFor)
+{
+    auto& e = openEditor();
+    parameter (1).setValueNotifyingHost (0.25f);
+    parameter (9).setValueNotifyingHost (0.8f);
+    const auto values = snapshotParameterValues (*processor);
+    e.pushModalState (Editor::presetDialogState, saveRequest());
+
+    auto& dialog = shownDialog (e);
+    EXPECT_EQ (dialog.parameterValues, values);
+    EXPECT_EQ (dialog.presetUrl, stateToUrl (values));
+    EXPECT_TRUE (dialog.presetUrl.contains ("mg=") && dialog.presetUrl.contains ("sw=")) << dialog.presetUrl;
+    EXPECT_EQ (dialog.settings, saveRequest());
 }
 
 TEST_F (EditorTest, ADialogOutlivesItsOwnCloseCallbackAndGoesWithTheNextUpdate)
