@@ -46,6 +46,11 @@ public:
         return std::make_shared<const T> (records[(std::size_t) front]);
     }
 
+    /** The record the last take returned (the initial record before any):
+        for a new reader on the reader's thread that finds nothing fresh,
+        such as an editor opened again. */
+    std::shared_ptr<const T> lastTaken() const { return std::make_shared<const T> (records[(std::size_t) front]); }
+
 private:
     static constexpr int indexMask = 3;
     static constexpr int freshMark = 4;

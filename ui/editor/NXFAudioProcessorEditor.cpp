@@ -74,13 +74,13 @@ NXFAudioProcessorEditor::NXFAudioProcessorEditor (NXFAudioProcessor& p)
     createControls();
 
     sketchHost.language.set (language);
-    sketchHost.theme.set (theme);
-    sketchHost.metering.set (prefs.metering.value() == NXFUserPrefs::Metering::Enabled);
+    sketchHost.darkMode.set (theme);
+    sketchHost.meteringEnabled.set (prefs.metering.value() == NXFUserPrefs::Metering::Enabled);
     const auto keyEntry = static_cast<std::int32_t> (prefs.doubleClickKeyEntry.value());
-    sketchHost.keyboardFocusMode.set (keyEntry);
+    sketchHost.doubleClickKeyEntry.set (keyEntry);
     sketchHost.setMouseClickGrabsKeyboardFocus (keyEntry != 1);
-    sketchHost.granularity.set (static_cast<std::int32_t> (prefs.granularity.value()));
-    sketchHost.focusedControl.set (-1);
+    sketchHost.granularity.store (static_cast<std::int32_t> (prefs.granularity.value()));
+    sketchHost.focusedParameter.set (-1);
 
     // Undo and redo availability reaches the main toolbar from now on.
     processor.getUndoManager().undoStateChanged.connect (&NXFMainToolbar::setUndoRedoState, mainToolbar.get());
@@ -246,7 +246,7 @@ void NXFAudioProcessorEditor::setAdvancedPaneOpen (bool open, bool force)
     if (setWindowScale (open, factor))
     {
         mainContainer.setBounds (0, 0, open ? canvasWidth : closedWidth, canvasHeight);
-        sketchHost.advancedPaneOpen.set (open);
+        sketchHost.paneOpen.set (open);
         advancedPane.setVisible (open);
         storeAdvancedPaneOpen (processor.getPluginState(), open);
         advancedPaneOpen = open;
@@ -354,7 +354,7 @@ void NXFAudioProcessorEditor::parameterValueChanged (std::uint32_t index, float 
         {
             const bool active = listed != record.sketchInactiveWhen.end()
                                 && std::find (listed->second.begin(), listed->second.end(), id) != listed->second.end();
-            sketchHost.setControlDependency (id, index, active);
+            sketchHost.setControlDependency (static_cast<int> (id), static_cast<int> (index), active);
         }
     }
 
@@ -424,8 +424,7 @@ bool NXFAudioProcessorEditor::isInterestedInFileDrag (const StringArray& files)
 {
     if (files.size() != 1)
         return false;
-    const std::lock_guard<std::recursive_mutex> lock (sketchHost.mutex);
-    return sketchHost.sketch != nullptr && sketchHost.sketch->isInterestedInFileDrag (files);
+    return sketchHost.isInterestedInFileDrag (files);
 }
 
 void NXFAudioProcessorEditor::filesDropped (const StringArray& files, int x, int y)
@@ -445,7 +444,7 @@ void NXFAudioProcessorEditor::globalFocusChanged (Component* focusedComponent)
     int index = -1;
     if (auto* ring = dynamic_cast<NXFFocusRing*> (focusedComponent))
         index = ring->getFocusRingData()->ownerId;
-    sketchHost.focusedControl.set (index);
+    sketchHost.focusedParameter.set (index);
     processor.midiLearnTarget.store (index);
 }
 

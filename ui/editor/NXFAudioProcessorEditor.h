@@ -152,6 +152,10 @@ public:
 
     // NXFEditorHooks: what the processor's rings deliver.
     void hostTempoReported (double ppqPosition, bool hasPpqPosition, double bpm, bool hasBpm) override;
+    // Render thread: the sketch panel's share of the processor's requests.
+    void hostTransportReported (double ppqPosition, bool hasPpqPosition, double bpm, bool hasBpm) override;
+    void hostStartedPlaying() override;
+    void processorWasReset() override;
 
     /** The 16 ms tick; the timer calls it, and the constructor once. */
     void tick();
@@ -242,7 +246,6 @@ public:
     OpenGLContext openGLContext;
     Image backgroundImage;
     NXFSketchPublic sketchHost;
-    bool sketchCreated = false;
     NXFMetaComponent advancedPane, mainContainer, mainPanel, sideColumn, bannerArea;
     std::array<std::unique_ptr<NXFLayoutComponent>, 2> layoutLayers;
     std::shared_ptr<NXFHUDControl> hud;
@@ -309,7 +312,6 @@ public:
     // The render thread's newest audio configuration (ring-side copy).
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> renderAudioParams;
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> uiAudioParamsRecord;
-    std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> lastSketchParams;
     std::atomic<int> backgroundPaints { 0 };
 
 private:

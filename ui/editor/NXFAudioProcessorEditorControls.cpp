@@ -174,7 +174,12 @@ void NXFAudioProcessorEditor::createControls()
         control->wheelEnabled.store (scrollable && prefs.scrolling.value() == NXFUserPrefs::Scrolling::Enabled);
         control->tooltipsEnabled.store (tooltips);
         control->coarse.store (prefs.granularity.value() == NXFUserPrefs::Granularity::Coarse ? 1 : 0);
-        sketchHost.controls[control->getIndex()] = control.get();
+        sketchHost.controlsByParameter[control->getIndex()] = control.get();
+        if (control->getDescriptor().controlKind == ParameterKind::sketch)
+        {
+            control->addKeyListener (&sketchHost.keyForwarder);
+            sketchHost.sketchControls.push_back (control);
+        }
     }
 
     const auto languageAndTheme = NXFControl::packLanguageAndTheme (static_cast<std::uint32_t> (resolvedLanguage()),

@@ -4,6 +4,8 @@
 #include "ui/render/NXFGLRenderContext.h"
 #include "ui/render/NXFRenderTarget.h"
 #include "ui/render/RenderSnapshot.h"
+#include "ui/sketch/JuceSketchGLContext.h"
+#include "ui/sketch/NXFSketchAbstract.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -12,23 +14,8 @@ namespace juce
 {
 namespace
 {
-/** The default audio configuration of a sketch made without the processor's. */
-NXFAudioProcessor::AudioParamsForUI defaultSketchParams()
-{
-    NXFAudioProcessor::AudioParamsForUI params;
-    params.processingBlockSize = 256;
-    params.maxBlockSize = 256;
-    params.processingRate = 48000.0;
-    params.sampleRate = 48000.0;
-    params.numInputChannels = 2;
-    params.numOutputChannels = 2;
-    params.latencySamples = 0;
-    params.inputLayout = 1;
-    params.outputLayout = 1;
-    return params;
-}
-
-constexpr int framesBeforeDefaultSketch = 6;
+// From this frame on without a sketch, one is made with the fallback parameters.
+constexpr int framesBeforeFallbackSketch = 7;
 } // namespace
 
 bool NXFAudioProcessorEditor::isGLVersionUsable (const char* versionText)
@@ -73,11 +60,7 @@ void NXFAudioProcessorEditor::openGLContextClosing()
 void NXFAudioProcessorEditor::newOpenGLContextCreated()
 {
     releaseGLState();
-    {
-        const std::lock_guard<std::recursive_mutex> lock (sketchHost.mutex);
-        if (sketchHost.sketch != nullptr)
-            sketchHost.sketch->surfaceInvalid.store (true);
-    }
+    sketchHost.forgetRenderScale();
     static GLExtensionEntryPoints entryPoints;
     static std::once_flag loaded;
     std::call_once (loaded, [] { loadGLExtensionEntryPoints (entryPoints); });
@@ -94,6 +77,23 @@ void NXFAudioProcessorEditor::newOpenGLContextCreated()
         reportUnusableGL (String ("no render context: ") + failure.what());
     }
     repaintAll.store (true);
+}
+
+void NXFAudioProcessorEditor::hostTransportReported (double ppqPosition, bool hasPpqPosition, double bpm, bool hasBpm)
+{
+    sketchHost.updateHostData (hasPpqPosition ? ppqPosition : 0.0, hasBpm ? bpm : 120.0);
+}
+
+void NXFAudioProcessorEditor::hostStartedPlaying()
+{
+    const std::lock_guard<std::recursive_mutex> lock (sketchHost.mutex);
+    if (sketchHost.sketch != nullptr)
+        sketchHost.sketch->wake();
+}
+
+void NXFAudioProcessorEditor::processorWasReset()
+{
+    sketchHost.resetSketch();
 }
 
 void NXFAudioProcessorEditor::paintBackground (int width, int height, float displayScale)
@@ -126,20 +126,20 @@ void NXFAudioProcessorEditor::renderOpenGL()
 
     processor.toRenderFifo.openAndDrain (this);
 
-    // The sketch follows the processor's audio configuration; without one it
-    // is made with the defaults after a few frames.
-    if (auto fresh = processor.renderAudioParams.take())
-        renderAudioParams = std::move (fresh);
-    if (renderAudioParams != nullptr && (! sketchCreated || renderAudioParams != lastSketchParams))
+    // The sketch follows the processor's audio configuration and its meter
+    // hub; an editor opened again starts from what the last one took.
+    auto fresh = processor.renderAudioParams.take();
+    if (fresh == nullptr && renderAudioParams == nullptr)
+        fresh = processor.renderAudioParams.lastTaken();
+    if (fresh != nullptr)
     {
-        lastSketchParams = renderAudioParams;
-        sketchCreated = true;
-        sketchHost.updateSketch (renderAudioParams->meterHub.lock(), *renderAudioParams);
+        renderAudioParams = std::move (fresh);
+        sketchHost.updateSketch (renderAudioParams->meterHub, *renderAudioParams);
     }
-    if (sketchHost.sketch != nullptr)
+    if (sketchHost.hasSketch())
         framesWithoutSketch = 0;
-    else if (framesWithoutSketch++ >= framesBeforeDefaultSketch)
-        sketchHost.updateSketch (nullptr, defaultSketchParams());
+    else if (++framesWithoutSketch >= framesBeforeFallbackSketch)
+        sketchHost.updateSketch ({}, NXFSketchPublic::fallbackParams());
     if (sketchHost.hasMeterHub())
     {
         try
@@ -148,6 +148,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
         }
         catch (...)
         {
+            // A payload a layer cannot read is lost; the frame goes on.
         }
     }
 
@@ -197,7 +198,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
             glRenderContext->popRenderTarget();
             return;
         }
-        sketchHost.fullRedraw.store (true);
+        sketchHost.refreshSurfaces = true;
         ++backgroundPaints;
     }
 
@@ -208,14 +209,10 @@ void NXFAudioProcessorEditor::renderOpenGL()
         return;
     }
     const RenderList& list = renderList.read();
-    {
-        const std::lock_guard<std::recursive_mutex> lock (sketchHost.mutex);
-        if (sketchHost.sketch != nullptr)
-            sketchHost.sketch->viewOffset = list.sketchSetting;
-    }
+    sketchHost.setPaneOffset (list.sketchSetting);
 
     if (drawSketch)
-        sketchHost.prepareFrame();
+        sketchHost.prepareFrame (JuceSketchGLContext (openGLContext, uiScale.load()));
 
     if (auto* frameBuffer = OpenGLImageType::getFrameBufferFrom (backgroundImage))
     {

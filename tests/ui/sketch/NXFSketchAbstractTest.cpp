@@ -535,20 +535,10 @@ TEST_F (SketchValuesTest, AChangeDuringAnAnimationRestartsIt)
 
 /** A control that counts the key operations the sketch drives, and whose
     traverser names the components the test chose. */
-class CountingControl : public NXFBlankControl
+class CountingControl : public KeyCountingControl
 {
 public:
-    CountingControl (NXFAudioProcessor& processor, std::uint32_t i)
-        : NXFBlankControl (&processor.getParameter (static_cast<int> (i)), i, NXFBlankControl::defaultOptions (i))
-    {
-    }
-
-    void arrowKey (const KeyRecord&) override { ++arrows; }
-    bool keyUp (const KeyRecord&) override
-    {
-        ++keyUps;
-        return true;
-    }
+    using KeyCountingControl::KeyCountingControl;
 
     struct Traverser : ComponentTraverser
     {
@@ -570,7 +560,6 @@ public:
 
     std::unique_ptr<ComponentTraverser> createKeyboardFocusTraverser() override { return std::make_unique<Traverser> (*this); }
 
-    int arrows = 0, keyUps = 0;
     Component* next = nullptr;
     Component* previous = nullptr;
     Component* askedNext = nullptr;

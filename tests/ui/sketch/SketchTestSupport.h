@@ -6,7 +6,9 @@
 #include "platform/skia/SkPaint.h"
 #include "platform/skia/SkRect.h"
 #include "platform/skia/SkSurface.h"
+#include "framework/NXFAudioProcessor.h"
 #include "product/SketchLayerInfo.h"
+#include "ui/controls/NXFControl.h"
 #include "ui/sketch/TWKSketch.h"
 
 #include <cstdint>
@@ -125,3 +127,22 @@ struct RasterTarget
 };
 
 using RGBA = std::array<std::uint8_t, 4>;
+
+/** A control that counts the arrow keys and key-ups the sketch drives. */
+class KeyCountingControl : public juce::NXFBlankControl
+{
+public:
+    KeyCountingControl (juce::NXFAudioProcessor& processor, std::uint32_t i)
+        : NXFBlankControl (&processor.getParameter (static_cast<int> (i)), i, NXFBlankControl::defaultOptions (i))
+    {
+    }
+
+    void arrowKey (const KeyRecord&) override { ++arrows; }
+    bool keyUp (const KeyRecord&) override
+    {
+        ++keyUps;
+        return true;
+    }
+
+    int arrows = 0, keyUps = 0;
+};

@@ -89,8 +89,8 @@ TEST_F (EditorTest, OnScreenTheSketchComesOnTheSeventhFrameAndTheArtIsPaintedOnl
         {
             const std::lock_guard<std::recursive_mutex> lock (e.sketchHost.mutex);
             ASSERT_NE (e.sketchHost.sketch, nullptr);
-            EXPECT_EQ (e.sketchHost.sketch->audioParams.sampleRate, 48000.0) << "made without the processor's data";
-            EXPECT_EQ (e.sketchHost.sketch->meterHub, nullptr);
+            EXPECT_EQ (e.sketchHost.audioParams.sampleRate, 48000.0) << "made without the processor's data";
+            EXPECT_EQ (e.sketchHost.meterHub, nullptr);
         }
         const int paints = e.backgroundPaints.load();
         EXPECT_TRUE (EditorShot::waitForFrames (e, 10));

@@ -193,7 +193,7 @@ TEST_F (EditorTest, TheFactoryMakesOneEntryPerParameterAndFillsTheContainersInOr
     {
         ASSERT_NE (e.controls[i], nullptr) << i;
         EXPECT_EQ (e.controls[i]->getIndex(), i);
-        EXPECT_EQ (e.sketchHost.controls.at (std::uint32_t (i)), e.controls[i].get());
+        EXPECT_EQ (e.sketchHost.controlsByParameter.at (std::uint32_t (i)), e.controls[i].get());
     }
 
     // The control a container holds: a range pair is one control over two ends.
