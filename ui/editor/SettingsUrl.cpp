@@ -98,9 +98,13 @@ std::array<bool, numParameters> linkSwitches()
     return switches;
 }
 
+/** Hands the parameter the normalised form of the value it will hold: the
+    link rules read what was handed, so a switch given 0.1 would link its
+    followers while it reads off. */
 void setAndAnnounce (NXFAudioParameter& parameter, int index, float plainValue)
 {
-    const float normalised = jlimit (0.0f, 1.0f, toNormalised (static_cast<std::uint32_t> (index), plainValue));
+    const auto at = static_cast<std::uint32_t> (index);
+    const float normalised = jlimit (0.0f, 1.0f, toNormalised (at, quantiseParameterValue (at, plainValue)));
     parameter.setValue (normalised);
     parameter.sendValueChangedMessageToListeners (normalised);
 }

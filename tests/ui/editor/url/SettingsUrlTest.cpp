@@ -169,6 +169,9 @@ const PasteCase pasteCases[] = {
     { "?sw=1000&mg=-1e30&mbf=0&mtrl=24000&strh=1", { { stereoWidth, 200.0f }, { midGain, -96.0f }, { monoBelowFreq, 4.0f },
                                                      { midTiltRangeLow, 12000.0f }, { advancedTiltLink, 1.0f } } },
     { "?atl=0&strl=5&strh=1e9", { { advancedTiltLink, 0.0f }, { sideTiltRangeLow, 10.0f }, { sideTiltRangeHigh, 24000.0f } } },
+    // A switch between its two values holds the nearer one, and so do its followers.
+    { "?apl=0.1&spn=20&atl=0.4&strl=500&mpn=-30", { { advancedPanLink, 0.0f }, { sidePan, 20.0f }, { advancedTiltLink, 0.0f },
+                                                   { sideTiltRangeLow, 500.0f }, { midPan, -30.0f } } },
     // A follower named before the switch that frees it still takes its value.
     { "?spn=20&apl=0&strl=500", { { sidePan, 20.0f } } },
 };
