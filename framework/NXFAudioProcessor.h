@@ -73,7 +73,7 @@ public:
         restarts the mean. */
     struct CPUUsage
     {
-        bool enabled = false;
+        std::atomic<bool> enabled { false }; // the message thread switches it, the measuring thread reads it
         std::atomic<float> value { -1.0f };
         bool running = false;
         std::chrono::steady_clock::time_point start {};

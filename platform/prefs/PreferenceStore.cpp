@@ -241,6 +241,25 @@ bool preferencesSynchronize (const std::string& applicationID)
     return Store::instance().synchronize (applicationID);
 }
 
+std::optional<std::string> preferencesReadPersistedString (const std::string& applicationID, const std::string& key)
+{
+    const auto storableKey = PreferenceDocument::storableText (key);
+    if (! isUsableDomain (applicationID) || ! storableKey)
+        return std::nullopt;
+    bool missing = false;
+    std::string problem;
+    const auto bytes = readFile (preferencesFolder() + "/" + applicationID + ".json", missing, problem);
+    if (! bytes)
+        return std::nullopt;
+    const auto parsed = PreferenceDocument::parse (*bytes);
+    if (! parsed.values)
+        return std::nullopt;
+    const auto found = parsed.values->find (*storableKey);
+    if (found == parsed.values->end())
+        return std::nullopt;
+    return PreferenceDocument::textValue (*found);
+}
+
 PrefType::PrefType (std::string applicationIDText, std::string keyText)
     : key (std::move (keyText)), applicationID (std::move (applicationIDText))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 /** The per-user preference store: integer and text values under a key in a
@@ -30,6 +31,12 @@ std::string preferencesFolder();
     Returns false when the file could not be written (the changes stay pending
     and in the cache) or when the domain cannot name a file. */
 bool preferencesSynchronize (const std::string& applicationID);
+
+/** The text stored under key in the domain's file as the file holds it now,
+    past this process's cache (which keeps writes that never reached the
+    disk): nothing when there is no such file, it cannot be read, or it holds
+    no text under the key. Reads the file; never moves it aside. */
+std::optional<std::string> preferencesReadPersistedString (const std::string& applicationID, const std::string& key);
 
 /** The place of one stored value and the outcome of the last access to it. */
 struct PrefType

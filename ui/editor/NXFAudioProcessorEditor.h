@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -213,6 +214,16 @@ public:
     bool isAdvancedPaneOpen() const noexcept { return advancedPaneOpen; }
     /** The component with the keyboard focus lies inside the editor. */
     bool hasFocusInside() const;
+
+    // Diagnostics (see NXFDiagnostic.h). Each collection runs the preference
+    // store test, which writes one value.
+    /** The short (true) or the full (false) collection of facts. */
+    std::map<std::string, String> collectDiagnostics (bool shortCollection);
+    /** The diagnostics popup over the short collection; restarts both usage
+        measurements. */
+    PopupMenu getDiagnosticsMenu();
+    /** Copies the full report to the clipboard. */
+    void copyDiagnosticsToClipboard();
 
 private:
     // Timer, OpenGLRenderer, FocusChangeListener, DarkModeSettingListener

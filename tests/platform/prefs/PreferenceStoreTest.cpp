@@ -141,6 +141,26 @@ TEST (PreferenceStore, AnUnwritableFolderIsReported)
     EXPECT_EQ (place.preferencesReadInt(), 1) << "the value stays in the cache";
 }
 
+TEST (PreferenceStore, APersistedReadSeesOnlyWhatTheFileHolds)
+{
+    PreferenceTestFolder folder;
+    PrefType place (maker, "Diagnostic");
+    place.preferencesWriteString ("1765929600");
+    EXPECT_EQ (preferencesReadPersistedString (maker, "Diagnostic"), std::nullopt) << "no file yet, only the cache";
+    ASSERT_TRUE (preferencesSynchronize (maker));
+    EXPECT_EQ (preferencesReadPersistedString (maker, "Diagnostic"), "1765929600");
+
+    folder.write (maker, R"({"Diagnostic": 12, "Text": "on disk"})");
+    EXPECT_EQ (preferencesReadPersistedString (maker, "Diagnostic"), std::nullopt) << "a number is no text";
+    EXPECT_EQ (preferencesReadPersistedString (maker, "Text"), "on disk") << "read past the cache";
+    EXPECT_EQ (preferencesReadPersistedString (maker, "Missing"), std::nullopt);
+    EXPECT_EQ (preferencesReadPersistedString ("../escape", "Text"), std::nullopt);
+
+    folder.write (maker, "{broken");
+    EXPECT_EQ (preferencesReadPersistedString (maker, "Text"), std::nullopt);
+    EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 0) << "a persisted read never moves the file aside";
+}
+
 TEST (PreferenceStore, TheFolderFollowsTheEnvironment)
 {
     ::setenv ("TARNWICK_PREFS_DIR", "/some/where//", 1);
