@@ -43,13 +43,18 @@ public:
         if ((middle.load() & freshMark) == 0)
             return nullptr;
         front = middle.exchange (front) & indexMask;
+        anyTaken = true;
         return std::make_shared<const T> (records[(std::size_t) front]);
     }
 
-    /** The record the last take returned (the initial record before any):
-        for a new reader on the reader's thread that finds nothing fresh,
-        such as an editor opened again. */
-    std::shared_ptr<const T> lastTaken() const { return std::make_shared<const T> (records[(std::size_t) front]); }
+    /** A copy of the record the reader took last, or nullptr before its first
+        take. For a new reader that follows an earlier one on the same thread
+        (an editor opened again): the record stays the newest until the
+        writer publishes another. */
+    std::shared_ptr<const T> lastTaken() const
+    {
+        return anyTaken ? std::make_shared<const T> (records[(std::size_t) front]) : nullptr;
+    }
 
 private:
     static constexpr int indexMask = 3;
@@ -57,6 +62,7 @@ private:
 
     std::array<T, 3> records;
     int front = 0;                 // the reader's
+    bool anyTaken = false;         // the reader's
     std::atomic<int> middle { 1 }; // index | freshMark while unread
     int back = 2;                  // the writer's
 };

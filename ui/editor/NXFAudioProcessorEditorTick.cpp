@@ -68,6 +68,8 @@ void NXFAudioProcessorEditor::tick()
     const auto fresh = processor.uiAudioParams.take();
     if (fresh != nullptr)
         uiAudioParamsRecord = fresh;
+    else if (uiAudioParamsRecord == nullptr)
+        uiAudioParamsRecord = processor.uiAudioParams.lastTaken(); // an earlier editor of this processor took it
     if (uiAudioParamsRecord != nullptr && (fresh != nullptr || ! audioParams.valid)
         && (! audioParams.valid || ! sameFields (audioParams.fields, *uiAudioParamsRecord)))
     {
