@@ -2,8 +2,10 @@
 
 #include "product/NXFLanguage.h"
 #include "tools/menu-sheet/MenuSheet.h"
+#include "ui/editor/NXFDiagnostic.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 #include "ui/presets/NXFPresetView.h"
+#include "ui/render/NXFClipboard.h"
 
 #include <chrono>
 #include <iostream>
@@ -157,5 +159,134 @@ bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
     MessageManager::getInstance()->runDispatchLoop();
     script.join();
     return ok;
+}
+
+namespace
+{
+/** Keeps the copied text in memory: the pictures never touch the user's clipboard. */
+class RecordingClipboard final : public NXFClipboard
+{
+public:
+    void copyTextToClipboard (const String& newText) override { text = newText; }
+    String getTextFromClipboard() override { return text; }
+    String text;
+};
+
+bool menuIsOpen()
+{
+    bool open = false;
+    onMessageThread ([&] { open = MenuSheet::findMenuWindow() != nullptr; });
+    return open;
+}
+
+template <typename Condition>
+bool waitUntil (Condition done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    while (! done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    return done();
+}
+
+Component* findReportItem (Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (dynamic_cast<NXFDiagnostic::TextCaches*> (child) != nullptr)
+            return child;
+        if (auto* found = findReportItem (*child))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool runDiagnosticsMenus (NXFAudioProcessor& processor, const std::vector<int>& themes,
+                          const std::function<void (const DiagnosticsMenuShot&)>& take)
+{
+    bool ok = true;
+    std::thread script ([&] {
+        for (const int theme : themes)
+        {
+            std::unique_ptr<NXFAudioProcessorEditor> editor;
+            auto clipboard = std::make_shared<RecordingClipboard>();
+            DiagnosticsMenuShot shot;
+            shot.theme = theme;
+            onMessageThread ([&] {
+                {
+                    NXFUserPrefsTable prefs;
+                    prefs.darkMode.setValue (theme == 1 ? NXFUserPrefs::DarkMode::On : NXFUserPrefs::DarkMode::Off);
+                    prefs.uiScale.setValue (100);
+                }
+                editor = std::make_unique<NXFAudioProcessorEditor> (processor);
+                editor->clipboard = clipboard;
+                editor->setTopLeftPosition (0, 0);
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+                editor->toFront (true);
+                // The pointer rests on the editor, clear of where the menu opens.
+                Desktop::setMousePosition (editor->getScreenBounds().getBottomRight() - Point<int> (20, 20));
+            });
+            // A menu stays open only while a window of the process has the focus.
+            waitForFrames (*editor, 3);
+            onMessageThread ([&] { editor->grabKeyboardFocus(); });
+
+            onMessageThread ([&] {
+                const auto at = editor->localPointToGlobal (Point<int> (40, 40));
+                editor->getDiagnosticsMenu().showMenuAsync (PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }));
+            });
+            if (! waitUntil (menuIsOpen, 5000))
+            {
+                std::cerr << "lumenfold-editor-shot: the diagnostics menu did not open\n";
+                ok = false;
+                onMessageThread ([&] { editor.reset(); });
+                break;
+            }
+            // Frames behind the menu, and the item's first paint.
+            waitForFrames (*editor, 2, 2000);
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            onMessageThread ([&] {
+                if (auto* window = MenuSheet::findMenuWindow())
+                {
+                    shot.menu = MenuSheet::snapshot (*window);
+                    if (auto* item = findReportItem (*window))
+                        shot.item = window->getLocalArea (item, item->getLocalBounds());
+                    shot.screen = grabEditorAndMenu (*editor);
+                }
+            });
+
+            MenuSheet::clickMenuWindowAt (shot.item.getCentre());
+            const auto clicked = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for (std::chrono::milliseconds (150));
+            onMessageThread ([&] {
+                if (auto* window = MenuSheet::findMenuWindow())
+                    shot.notice = MenuSheet::snapshot (*window);
+            });
+            shot.closedAfterClick = waitUntil ([] { return ! menuIsOpen(); }, 2000);
+            shot.openAfterClickMs = static_cast<int> (
+                std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - clicked).count());
+            shot.copiedText = clipboard->text;
+
+            onMessageThread ([&] {
+                PopupMenu::dismissAllActiveMenus();
+                editor.reset();
+            });
+            take (shot);
+        }
+        MessageManager::getInstance()->stopDispatchLoop();
+    });
+    MessageManager::getInstance()->runDispatchLoop();
+    script.join();
+    return ok;
+}
+
+String diagnosticsClipboardText (NXFAudioProcessor& processor)
+{
+    NXFAudioProcessorEditor editor (processor);
+    auto clipboard = std::make_shared<RecordingClipboard>();
+    editor.clipboard = clipboard;
+    editor.tick();
+    editor.copyDiagnosticsToClipboard();
+    return clipboard->text;
 }
 } // namespace EditorShot

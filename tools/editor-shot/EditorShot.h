@@ -70,4 +70,30 @@ juce::Image grabEditorAndMenu (juce::NXFAudioProcessorEditor& editor);
     the series sets the theme, language and window size there. */
 bool runSeries (juce::NXFAudioProcessor& processor, const std::vector<Shot>& shots,
                 const std::function<void (const Shot&, juce::NXFAudioProcessorEditor&, const juce::Image&)>& take);
+/** What the diagnostics menu showed over an editor on the desktop. */
+struct DiagnosticsMenuShot
+{
+    int theme = 0;                  // DarkMode preference: 0 off, 1 on
+    juce::Image menu;               // the menu's window as JUCE paints it
+    juce::Rectangle<int> item;      // the report's item in `menu`
+    juce::Image screen;             // the editor with the menu over it, as the screen shows them
+    juce::Image notice;             // the menu's window just after a click on the item
+    bool closedAfterClick = false;  // every menu closed within two seconds of the click
+    int openAfterClickMs = 0;       // about how long the menu stayed open after the click
+    juce::String copiedText;        // what the click put on the clipboard
+};
+
+/** For each theme: opens an editor of `processor` on the desktop, shows its
+    diagnostics menu beside the editor's top left corner, takes the pictures,
+    clicks the report and watches the menu close. The click copies into an
+    in-memory clipboard, never the user's. Runs the message loop until done;
+    false when a menu did not open. The preference folder must be one the
+    caller owns (the theme is set there). */
+bool runDiagnosticsMenus (juce::NXFAudioProcessor& processor, const std::vector<int>& themes,
+                          const std::function<void (const DiagnosticsMenuShot&)>& take);
+
+/** The clipboard form of the diagnostics report of an editor of `processor`
+    after one tick (so with the processor's audio configuration, when it has
+    been prepared). Message thread; needs a display. */
+juce::String diagnosticsClipboardText (juce::NXFAudioProcessor& processor);
 } // namespace EditorShot

@@ -1,12 +1,45 @@
 #include "framework/NXFAudioProcessor.h"
 #include "product/NXFLanguage.h"
 #include "tools/editor-shot/EditorShot.h"
+#include "tools/form-sheet/FormSheet.h"
 #include "tools/preset-list-sheet/PresetListSheet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "tools/common/BareXServer.h"
+
+namespace
+{
+/** The diagnostics menu over the editor in both themes, before and after a
+    click on the report. */
+int writeDiagnosticsMenus (const juce::File& folder)
+{
+    using namespace juce;
+    int written = 0;
+    NXFAudioProcessor processor;
+    // As a host would have prepared it, so that the audio facts show.
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    processor.prepareToPlay (48000.0, 512);
+    const bool ok = EditorShot::runDiagnosticsMenus (processor, { 0, 1 }, [&] (const EditorShot::DiagnosticsMenuShot& shot) {
+        const String theme = shot.theme == 1 ? "dark" : "light";
+        for (const auto& [name, picture] : { std::pair { "menu", shot.menu }, { "screen", shot.screen }, { "notice", shot.notice } })
+        {
+            const auto file = folder.getChildFile ("diagnostics-" + theme + "-" + name + ".png");
+            if (FormSheet::writePng (picture, file))
+                ++written;
+            else
+                std::cerr << "lumenfold-editor-shot: cannot write " << file.getFullPathName() << "\n";
+        }
+    });
+    processor.releaseResources();
+    std::cout << "lumenfold-editor-shot: wrote " << written << " pictures into " << folder.getFullPathName() << "\n";
+    return ok && written == 6 ? 0 : 1;
+}
+} // namespace
 
 /** Writes PNGs of the editor as it shows on screen: light and dark, English
     and Spanish, the five window sizes, the advanced pane open and closed
@@ -17,15 +50,43 @@
     2100x1200x24" for the largest size). The preferences it sets live in a
     folder of its own, never in the user's.
 
-    usage: lumenfold-editor-shot [output-folder] */
+    --diagnostics-menu: the diagnostics menu over the editor in both themes,
+    and after a click on it (6 pictures), with the processor prepared at
+    48 kHz and 512 samples.
+    --dump-diagnostics: prints the diagnostics report as the editor copies it
+    to the clipboard, with the user's own preferences (the report's store
+    test writes its one value there, as the plug-in does).
+
+    usage: lumenfold-editor-shot [--diagnostics-menu] [output-folder]
+           lumenfold-editor-shot --dump-diagnostics */
 int main (int argc, char* argv[])
 {
     using namespace juce;
-    const std::string folderArgument = argc > 1 ? argv[1] : "editor-shots";
-    if (argc > 2 || folderArgument.rfind ("-", 0) == 0)
+    std::vector<std::string> arguments (argv + 1, argv + argc);
+    const auto takeOption = [&] (const char* option) {
+        const auto found = std::find (arguments.begin(), arguments.end(), option);
+        if (found == arguments.end())
+            return false;
+        arguments.erase (found);
+        return true;
+    };
+    const bool dumpDiagnostics = takeOption ("--dump-diagnostics");
+    const bool diagnosticsMenu = takeOption ("--diagnostics-menu");
+    const std::string folderArgument = arguments.empty() ? (diagnosticsMenu ? "diagnostics-shots" : "editor-shots") : arguments.front();
+    if (arguments.size() > 1 || folderArgument.rfind ("-", 0) == 0 || (dumpDiagnostics && (diagnosticsMenu || ! arguments.empty())))
     {
-        std::cerr << "usage: lumenfold-editor-shot [output-folder]\n";
+        std::cerr << "usage: lumenfold-editor-shot [--diagnostics-menu] [output-folder]\n"
+                     "       lumenfold-editor-shot --dump-diagnostics\n";
         return 2;
+    }
+
+    if (dumpDiagnostics)
+    {
+        createWindowManagerAtoms();
+        ScopedJuceInitialiser_GUI juceGui;
+        NXFAudioProcessor processor;
+        std::cout << EditorShot::diagnosticsClipboardText (processor) << std::flush;
+        return 0;
     }
 
     createWindowManagerAtoms();
@@ -36,6 +97,13 @@ int main (int argc, char* argv[])
     TemporaryFile prefsFolder;
     prefsFolder.getFile().createDirectory();
     setenv ("TARNWICK_PREFS_DIR", prefsFolder.getFile().getFullPathName().toRawUTF8(), 1);
+
+    if (diagnosticsMenu)
+    {
+        const int result = writeDiagnosticsMenus (folder);
+        prefsFolder.getFile().deleteRecursively();
+        return result;
+    }
 
     auto shots = EditorShot::fullSeries ({ NXFLanguage::English, NXFLanguage::Spanish });
     using EditorShot::Layer;
@@ -53,10 +121,7 @@ int main (int argc, char* argv[])
         ok = EditorShot::runSeries (processor, shots,
                                     [&] (const EditorShot::Shot& shot, NXFAudioProcessorEditor&, const Image& picture) {
                                         const auto file = folder.getChildFile (shot.fileName());
-                                        file.deleteFile();
-                                        FileOutputStream out (file);
-                                        PNGImageFormat png;
-                                        if (out.openedOk() && png.writeImageToStream (picture, out))
+                                        if (FormSheet::writePng (picture, file))
                                             ++written;
                                         else
                                             std::cerr << "lumenfold-editor-shot: cannot write " << file.getFullPathName() << "\n";

@@ -3,6 +3,9 @@
 #include "ui/render/NXFPopupMenu.h"
 #include "ui/render/NXFTextUtilities.h"
 
+#include <chrono>
+#include <thread>
+
 namespace MenuSheet
 {
 using namespace juce;
@@ -64,6 +67,48 @@ Component* findMenuWindow()
         if (auto* component = desktop.getComponent (i); component != nullptr && component->getName() == "menu" && component->isShowing())
             return component;
     return nullptr;
+}
+
+namespace
+{
+void onMessageThread (std::function<void()> work)
+{
+    MessageManager::getInstance()->callFunctionOnMessageThread (
+        [] (void* data) -> void* {
+            (*static_cast<std::function<void()>*> (data))();
+            return nullptr;
+        },
+        &work);
+}
+} // namespace
+
+void clickMenuWindowAt (Point<int> position)
+{
+    onMessageThread ([position] {
+        if (auto* window = findMenuWindow())
+            Desktop::setMousePosition (window->localPointToGlobal (position));
+    });
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    onMessageThread ([position] {
+        auto* window = findMenuWindow();
+        if (window == nullptr || window->getPeer() == nullptr)
+            return;
+        auto* peer = window->getPeer();
+        const auto at = position.toFloat();
+        const auto mouse = MouseInputSource::InputSourceType::mouse;
+        peer->handleMouseEvent (mouse, at, {}, MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+        // The native window sets the current modifiers before it hands an event on.
+        ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withFlags (ModifierKeys::leftButtonModifier);
+        peer->handleMouseEvent (mouse, at, ModifierKeys::currentModifiers, MouseInputSource::defaultPressure, 0.0f,
+                                juce::Time::currentTimeMillis());
+    });
+    std::this_thread::sleep_for (std::chrono::milliseconds (60));
+    onMessageThread ([position] {
+        ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withoutMouseButtons();
+        if (auto* window = findMenuWindow(); window != nullptr && window->getPeer() != nullptr)
+            window->getPeer()->handleMouseEvent (MouseInputSource::InputSourceType::mouse, position.toFloat(), ModifierKeys::currentModifiers,
+                                                 MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+    });
 }
 
 Image snapshot (Component& component)

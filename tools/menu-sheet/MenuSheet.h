@@ -41,6 +41,12 @@ void showMenu (juce::PopupMenu& menu, juce::Point<int> screenPosition, std::func
 /** The window of the open popup menu, or null when none is showing. */
 juce::Component* findMenuWindow();
 
+/** From a thread other than the message thread: moves the pointer onto a
+    point of the open menu's window (the menu follows the pointer itself),
+    then presses and releases the left button there through its native
+    window. Does nothing while no menu is open. */
+void clickMenuWindowAt (juce::Point<int> position);
+
 /** The pixels of a component as JUCE paints it, at scale 1. */
 juce::Image snapshot (juce::Component& component);
 

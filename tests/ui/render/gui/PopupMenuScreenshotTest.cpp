@@ -95,38 +95,6 @@ TEST (PopupMenuScreenshotTest, AMenuWithHeadersIconsATickAndASubMenuIsPaintedByT
     EXPECT_GT (darkest (shot, row (8)), darkest (shot, row (5)) + 40) << "the disabled item's text is lighter";
 }
 
-/** The pointer moved to a point of the open menu's window, and a press and
-    release of the left button there delivered through its native window. */
-void clickMenuWindowAt (Point<int> position)
-{
-    // The menu follows the pointer itself, so it is moved there first.
-    onMessageThread ([position] {
-        if (auto* window = MenuSheet::findMenuWindow())
-            Desktop::setMousePosition (window->localPointToGlobal (position));
-    });
-    std::this_thread::sleep_for (std::chrono::milliseconds (100));
-    onMessageThread ([position] {
-        auto* window = MenuSheet::findMenuWindow();
-        if (window == nullptr || window->getPeer() == nullptr)
-            return;
-        auto* peer = window->getPeer();
-        const auto at = position.toFloat();
-        const auto mouse = MouseInputSource::InputSourceType::mouse;
-        peer->handleMouseEvent (mouse, at, {}, MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-        // The native window sets the current modifiers before it hands an event on.
-        ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withFlags (ModifierKeys::leftButtonModifier);
-        peer->handleMouseEvent (mouse, at, ModifierKeys::currentModifiers, MouseInputSource::defaultPressure, 0.0f,
-                                juce::Time::currentTimeMillis());
-    });
-    std::this_thread::sleep_for (std::chrono::milliseconds (60));
-    onMessageThread ([position] {
-        ModifierKeys::currentModifiers = ModifierKeys::currentModifiers.withoutMouseButtons();
-        if (auto* window = MenuSheet::findMenuWindow(); window != nullptr && window->getPeer() != nullptr)
-            window->getPeer()->handleMouseEvent (MouseInputSource::InputSourceType::mouse, position.toFloat(), ModifierKeys::currentModifiers,
-                                                 MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
-    });
-}
-
 TEST (PopupMenuScreenshotTest, ClickingAHeaderNeitherChoosesNorClosesWhileClickingAnItemDoes)
 {
     ensureJuceGuiOnXServer();
@@ -153,10 +121,10 @@ TEST (PopupMenuScreenshotTest, ClickingAHeaderNeitherChoosesNorClosesWhileClicki
             std::this_thread::sleep_for (std::chrono::milliseconds (300)); // menus ignore releases just after opening
             if (rows.size() == 10)
             {
-                clickMenuWindowAt (rows[0].getCentre());
+                MenuSheet::clickMenuWindowAt (rows[0].getCentre());
                 std::this_thread::sleep_for (std::chrono::milliseconds (200));
                 openAfterHeaderClick = menuIsOpen();
-                clickMenuWindowAt (rows[5].getCentre());
+                MenuSheet::clickMenuWindowAt (rows[5].getCentre());
                 closedAfterItemClick = waitUntil ([] { return ! menuIsOpen(); }, 2000);
             }
         }
