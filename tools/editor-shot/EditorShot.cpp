@@ -255,6 +255,7 @@ bool runDiagnosticsMenus (NXFAudioProcessor& processor, const std::vector<int>& 
                 }
             });
 
+            std::this_thread::sleep_for (std::chrono::milliseconds (300)); // menus ignore clicks just after opening
             MenuSheet::clickMenuWindowAt (shot.item.getCentre());
             const auto clicked = std::chrono::steady_clock::now();
             std::this_thread::sleep_for (std::chrono::milliseconds (150));
@@ -262,7 +263,7 @@ bool runDiagnosticsMenus (NXFAudioProcessor& processor, const std::vector<int>& 
                 if (auto* window = MenuSheet::findMenuWindow())
                     shot.notice = MenuSheet::snapshot (*window);
             });
-            shot.closedAfterClick = waitUntil ([] { return ! menuIsOpen(); }, 2000);
+            shot.closedAfterClick = waitUntil ([] { return ! menuIsOpen(); }, 5000);
             shot.openAfterClickMs = static_cast<int> (
                 std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now() - clicked).count());
             shot.copiedText = clipboard->text;

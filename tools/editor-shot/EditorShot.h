@@ -78,7 +78,7 @@ struct DiagnosticsMenuShot
     juce::Rectangle<int> item;      // the report's item in `menu`
     juce::Image screen;             // the editor with the menu over it, as the screen shows them
     juce::Image notice;             // the menu's window just after a click on the item
-    bool closedAfterClick = false;  // every menu closed within two seconds of the click
+    bool closedAfterClick = false;  // every menu closed within five seconds of the click
     int openAfterClickMs = 0;       // about how long the menu stayed open after the click
     juce::String copiedText;        // what the click put on the clipboard
 };

@@ -4,6 +4,7 @@
 
 #include "framework/NXFPresetController.h"
 #include "ui/editor/NXFDiagnostic.h"
+#include "ui/editor/SettingsUrl.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
 
 namespace juce
@@ -20,6 +21,7 @@ std::map<std::string, String> NXFAudioProcessorEditor::collectDiagnostics (bool 
     inputs.preferences = &prefs.registry;
     if (! shortCollection)
     {
+        inputs.settingsUrl = [this] { return copyStateUrl (processor); };
         inputs.hostDescription = PluginHostType().getHostDescription();
         inputs.hostExecutable = File::getSpecialLocation (File::hostApplicationPath);
     }

@@ -1,6 +1,7 @@
 #include "framework/NXFPresetController.h"
 #include "platform/sysinfo/SystemInfo.h"
 #include "tests/support/FakeClipboard.h"
+#include "ui/editor/SettingsUrl.h"
 #include "tools/editor-shot/EditorShot.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
@@ -56,6 +57,8 @@ TEST_F (EditorTest, DiagnosticsFollowTheEditorsAudioConfigurationScaleAndPresets
     const auto full = e.collectDiagnostics (false);
     EXPECT_EQ (full.size(), 18u);
     EXPECT_EQ (full.at ("daw"), String (PluginHostType().getHostDescription()));
+    EXPECT_EQ (full.at ("setting"), copyStateUrl (*processor));
+    EXPECT_TRUE (full.at ("setting").startsWith ("https://"));
     EXPECT_EQ (full.at ("processor"), String (SystemInfo::processorBrand()));
     EXPECT_EQ (StringArray::fromLines (full.at ("preferences").trimEnd()).size(), 11);
 }
