@@ -128,7 +128,12 @@ void NXFAudioParameter::setValue (float normalisedValue)
     if (links.empty())
         return;
 
-    linkState.store ({ normalisedValue, replaced });
+    // A switch's partners read its state as on or off, so they must see the
+    // state it holds: a host writing 0.1 stores off and must not link them.
+    const float linkValue = linkKind == linkSwitch
+                                ? toNormalised (static_cast<std::uint32_t> (index), plainValue.load())
+                                : normalisedValue;
+    linkState.store ({ linkValue, replaced });
     for (const auto& [partnerIndex, partner] : links)
         partner->updateFromLink (static_cast<unsigned> (linkIndex));
 }

@@ -310,6 +310,26 @@ TEST (NXFAudioParameter, SwitchingALinkOnMakesTheFollowerCopyItsLeaderOnce)
     EXPECT_FALSE (host[sidePan].uiChanged.load());
 }
 
+TEST (NXFAudioParameter, ASwitchLinksItsFollowersOnlyInTheStateItStores)
+{
+    ParameterTestHost host;
+    host[midPan].setValue (0.6f);
+
+    host[advancedPanLink].setValue (0.1f); // reads off
+    EXPECT_EQ (host[advancedPanLink].plainValue.load(), 0.0f);
+    EXPECT_TRUE (host[sidePan].enabledByLink.load());
+    EXPECT_EQ (host[sidePan].plainValue.load(), 0.0f);
+
+    host[advancedPanLink].setValue (0.9f); // reads on
+    EXPECT_FALSE (host[sidePan].enabledByLink.load());
+    EXPECT_EQ (host[sidePan].plainValue.load(), 20.0f);
+
+    host[advancedPanLink].setValue (0.2f); // off again: Side Pan is free
+    EXPECT_TRUE (host[sidePan].enabledByLink.load());
+    host[sidePan].setValue (0.25f);
+    EXPECT_EQ (host[sidePan].plainValue.load(), -50.0f);
+}
+
 TEST (NXFAudioParameter, TiltLinkIsOnFromTheStartAndCarriesAllThreeParameters)
 {
     ParameterTestHost host; // Advanced Tilt Link defaults to on
