@@ -1,11 +1,11 @@
 #include "tools/editor-shot/EditorShot.h"
 #include "tools/menu-sheet/MenuSheet.h"
 #include "tools/preset-list-sheet/PresetListSheet.h"
-#include "ui/presets/NXFPresetModal.h"
 #include "ui/presets/NXFPresetView.h"
 #include "ui/render/NXFColourIds.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#undef KeyPress // Xlib's, from the test support
 
 #include <chrono>
 #include <cmath>
@@ -129,8 +129,13 @@ TEST_F (EditorTest, OnScreenTheLayersOverTheEditorInBothThemes)
             EXPECT_GE (largestDifference (dialog, unhighlighted, midGain), 6) << "the highlight hides the value";
             EXPECT_LE (largestDifference (dialog, unhighlighted, { 0, 300, 12, 12 }), 2) << "and nothing else changes";
 
-            // Closing the dialog returns to the panel, without the backdrop.
-            onMessageThread ([&] { dynamic_cast<NXFPresetModal&> (*e.modalViewer->content).cancel(); });
+            // The keyboard focus went into the dialog; Escape there reaches
+            // the viewer and closes it, back to the panel, without the backdrop.
+            onMessageThread ([&] {
+                auto* focused = Component::getCurrentlyFocusedComponent();
+                EXPECT_TRUE (focused != nullptr && e.modalViewer->content->isParentOf (focused)) << "the focus is in the dialog";
+                e.getPeer()->handleKeyPress (KeyPress (KeyPress::escapeKey));
+            });
             ASSERT_TRUE (settle (e));
             const Image back = picture (e);
             EXPECT_LE (largestDifference (back, panel, { 0, 0, 453, 380 }), 3) << "the panel as it was";
