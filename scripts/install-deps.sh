@@ -31,6 +31,8 @@ packages=(
     xvfb xauth libxtst-dev
     # the plug-in's smoke tests: LV2 listing and hosting on JACK's dummy backend
     lilv-utils jalv jackd2
+    # screenshots of the whole virtual screen (scripts/jalv-shot.sh)
+    imagemagick
 )
 
 sudo_cmd=()
