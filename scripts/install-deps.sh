@@ -14,8 +14,11 @@ packages=(
     # and fontconfig read, shape and break text; DejaVu is the system face its
     # tests fall back to for Arabic and Hebrew
     libcairo2-dev libharfbuzz-dev libicu-dev fonts-dejavu-core
-    # the artwork's labels are outlines of DejaVu Sans Condensed Bold
-    fonts-dejavu-extra
+    # the artwork's labels are outlines of DejaVu Sans Condensed Bold and, in
+    # Korean, Japanese and Chinese, of WenQuanYi Micro Hei, which is also the
+    # system face the run-time text falls back to for those scripts; the
+    # Arabic labels are shaped by HarfBuzz through its GObject binding
+    fonts-dejavu-extra fonts-wqy-microhei python3-gi gir1.2-harfbuzz-0.0
     # what JUCE's audio formats and wrappers link against
     zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libasound2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev

@@ -2,12 +2,15 @@
 """Draws the editor's static artwork as the drawing description, and the
 translated text layers as the translations file.
 
-Usage: make_drawing.py <font.ttf> <NXDrawing.json.gz> <0047_i18n.gz> [<NXDrawing.json>]
+Usage: make_drawing.py <font.ttf> <cjk-font.ttf> <NXDrawing.json.gz> <0047_i18n.gz> [<NXDrawing.json>]
 
 The artwork is described below in editor canvas units (789 by 432, origin top
 left, y down): panel boxes, header bands, separators, pane shadows, the control
 faces and every label, the labels turned into outlines of the given font
-(DejaVu Sans Condensed Bold). Every element has a light ("default") style and
+(DejaVu Sans Condensed Bold, which also has the Arabic letters, shaped with
+HarfBuzz) or, for Korean, Japanese and Chinese, of the CJK font (WenQuanYi Micro
+Hei). Arabic labels are laid out right to left, and the group labels
+move to the other side of their panels. Every element has a light ("default") style and
 most have a dark one. Parameter art ("param-bgs", "param-labels") is in the
 control's own coordinates (origin at the control's top-left corner); value art
 ("param-string-translations", "hud-controls") starts at its own top-left
@@ -21,7 +24,10 @@ against the product's own tables.
 
 Both outputs are single gzip members with a zero time stamp and are written
 only from this script, so the same script and font always give the same bytes.
-The optional fourth argument writes the drawing description as readable JSON.
+The optional fifth argument writes the drawing description as readable JSON.
+
+The translations file also carries, under "texts", every text the editor
+draws at run time in each language (translations.py).
 """
 
 import gzip
@@ -32,6 +38,9 @@ import sys
 
 from fontTools.pens.basePen import BasePen
 from fontTools.ttLib import TTFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import translations  # noqa: E402  (beside this script)
 
 TOP_LEVEL_KEYS = ("bg", "bg-adv", "clump-labels", "clump-labels-adv", "param-labels", "param-bgs",
                   "param-string-translations", "hud-controls", "flags", "md5")
@@ -102,7 +111,11 @@ PARAMETER_COUNT = 33
 # ---------------------------------------------------------------------------
 # Texts per language. English is embedded; the others go to the translations file.
 
-LANGUAGES = ("en", "es", "fr")
+LANGUAGES = ("en",) + translations.LANGUAGES
+
+# The panels of the normal and the advanced pane: x, y, width, height.
+NORMAL_BOXES = {"mid": (3, 3, 189, 206), "side": (198, 3, 190, 206), "width": (3, 215, 385, 62), "mono": (3, 283, 385, 94)}
+ADVANCED_BOXES = {"io": (456, 3, 330, 70), "pan": (456, 79, 330, 104), "tilt": (456, 189, 330, 218)}
 
 GROUP_LABELS = {  # normal pane: text, x, baseline, alignment
     "mid": ("MID", 24, 23, "left"),
@@ -135,34 +148,8 @@ ON_LIGHT_FILL = 0xFF1E2126
 FILLED_TEXT = {i: (ON_DARK_FILL, ON_LIGHT_FILL if i in (14, 18, 21) else ON_DARK_FILL) for i in FILLED_VALUES}
 HUD_LABELS = (("L/R", "M/S"), ("L/R", "M/S"))  # per HUD cell (input, output mode), per value
 
-TRANSLATIONS = {
-    "es": {
-        "MID": "MEDIO", "SIDE": "LATERAL", "MONO BELOW": "MONO BAJO", "PAN": "PANEO", "TILT RANGE": "RANGO DE INCLINACIÓN", "TRIM": "AJUSTE", "GAIN": "GANANCIA",
-        "TILT": "INCLINACIÓN", "WIDTH": "ANCHURA", "MODE": "MODO", "STRENGTH": "INTENSIDAD",
-        "FREQUENCY": "FRECUENCIA", "BASS MAKEUP": "REFUERZO GRAVES", "INPUT": "ENTRADA", "OUTPUT": "SALIDA",
-        "CHANNELS": "CANALES", "MID PAN": "PANEO MEDIO", "SIDE PAN": "PANEO LATERAL", "LOUDNESS": "SONORIDAD",
-        "OFF": "NO", "ON": "SÍ", "SOLO": "SOLO", "MUTE": "SILENCIO", "L": "E", "LINK": "ENLACE",
-        "Standard": "Estándar", "Natural": "Natural", "Shuffler A": "Shuffler A", "Shuffler B": "Shuffler B",
-        "Shuffler C": "Shuffler C", "M/S Blend": "Mezcla M/L", "Left | Right": "Izq. | Der.",
-        "Mid | Side": "Medio | Lateral", "Right | Left": "Der. | Izq.", "Auto": "Auto", "Treble": "Agudos",
-        "Bass": "Graves", "L/R": "I/D", "M/S": "M/L",
-    },
-    "fr": {
-        "MID": "CENTRE", "SIDE": "CÔTÉS", "MONO BELOW": "MONO SOUS", "PAN": "PANORAMIQUE", "TILT RANGE": "PLAGE DE PENTE", "TRIM": "NIVEAU", "GAIN": "GAIN",
-        "TILT": "PENTE", "WIDTH": "LARGEUR", "MODE": "MODE", "STRENGTH": "INTENSITÉ",
-        "FREQUENCY": "FRÉQUENCE", "BASS MAKEUP": "COMPENS. GRAVES", "INPUT": "ENTRÉE", "OUTPUT": "SORTIE",
-        "CHANNELS": "CANAUX", "MID PAN": "PAN CENTRE", "SIDE PAN": "PAN CÔTÉS", "LOUDNESS": "SONIE",
-        "OFF": "NON", "ON": "OUI", "SOLO": "SOLO", "MUTE": "MUET", "L": "É", "LINK": "LIEN",
-        "Standard": "Standard", "Natural": "Naturel", "Shuffler A": "Shuffler A", "Shuffler B": "Shuffler B",
-        "Shuffler C": "Shuffler C", "M/S Blend": "Mélange M/S", "Left | Right": "Gauche | Droite",
-        "Mid | Side": "Centre | Côtés", "Right | Left": "Droite | Gauche", "Auto": "Auto", "Treble": "Aigus",
-        "Bass": "Graves", "L/R": "G/D", "M/S": "M/S",
-    },
-}
-
-
 def translate(text, language):
-    return text if language == "en" else TRANSLATIONS[language][text]
+    return text if language == "en" else translations.ARTWORK[text][language]
 
 
 # ---------------------------------------------------------------------------
@@ -302,32 +289,100 @@ class OutlinePen(BasePen):
         self.path.close()
 
 
+def is_right_to_left(c):
+    return 0x0590 <= ord(c) <= 0x08FF or 0xFB1D <= ord(c) <= 0xFEFC
+
+
+def is_left_to_right(c):
+    return c.isalnum() and not is_right_to_left(c)
+
+
+def visual_runs(text):
+    """The text of a right-to-left label as runs in drawing order (left to
+    right), each with its direction: a run of Latin letters and digits (with
+    the neutral characters between them) keeps its own order, everything else
+    reads right to left. Enough for labels; not a full bidi algorithm."""
+    kinds = ["L" if is_left_to_right(c) else "R" if is_right_to_left(c) else "N" for c in text]
+    for i, kind in enumerate(kinds):
+        if kind == "N":
+            before = next((k for k in reversed(kinds[:i]) if k != "N"), "R")
+            after = next((k for k in kinds[i + 1:] if k != "N"), "R")
+            kinds[i] = "L" if before == after == "L" else "R"
+    runs = []
+    for c, kind in zip(text, kinds):
+        if runs and runs[-1][1] == kind:
+            runs[-1][0] += c
+        else:
+            runs.append([c, kind])
+    return [(run, kind) for run, kind in reversed(runs)]
+
+
+# A label may be squeezed and made smaller to fit its box, down to this share
+# of its natural width; one that would need more is refused.
+MOST_SHRINK = 0.45
+
+
 class Typesetter:
     def __init__(self, font_path):
-        self.font = TTFont(font_path)
+        # A collection (.ttc) gives its first face.
+        self.font = TTFont(font_path, fontNumber=0) if font_path.endswith(".ttc") else TTFont(font_path)
         self.glyphs = self.font.getGlyphSet()
         self.cmap = self.font.getBestCmap()
         self.upm = self.font["head"].unitsPerEm
         self.metrics = self.font["hmtx"].metrics
+        self.order = self.font.getGlyphOrder()
+        self.font_path = font_path
+        self.shaper = None
 
     def names(self, text):
         missing = [c for c in text if ord(c) not in self.cmap]
         if missing:
-            raise SystemExit(f"make_drawing.py: the font has no glyph for {missing!r}")
+            raise SystemExit(f"make_drawing.py: {os.path.basename(self.font_path)} has no glyph for {missing!r}")
         return [self.cmap[ord(c)] for c in text]
 
+    def shaped(self, text):
+        """Glyph names and advances (font units) in drawing order. Texts with
+        right-to-left letters are shaped by HarfBuzz (joining forms, ligatures),
+        run by run; other texts map characters to glyphs one by one."""
+        if not any(is_right_to_left(c) for c in text):
+            return [(n, self.metrics[n][0]) for n in self.names(text)]
+        self.names(text)  # reports missing letters by name
+        if self.shaper is None:
+            import gi
+            gi.require_version("HarfBuzz", "0.0")
+            from gi.repository import HarfBuzz
+            face = HarfBuzz.face_create(HarfBuzz.blob_create_from_file(self.font_path), 0)
+            font = HarfBuzz.font_create(face)
+            HarfBuzz.font_set_scale(font, self.upm, self.upm)
+            self.shaper = (HarfBuzz, font)
+        hb, font = self.shaper
+        glyphs = []
+        for run, kind in visual_runs(text):
+            buffer = hb.buffer_create()
+            hb.buffer_add_utf8(buffer, run.encode("utf-8"), 0, -1)
+            hb.buffer_guess_segment_properties(buffer)
+            hb.buffer_set_direction(buffer, hb.direction_t.RTL if kind == "R" else hb.direction_t.LTR)
+            hb.shape(font, buffer, [])
+            for info, position in zip(hb.buffer_get_glyph_infos(buffer), hb.buffer_get_glyph_positions(buffer)):
+                glyphs.append((self.order[info.codepoint], position.x_advance))
+        return glyphs
+
     def width(self, text, size, squeeze=1.0):
-        return sum(self.metrics[n][0] for n in self.names(text)) * size / self.upm * squeeze
+        return sum(advance for _, advance in self.shaped(text)) * size / self.upm * squeeze
 
     def text(self, text, x, baseline, size, align="left", max_width=None, tracking=0.0):
         """The outline of `text` in one path, its box and the size used:
         `x` is the left edge, the centre or the right edge by `align`; a text
         wider than `max_width` is squeezed (down to 70 %) and then made smaller."""
         squeeze = 1.0
-        width = self.width(text, size) + tracking * (len(text) - 1)
+        glyphs = self.shaped(text)
+        width = self.width(text, size) + tracking * (len(glyphs) - 1)
+        if max_width is not None and width * MOST_SHRINK > max_width:
+            raise SystemExit(f"make_drawing.py: {text!r} needs {width:.1f} units and would be unreadable in {max_width:.1f}:"
+                             " write a shorter label")
         if max_width is not None and width > max_width:
             squeeze = max(0.7, max_width / width)
-            width = self.width(text, size, squeeze) + tracking * (len(text) - 1)
+            width = self.width(text, size, squeeze) + tracking * (len(glyphs) - 1)
             if width > max_width:
                 size *= max_width / width
                 width = max_width
@@ -335,9 +390,9 @@ class Typesetter:
         scale = size / self.upm
         path = Path()
         pen_x = left
-        for name in self.names(text):
+        for name, advance in glyphs:
             self.glyphs[name].draw(OutlinePen(self.glyphs, path, pen_x, baseline, scale, squeeze))
-            pen_x += self.metrics[name][0] * scale * squeeze + tracking
+            pen_x += advance * scale * squeeze + tracking
         cap = size * 0.73
         return path, (num(left), num(baseline - cap), num(width), num(cap)), size
 
@@ -358,7 +413,7 @@ def normal_background():
     sketch = (453, 0, 336, 432)
     main_toolbar = (0, 380, 391, 30)
     banner = (0, 410, 391, 22)
-    boxes = {"mid": (3, 3, 189, 206), "side": (198, 3, 190, 206), "width": (3, 215, 385, 62), "mono": (3, 283, 385, 94)}
+    boxes = NORMAL_BOXES
     layer = [
         filled(rect_path(0, 0, 789, 432), CANVAS, "background", bounds=(0, 0, 789, 432)),
         filled(rect_path(*controls), CANVAS, "controls"),
@@ -393,7 +448,7 @@ def normal_background():
 
 def advanced_background():
     pane = (453, 0, 336, 432)
-    boxes = {"io": (456, 3, 330, 70), "pan": (456, 79, 330, 104), "tilt": (456, 189, 330, 218)}
+    boxes = ADVANCED_BOXES
     layer = [filled(rect_path(*pane), ADVANCED, "background")]
     for key in ("io", "pan", "tilt"):
         layer.append(filled(rounded_path(*boxes[key], 6), PANEL, "panel", stroke=PANEL_EDGE))
@@ -402,11 +457,30 @@ def advanced_background():
 
 
 def group_labels(setter, labels, language):
+    """A right-to-left language reads a panel from its right edge: its group
+    label moves to the mirror place in the panel (the trim label, which sits
+    beside its controls rather than in a panel, stays)."""
     layer = []
-    for text, x, baseline, align in labels.values():
+    boxes = {**NORMAL_BOXES, **ADVANCED_BOXES}
+    for key, (text, x, baseline, align) in labels.items():
+        if language in translations.RIGHT_TO_LEFT and key in boxes:
+            box_x, _, box_w, _ = boxes[key]
+            x = RIGHT_TO_LEFT_GROUP_X.get(key, 2 * box_x + box_w - x)
+            align = "right" if align == "left" else "left"
         layer.append(text_element(setter, translate(text, language), x, baseline, 10, GROUP_TEXT, align,
-                                  max_width=150, tracking=0.6))
+                                  max_width=150, tracking=tracking(language, 0.6)))
     return layer
+
+
+# The mirror place of the mono group's label is taken by the listen switch
+# (parameter 14, from x 361): the label ends before it.
+RIGHT_TO_LEFT_GROUP_X = {"mono": 354}
+
+
+def tracking(language, latin):
+    """Letter spacing: Arabic letters join and CJK characters are evenly set
+    already, so only the alphabetic scripts get the extra spacing."""
+    return 0.0 if language in translations.RIGHT_TO_LEFT or language in translations.CJK else latin
 
 
 SLIDERS = (1, 2, 5, 6, 9, 12, 19, 20, 22, 25)
@@ -426,7 +500,7 @@ def parameter_label(setter, index, language):
         return []
     (_, _, w, _), (fx, _, fw, _), _, (ax, ay) = CONTROLS[index]
     text = translate(PARAMETER_LABELS[index], language)
-    return [text_element(setter, text, ax, ay, 7.5, LABEL_TEXT, "right", max_width=ax - 2, tracking=0.3)]
+    return [text_element(setter, text, ax, ay, 7.5, LABEL_TEXT, "right", max_width=ax - 2, tracking=tracking(language, 0.3))]
 
 
 def value_art(setter, text, size=11, max_width=None, colours=VALUE_TEXT):
@@ -449,7 +523,13 @@ def face_width(index):
     return CONTROLS[index][1][2] - 8
 
 
-def build(setter):
+def build(setters):
+    """`setters`: the Latin (and Arabic) typesetter and the CJK one."""
+    latin, cjk = setters
+
+    def setter_for(language):
+        return cjk if language in translations.CJK else latin
+
     drawing = {key: None for key in TOP_LEVEL_KEYS}
     i18n = {"clump-labels": {}, "clump-labels-adv": {}, "param-labels": {}, "param-string-translations": {},
             "hud-controls": {}}
@@ -464,14 +544,14 @@ def build(setter):
 
     drawing["bg"] = normal_background()
     drawing["bg-adv"] = advanced_background()
-    drawing["clump-labels"], i18n["clump-labels"] = split(per_language(lambda l: group_labels(setter, GROUP_LABELS, l)))
+    drawing["clump-labels"], i18n["clump-labels"] = split(per_language(lambda l: group_labels(setter_for(l), GROUP_LABELS, l)))
     drawing["clump-labels-adv"], i18n["clump-labels-adv"] = split(
-        per_language(lambda l: group_labels(setter, ADVANCED_GROUP_LABELS, l)))
+        per_language(lambda l: group_labels(setter_for(l), ADVANCED_GROUP_LABELS, l)))
 
     drawing["param-bgs"] = {str(i): parameter_background(i) for i in sorted(CONTROLS)}
     drawing["param-labels"], i18n["param-labels"] = {}, {}
     for i in sorted(CONTROLS):
-        drawing["param-labels"][str(i)], rest = split(per_language(lambda l: parameter_label(setter, i, l)))
+        drawing["param-labels"][str(i)], rest = split(per_language(lambda l: parameter_label(setter_for(l), i, l)))
         if any(rest.values()):
             i18n["param-labels"][str(i)] = rest
 
@@ -480,7 +560,7 @@ def build(setter):
         english, translated = {}, {}
         for v, text in enumerate(values):
             english[str(v)], translated[str(v)] = split(
-                per_language(lambda l: value_art(setter, translate(text, l), 11, face_width(i), value_colours(i, v))))
+                per_language(lambda l: value_art(setter_for(l), translate(text, l), 11, face_width(i), value_colours(i, v))))
         drawing["param-string-translations"][str(i)] = english
         i18n["param-string-translations"][str(i)] = translated
 
@@ -488,9 +568,11 @@ def build(setter):
     for cell, values in enumerate(HUD_LABELS):
         english, translated = {}, {}
         for v, text in enumerate(values):
-            english[str(v)], translated[str(v)] = split(per_language(lambda l: value_art(setter, translate(text, l), 8, 20, HUD_TEXT)))
+            english[str(v)], translated[str(v)] = split(per_language(lambda l: value_art(setter_for(l), translate(text, l), 8, 20, HUD_TEXT)))
         drawing["hud-controls"][str(cell)] = english
         i18n["hud-controls"][str(cell)] = translated
+
+    i18n["texts"] = {english: dict(texts) for english, texts in translations.TEXTS.items()}
 
     drawing["flags"] = {"arm": []}
     drawing["md5"] = ""
@@ -510,15 +592,16 @@ def write_gzip(path, name, text):
 
 
 def main(argv):
-    if len(argv) not in (4, 5):
-        sys.stderr.write("usage: make_drawing.py <font.ttf> <NXDrawing.json.gz> <0047_i18n.gz> [<NXDrawing.json>]\n")
+    if len(argv) not in (5, 6):
+        sys.stderr.write("usage: make_drawing.py <font.ttf> <cjk-font.ttf> <NXDrawing.json.gz> <0047_i18n.gz> [<NXDrawing.json>]\n")
         return 2
-    drawing, i18n = build(Typesetter(argv[1]))
+    translations.check()
+    drawing, i18n = build((Typesetter(argv[1]), Typesetter(argv[2])))
     assert all(key in drawing for key in TOP_LEVEL_KEYS)
-    write_gzip(argv[2], "NXDrawing.json", compact(drawing))
-    write_gzip(argv[3], "0047_i18n.json", compact(i18n))
-    if len(argv) == 5:
-        with open(argv[4], "w", encoding="utf-8") as out:
+    write_gzip(argv[3], "NXDrawing.json", compact(drawing))
+    write_gzip(argv[4], "0047_i18n.json", compact(i18n))
+    if len(argv) == 6:
+        with open(argv[5], "w", encoding="utf-8") as out:
             json.dump(drawing, out, indent=1, ensure_ascii=False, sort_keys=True)
     return 0
 

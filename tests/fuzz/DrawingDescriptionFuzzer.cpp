@@ -3,12 +3,14 @@
 // files) or plain JSON text (so mutations reach the element reader without
 // having to keep a checksum right). Every list up to three levels down is
 // built into a layer in both themes and drawn, and the document is merged as
-// a translations overlay into a small description.
+// a translations overlay into a small description, whose run-time texts are
+// then looked up: a text comes back translated or in English, never empty.
 
 #include "tests/fuzz/FuzzCheck.h"
 #include "ui/render/NXDrawingData.h"
 #include "ui/render/NXDrawingJSON.h"
 #include "ui/render/NXDrawingTranslations.h"
+#include "ui/render/NXFInterfaceText.h"
 
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkSurface.h"
@@ -75,6 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         check (description.is_object());
         for (const auto& [key, value] : document.items())
             check (description.contains (key) && (! value.is_object() || description.at (key).is_object()));
+
+        std::vector<std::string> texts { "Save", "" };
+        if (const auto& section = NXDrawingJSON::find (description, { "texts" }); section.is_object())
+            for (const auto& [english, languages] : section.items())
+                texts.push_back (english);
+        for (const auto& english : texts)
+            for (const std::int32_t language : { 0, 1, 6, 7, 9, 12, 13 })
+                check (! NXFInterfaceText::translateIn (description, language, english).empty() || english.empty());
     }
     return 0;
 }

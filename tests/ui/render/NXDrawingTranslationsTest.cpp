@@ -2,7 +2,9 @@
 #include "ui/render/NXDrawingJSON.h"
 #include "ui/render/NXDrawingTranslations.h"
 
+#include "product/NXFLanguage.h"
 #include "product/ProductIdentity.h"
+#include "product/ProductLanguages.h"
 #include "tests/ui/render/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +148,7 @@ TEST (NXDrawingTranslationsTest, TheInstalledFileIsMergedOncePerDescription)
     unsetenv ("TARNWICK_SUPPORT_DIR");
 }
 
-TEST (NXDrawingTranslationsTest, TheShippedTranslationsGiveEveryLanguageKeyedLayerInSpanishAndFrench)
+TEST (NXDrawingTranslationsTest, TheShippedTranslationsGiveEveryLanguageKeyedLayerInEveryLanguageOfTheMenu)
 {
     std::ifstream in (LUMENFOLD_TRANSLATIONS_FILE, std::ios::binary);
     const std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
@@ -158,8 +160,11 @@ TEST (NXDrawingTranslationsTest, TheShippedTranslationsGiveEveryLanguageKeyedLay
     json merged = *document;
     ASSERT_TRUE (mergeDrawingOverlay (merged, overlay));
 
-    for (const char* language : { "es", "fr" })
+    for (const NXFLanguage::Language menuLanguage : productLanguages)
     {
+        if (menuLanguage == NXFLanguage::English)
+            continue;
+        const std::string language = NXFLanguage::languageCode (menuLanguage);
         for (const char* pane : { "clump-labels", "clump-labels-adv" })
         {
             const auto english = NXDrawingData::parseLayer (NXDrawingJSON::find (merged, { pane, "en" }), "default", {});
