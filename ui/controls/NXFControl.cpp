@@ -10,6 +10,7 @@
 #include "ui/controls/Latin1Text.h"
 #include "ui/controls/NXFControlPainter.h"
 #include "ui/render/NXDrawingJSON.h"
+#include "ui/render/NXFInterfaceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,11 +82,10 @@ NXFControl::NXFControl (NXFAudioParameter* parameterToUse, std::uint32_t indexTo
     addKeyListener (this);
     ignoreKeyRepeats = options.ignoreKeyRepeats;
 
-    pendingTooltip = latin1ToString (descriptor.name);
-
     painter = std::make_shared<Painter> (*this, Painter::numChannels, kParameterDescriptors.at (index), displayedValue.load());
     setPainter (painter);
     painter->animators.at (6).setDuration (tapFlashMs);
+    pendingTooltip = tooltipText();
 
     setWantsKeyboardFocus (true);
     scaffold->dirty.store (true);
@@ -292,6 +292,27 @@ void NXFControl::setLanguage (LanguageAndTheme languageAndTheme, bool hoverMarke
     scaffold->dirty.store (true);
     textDirty.store (true);
     needsPush.store (true);
+
+    pendingTooltip = tooltipText();
+    if (tooltipShown)
+        setTooltip (pendingTooltip);
+}
+
+String NXFControl::tooltipText (long valueIndex) const
+{
+    const bool withValue = valueIndex >= 0 && static_cast<std::size_t> (valueIndex) < descriptor.hostValueTexts.size()
+                           && static_cast<std::size_t> (valueIndex) < descriptor.valueLabels.size();
+    const std::int32_t language = painter != nullptr ? painter->mover.staging.language : NXFLanguage::English;
+    if (language == NXFLanguage::English || language == NXFLanguage::None)
+        return latin1ToString (withValue ? descriptor.hostValueTexts[static_cast<std::size_t> (valueIndex)] : descriptor.name);
+
+    const auto translated = [this, language] (const char* english)
+    {
+        const std::string text = latin1ToString (english).toStdString();
+        return String (drawing != nullptr ? NXFInterfaceText::translate (*drawing, language, text) : text);
+    };
+    const String name = translated (descriptor.name);
+    return withValue ? name + ": " + translated (descriptor.valueLabels[static_cast<std::size_t> (valueIndex)]) : name;
 }
 
 void NXFControl::setLocked (bool locked)

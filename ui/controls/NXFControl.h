@@ -171,6 +171,9 @@ protected:
     void setParameterValue (float normalised);
     void pushPainterData();
     void hideTooltip();
+    /** The tooltip naming the parameter, or with `valueIndex` one of its
+        values ("name: value"), in the language the control shows. */
+    String tooltipText (long valueIndex = -1) const;
     /** Creates the tap state with its longest interval from the descriptor. */
     void makeTapState();
     /** A tempo-synced parameter's control takes taps: a held key is one tap,

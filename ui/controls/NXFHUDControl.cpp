@@ -14,6 +14,7 @@
 #include "ui/render/NXDrawingData.h"
 #include "ui/render/NXDrawingJSON.h"
 #include "ui/render/NXDrawingTranslations.h"
+#include "ui/render/NXFInterfaceText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,8 +96,13 @@ const HudItem* NXFHUDControl::cellOf (std::uint32_t parameterIndex, std::size_t&
 String NXFHUDControl::tooltipFor (std::size_t cell, std::size_t state) const
 {
     const HudItem& item = layout.items.at (cell);
-    const String name = latin1ToString (kParameterDescriptors.at (std::size_t (item.parameterIndex)).name);
-    const String label = latin1ToString (item.choices.at (state).label.c_str());
+    const auto translated = [this] (const char* english)
+    {
+        const std::string text = latin1ToString (english).toStdString();
+        return String (drawing != nullptr ? NXFInterfaceText::translate (*drawing, language, text) : text);
+    };
+    const String name = translated (kParameterDescriptors.at (std::size_t (item.parameterIndex)).name);
+    const String label = translated (item.choices.at (state).label.c_str());
     if (label.isEmpty())
         return name;
     return name + String (CharPointer_UTF8 (" \xe2\x80\x94 ")) + label;
@@ -161,8 +167,9 @@ void NXFHUDControl::updateCell (std::uint32_t parameterIndex, float normalisedVa
     buttons[cell]->updateTooltip (tooltipFor (cell, state));
 }
 
-void NXFHUDControl::setLanguage (std::int32_t language)
+void NXFHUDControl::setLanguage (std::int32_t newLanguage)
 {
+    language = newLanguage;
     std::string code = "en";
     if (language != NXFLanguage::English)
     {
@@ -180,6 +187,9 @@ void NXFHUDControl::setLanguage (std::int32_t language)
             if (s < buttons[c]->numStates)
                 buttons[c]->storeButtonData (std::uint32_t (s), std::move (data), false);
         }
+    for (std::size_t c = 0; c < layout.items.size() && c < buttons.size(); ++c)
+        if (buttons[c]->currentIndex < layout.items[c].choices.size())
+            buttons[c]->updateTooltip (tooltipFor (c, buttons[c]->currentIndex));
 }
 
 bool NXFHUDControl::updatePainter (bool force)

@@ -59,7 +59,8 @@ public:
     /** Every cell's updatePainter; true when any of them published. */
     bool updatePainter (bool force) override;
 
-    /** The tooltip of cell `cell` showing state `state`: "<display name> — <label>". */
+    /** The tooltip of cell `cell` showing state `state`: "<display name> — <label>",
+        in the language of the last setLanguage. */
     String tooltipFor (std::size_t cell, std::size_t state) const;
 
     NXFSignals::Signal<void (unsigned int, float)> valueSignal; // parameter index, normalised value
@@ -70,6 +71,7 @@ public:
     std::shared_ptr<Painter> painter;
 
 private:
+    std::int32_t language = 0; // of the tooltips; the last setLanguage
     /** The cell showing parameter `parameterIndex`, or none. */
     const HudItem* cellOf (std::uint32_t parameterIndex, std::size_t& cell) const;
 };

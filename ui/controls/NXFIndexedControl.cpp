@@ -392,9 +392,7 @@ void NXFIndexedControl::valueChanged()
 void NXFIndexedControl::updateTooltipText (float valueIndex)
 {
     const auto v = static_cast<long> (valueIndex);
-    const String text = faceHover && v >= 0 && static_cast<std::size_t> (v) < descriptor.hostValueTexts.size()
-                            ? latin1ToString (descriptor.hostValueTexts[static_cast<std::size_t> (v)])
-                            : latin1ToString (descriptor.name);
+    const String text = tooltipText (faceHover ? v : -1);
     if (text == pendingTooltip)
         return;
     pendingTooltip = text;

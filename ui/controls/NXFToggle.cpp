@@ -153,7 +153,7 @@ void NXFToggle::mouseMove (const MouseEvent& e)
     const int state = stateAt (e.position);
     if (state >= 0 && static_cast<std::size_t> (state) < descriptor.hostValueTexts.size())
     {
-        const String text = latin1ToString (descriptor.hostValueTexts[static_cast<std::size_t> (state)]);
+        const String text = tooltipText (state);
         if (text != pendingTooltip)
         {
             pendingTooltip = text;

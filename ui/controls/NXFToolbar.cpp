@@ -3,6 +3,7 @@
 #include "product/ButtonLayout.h"
 #include "ui/controls/WindowScaleSteps.h"
 #include "ui/render/NXFColourIds.h"
+#include "ui/render/NXFInterfaceText.h"
 
 namespace juce
 {
@@ -230,8 +231,11 @@ void NXFToolbar::updateZoomButtons (int currentPercent, int minimumWidth, int ma
     NXFTextButton& zoomOut = button (zoomOutButton);
     zoomIn.setButtonDataIndex (steps.canGrow ? 1 : 0, false);
     zoomOut.setButtonDataIndex (steps.canShrink ? 1 : 0, false);
-    zoomIn.updateTooltip (String (buttonName (zoomInButton) + ": " + zoomFactorText (steps.larger)));
-    zoomOut.updateTooltip (String (buttonName (zoomOutButton) + ": " + zoomFactorText (steps.smaller)));
+    // The tip joins the name and the size, so it is translated here rather
+    // than when shown.
+    const std::string zoom = NXFInterfaceText::translate (buttonName (zoomInButton));
+    zoomIn.updateTooltip (String (zoom + ": " + zoomFactorText (steps.larger)));
+    zoomOut.updateTooltip (String (zoom + ": " + zoomFactorText (steps.smaller)));
 }
 
 void NXFToolbar::lookAndFeelChanged()

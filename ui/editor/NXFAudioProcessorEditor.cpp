@@ -15,6 +15,7 @@
 #include "ui/presets/NXFPresetView.h"
 #include "ui/render/NXDrawingJSON.h"
 #include "ui/render/NXFGLRenderContext.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
 
 #include <algorithm>
@@ -54,6 +55,8 @@ NXFAudioProcessorEditor::NXFAudioProcessorEditor (NXFAudioProcessor& p)
 
     const auto language = resolvedLanguage();
     const auto theme = resolvedTheme();
+    // The menus, dialogs and tooltips of every widget follow the shown language.
+    NXFInterfaceText::setInterfaceLanguage (language);
     for (std::size_t layer = 0; layer < layoutLayers.size(); ++layer)
         layoutLayers[layer] = std::make_unique<NXFLayoutComponent> (language, theme, layer == 1);
 

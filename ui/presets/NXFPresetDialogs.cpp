@@ -1,6 +1,7 @@
 #include "ui/presets/NXFPresetDialogs.h"
 
 #include "product/ProductIdentity.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFTextUtilities.h"
 
 #include <algorithm>
@@ -13,6 +14,12 @@ const PresetEntry* findPreset (const NXFPresetController& store, const String& u
 {
     const auto index = store.findPresetIndex (uuid);
     return index.isValid() ? &store.presets[static_cast<std::size_t> (index.get())] : nullptr;
+}
+
+// A dialog title naming a preset in typographic quotes, in the interface language.
+String titled (const char* pattern, const String& presetName)
+{
+    return String (NXFInterfaceText::format (pattern, { addTypographicQuotes (presetName).toStdString() }));
 }
 } // namespace
 
@@ -67,7 +74,7 @@ NXFPresetUpdateModal::NXFPresetUpdateModal (std::shared_ptr<NXFPresetController>
                                             const ParameterValues& values)
     : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
 {
-    addTitle ("Update " + addTypographicQuotes (presetNameOf()));
+    addTitle (titled ("Update {}", presetNameOf()));
     urlField = addUrlField();
     const int width = urlField->getWidth();
     addHelpLink (width);
@@ -88,11 +95,12 @@ NXFPresetUpdateModal::~NXFPresetUpdateModal() = default;
 
 String NXFPresetUpdateModal::explanationText()
 {
-    String text;
-    for (const String& part : { String ("Copy and paste this URL into any\n"), String (productName),
-                               String ("to instantly set all controls to this preset.") })
-        text << part << (part.endsWith ("\n") ? "" : " ");
-    return text;
+    // One sentence around the product's name, so that a language can order it
+    // as its grammar wants; in English: "Copy and paste this URL into any\n",
+    // the name and "to instantly set all controls to this preset.", each part
+    // not ending in a line break followed by one blank.
+    return String (NXFInterfaceText::format ("Copy and paste this URL into any\n{} to instantly set all controls to this preset. ",
+                                             { std::string (productName) }));
 }
 
 void NXFPresetUpdateModal::submit()
@@ -131,7 +139,7 @@ NXFPresetEditModal::NXFPresetEditModal (std::shared_ptr<NXFPresetController> pre
     const String note = storedNote.isValid() ? storedNote.get() : String();
     const auto index = store->findPresetIndex (uuid);
 
-    addTitle ("Edit " + addTypographicQuotes (name));
+    addTitle (titled ("Edit {}", name));
     nameField = addNameField (name, {});
     notesField = addNotesField (note);
     checkBox = addCheckBox ("Make Default", index.isValid() && index.get() == store->defaultPresetIndex);
@@ -169,7 +177,7 @@ NXFPresetDeleteModal::NXFPresetDeleteModal (std::shared_ptr<NXFPresetController>
                                             const ParameterValues& values)
     : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
 {
-    addTitle ("Delete " + addTypographicQuotes (presetNameOf()) + "?");
+    addTitle (titled ("Delete {}?", presetNameOf()));
     addMessageArea();
     addButtons ("Delete");
     finishItems();
@@ -208,7 +216,7 @@ NXFPresetReplaceModal::NXFPresetReplaceModal (std::shared_ptr<NXFPresetControlle
                                               const ParameterValues& values)
     : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
 {
-    addTitle ("Replace " + addTypographicQuotes (presetNameOf()) + "?");
+    addTitle (titled ("Replace {}?", presetNameOf()));
     addMessageArea();
     addButtons ("Replace");
     finishItems();

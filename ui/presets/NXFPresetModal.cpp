@@ -2,6 +2,7 @@
 
 #include "ui/presets/NXFPresetDialogs.h"
 #include "ui/render/NXFColourIds.h"
+#include "ui/render/NXFInterfaceText.h"
 
 #include <algorithm>
 #include <exception>
@@ -36,7 +37,9 @@ float layOutBlock (NXFTextBlock& block, float width)
 void styleDialogButtons (NXFTextButtonRow& row, const String& submitLabel, std::uint32_t backdrop)
 {
     const NXFTextStyle labelStyle (0, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
-    const String labels[] = { submitLabel, "Cancel" };
+    // The labels are English; the buttons show them in the interface language.
+    const String labels[] = { String (NXFInterfaceText::translate (submitLabel.toStdString())),
+                              String (NXFInterfaceText::translate ("Cancel")) };
     for (std::size_t i = 0; i < row.buttons.size() && i < 2; ++i)
     {
         auto& button = *row.buttons[i];
@@ -159,7 +162,7 @@ void NXFPresetModal::showMessage (const String& text)
     // The painter may still hold the old paragraph: the new text gets a new one.
     messageBlock->paragraph.reset();
     messageBlock->textStyle = NXFTextStyle (1, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
-    messageBlock->setText (text.toStdString());
+    messageBlock->setText (NXFInterfaceText::translate (text.toStdString()));
     const float height = layOutBlock (*messageBlock, static_cast<float> (messageBlock->getWidth()));
     messageBlock->setBounds (0, 6, messageBlock->getWidth(), static_cast<int> (height + 18.0f));
     resized(); // the items below the message move down
@@ -203,7 +206,7 @@ std::shared_ptr<NXFTextBlock> NXFPresetModal::addTitle (const String& text)
     title = text;
     auto block = std::make_shared<NXFTextBlock>();
     block->textStyle = NXFTextStyle (2, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 17.0f);
-    block->setText (text.toStdString());
+    block->setText (NXFInterfaceText::translate (text.toStdString()));
     const float height = layOutBlock (*block, 280.0f);
     block->setBounds (0, 0, 280, static_cast<int> (height + 12.0f));
     items.push_back (block);
@@ -212,7 +215,7 @@ std::shared_ptr<NXFTextBlock> NXFPresetModal::addTitle (const String& text)
 
 std::shared_ptr<NXFTextEditorWithLabel> NXFPresetModal::addTextField (const String& label, bool optional)
 {
-    auto field = std::make_shared<NXFTextEditorWithLabel> (label.toStdString(), optional);
+    auto field = std::make_shared<NXFTextEditorWithLabel> (NXFInterfaceText::translate (label.toStdString()), optional);
     auto& editor = *field->editor;
     editor.textStyle = NXFTextStyle (0, 0xFFFFFFFFu, 0, 0xFF111111u, 0, 18.0f);
     editor.scaffold->setColour (editorColourSlotId, scaffold->findColour (NXFColourIds::modalBackdropColourId));
@@ -229,7 +232,8 @@ std::shared_ptr<NXFTextEditorWithLabel> NXFPresetModal::addNameField (const Stri
     auto field = addTextField ("Preset Name", false);
     field->editor->setText (text);
     field->editor->moveCaretTo (0, false);
-    field->editor->setPlaceholder (placeholder, scaffold->findColour (NXFColourIds::modalEditorTextColourId));
+    field->editor->setPlaceholder (String (NXFInterfaceText::translate (placeholder.toStdString())),
+                                   scaffold->findColour (NXFColourIds::modalEditorTextColourId));
     return field;
 }
 
@@ -261,7 +265,7 @@ std::shared_ptr<NXFPresetModal::LabelledButton> NXFPresetModal::addCheckBox (con
     box->toggles = true;
     box->setButtonDataIndex (checked ? 1u : 0u, false);
     box->setWantsKeyboardFocus (true);
-    auto item = std::make_shared<LabelledButton> (box, label.toStdString(), false, LabelledButton::buttonX);
+    auto item = std::make_shared<LabelledButton> (box, NXFInterfaceText::translate (label.toStdString()), false, LabelledButton::buttonX);
     items.push_back (item);
     focusOrder.push_back (box);
     return item;

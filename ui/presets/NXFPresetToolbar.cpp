@@ -5,6 +5,7 @@
 #include "platform/skia/SkMaskFilter.h"
 #include "platform/skia/SkPaint.h"
 #include "ui/render/NXFColourIds.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFShapedText.h"
 
 namespace juce
@@ -27,7 +28,7 @@ void NXFPresetToolbar::Painter::paint (SkCanvas* canvas)
     fill.setColor (scaffold->findColour (NXFColourIds::toolbarBackgroundColourId) | 0xFF000000u);
     canvas->drawRect (bar, fill);
 
-    drawTextLine (canvas, "Presets", NXFTextStyle (2, scaffold->findColour (NXFColourIds::textColourId), 1, 0xFF111111u, 0, 15.0f),
+    drawTextLine (canvas, NXFInterfaceText::translate ("Presets").c_str(), NXFTextStyle (2, scaffold->findColour (NXFColourIds::textColourId), 1, 0xFF111111u, 0, 15.0f),
                   1, bar.left(), bar.top(), bar.right(), bar.bottom());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/skia/SkBlendMode.h"
 #include "platform/skia/SkCanvas.h"
 #include "ui/render/NXFColourIds.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFPopupMenu.h"
 #include "ui/render/NXFTextUtilities.h"
 
@@ -295,12 +296,13 @@ PopupMenu NXFPresetView::buildPresetMenu (const MenuTarget& target)
 {
     PopupMenu menu;
     NXFPopupMenu::addHeader (menu, addTypographicQuotes (target.name));
-    menu.addItem (makeDefaultItem, "Make Default");
+    const auto text = [] (const char* english) { return String (NXFInterfaceText::translate (english)); };
+    menu.addItem (makeDefaultItem, text ("Make Default"));
     if (target.userPreset)
     {
-        menu.addItem (editItem, "Edit");
-        menu.addItem (updateItem, "Update");
-        menu.addItem (deleteItem, "Delete");
+        menu.addItem (editItem, text ("Edit"));
+        menu.addItem (updateItem, text ("Update"));
+        menu.addItem (deleteItem, text ("Delete"));
     }
     return menu;
 }

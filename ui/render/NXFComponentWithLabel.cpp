@@ -1,5 +1,6 @@
 #include "ui/render/NXFComponentWithLabel.h"
 
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFShapedText.h"
 #include "ui/render/NXFTextStyle.h"
 
@@ -15,7 +16,7 @@ void paintFieldLabel (SkCanvas* canvas, const std::string& label, bool optional,
     const auto right = left + static_cast<float> (labelBounds[2]);
     const auto bottom = top + static_cast<float> (labelBounds[3]);
     if (optional)
-        drawTextLine (canvas, "Optional", markerStyle, 1, left, top, right, bottom);
+        drawTextLine (canvas, NXFInterfaceText::translate ("Optional").c_str(), markerStyle, 1, left, top, right, bottom);
     drawTextLine (canvas, label.c_str(), labelStyle, 1, left, top, right, bottom);
 }
 } // namespace juce

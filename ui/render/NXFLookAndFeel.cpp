@@ -8,6 +8,8 @@
 #include "platform/skia/SkPaint.h"
 #include "platform/skia/SkRect.h"
 #include "product/ParameterTable.h"
+#include "product/ProductIdentity.h"
+#include "ui/render/NXFInterfaceText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -366,17 +368,27 @@ void NXFLookAndFeel::drawPopupItem (SkCanvas* canvas, Rectangle<int> area, bool 
     const int textLeft = left + tickWidth;
     const auto text = item.text.toStdString();
     const auto glyph = getMenuItemGlyph (text, isHeader);
+    // A menu in a right-to-left language ends its texts at the right edge,
+    // with the item's icon on the left.
+    const bool rightToLeft = NXFInterfaceText::isRightToLeft (NXFInterfaceText::interfaceLanguage());
+    int iconWidth = 0;
     if (! glyph.empty())
     {
-        const int iconWidth = std::min (rest, hasSubMenu ? 16 : 30);
-        drawGlyphText (canvas, glyph, withAlphaScaled (textColour, 0.75f), static_cast<float> (textLeft + rest - iconWidth),
-                       innerTop, static_cast<float> (textLeft + rest), innerBottom, textSize);
+        iconWidth = std::min (rest, hasSubMenu ? 16 : 30);
+        const int iconLeft = rightToLeft ? textLeft : textLeft + rest - iconWidth;
+        drawGlyphText (canvas, glyph, withAlphaScaled (textColour, 0.75f), static_cast<float> (iconLeft), innerTop,
+                       static_cast<float> (iconLeft + iconWidth), innerBottom, textSize);
     }
 
     auto& paragraph = isHeader ? menuParagraphs.get (text, NXFTextStyle (boldFontId, textColour, 0, plainOutline, 0, textSize))
                                : menuParagraphs.get (text, textColour);
     if (auto* built = builtParagraph (paragraph))
-        built->paint (canvas, static_cast<float> (textLeft), static_cast<float> (area.getY() + (isHeader ? 4 : 2)));
+    {
+        float x = static_cast<float> (textLeft);
+        if (rightToLeft)
+            x = std::max (x + static_cast<float> (iconWidth), static_cast<float> (textLeft + rest) - built->getLongestLine());
+        built->paint (canvas, x, static_cast<float> (area.getY() + (isHeader ? 4 : 2)));
+    }
 }
 
 std::string NXFLookAndFeel::getMenuItemGlyph (const std::string& text, bool isHeader)
@@ -408,6 +420,20 @@ std::string NXFLookAndFeel::getMenuItemGlyph (const std::string& text, bool isHe
     if (length >= copyBeginning.size() && text.compare (0, copyBeginning.size(), copyBeginning) == 0)
         return "\uE11D";
 
+    // Menus in another language show the same items translated: they keep
+    // their icons.
+    const std::int32_t language = NXFInterfaceText::interfaceLanguage();
+    if (language != 0)
+    {
+        for (const auto& icon : exactIcons)
+            if (text == NXFInterfaceText::translate (language, icon.text))
+                return icon.glyph;
+        if (text == NXFInterfaceText::translate (language, "Show in Plugin Manual")
+            || text == NXFInterfaceText::format (language, "Read {} Manual", { productName }))
+            return "\uE11B";
+        if (text == NXFInterfaceText::translate (language, "Copy as URL to Clipboard"))
+            return "\uE11D";
+    }
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "platform/skia/SkPaint.h"
 #include "platform/skia/SkRRect.h"
 #include "platform/skia/SkRect.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/TextEditUnits.h"
 
 #include <algorithm>
@@ -350,15 +351,16 @@ void NXFTextEditor::selectAll()
 PopupMenu NXFTextEditor::makeEditMenu() const
 {
     PopupMenu menu;
+    const auto text = [] (const char* english) { return String (NXFInterfaceText::translate (english)); };
     if (! passwordMode)
     {
-        menu.addItem (cutItemId, "Cut", ! readOnly, false);
-        menu.addItem (copyItemId, "Copy", ! selection.isEmpty(), false);
+        menu.addItem (cutItemId, text ("Cut"), ! readOnly, false);
+        menu.addItem (copyItemId, text ("Copy"), ! selection.isEmpty(), false);
     }
-    menu.addItem (pasteItemId, "Paste", ! readOnly, false);
-    menu.addItem (deleteItemId, "Delete", ! readOnly, false);
+    menu.addItem (pasteItemId, text ("Paste"), ! readOnly, false);
+    menu.addItem (deleteItemId, text ("Delete"), ! readOnly, false);
     menu.addSeparator();
-    menu.addItem (selectAllItemId, "Select All", true, false);
+    menu.addItem (selectAllItemId, text ("Select All"), true, false);
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFAudioProcessor.h"
+#include "product/NXFLanguage.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterIndex.h"
 #include "product/ParameterTable.h"
@@ -415,6 +416,45 @@ TEST_F (IndexedFixture, HoverNamesTheValueOverTheFaceAndTheParameterElsewhere)
     EXPECT_EQ (c->getIndexedPainter()->hoverZone.load(), 0);
 }
 
+TEST_F (IndexedFixture, TooltipsSpeakTheControlsLanguageAndFallBackToEnglish)
+{
+    auto shared = NXDrawingJSON::getShared();
+    auto document = std::make_shared<nlohmann::json> (*shared->snapshot());
+    (*document)["texts"] = nlohmann::json::parse (R"({"Stereo Width Mode": {"es": "Modo de anchura estéreo", "fr": ""},
+                                                      "M/S Blend": {"es": "Mezcla M/L"}})");
+    shared->publish (document);
+
+    auto c = make (widthMode, 1);
+    c->tooltipsEnabled.store (true);
+    setPlain (widthMode, 5.0f);
+    tick (*c, widthMode);
+    const auto hoverFace = [&]
+    {
+        c->mouseEnter (press (*c, { 70, 30 }, 0, 0));
+        c->mouseMove (press (*c, { 70, 30 }, 0, 0));
+        const String tip = c->getTooltip();
+        c->mouseExit (press (*c, { 70, 30 }, 0, 0));
+        return tip;
+    };
+    const struct
+    {
+        int language;
+        const char* name;
+        const char* valueTip;
+    } cases[] = {
+        { NXFLanguage::Spanish, "Modo de anchura estéreo", "Modo de anchura estéreo: Mezcla M/L" },
+        { NXFLanguage::French, "Stereo Width Mode", "Stereo Width Mode: M/S Blend" }, // empty translation
+        { NXFLanguage::Japanese, "Stereo Width Mode", "Stereo Width Mode: M/S Blend" }, // none at all
+        { NXFLanguage::English, "Stereo Width Mode", "Stereo Width Mode: M/S Blend" },
+    };
+    for (const auto& row : cases)
+    {
+        c->setLanguage (NXFControl::packLanguageAndTheme (static_cast<std::uint32_t> (row.language), 0), true);
+        EXPECT_EQ (c->pendingTooltip, String::fromUTF8 (row.name)) << row.language;
+        EXPECT_EQ (hoverFace(), String::fromUTF8 (row.valueTip)) << row.language;
+    }
+}
+
 bool sameArt (const NXDrawingLayer& a, const NXDrawingLayer& b)
 {
     if (a.elements.size() != b.elements.size())
@@ -433,7 +473,7 @@ TEST_F (IndexedFixture, ValueArtFallsBackToEnglishAndMissingArtIsEmpty)
     NXDrawingLayer english, other;
     loadValueArt (english, drawing, static_cast<std::uint32_t> (widthMode), 1, 0, 0);
     ASSERT_FALSE (english.empty());
-    for (int language : { 12, 1, 13, -1 }) // "none", a language the overlay lacks, and numbers outside the list
+    for (int language : { 12, 11, 13, -1 }) // "none", a language the product does not translate, and numbers outside the list
     {
         loadValueArt (other, drawing, static_cast<std::uint32_t> (widthMode), 1, language, 0);
         EXPECT_TRUE (sameArt (english, other)) << language;

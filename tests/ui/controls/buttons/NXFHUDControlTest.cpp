@@ -195,12 +195,17 @@ TEST (NXFHUDControlTest, ArtFollowsTheLanguageWithoutAnEnglishFallback)
     f.hud.setLanguage (NXFLanguage::Spanish);
     ASSERT_FALSE (artOf (0, 1)->empty());
     EXPECT_NE (artOf (0, 1)->elements.front().path.getBounds(), englishPaths.getBounds());
+    // The tips speak the language too.
+    EXPECT_EQ (f.tipOf (0), "Modo de entrada" + dash + "Izquierda-Derecha");
+    EXPECT_EQ (f.tipOf (1), "Modo de salida" + dash + "Izquierda-Derecha");
 
     // A language the file does not translate shows no art at all.
-    f.hud.setLanguage (NXFLanguage::Italian);
+    f.hud.setLanguage (NXFLanguage::Hebrew);
     for (std::size_t cell = 0; cell < 2; ++cell)
         for (std::size_t state = 0; state < 2; ++state)
             EXPECT_TRUE (artOf (cell, state)->empty()) << cell << "/" << state;
+    // Its tips fall back to English, never to nothing.
+    EXPECT_EQ (f.tipOf (0), "Input Mode" + dash + "Left-Right");
 }
 
 TEST (NXFHUDControlTest, TheBackgroundIsAFaintRoundedPanel)
