@@ -1,5 +1,9 @@
 #include "tools/menu-sheet/MenuSheet.h"
 
+#include "product/NXFLanguage.h"
+#include "product/ProductIdentity.h"
+#include "product/ProductLanguages.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFPopupMenu.h"
 #include "ui/render/NXFTextUtilities.h"
 
@@ -119,5 +123,51 @@ Image snapshot (Component& component)
 String tooltipText()
 {
     return "Mid gain: the level of the mid signal";
+}
+
+PopupMenu makeInterfaceMenu()
+{
+    const auto text = [] (const char* english) { return String (NXFInterfaceText::translate (english)); };
+    // The languages in their own names, as the language menu lists them.
+    static const char* const ownNames[] = { "English", "íêµ­ì´", "æ¥æ¬èª",
+                                            "PortuguÃª" "s", "FranÃ§" "ais", "Italiano", "EspaÃ±ol",
+                                            "Ø§ÙØ¹ÙØ±ÙØ¨ÙÙÙÙØ©",
+                                            "ç®ä½ä¸­æ", "ç¹é«ä¸­æ" };
+    PopupMenu languages;
+    for (const auto language : productLanguages)
+        languages.addItem (200 + language, String::fromUTF8 (ownNames[language]), true,
+                           language == NXFInterfaceText::interfaceLanguage());
+
+    PopupMenu menu;
+    NXFPopupMenu::addHeader (menu, text ("Plugin Settings"));
+    menu.addItem (1, text ("Copy as URL to Clipboard"));
+    menu.addItem (2, text ("Paste From Clipboard"), false);
+    menu.addItem (3, text ("Reset All to Defaults"));
+    menu.addSeparator();
+    NXFPopupMenu::addHeader (menu, text ("Presets"));
+    menu.addItem (4, String (NXFInterfaceText::format ("Update {} Preset", { addTypographicQuotes ("Init").toStdString() })));
+    menu.addItem (5, text ("Create New Preset"));
+    menu.addSeparator();
+    NXFPopupMenu::addHeader (menu, text ("General"));
+    menu.addSubMenu (text ("Language"), languages);
+    menu.addItem (6, text ("Preferences"));
+    menu.addItem (7, text ("Diagnostics"));
+    menu.addItem (8, text ("Enable Tooltips"), true, true);
+    menu.addSeparator();
+    menu.addItem (9, String (NXFInterfaceText::format ("Read {} Manual", { productName })));
+    return menu;
+}
+
+std::int32_t languageOfCode (const std::string& code)
+{
+    for (std::int32_t language = NXFLanguage::English; language <= NXFLanguage::None; ++language)
+        if (code == NXFLanguage::languageCode (static_cast<NXFLanguage::Language> (language)))
+            return language;
+    return -1;
+}
+
+String interfaceTooltipText()
+{
+    return String (NXFInterfaceText::translate ("Stereo Width Mode")) + ": " + String (NXFInterfaceText::translate ("M/S Blend"));
 }
 } // namespace MenuSheet

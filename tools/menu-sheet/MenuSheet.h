@@ -2,8 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 /** The popup menu and the tooltip as the plug-in shows them, opened on the
     desktop so that a person (the menu-sheet tool) or a test can look at what
@@ -52,4 +54,14 @@ juce::Image snapshot (juce::Component& component);
 
 /** The sample tooltip text. */
 juce::String tooltipText();
+
+/** Items of the editor's own menus (a header, items with icons, a ticked
+    item, the language sub-menu) in the interface language. */
+juce::PopupMenu makeInterfaceMenu();
+
+/** A parameter's name in the interface language, as a control's tip. */
+juce::String interfaceTooltipText();
+
+/** The language of a code ("ar", "ja", ...); -1 for no language. */
+std::int32_t languageOfCode (const std::string& code);
 } // namespace MenuSheet

@@ -13,6 +13,7 @@
 #include "ui/controls/NXFToolbar.h"
 #include "ui/editor/EditorMenuNumbers.h"
 #include "ui/editor/MidiLearnOverlay.h"
+#include "ui/render/NXFInterfaceText.h"
 
 namespace juce
 {
@@ -60,15 +61,20 @@ String NXFAudioProcessorEditor::midiMappingLabel (const MidiMappingKey& key, std
     if (parameterIndex < 0 || parameterIndex >= NXFAudioProcessor::numParameters)
         return {};
 
+    // In the interface language: the English texts are the keys of the translations.
+    using NXFInterfaceText::translate;
     String label;
     switch (key.first)
     {
-        case MidiMessageType::pitchBend: label = "Pitch Bend"; break;
+        case MidiMessageType::pitchBend: label = String (translate ("Pitch Bend")); break;
         case MidiMessageType::controlChange: label = "CC #" + String (key.second); break;
-        case MidiMessageType::note: label = "Note " + MidiMessage::getMidiNoteName (key.second, false, true, 4); break;
+        case MidiMessageType::note:
+            label = String (NXFInterfaceText::format ("Note {}", { MidiMessage::getMidiNoteName (key.second, false, true, 4).toStdString() }));
+            break;
         default: break;
     }
-    return label + ": " + latin1ToString (kParameterDescriptors.at (static_cast<std::size_t> (parameterIndex)).name);
+    const std::string name = latin1ToString (kParameterDescriptors.at (static_cast<std::size_t> (parameterIndex)).name).toStdString();
+    return label + ": " + String (translate (name));
 }
 
 PopupMenu NXFAudioProcessorEditor::buildMidiLearnMenu()
@@ -90,16 +96,17 @@ PopupMenu NXFAudioProcessorEditor::buildMidiLearnMenu()
         std::vector<MidiMappingKey> all;
         for (const auto& entry : midiMap)
             all.push_back (entry.first);
-        mapped.addItem ("Clear All", true, false, [this, all] { midiClearMap (all); });
+        mapped.addItem (String (NXFInterfaceText::translate ("Clear All")), true, false, [this, all] { midiClearMap (all); });
     }
 
     PopupMenu menu;
     // Enabled even when empty, which JUCE's addSubMenu would not allow.
-    PopupMenu::Item list ("Mapped (" + String (shown) + ") ");
+    PopupMenu::Item list (String (NXFInterfaceText::format ("Mapped ({}) ", { std::to_string (shown) })));
     list.subMenu = std::make_unique<PopupMenu> (std::move (mapped));
     menu.addItem (std::move (list));
     menu.addSeparator();
-    menu.addItem (menuItemId (PopupAction::midiLearn, 0), String::fromUTF8 ("MIDI Learn\xe2\x80\xa6"), true, midiLearnArmed);
+    menu.addItem (menuItemId (PopupAction::midiLearn, 0), String (NXFInterfaceText::translate ("MIDI Learn\xe2\x80\xa6")), true,
+                  midiLearnArmed);
     return menu;
 }
 

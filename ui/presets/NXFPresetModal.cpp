@@ -158,11 +158,11 @@ void NXFPresetModal::showMessage (const String& text)
 {
     if (messageBlock == nullptr)
         return;
-    message = text;
+    message = String (NXFInterfaceText::translate (text.toStdString()));
     // The painter may still hold the old paragraph: the new text gets a new one.
     messageBlock->paragraph.reset();
     messageBlock->textStyle = NXFTextStyle (1, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
-    messageBlock->setText (NXFInterfaceText::translate (text.toStdString()));
+    messageBlock->setText (message.toStdString());
     const float height = layOutBlock (*messageBlock, static_cast<float> (messageBlock->getWidth()));
     messageBlock->setBounds (0, 6, messageBlock->getWidth(), static_cast<int> (height + 18.0f));
     resized(); // the items below the message move down
@@ -203,10 +203,10 @@ bool NXFPresetModal::concludeWrite (const PresetEditResult& written, const Strin
 //==============================================================================
 std::shared_ptr<NXFTextBlock> NXFPresetModal::addTitle (const String& text)
 {
-    title = text;
+    title = String (NXFInterfaceText::translate (text.toStdString()));
     auto block = std::make_shared<NXFTextBlock>();
     block->textStyle = NXFTextStyle (2, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 17.0f);
-    block->setText (NXFInterfaceText::translate (text.toStdString()));
+    block->setText (title.toStdString());
     const float height = layOutBlock (*block, 280.0f);
     block->setBounds (0, 0, 280, static_cast<int> (height + 12.0f));
     items.push_back (block);

@@ -4,7 +4,10 @@
 
 #include "PresetListTestSupport.h"
 
+#include "product/NXFLanguage.h"
 #include "ui/presets/NXFPresetDialogs.h"
+#include "ui/render/NXDrawingJSON.h"
+#include "ui/render/NXFInterfaceText.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +238,47 @@ TEST_F (PresetDialogTest, SaveWritesANewPresetOrExplainsWhyNot)
     EXPECT_EQ (first[4]["values"]["9"], 77.0);
     EXPECT_EQ (defaultUuid(), "f2") << "an unticked box leaves the default";
     EXPECT_EQ (store->presets[(std::size_t) store->currentPresetIndex].name, " ");
+}
+
+// The dialogs speak the interface language: whole titles, so a language puts
+// the preset's name where its grammar wants it; texts without a translation
+// stay English. (The installed translations file, when there is one, agrees
+// with the texts published here.)
+TEST_F (PresetDialogTest, TheDialogsSpeakTheInterfaceLanguage)
+{
+    auto shared = NXDrawingJSON::getShared();
+    auto document = std::make_shared<json> (*shared->snapshot());
+    (*document)["texts"] = json::parse (R"({"Delete {}?": {"es": "¿Eliminar {}?"}, "Edit {}": {"ja": "{}を編集"},
+                                            "Preset name is required": {"es": "El preset necesita un nombre"}})");
+    shared->publish (document);
+    struct Restore
+    {
+        ~Restore() { NXFInterfaceText::setInterfaceLanguage (NXFLanguage::English); }
+    } restore;
+
+    const struct
+    {
+        std::int32_t language;
+        std::map<std::int32_t, var> keys;
+        const char* title;
+    } cases[] = {
+        { NXFLanguage::Spanish, { { 0, 3 }, { 3, "u1" } }, "¿Eliminar \u201CWide Air\u201D?" },
+        { NXFLanguage::Japanese, { { 0, 2 }, { 3, "u1" } }, "\u201CWide Air\u201Dを編集" },
+        { NXFLanguage::Hebrew, { { 0, 2 }, { 3, "u1" } }, "Edit \u201CWide Air\u201D" }, // no Hebrew texts
+        { NXFLanguage::Hebrew, { { 0, 0 } }, "Create New Preset" },
+    };
+    for (const auto& example : cases)
+    {
+        NXFInterfaceText::setInterfaceLanguage (example.language);
+        auto dialog = make (request (example.keys));
+        ASSERT_NE (dialog, nullptr) << example.title;
+        EXPECT_EQ (dialog->title, String::fromUTF8 (example.title));
+    }
+
+    NXFInterfaceText::setInterfaceLanguage (NXFLanguage::Spanish);
+    auto save = makeAs<NXFPresetSaveModal> (request ({ { 0, 0 } }));
+    save->submitSafely();
+    EXPECT_EQ (save->message, String::fromUTF8 ("El preset necesita un nombre"));
 }
 
 TEST_F (PresetDialogTest, SaveWithATakenNameAsksToReplaceAndReplaceRewritesThatUserPresetInPlace)
