@@ -7,12 +7,21 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace NXFInterfaceText
 {
 namespace
 {
 std::atomic<std::int32_t> currentLanguage { NXFLanguage::English };
+
+// While the interface shows a language other than English, the shared
+// description (with the translations merged in) is kept here: without a
+// holder every look-up would parse the description and the file again, and a
+// menu looks up each of its items several times.
+std::mutex heldMutex;
+std::shared_ptr<NXDrawingJSON> heldDescription;
 
 // The code under which `language` keys its texts; empty for English and for
 // values without a code, which are shown in English.
@@ -27,6 +36,16 @@ std::string codeOf (std::int32_t language)
 void setInterfaceLanguage (std::int32_t language) noexcept
 {
     currentLanguage.store (language);
+    try
+    {
+        std::shared_ptr<NXDrawingJSON> description = codeOf (language).empty() ? nullptr : NXDrawingJSON::getShared();
+        const std::lock_guard<std::mutex> lock (heldMutex);
+        heldDescription.swap (description);
+    }
+    catch (...)
+    {
+        // Out of memory: look-ups fetch the description themselves.
+    }
 }
 
 std::int32_t interfaceLanguage() noexcept
@@ -63,7 +82,13 @@ std::string translate (std::int32_t language, const std::string& english)
 {
     if (codeOf (language).empty())
         return english;
-    const std::shared_ptr<NXDrawingJSON> description = NXDrawingJSON::getShared();
+    std::shared_ptr<NXDrawingJSON> description;
+    {
+        const std::lock_guard<std::mutex> lock (heldMutex);
+        description = heldDescription;
+    }
+    if (description == nullptr)
+        description = NXDrawingJSON::getShared();
     return description != nullptr ? translate (*description, language, english) : english;
 }
 
