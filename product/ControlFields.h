@@ -90,6 +90,17 @@ inline std::array<float, 2> controlSize (const ParameterDescriptor& d) noexcept
 /** Link group A, 0 when the parameter is in none. */
 inline std::int32_t linkGroupA (const ParameterDescriptor& d) noexcept { return d.linkGroup < 0 ? 0 : d.linkGroup; }
 
+/** True for the kinds that take scroll-wheel input while scrolling is on:
+    sliders, number boxes and choices with inset arrows. */
+inline bool takesWheelInput (const ParameterDescriptor& d) noexcept
+{
+    return d.controlKind == ParameterKind::slider || d.controlKind == ParameterKind::numberBox
+           || d.controlKind == ParameterKind::insetArrowChoice;
+}
+
+/** True for the controls of the advanced pane (placement groups 2 and 3). */
+inline bool isInAdvancedPane (const ParameterDescriptor& d) noexcept { return d.panel == 2 || d.panel == 3; }
+
 /** True for the two ends of a frequency range. */
 inline bool isRangeMember (const ParameterDescriptor& d) noexcept { return d.rangeHigh >= 0 || d.rangeLow >= 0; }
 } // namespace ControlFields

@@ -2,6 +2,7 @@
 
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFPresetController.h"
+#include "product/ControlFields.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterQuantiser.h"
 #include "product/ParameterTable.h"
@@ -32,11 +33,6 @@ AudioProcessor& holdDrawingDescription (NXFAudioProcessor& processor)
     std::call_once (processor.drawingDescriptionOnce,
                     [&processor] { processor.drawingDescription = NXDrawingJSON::getShared(); });
     return processor;
-}
-
-bool isAdvancedGroup (const ParameterDescriptor& d) noexcept
-{
-    return d.panel == 2 || d.panel == 3;
 }
 } // namespace
 
@@ -237,7 +233,7 @@ void NXFAudioProcessorEditor::setAdvancedPaneOpen (bool open, bool force)
     if (open)
     {
         for (auto& control : controls)
-            if (control != nullptr && isAdvancedGroup (control->getDescriptor()))
+            if (control != nullptr && ControlFields::isInAdvancedPane (control->getDescriptor()))
             {
                 for (std::size_t channel = 0; channel < control->getPainter()->animators.size(); ++channel)
                     control->getPainter()->startChannel (channel);
@@ -364,7 +360,7 @@ void NXFAudioProcessorEditor::parameterValueChanged (std::uint32_t index, float 
     if (presetController != nullptr)
         presetController->updateModifiedFlag (TWKChecked<int> (static_cast<int> (index)), TWKChecked<float> (v));
 
-    if (! advancedPaneOpen && controlChanged && isAdvancedGroup (record) && taskButtons != nullptr
+    if (! advancedPaneOpen && controlChanged && ControlFields::isInAdvancedPane (record) && taskButtons != nullptr
         && taskButtons->buttons.count (NXTaskButtonId::advancedControlsButton) != 0)
     {
         // Task button 0 flashes: a hidden control of the pane changed.
@@ -393,67 +389,9 @@ void NXFAudioProcessorEditor::reloadMidiMap()
     midiMap = processor.getPluginState().getMidiMap();
 }
 
-//==============================================================================
-bool NXFAudioProcessorEditor::hitTest (int x, int y)
-{
-    if (popupMenuOpen)
-        return false;
-    return Component::hitTest (x, y);
-}
-
-void NXFAudioProcessorEditor::resized()
-{
-    mainContainer.setTransform (AffineTransform::scale (uiScale.load()));
-}
-
-int NXFAudioProcessorEditor::getControlParameterIndex (Component& component)
-{
-    if (ModifierKeys::currentModifiers == ModifierKeys (ModifierKeys::altModifier))
-        return -1;
-    if (auto* control = dynamic_cast<NXFControl*> (&component))
-        return static_cast<int> (control->getIndex());
-    return -1;
-}
-
-void NXFAudioProcessorEditor::setScaleFactor (float newScale)
-{
-    if (newScale == hostScaleFactor)
-        return;
-    hostScaleFactor = newScale;
-    AudioProcessorEditor::setScaleFactor (newScale);
-}
-
-bool NXFAudioProcessorEditor::isInterestedInFileDrag (const StringArray& files)
-{
-    if (files.size() != 1)
-        return false;
-    return sketchHost.isInterestedInFileDrag (files);
-}
-
-void NXFAudioProcessorEditor::filesDropped (const StringArray& files, int x, int y)
-{
-    if (! files.isEmpty())
-        sketchHost.filesDropped (files, x, y);
-}
-
 bool NXFAudioProcessorEditor::hasFocusInside() const
 {
     auto* focused = Component::getCurrentlyFocusedComponent();
     return focused != nullptr && (focused == this || isParentOf (focused));
-}
-
-void NXFAudioProcessorEditor::globalFocusChanged (Component* focusedComponent)
-{
-    int index = -1;
-    if (auto* ring = dynamic_cast<NXFFocusRing*> (focusedComponent))
-        index = ring->getFocusRingData()->ownerId;
-    sketchHost.focusedParameter.set (index);
-    processor.midiLearnTarget.store (index);
-}
-
-void NXFAudioProcessorEditor::darkModeSettingChanged()
-{
-    systemDarkMode = Desktop::getInstance().isDarkModeActive();
-    // The theme's effects on every widget come with the preference menus.
 }
 } // namespace juce

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -225,14 +226,95 @@ public:
     /** Copies the full report to the clipboard. */
     void copyDiagnosticsToClipboard();
 
+    // Input, keyboard focus and the preference menus with their effects.
+
+    /** The Tab order of the editor's controls: the focus order's positions,
+        skipping those that cannot take the focus now, and the advanced
+        pane's controls when the pane was closed as the traverser was made.
+        Made afresh for every traversal. */
+    class NXFKeyboardFocusTraverser : public KeyboardFocusTraverser
+    {
+    public:
+        explicit NXFKeyboardFocusTraverser (NXFAudioProcessorEditor& editor);
+
+        /** The editor when it wants the keyboard focus and is enabled. */
+        Component* getDefaultComponent (Component* parentComponent) override;
+        /** From a control, the next eligible position after it, at most one
+            round; from anything else, position 0 when eligible. None
+            otherwise. */
+        Component* getNextComponent (Component* current) override;
+        /** The mirror image of getNextComponent (position 32 from anything else). */
+        Component* getPreviousComponent (Component* current) override;
+
+        /** Whether position `position` of the focus order may take the focus. */
+        bool isEligible (std::size_t position) const;
+
+    private:
+        Component* step (Component* current, bool forwards) const;
+
+        NXFAudioProcessorEditor& editor;
+        const bool paneOpen;
+    };
+
+    /** A popup click opens the editor menu; Shift or Command on a linked
+        control edits its link group; any other click moves the focus. */
+    void mouseDown (const MouseEvent& e) override;
+    std::unique_ptr<ComponentTraverser> createKeyboardFocusTraverser() override;
+    void globalFocusChanged (Component* focusedComponent) override;
+    /** The system's appearance changed: an automatic theme follows it. */
+    void darkModeSettingChanged() override;
+
+    /** What a popup click on the editor opens: the editor menu at a point in
+        `origin`'s coordinates (mouseDown passes mainContainer). The editor
+        menu installs itself here; until then a popup click opens nothing. */
+    std::function<void (Point<int>, Component*)> openEditorMenu;
+    /** The system's dark appearance as darkModeSettingChanged reads it;
+        tests replace it to simulate a change. */
+    std::function<bool()> isSystemDarkModeActive = [] { return Desktop::getInstance().isDarkModeActive(); };
+
+    /** The parameters a linked edit of `clicked` sets: every other record
+        that takes part in linked edits and shares its group A, and with
+        Command alone also group C, with Shift alone also group B. Empty when
+        neither modifier is held or `clicked` takes no part. */
+    static std::vector<std::uint32_t> linkedEditTargets (const ParameterDescriptor* records, std::size_t count,
+                                                        std::uint32_t clicked, bool shift, bool command);
+
+    /** Sets every target to `normalised`, each inside a gesture of source 0. */
+    void applyLinkedEdit (float normalised, const std::vector<std::uint32_t>& targets);
+
+    /** The language menu: the product's languages, the shown one ticked. */
+    PopupMenu buildLanguageMenu() const;
+    /** The preferences menu as the stored values make it now. */
+    PopupMenu buildSettingsMenu() const;
+    /** The preferences menu of `prefs`; `darkModeChoice`: the three-item
+        Dark Mode submenu instead of the single switch. */
+    static PopupMenu buildSettingsMenu (const NXFUserPrefsTable& prefs, int gpuModeAtOpen, bool darkModeChoice);
+    /** Whether a system follows an automatic appearance (macOS 10.14 or
+        later, Windows 10 or later, and versions JUCE does not name). */
+    static bool offersDarkModeChoice (SystemStats::OperatingSystemType os) noexcept;
+    /** A language's own name as the language menu shows it; empty outside 0..12. */
+    static String languageMenuText (int language);
+
+    // Each stores the preference at once, then hands it to every consumer.
+    void setLanguage (int language);
+    void setDarkMode (int mode);
+    void setGranularity (int granularity);
+    void setDoubleClickKeyEntry (int mode);
+    /** True when the host took the size; only then is the size stored. */
+    bool setUIScale (float percent);
+    void setAlwaysOpenAdvPane (int value);
+    void setGPUAcceleration (int value);
+    void toggleMetering();
+    void toggleScrolling();
+    void toggleTooltips();
+    void toggleHoverMarkers();
+
 private:
     // Timer, OpenGLRenderer, FocusChangeListener, DarkModeSettingListener
     void timerCallback() override;
     void newOpenGLContextCreated() override;
     void renderOpenGL() override;
     void openGLContextClosing() override;
-    void globalFocusChanged (Component* focusedComponent) override;
-    void darkModeSettingChanged() override;
 
     void createControls();
     void availabilityStep (std::size_t controlIndex);
@@ -241,6 +323,9 @@ private:
     void reportUnusableGL (const String& why);
     std::int32_t resolvedTheme() const;
     std::int32_t resolvedLanguage() const;
+    /** Every control's art for the shown language and theme and the
+        hover-marker setting. */
+    void refreshControlArt();
     void setTaskButtonZero (int state);
 
 public:

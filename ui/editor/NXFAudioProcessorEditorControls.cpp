@@ -2,6 +2,7 @@
 
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFPresetController.h"
+#include "product/ControlFields.h"
 #include "product/EditorLayout.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFControl.h"
@@ -169,9 +170,8 @@ void NXFAudioProcessorEditor::createControls()
             continue;
         control->doubleClickKeyEntry.store (keyEntry);
         control->setMouseClickGrabsKeyboardFocus (keyEntry != 1);
-        const auto kind = control->getDescriptor().controlKind;
-        const bool scrollable = kind == ParameterKind::slider || kind == ParameterKind::numberBox || kind == ParameterKind::insetArrowChoice;
-        control->wheelEnabled.store (scrollable && prefs.scrolling.value() == NXFUserPrefs::Scrolling::Enabled);
+        control->wheelEnabled.store (ControlFields::takesWheelInput (control->getDescriptor())
+                                     && prefs.scrolling.value() == NXFUserPrefs::Scrolling::Enabled);
         control->tooltipsEnabled.store (tooltips);
         control->coarse.store (prefs.granularity.value() == NXFUserPrefs::Granularity::Coarse ? 1 : 0);
         sketchHost.controlsByParameter[control->getIndex()] = control.get();

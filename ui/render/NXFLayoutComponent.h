@@ -50,6 +50,8 @@ public:
     void draw (SkCanvas& canvas) override;
 
     bool isAdvanced() const noexcept { return advanced; }
+    /** Message thread: the data the setters last published. */
+    const Data& getData() const noexcept { return mover.staging; }
 
     /** Render side: what the last draw drew. */
     const NXDrawingLayer& getBackgroundLayer() const noexcept { return backgroundLayer; }
