@@ -1,6 +1,7 @@
 #include "tools/editor-shot/EditorShot.h"
 
 #include "product/NXFLanguage.h"
+#include "product/ProductLanguages.h"
 #include "tools/menu-sheet/MenuSheet.h"
 #include "ui/editor/NXFDiagnostic.h"
 #include "ui/editor/NXFUserPrefsTable.h"
@@ -91,6 +92,15 @@ std::vector<Shot> fullSeries (const std::vector<int>& languages)
             for (const int percent : { 80, 100, 120, 140, 200 })
                 for (const bool open : { true, false })
                     shots.push_back ({ theme, language, percent, open });
+    return shots;
+}
+
+std::vector<Shot> languageSeries()
+{
+    std::vector<Shot> shots;
+    for (const int theme : { 0, 1 })
+        for (const auto language : productLanguages)
+            shots.push_back ({ theme, static_cast<int> (language), 100, true });
     return shots;
 }
 

@@ -49,6 +49,10 @@ struct Shot
     sizes and both pane states. */
 std::vector<Shot> fullSeries (const std::vector<int>& languages);
 
+/** Every language the product offers, light and dark, at 100 % with the
+    advanced pane open. */
+std::vector<Shot> languageSeries();
+
 /** Opens `layer` over the editor: the modal states the user reaches with
     the Presets button and the panel's Save button, or the panel's menu of
     the current preset. Message thread. */

@@ -41,9 +41,10 @@ int writeDiagnosticsMenus (const juce::File& folder)
 }
 } // namespace
 
-/** Writes PNGs of the editor as it shows on screen: light and dark, English
-    and Spanish, the five window sizes, the advanced pane open and closed
-    (40 pictures); then, in both themes at 100 %, the presets panel, the
+/** Writes PNGs of the editor as it shows on screen: light and dark in
+    English at the five window sizes with the advanced pane open and closed
+    (20 pictures), every other language the product offers, light and dark,
+    at 100 % with the pane open (18 more); then, in both themes at 100 %, the presets panel, the
     Save dialog over the editor with the pane closed and open, and the
     presets panel's menu of the current preset, a user preset (8 more). The
     presets are the sample presets of the preset sheets. Run it on an X server (xvfb-run -a -s "-screen 0
@@ -105,7 +106,10 @@ int main (int argc, char* argv[])
         return result;
     }
 
-    auto shots = EditorShot::fullSeries ({ NXFLanguage::English, NXFLanguage::Spanish });
+    auto shots = EditorShot::fullSeries ({ NXFLanguage::English });
+    for (const auto& shot : EditorShot::languageSeries())
+        if (shot.language != NXFLanguage::English)
+            shots.push_back (shot);
     using EditorShot::Layer;
     for (const int theme : { 0, 1 })
         for (const auto& [open, layer] : { std::pair { false, Layer::presetsPanel }, std::pair { false, Layer::saveDialog },

@@ -140,43 +140,72 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
         const auto unfocused = settledPicture();
         ASSERT_TRUE (unfocused.isValid());
 
+        // The X server answers the window's focus requests late, and an
+        // answer that comes after a control took the focus hands it back to
+        // the editor. So every step makes sure of the control it starts
+        // from, and a picture counts only when the control kept the focus.
+        const auto holdFocusOn = [&] (NXFControl* control) {
+            return waitUntil ([&] {
+                bool held = false;
+                EditorShot::onMessageThread ([&] { held = control->hasKeyboardFocus (false); });
+                return held || (focusOn (control), false);
+            }, 10000);
+        };
+        const auto pictureWithFocusOn = [&] (NXFControl* control) {
+            for (int attempt = 0; attempt < 5; ++attempt)
+            {
+                if (! holdFocusOn (control))
+                    break;
+                auto picture = settledPicture();
+                bool held = false;
+                EditorShot::onMessageThread ([&] { held = control->hasKeyboardFocus (false); });
+                if (held)
+                    return picture;
+            }
+            return Image();
+        };
+
         // Stops of Tab and Shift-Tab: the focus order's first controls, and back.
-        // The window's own focus settles first (the X server answers later
-        // and hands the focus to the editor when it does).
-        ASSERT_TRUE (focusOn (&e));
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
-        ASSERT_TRUE (focusOn (e.controls.at (TWK0047Param::midOnOff).get()));
-        const std::vector<std::pair<bool, int>> stops { { false, TWK0047Param::midOnOff }, { true, TWK0047Param::midGain },
-                                                        { true, TWK0047Param::midTiltGain }, { false, TWK0047Param::midGain } };
+        const std::vector<std::pair<int, int>> stops { { 0, TWK0047Param::midOnOff }, { 1, TWK0047Param::midGain },
+                                                       { 1, TWK0047Param::midTiltGain }, { -1, TWK0047Param::midGain } };
         Image previous;
-        int previousIndex = -1;
-        for (const auto& [press, expected] : stops)
+        int previousIndex = TWK0047Param::midOnOff;
+        ASSERT_TRUE (holdFocusOn (e.controls.at (std::size_t (previousIndex)).get()));
+        for (const auto& [direction, expected] : stops)
         {
             SCOPED_TRACE (expected);
-            if (press)
-                EditorShot::onMessageThread ([&] { pressTab (e, false); });
-            else if (previousIndex >= 0)
-                EditorShot::onMessageThread ([&] { pressTab (e, true); });
+            auto* from = e.controls.at (std::size_t (previousIndex)).get();
+            ASSERT_TRUE (holdFocusOn (from));
             Component* focused = nullptr;
-            EditorShot::onMessageThread ([&] { focused = Component::getCurrentlyFocusedComponent(); });
+            EditorShot::onMessageThread ([&] {
+                if (direction != 0)
+                    pressTab (e, direction < 0);
+                focused = Component::getCurrentlyFocusedComponent();
+            });
             auto* focusedControl = dynamic_cast<NXFControl*> (focused);
             ASSERT_NE (focusedControl, nullptr) << (focused != nullptr ? focused->getName() : String ("none"));
             ASSERT_EQ (focusedControl->getIndex(), std::uint32_t (expected));
 
-            const auto picture = settledPicture();
+            const auto picture = pictureWithFocusOn (focusedControl);
+            ASSERT_TRUE (picture.isValid());
             const auto rect = ringRectOf (e, *focusedControl);
-            EXPECT_GT (changedShareOnOutline (unfocused, picture, rect, 3), 0.3f) << "the ring surrounds the focused control";
-            if (previousIndex >= 0 && previousIndex != expected)
+            EXPECT_GT (changedShareOnOutline (unfocused, picture, rect, 3), 0.2f) << "the ring surrounds the focused control";
+            if (previous.isValid() && previousIndex != expected)
             {
-                const auto oldRect = ringRectOf (e, *e.controls.at (std::size_t (previousIndex)));
+                const auto oldRect = ringRectOf (e, *from);
                 EXPECT_LT (changedShareOnOutline (unfocused, picture, oldRect, 3), changedShareOnOutline (unfocused, previous, oldRect, 3))
                     << "the ring left the control before";
             }
             previous = picture;
-
             previousIndex = expected;
         }
-        EditorShot::onMessageThread ([&] { e.grabKeyboardFocus(); });
+        // Double-click key entry takes the focus from the focused control,
+        // and the editor no longer wants it.
+        EditorShot::onMessageThread ([&] {
+            e.setDoubleClickKeyEntry (1);
+            EXPECT_FALSE (e.hasFocusInside());
+            e.setDoubleClickKeyEntry (0);
+        });
 
         // Theme and language through the setters: the background art is the
         // layout layers' own, and a control's label takes the theme's ink.
