@@ -5,6 +5,7 @@
 #include "product/EditorLayout.h"
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFControlPainter.h"
+#include "ui/editor/MidiLearnOverlay.h"
 
 namespace juce
 {
@@ -159,6 +160,8 @@ bool NXFAudioProcessorEditor::hitTest (int x, int y)
 void NXFAudioProcessorEditor::resized()
 {
     mainContainer.setTransform (AffineTransform::scale (uiScale.load()));
+    if (midiLearnOverlay != nullptr)
+        midiLearnOverlay->setBounds (0, 0, mainContainer.getWidth(), mainContainer.getHeight());
 }
 
 int NXFAudioProcessorEditor::getControlParameterIndex (Component& component)
