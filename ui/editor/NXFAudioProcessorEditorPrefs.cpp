@@ -7,6 +7,7 @@
 #include "ui/controls/NXFTaskButtons.h"
 #include "ui/controls/NXFToolbar.h"
 #include "ui/editor/EditorMenuNumbers.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
 
 #include <algorithm>
@@ -171,6 +172,7 @@ void NXFAudioProcessorEditor::setLanguage (int language)
         return;
     prefs.language.setValue (static_cast<NXFLanguage::Language> (language));
     const auto shown = resolvedLanguage();
+    NXFInterfaceText::setInterfaceLanguage (shown);
     sketchHost.language.set (shown);
     for (auto& layer : layoutLayers)
         layer->setLanguage (shown);

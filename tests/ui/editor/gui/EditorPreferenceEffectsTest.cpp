@@ -7,6 +7,7 @@
 #include "ui/controls/NXFTaskButtons.h"
 #include "ui/controls/NXFToolbar.h"
 #include "ui/render/NXDrawingLayer.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
@@ -56,6 +57,7 @@ TEST_F (EditorTest, ALanguageReachesEveryViewAndIsStored)
 
         EXPECT_EQ (e.sketchHost.language.value.load(), language);
         EXPECT_TRUE (e.sketchHost.language.changed.load());
+        EXPECT_EQ (NXFInterfaceText::interfaceLanguage(), language) << "menus, dialogs and tooltips";
         for (auto& layer : e.layoutLayers)
             EXPECT_EQ (layer->getData().language, language);
         NXFHUDControl reference (hudLayout);
@@ -70,6 +72,7 @@ TEST_F (EditorTest, ALanguageReachesEveryViewAndIsStored)
     e.setLanguage (NXFLanguage::Hebrew);
     EXPECT_EQ (e.prefs.language.value(), NXFLanguage::Hebrew);
     EXPECT_EQ (e.sketchHost.language.value.load(), NXFLanguage::English);
+    EXPECT_EQ (NXFInterfaceText::interfaceLanguage(), NXFLanguage::English);
     expectControlsShow (e, NXFLanguage::English, 0);
 }
 
