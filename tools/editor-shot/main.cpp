@@ -1,6 +1,7 @@
 #include "framework/NXFAudioProcessor.h"
 #include "product/NXFLanguage.h"
 #include "tools/editor-shot/EditorShot.h"
+#include "tools/editor-shot/MidiLearnShots.h"
 #include "tools/form-sheet/FormSheet.h"
 #include "tools/preset-list-sheet/PresetListSheet.h"
 
@@ -39,6 +40,28 @@ int writeDiagnosticsMenus (const juce::File& folder)
     std::cout << "lumenfold-editor-shot: wrote " << written << " pictures into " << folder.getFullPathName() << "\n";
     return ok && written == 6 ? 0 : 1;
 }
+
+/** The menu of a right-click on Mid Gain's control and the editor before and
+    with MIDI learn armed, in both themes. */
+int writeMidiLearnShots (const juce::File& folder)
+{
+    using namespace juce;
+    int written = 0;
+    NXFAudioProcessor processor;
+    const bool ok = EditorShot::runMidiLearnShots (processor, { 0, 1 }, [&] (const EditorShot::MidiLearnShot& shot) {
+        const String theme = shot.theme == 1 ? "dark" : "light";
+        for (const auto& [name, picture] : { std::pair { "control-menu", shot.menu }, { "learn-off", shot.idle }, { "learn-armed", shot.armed } })
+        {
+            const auto file = folder.getChildFile (String (name) + "-" + theme + ".png");
+            if (FormSheet::writePng (picture, file))
+                ++written;
+            else
+                std::cerr << "lumenfold-editor-shot: cannot write " << file.getFullPathName() << "\n";
+        }
+    });
+    std::cout << "lumenfold-editor-shot: wrote " << written << " pictures into " << folder.getFullPathName() << "\n";
+    return ok && written == 6 ? 0 : 1;
+}
 } // namespace
 
 /** Writes PNGs of the editor as it shows on screen: light and dark in
@@ -54,11 +77,13 @@ int writeDiagnosticsMenus (const juce::File& folder)
     --diagnostics-menu: the diagnostics menu over the editor in both themes,
     and after a click on it (6 pictures), with the processor prepared at
     48 kHz and 512 samples.
+    --midi-learn: the editor menu of a right-click on a control, and the
+    editor before and with MIDI learn armed, in both themes (6 pictures).
     --dump-diagnostics: prints the diagnostics report as the editor copies it
     to the clipboard, with the user's own preferences (the report's store
     test writes its one value there, as the plug-in does).
 
-    usage: lumenfold-editor-shot [--diagnostics-menu] [output-folder]
+    usage: lumenfold-editor-shot [--diagnostics-menu | --midi-learn] [output-folder]
            lumenfold-editor-shot --dump-diagnostics */
 int main (int argc, char* argv[])
 {
@@ -73,10 +98,11 @@ int main (int argc, char* argv[])
     };
     const bool dumpDiagnostics = takeOption ("--dump-diagnostics");
     const bool diagnosticsMenu = takeOption ("--diagnostics-menu");
-    const std::string folderArgument = arguments.empty() ? (diagnosticsMenu ? "diagnostics-shots" : "editor-shots") : arguments.front();
-    if (arguments.size() > 1 || folderArgument.rfind ("-", 0) == 0 || (dumpDiagnostics && (diagnosticsMenu || ! arguments.empty())))
+    const bool midiLearn = takeOption ("--midi-learn");
+    const std::string folderArgument = arguments.empty() ? (diagnosticsMenu ? "diagnostics-shots" : midiLearn ? "midi-learn-shots" : "editor-shots") : arguments.front();
+    if (arguments.size() > 1 || folderArgument.rfind ("-", 0) == 0 || (dumpDiagnostics && (diagnosticsMenu || midiLearn || ! arguments.empty())) || (diagnosticsMenu && midiLearn))
     {
-        std::cerr << "usage: lumenfold-editor-shot [--diagnostics-menu] [output-folder]\n"
+        std::cerr << "usage: lumenfold-editor-shot [--diagnostics-menu | --midi-learn] [output-folder]\n"
                      "       lumenfold-editor-shot --dump-diagnostics\n";
         return 2;
     }
@@ -98,6 +124,13 @@ int main (int argc, char* argv[])
     TemporaryFile prefsFolder;
     prefsFolder.getFile().createDirectory();
     setenv ("TARNWICK_PREFS_DIR", prefsFolder.getFile().getFullPathName().toRawUTF8(), 1);
+
+    if (midiLearn)
+    {
+        const int result = writeMidiLearnShots (folder);
+        prefsFolder.getFile().deleteRecursively();
+        return result;
+    }
 
     if (diagnosticsMenu)
     {

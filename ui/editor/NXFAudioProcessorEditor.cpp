@@ -108,18 +108,7 @@ NXFAudioProcessorEditor::NXFAudioProcessorEditor (NXFAudioProcessor& p)
 
     // Lock states: a control that cannot be locked keeps its marker clear,
     // and the stored list is corrected to match.
-    const auto stored = readParameterLockStates (processor.getPluginState());
-    auto corrected = stored;
-    for (std::size_t i = 0; i < corrected.size(); ++i)
-    {
-        auto& control = controls.at (i);
-        if (control == nullptr)
-            continue;
-        control->setLocked (stored[i]);
-        corrected[i] = control->getPainter()->mover.staging.locked;
-    }
-    if (corrected != stored)
-        processor.getPluginState().setParameterLockStates (corrected);
+    synchroniseLocks (readParameterLockStates (processor.getPluginState()));
 
     midiMap = processor.getPluginState().getMidiMap();
     hostTempo.set (120.0);

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <functional>
 #include <memory>
@@ -267,7 +268,7 @@ public:
     /** What a popup click on the editor opens: the editor menu at a point in
         `origin`'s coordinates (mouseDown passes mainContainer). The editor
         menu installs itself here; until then a popup click opens nothing. */
-    std::function<void (Point<int>, Component*)> openEditorMenu;
+    std::function<void (Point<int>, Component*)> openEditorMenu = [this] (Point<int> p, Component* origin) { buildEditorMenu (p, origin); };
     /** The system's dark appearance as darkModeSettingChanged reads it;
         tests replace it to simulate a change. */
     std::function<bool()> isSystemDarkModeActive = [] { return Desktop::getInstance().isDarkModeActive(); };
@@ -398,6 +399,61 @@ public:
     static String midiMappingLabel (const MidiMappingKey& key, std::int32_t parameterIndex);
     std::shared_ptr<MidiLearnOverlay> midiLearnOverlay;
     std::optional<MidiMapping> pendingAudioMidiMap;
+
+    // The editor menu, its actions and the toolbar actions.
+    /** Who asked for a menu and about which parameter; its result handler
+        gets it by value. */
+    struct PopupInfo
+    {
+        NXFComponent* component = nullptr; // told when the menu has returned; not owned
+        TWKChecked<int> parameterIndex;    // the menu's parameter part, when it has one
+        TWKChecked<int> group;             // never valid in this product
+    };
+    struct EditorMenu
+    {
+        PopupMenu menu;
+        PopupInfo info;
+    };
+    /** The parameter whose control (the topmost showing one, in reverse
+        focus order) or HUD cell lies under p, given in origin's
+        coordinates (canvas coordinates without an origin). */
+    TWKChecked<int> parameterAt (Point<int> p, Component* origin) const;
+    /** The editor menu for a click at p as it would show now. */
+    EditorMenu makeEditorMenu (Point<int> p, Component* origin);
+    /** Builds the editor menu and shows it at p. */
+    void buildEditorMenu (Point<int> p, Component* origin);
+    /** Shows a ready menu at p (canvas coordinates) with the result handler. */
+    void showEditorPopup (Point<int> p, PopupMenu menu);
+    /** The result of every editor menu, chosen or dismissed; a null editor
+        (closed meanwhile) does nothing. Never throws. */
+    static void handlePopupResult (int result, NXFAudioProcessorEditor* editor, PopupInfo info);
+    /** Runs the action an item number carries. */
+    void runPopupAction (int result, const PopupInfo& info);
+    /** Flips one parameter's preset lock (nothing for one that cannot be locked). */
+    void toggleParameterLock (unsigned int index);
+    /** The default preset's values reach every unlocked parameter, then no
+        parameter stays locked. */
+    void resetAllToDefaults();
+    /** Loads the recorded preset again; nothing when no preset has its id. */
+    void resetToRecordedPreset (NXFPresetController& store);
+    /** Every control shows its lock from `locks`; the stored list is
+        corrected where a control refuses one. */
+    void synchroniseLocks (const PluginStateJson::LockStates& locks);
+    /** The clipboard's text names this product: pasting is offered. */
+    bool clipboardHoldsSettings();
+    /** Hands one of the product's own addresses (or the settings address
+        of our own values) to the system's browser; never a text from
+        outside. */
+    bool openPage (const String& address);
+    void stepPreset (bool forwards);
+    void zoomStep (bool larger);
+    /** The system's browser; tests replace it. */
+    std::function<bool (const URL&)> openInBrowser = [] (const URL& address) { return address.launchInDefaultBrowser(); };
+
+private:
+    void showMenu (Point<int> p, PopupMenu menu, PopupInfo info, int minimumWidth);
+
+public:
 
     // Per control: its parameter was usable at the last availability step.
     std::vector<char> controlAvailable;

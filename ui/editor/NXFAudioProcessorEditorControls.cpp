@@ -269,16 +269,4 @@ void NXFAudioProcessorEditor::createControls()
     addAndMakeVisible (mainContainer);
     modalViewer->dismissRequested.connect (&NXFAudioProcessorEditor::closeModalState, this);
 }
-
-void NXFAudioProcessorEditor::onControlABAction (NXFControl::ABAction)
-{
-    // The A/B actions of the toolbar arrive with the toolbar's actions.
-}
-
-// The toolbar and task-button actions join the editor with their own issue;
-// until then a click shows its state and changes nothing else.
-void NXFAudioProcessorEditor::onTaskButton (NXTaskButtonId, unsigned int) {}
-void NXFAudioProcessorEditor::onToolbarAltClick (NXTaskButtonId) {}
-void NXFAudioProcessorEditor::onToolbarCommandClick (NXTaskButtonId) {}
-void NXFAudioProcessorEditor::onTaskColumnButton (NXTaskButtonId, unsigned int) {}
 } // namespace juce

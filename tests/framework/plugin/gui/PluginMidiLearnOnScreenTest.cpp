@@ -1,0 +1,198 @@
+// MIDI learn as a person uses it in a host: the built VST3 loaded through
+// JUCE's hosting classes, its editor in a window on the test's own X server,
+// learning armed from the MIDI Learn button's menu and a control focused by
+// a click, both through the X server as real clicks; then a controller sent
+// through the host maps to that control's parameter.
+
+#include "product/ButtonLayout.h"
+#include "product/ParameterTable.h"
+#include "tools/editor-shot/EditorShot.h"
+#include "tools/editor-shot/MidiLearnShots.h"
+#include "tools/host-check/HostedPlugin.h"
+#include "ui/editor/NXFUserPrefsTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "tests/support/MessageLoop.h"
+#include "tools/common/BareXServer.h"
+#include "tools/common/WindowPixels.h"
+
+#include <X11/Xlib.h>
+
+namespace
+{
+using namespace juce;
+using HostedPlugin::Format;
+
+/** The screen rectangle of the newest mapped override-redirect window that
+    is not `own`: a popup menu the plug-in opened (its JUCE is not the
+    test's, so the test's Desktop does not know it). */
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+std::optional<Rectangle<int>> findPopupWindow (::Window own)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return std::nullopt;
+    // A window may go between the listing and the question about it.
+    XSync (display, False);
+    auto* previousHandler = XSetErrorHandler (ignoreXError);
+    std::optional<Rectangle<int>> found;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (children[i] == own || XGetWindowAttributes (display, children[i], &attributes) == 0)
+                continue;
+            if (attributes.map_state == IsViewable && attributes.override_redirect && attributes.width > 40 && attributes.height > 40)
+                found = Rectangle<int> (attributes.x, attributes.y, attributes.width, attributes.height);
+        }
+        XFree (children);
+    }
+    XSync (display, False);
+    XSetErrorHandler (previousHandler);
+    XCloseDisplay (display);
+    return found;
+}
+
+/** The canvas centre of a rectangle as a point on the screen. */
+Point<int> onScreen (Point<int> windowOrigin, float x, float y, float width, float height, float scale)
+{
+    return windowOrigin + Point<float> ((x + width * 0.5f) * scale, (y + height * 0.5f) * scale).roundToInt();
+}
+
+TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToTheFocusedControl)
+{
+    const auto home = File::createTempFile ("-plugin-learn-home");
+    home.createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const auto prefs = home.getChildFile ("prefs");
+    prefs.createDirectory();
+    setenv ("TARNWICK_PREFS_DIR", prefs.getFullPathName().toRawUTF8(), 1);
+
+    createWindowManagerAtoms();
+    ScopedJuceInitialiser_GUI juceGui;
+    HostedPlugin::Loader loader (Format::vst3, LUMENFOLD_VST3_BUNDLE);
+    ASSERT_NE (loader.description(), nullptr);
+
+    constexpr int blockSize = 256;
+    runMessageLoopWhile ([&] {
+        std::unique_ptr<AudioPluginInstance> instance;
+        std::unique_ptr<Component> window;
+        AudioProcessorEditor* editor = nullptr;
+        EditorShot::onMessageThread ([&] {
+            String error;
+            instance = loader.create (48000.0, blockSize, error);
+            if (instance == nullptr)
+                return;
+            instance->prepareToPlay (48000.0, blockSize);
+            editor = instance->createEditorIfNeeded();
+            if (editor == nullptr)
+                return;
+            window = std::make_unique<Component>();
+            window->setSize (editor->getWidth(), editor->getHeight());
+            window->addAndMakeVisible (editor);
+            window->setTopLeftPosition (50, 50);
+            window->setWantsKeyboardFocus (true);
+            window->addToDesktop (0);
+            window->setVisible (true);
+            window->toFront (true); // the host's window has the keyboard focus, as a host's does
+        });
+        ASSERT_NE (editor, nullptr);
+        std::this_thread::sleep_for (std::chrono::seconds (2)); // the plug-in's first frames
+
+        Point<int> origin;
+        float scale = 1.0f;
+        ::Window own = 0;
+        AudioProcessorParameter* midGain = nullptr;
+        EditorShot::onMessageThread ([&] {
+            origin = editor->getScreenPosition();
+            scale = float (editor->getWidth()) / 453.0f; // a new instance opens with the pane closed
+            own = reinterpret_cast<::Window> (window->getPeer()->getNativeHandle());
+            midGain = HostedPlugin::parameterNamed (*instance, "Mid Gain");
+        });
+        ASSERT_NE (midGain, nullptr);
+
+        // The MIDI Learn button opens its menu; its last item arms learning.
+        const auto& button = buttonLayoutMap.at (NXTaskButtonId::midiLearnButton).bounds;
+        EditorShot::clickOnScreen (onScreen (origin, button.x, button.y, button.width, button.height, scale), 1);
+        std::optional<Rectangle<int>> menu;
+        ASSERT_TRUE (waitUntil ([&] { return (menu = findPopupWindow (own)).has_value(); }, 5000)) << "no menu opened";
+        std::this_thread::sleep_for (std::chrono::milliseconds (300));
+        EditorShot::clickOnScreen ({ menu->getCentreX(), menu->getBottom() - 14 }, 1);
+        ASSERT_TRUE (waitUntil ([&] { return ! findPopupWindow (own).has_value(); }, 5000)) << "the menu stayed open";
+        ASSERT_TRUE (waitUntil ([&] {
+            Image picture;
+            EditorShot::onMessageThread ([&] { picture = grabWindowPixels (*window); });
+            if (! picture.isValid())
+                return false;
+            const auto edge = picture.getPixelAt (2, picture.getHeight() / 2);
+            return edge.getRed() - edge.getGreen() > 25;
+        }, 5000)) << "no pink frame: learning was not armed";
+
+        // A click focuses Mid Gain's control, which learning does not move.
+        const auto& gain = kParameterDescriptors.at (1).bounds;
+        const float before = midGain->getValue();
+        for (int click = 0; click < 2; ++click) // the first may only bring the plug-in's window the X focus
+        {
+            EditorShot::clickOnScreen (onScreen (origin, gain.x, gain.y, gain.width, gain.height, scale), 1);
+            std::this_thread::sleep_for (std::chrono::milliseconds (400));
+        }
+        EXPECT_EQ (midGain->getValue(), before);
+
+
+        // Controller 74 through the host: learned, and from then on it moves Mid Gain.
+        const auto sendController = [&] (int value) {
+            EditorShot::onMessageThread ([&] {
+                AudioBuffer<float> buffer (2, blockSize);
+                buffer.clear();
+                MidiBuffer midi;
+                midi.addEvent (MidiMessage::controllerEvent (1, 74, value), 0);
+                instance->processBlock (buffer, midi);
+            });
+            std::this_thread::sleep_for (std::chrono::milliseconds (300)); // the message thread stores and tells the host
+        };
+        sendController (10);
+        sendController (0);
+        const float atZero = midGain->getValue();
+        sendController (127);
+        const float atTop = midGain->getValue();
+        EXPECT_NEAR (atZero, 0.0f, 0.01f);
+        EXPECT_NEAR (atTop, 1.0f, 0.01f);
+
+        MemoryBlock state;
+        EditorShot::onMessageThread ([&] { instance->getStateInformation (state); });
+        // The VST3 host keeps the plug-in's own bytes in base64 under "IComponent".
+        const auto hostState = AudioProcessor::getXmlFromBinary (state.getData(), int (state.getSize()));
+        ASSERT_NE (hostState, nullptr);
+        MemoryBlock pluginBytes;
+        if (auto* component = hostState->getChildByName ("IComponent"))
+            pluginBytes.fromBase64Encoding (component->getAllSubText());
+        const auto pluginState = AudioProcessor::getXmlFromBinary (pluginBytes.getData(), int (pluginBytes.getSize()));
+        ASSERT_NE (pluginState, nullptr);
+        EXPECT_TRUE (pluginState->toString().contains ("[[[1,74],1]]")) << "the learned mapping is in the saved state";
+
+        EditorShot::onMessageThread ([&] {
+            window->removeChildComponent (editor);
+            delete editor; // the host owns the editor it asked for
+            window.reset();
+            instance->releaseResources();
+            instance.reset();
+        });
+    });
+    home.deleteRecursively();
+}
+} // namespace
