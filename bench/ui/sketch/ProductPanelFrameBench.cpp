@@ -5,10 +5,8 @@
 // upload and compositing of its seven layers, at render scales 1 and 2. The
 // writes into the hub are the audio thread's work and are not timed.
 
+#include "bench/ui/sketch/SketchBenchScreen.h"
 #include "dsp/MeterMessaging.h"
-#include "tests/support/HeadlessGL.h"
-#include "ui/render/NXFRenderTarget.h"
-#include "ui/render/OpenGL.h"
 #include "ui/sketch/TWK0047NXFSketch.h"
 
 #include <benchmark/benchmark.h>
@@ -23,31 +21,12 @@ namespace
 {
 using namespace juce;
 
-struct HeadlessSketchContext : SketchGLContext
-{
-    bool isActiveOnThisThread() const override { return true; }
-    double getRenderingScale() const override { return 1.0; }
-    float getUIScale() const override { return scale; }
-    float scale = 1.0f;
-};
-
 void productPanelFrame (benchmark::State& state)
 {
-    std::string whyNot;
-    auto glContext = HeadlessGLContext::create (HeadlessGLContext::Api::openGLCore, whyNot);
-    if (glContext == nullptr)
-    {
-        state.SkipWithError (("no headless OpenGL: " + whyNot).c_str());
+    const auto screen = SketchBenchScreen::open (state);
+    if (screen == nullptr)
         return;
-    }
-    state.SetLabel (reinterpret_cast<const char*> (glGetString (GL_RENDERER)));
-
-    HeadlessSketchContext context;
-    context.scale = static_cast<float> (state.range (0));
-    const float width = 789.0f * context.scale, height = 432.0f * context.scale;
-    auto screen = NXFRenderTarget::createOffscreen ({ 0.0f, 0.0f, width, height });
-    glBindFramebuffer (GL_FRAMEBUFFER, screen->framebuffer);
-    glViewport (0, 0, GLsizei (width), GLsizei (height));
+    auto& context = screen->context;
 
     constexpr std::uint32_t block = 256;
     NXSketchAudioParams params;
@@ -106,7 +85,6 @@ void productPanelFrame (benchmark::State& state)
 
     hub->disconnectAll();
     sketch.releaseGraphics();
-    screen->release();
 }
 BENCHMARK (productPanelFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->ArgName ("scale");
 } // namespace

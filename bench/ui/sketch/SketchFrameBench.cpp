@@ -5,13 +5,11 @@
 // once, and a live one redrawn every frame, as the meters and the goniometer
 // redraw their traces.
 
+#include "bench/ui/sketch/SketchBenchScreen.h"
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkPaint.h"
 #include "platform/skia/SkPath.h"
 #include "platform/skia/SkRect.h"
-#include "tests/support/HeadlessGL.h"
-#include "ui/render/NXFRenderTarget.h"
-#include "ui/render/OpenGL.h"
 #include "ui/sketch/NXFSketchAbstract.h"
 
 #include <benchmark/benchmark.h>
@@ -24,14 +22,6 @@
 namespace
 {
 using namespace juce;
-
-struct HeadlessSketchContext : SketchGLContext
-{
-    bool isActiveOnThisThread() const override { return true; }
-    double getRenderingScale() const override { return 1.0; }
-    float getUIScale() const override { return scale; }
-    float scale = 1.0f;
-};
 
 /** A layer with a grid drawn once and a trace of 64 segments redrawn each frame. */
 class TraceLayer : public TWKSketch
@@ -72,21 +62,10 @@ public:
 
 void sketchFrame (benchmark::State& state)
 {
-    std::string whyNot;
-    auto glContext = HeadlessGLContext::create (HeadlessGLContext::Api::openGLCore, whyNot);
-    if (glContext == nullptr)
-    {
-        state.SkipWithError (("no headless OpenGL: " + whyNot).c_str());
+    const auto screen = SketchBenchScreen::open (state);
+    if (screen == nullptr)
         return;
-    }
-    state.SetLabel (reinterpret_cast<const char*> (glGetString (GL_RENDERER)));
-
-    HeadlessSketchContext context;
-    context.scale = static_cast<float> (state.range (0));
-    const float width = 789.0f * context.scale, height = 432.0f * context.scale;
-    auto screen = NXFRenderTarget::createOffscreen ({ 0.0f, 0.0f, width, height });
-    glBindFramebuffer (GL_FRAMEBUFFER, screen->framebuffer);
-    glViewport (0, 0, GLsizei (width), GLsizei (height));
+    auto& context = screen->context;
 
     NXFSketchAbstract sketch (SketchConfig { 789, 432, false });
     std::vector<std::shared_ptr<TraceLayer>> layers;
@@ -110,7 +89,6 @@ void sketchFrame (benchmark::State& state)
     }
 
     sketch.releaseGraphics();
-    screen->release();
 }
 BENCHMARK (sketchFrame)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->ArgName ("scale");
 } // namespace
