@@ -182,12 +182,7 @@ void NXFAudioProcessorEditor::createControls()
         }
     }
 
-    const auto languageAndTheme = NXFControl::packLanguageAndTheme (static_cast<std::uint32_t> (resolvedLanguage()),
-                                                                     static_cast<std::uint32_t> (resolvedTheme()));
-    const bool hoverMarkers = prefs.hoverMarkers.value() == NXFUserPrefs::HoverMarkers::Enabled;
-    for (auto& control : controls)
-        if (control != nullptr)
-            control->setLanguage (languageAndTheme, hoverMarkers);
+    refreshControlArt();
 
     sketchHost.setBounds (0, 0, canvasWidth, canvasHeight);
     mainContainer.addAndMakeVisible (sketchHost);
