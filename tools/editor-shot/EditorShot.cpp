@@ -36,15 +36,6 @@ bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
     return true;
 }
 
-void onMessageThread (std::function<void()> work)
-{
-    MessageManager::getInstance()->callFunctionOnMessageThread (
-        [] (void* data) -> void* {
-            (*static_cast<std::function<void()>*> (data))();
-            return nullptr;
-        },
-        &work);
-}
 
 std::string Shot::fileName() const
 {

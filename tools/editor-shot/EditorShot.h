@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/menu-sheet/MenuSheet.h"
 #include "ui/editor/NXFAudioProcessorEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,7 +23,7 @@ juce::Image grabWindow (juce::Component& component);
 bool waitForFrames (juce::NXFAudioProcessorEditor& editor, int frames, int timeoutMs = 20000);
 
 /** Runs work on the message thread and waits for it. */
-void onMessageThread (std::function<void()> work);
+using MenuSheet::onMessageThread;
 
 /** What opens above the editor's normal view for a picture. */
 enum class Layer

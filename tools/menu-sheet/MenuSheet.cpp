@@ -73,8 +73,6 @@ Component* findMenuWindow()
     return nullptr;
 }
 
-namespace
-{
 void onMessageThread (std::function<void()> work)
 {
     MessageManager::getInstance()->callFunctionOnMessageThread (
@@ -84,7 +82,6 @@ void onMessageThread (std::function<void()> work)
         },
         &work);
 }
-} // namespace
 
 void clickMenuWindowAt (Point<int> position)
 {

@@ -49,6 +49,9 @@ juce::Component* findMenuWindow();
     window. Does nothing while no menu is open. */
 void clickMenuWindowAt (juce::Point<int> position);
 
+/** Runs work on the message thread and waits for it. */
+void onMessageThread (std::function<void()> work);
+
 /** The pixels of a component as JUCE paints it, at scale 1. */
 juce::Image snapshot (juce::Component& component);
 
