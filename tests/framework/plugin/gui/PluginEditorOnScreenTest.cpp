@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "tests/framework/plugin/gui/EditorPictureChecks.h"
+#include "tests/framework/plugin/gui/HostedEditorWindow.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"
@@ -119,8 +120,7 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
             const auto& opening = openings[n];
             SCOPED_TRACE (String (HostedPlugin::nameOf (format)) + " opening " + String (int (n)));
             const bool reopen = n + 1 == std::size (openings);
-            std::unique_ptr<Component> window;
-            AudioProcessorEditor* editor = nullptr;
+            HostedEditorWindow hosted;
             EditorShot::onMessageThread ([&] {
                 {
                     // A folder of its own for each opening: a process keeps
@@ -152,18 +152,12 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
                     MidiBuffer midi;
                     instance->processBlock (buffer, midi);
                 }
-                if (instance == nullptr)
-                    return;
-                editor = instance->createEditorIfNeeded();
-                if (editor == nullptr)
-                    return;
-                window = std::make_unique<Component>();
-                window->setSize (editor->getWidth(), editor->getHeight());
-                window->addAndMakeVisible (editor);
-                window->addToDesktop (0);
-                window->setVisible (true);
+                if (instance != nullptr)
+                    hosted.open (*instance);
             });
-            ASSERT_NE (editor, nullptr);
+            ASSERT_NE (hosted.editor, nullptr);
+            auto* editor = hosted.editor;
+            auto& window = hosted.window;
             if (format == Format::lv2)
                 EXPECT_TRUE (settleLv2Socket (*editor, *window)) << "the host's socket never took the editor's size";
 
@@ -185,11 +179,7 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
             EditorPictureChecks::expectArt (picture, scale, opening.theme, opening.paneOpen);
             EditorPictureChecks::expectThumb (picture, scale, opening.theme, thumbValue);
 
-            EditorShot::onMessageThread ([&] {
-                window->removeChildComponent (editor);
-                delete editor; // the host owns the editor it asked for
-                window.reset();
-            });
+            EditorShot::onMessageThread ([&] { hosted.close(); });
         }
         EditorShot::onMessageThread ([&] { instance.reset(); });
     });

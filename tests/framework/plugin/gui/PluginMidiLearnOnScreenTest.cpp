@@ -20,59 +20,19 @@
 #include <optional>
 #include <thread>
 
+#include "tests/framework/plugin/gui/HostedEditorWindow.h"
+#include "tests/framework/plugin/gui/PluginScreenPlaces.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"
-
-#include <X11/Xlib.h>
 
 namespace
 {
 using namespace juce;
 using HostedPlugin::Format;
 
-/** The screen rectangle of the newest mapped override-redirect window that
-    is not `own`: a popup menu the plug-in opened (its JUCE is not the
-    test's, so the test's Desktop does not know it). */
-int ignoreXError (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-std::optional<Rectangle<int>> findPopupWindow (::Window own)
-{
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return std::nullopt;
-    // A window may go between the listing and the question about it.
-    XSync (display, False);
-    auto* previousHandler = XSetErrorHandler (ignoreXError);
-    std::optional<Rectangle<int>> found;
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
-    {
-        for (unsigned int i = 0; i < count; ++i)
-        {
-            XWindowAttributes attributes;
-            if (children[i] == own || XGetWindowAttributes (display, children[i], &attributes) == 0)
-                continue;
-            if (attributes.map_state == IsViewable && attributes.override_redirect && attributes.width > 40 && attributes.height > 40)
-                found = Rectangle<int> (attributes.x, attributes.y, attributes.width, attributes.height);
-        }
-        XFree (children);
-    }
-    XSync (display, False);
-    XSetErrorHandler (previousHandler);
-    XCloseDisplay (display);
-    return found;
-}
-
-/** The canvas centre of a rectangle as a point on the screen. */
-Point<int> onScreen (Point<int> windowOrigin, float x, float y, float width, float height, float scale)
-{
-    return windowOrigin + Point<float> ((x + width * 0.5f) * scale, (y + height * 0.5f) * scale).roundToInt();
-}
+using PluginScreenPlaces::canvasCentreOnScreen;
+using PluginScreenPlaces::findPopupWindow;
 
 TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToTheFocusedControl)
 {
@@ -91,27 +51,18 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
     constexpr int blockSize = 256;
     runMessageLoopWhile ([&] {
         std::unique_ptr<AudioPluginInstance> instance;
-        std::unique_ptr<Component> window;
-        AudioProcessorEditor* editor = nullptr;
+        HostedEditorWindow hosted;
         EditorShot::onMessageThread ([&] {
             String error;
             instance = loader.create (48000.0, blockSize, error);
             if (instance == nullptr)
                 return;
             instance->prepareToPlay (48000.0, blockSize);
-            editor = instance->createEditorIfNeeded();
-            if (editor == nullptr)
-                return;
-            window = std::make_unique<Component>();
-            window->setSize (editor->getWidth(), editor->getHeight());
-            window->addAndMakeVisible (editor);
-            window->setTopLeftPosition (50, 50);
-            window->setWantsKeyboardFocus (true);
-            window->addToDesktop (0);
-            window->setVisible (true);
-            window->toFront (true); // the host's window has the keyboard focus, as a host's does
+            hosted.open (*instance, { Point<int> (50, 50), true });
         });
-        ASSERT_NE (editor, nullptr);
+        ASSERT_NE (hosted.editor, nullptr);
+        auto* editor = hosted.editor;
+        auto& window = hosted.window;
         std::this_thread::sleep_for (std::chrono::seconds (2)); // the plug-in's first frames
 
         Point<int> origin;
@@ -128,7 +79,7 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
 
         // The MIDI Learn button opens its menu; its last item arms learning.
         const auto& button = buttonLayoutMap.at (NXTaskButtonId::midiLearnButton).bounds;
-        EditorShot::clickOnScreen (onScreen (origin, button.x, button.y, button.width, button.height, scale), 1);
+        EditorShot::clickOnScreen (canvasCentreOnScreen (origin, button.x, button.y, button.width, button.height, scale), 1);
         std::optional<Rectangle<int>> menu;
         ASSERT_TRUE (waitUntil ([&] { return (menu = findPopupWindow (own)).has_value(); }, 5000)) << "no menu opened";
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
@@ -148,7 +99,7 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
         const float before = midGain->getValue();
         for (int click = 0; click < 2; ++click) // the first may only bring the plug-in's window the X focus
         {
-            EditorShot::clickOnScreen (onScreen (origin, gain.x, gain.y, gain.width, gain.height, scale), 1);
+            EditorShot::clickOnScreen (canvasCentreOnScreen (origin, gain.x, gain.y, gain.width, gain.height, scale), 1);
             std::this_thread::sleep_for (std::chrono::milliseconds (400));
         }
         EXPECT_EQ (midGain->getValue(), before);
@@ -186,9 +137,7 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
         EXPECT_TRUE (pluginState->toString().contains ("[[[1,74],1]]")) << "the learned mapping is in the saved state";
 
         EditorShot::onMessageThread ([&] {
-            window->removeChildComponent (editor);
-            delete editor; // the host owns the editor it asked for
-            window.reset();
+            hosted.close();
             instance->releaseResources();
             instance.reset();
         });

@@ -1,0 +1,59 @@
+#pragma once
+
+// Where things of a hosted plug-in's editor are on the test's X server: a
+// point of the editor's canvas on the screen, and a popup menu the plug-in
+// opened. The plug-in's JUCE is not the test's, so the test's Desktop does
+// not know the plug-in's windows: the X server is asked instead.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+// Xlib last: its macros (None, KeyPress, ...) clash with JUCE's names.
+#include <X11/Xlib.h>
+
+namespace PluginScreenPlaces
+{
+/** The centre of a canvas rectangle (x, y, width, height in canvas units)
+    as a point on the screen, for an editor at windowOrigin drawn at scale. */
+inline juce::Point<int> canvasCentreOnScreen (juce::Point<int> windowOrigin, float x, float y, float width, float height, float scale)
+{
+    return windowOrigin + juce::Point<float> ((x + width * 0.5f) * scale, (y + height * 0.5f) * scale).roundToInt();
+}
+
+inline int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/** The screen rectangle of the newest mapped override-redirect window that
+    is not `own`: a popup menu the plug-in opened. Any thread. */
+inline std::optional<juce::Rectangle<int>> findPopupWindow (::Window own)
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return std::nullopt;
+    // A window may go between the listing and the question about it.
+    XSync (display, False);
+    auto* previousHandler = XSetErrorHandler (ignoreXError);
+    std::optional<juce::Rectangle<int>> found;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (children[i] == own || XGetWindowAttributes (display, children[i], &attributes) == 0)
+                continue;
+            if (attributes.map_state == IsViewable && attributes.override_redirect && attributes.width > 40 && attributes.height > 40)
+                found = juce::Rectangle<int> (attributes.x, attributes.y, attributes.width, attributes.height);
+        }
+        XFree (children);
+    }
+    XSync (display, False);
+    XSetErrorHandler (previousHandler);
+    XCloseDisplay (display);
+    return found;
+}
+} // namespace PluginScreenPlaces
