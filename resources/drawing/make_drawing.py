@@ -60,6 +60,7 @@ BANNER = (0xFFCFCFC9, 0xFF17181B)
 SEPARATOR = (0xFFD2D2CC, 0xFF363A41)
 FACE = (0xFFE2E2DD, 0xFF30343A)
 FACE_EDGE = (0xFFC4C4BE, 0xFF42474F)
+GROOVE = (0xFFCFCFC9, 0xFF17191D)
 GROUP_TEXT = (0xFF3A3D42, 0xFFD9DCE1)
 LABEL_TEXT = (0xFF6A6D72, 0xFF989CA4)
 VALUE_TEXT = (0xFF2E3136, 0xFFDCDFE4)
@@ -436,6 +437,7 @@ def normal_background():
         separator(249, 220, 249, 272), separator(103, 320, 103, 372), separator(287, 320, 287, 372),
         separator(8, 410, 383, 410),
     ]
+    layer += meter_grooves()
     # The centre strip casts a soft shadow on both panes; the toolbar a short one on the controls.
     layer.append(shadow(rect_path(*strip), 4, 0.3, (381, 0, 10, 432)))
     layer.append(shadow(rect_path(*strip), 4, 0.3, (453, 0, 10, 432)))
@@ -486,13 +488,46 @@ def tracking(language, latin):
 SLIDERS = (1, 2, 5, 6, 9, 12, 19, 20, 22, 25)
 
 
+# The gain sliders whose track carries the level meters. The visualiser panel
+# draws the meters before the controls, so these sliders' plates leave the
+# track open: two 8-pixel bars 4 pixels either side of the track's centre
+# line, with 3 pixels to spare on each side. The groove the bars run in is
+# part of the pane's background, under the panel.
+METERED_SLIDERS = (1, 5)
+METER_SLOT_HALF_WIDTH = 11
+
+
+def meter_slot(index):
+    """The open track of a metered slider, in the control's coordinates."""
+    _, (fx, fy, fw, fh), _, _ = CONTROLS[index]
+    centre = fx + fw / 2
+    return (centre - METER_SLOT_HALF_WIDTH, fy, 2 * METER_SLOT_HALF_WIDTH, fh)
+
+
+def meter_grooves():
+    grooves = []
+    for index in METERED_SLIDERS:
+        (cx, cy, _, _), _, _, _ = CONTROLS[index]
+        sx, sy, sw, sh = meter_slot(index)
+        grooves.append(filled(rounded_path(cx + sx, cy + sy, sw, sh, 3), GROOVE, "groove", stroke=FACE_EDGE))
+    return grooves
+
+
 def parameter_background(index):
     """The control's face plate; sliders keep clear of their group box's edge."""
     _, (fx, fy, fw, fh), radius, _ = CONTROLS[index]
     inset = 3.5 if index in SLIDERS else 0.5
-    face = filled(rounded_path(fx + inset, fy + inset, fw - 2 * inset, fh - 2 * inset, radius), FACE, "face",
-                  stroke=FACE_EDGE, bounds=(fx, fy, fw, fh))
-    return [face]
+    x, y, w, h = fx + inset, fy + inset, fw - 2 * inset, fh - 2 * inset
+    if index in METERED_SLIDERS:
+        # The plate in two halves either side of the open track.
+        sx, _, sw, _ = meter_slot(index)
+        plate = rounded_path(x, y, sx - x, h, radius, (True, False, False, True))
+        right = rounded_path(sx + sw, y, x + w - sx - sw, h, radius, (False, True, True, False))
+        plate.pts += right.pts
+        plate.verbs += right.verbs
+    else:
+        plate = rounded_path(x, y, w, h, radius)
+    return [filled(plate, FACE, "face", stroke=FACE_EDGE, bounds=(fx, fy, fw, fh))]
 
 
 def parameter_label(setter, index, language):

@@ -8,10 +8,15 @@
 #include "product/HudLayout.h"
 #include "product/ParameterTable.h"
 
+#include "platform/skia/SkCanvas.h"
+#include "platform/skia/SkSurface.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -93,6 +98,34 @@ TEST_F (DrawingArtworkTest, EveryControlHasItsBackgroundInsideItsBoundsAndItsLab
             const NXDrawingLayer art = layer ({ "hud-controls", std::to_string (cell), std::to_string (v), "en" });
             ASSERT_FALSE (art.empty()) << cell << "/" << v;
             EXPECT_LE (boxOf (art.elements[0]).getWidth(), hudLayout.items[cell].bounds.width);
+        }
+}
+TEST_F (DrawingArtworkTest, TheGainSlidersLeaveTheTrackOpenForTheLevelMeters)
+{
+    // The visualiser panel draws the meters under the controls: two 8-pixel
+    // bars 4 pixels either side of the track's centre line, up the track.
+    for (const char* theme : { "default", "dark" })
+        for (const std::size_t index : { 1u, 5u })
+        {
+            const ParameterDescriptor& d = kParameterDescriptors[index];
+            const int width = static_cast<int> (d.bounds.width), height = static_cast<int> (d.bounds.height);
+            std::vector<std::uint32_t> pixels (static_cast<std::size_t> (width * height), 0u);
+            const auto surface = SkSurface::MakeRasterDirect (SkImageInfo::Make (width, height, kRGBA_8888_SkColorType, kPremul_SkAlphaType),
+                                                              pixels.data(), static_cast<std::size_t> (width) * 4u);
+            layer ({ "param-bgs", std::to_string (index) }, theme).draw (*surface->getCanvas());
+            const auto alpha = [&] (int x, int y) { return pixels[static_cast<std::size_t> (y * width + x)] >> 24; };
+
+            const float centre = d.faceBounds.x + d.faceBounds.width / 2.0f;
+            const int top = static_cast<int> (d.faceBounds.y), bottom = static_cast<int> (d.faceBounds.y + d.faceBounds.height);
+            int covered = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = static_cast<int> (centre - 8.0f); x < static_cast<int> (centre + 8.0f); ++x)
+                    covered += alpha (x, y) != 0 ? 1 : 0;
+            EXPECT_EQ (covered, 0) << theme << " " << index;
+            // The plate still stands either side of the track.
+            const int middle = (top + bottom) / 2;
+            EXPECT_EQ (alpha (static_cast<int> (centre - 20.0f), middle), 255u) << theme << " " << index;
+            EXPECT_EQ (alpha (static_cast<int> (centre + 20.0f), middle), 255u) << theme << " " << index;
         }
 }
 } // namespace

@@ -9,7 +9,9 @@
 #include "tools/live-shot/LiveAudioFeeder.h"
 #include "ui/sketch/NXFSketchAbstract.h"
 #include "ui/sketch/TWK0047NXFSketch.h"
+#include "ui/sketch/TWKLevelMeter.h"
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "tests/ui/editor/gui/MeterBarPixels.h"
 
 #include <cmath>
 #include <functional>
@@ -45,6 +47,27 @@ int tracePixels (const Image& picture, float scale)
     return count;
 }
 
+Image grab (NXFAudioProcessorEditor& e)
+{
+    Image picture;
+    EditorShot::onMessageThread ([&] { picture = EditorShot::grabWindow (e); });
+    return picture;
+}
+
+using MeterBarPixels::Channel;
+using MeterBarPixels::Stage;
+
+/** A meter's bar on screen against the length its level gives through its
+    gain's law, within a pixel or two. */
+void expectBarOfLevel (const Image& picture, float scale, Channel channel, Stage stage, const TWKLevelMeter& meter)
+{
+    const auto bar = MeterBarPixels::readBar (picture, scale, channel, stage);
+    const auto gain = channel == Channel::mid ? 1u : 5u;
+    const float expected = 140.0f * toNormalised (gain, meter.level);
+    EXPECT_FALSE (bar.empty);
+    EXPECT_NEAR (bar.length, expected, 2.0f) << "level " << meter.level << " dB";
+}
+
 TEST_F (EditorTest, ThePanelShowsRealAudioLiveAndFollowsMeteringBlockSizeAndReopening)
 {
     if (! File (recording).existsAsFile())
@@ -63,15 +86,18 @@ TEST_F (EditorTest, ThePanelShowsRealAudioLiveAndFollowsMeteringBlockSizeAndReop
         ASSERT_TRUE (EditorShot::waitForFrames (e, 40));
         EXPECT_NE (e.sketchHost.meterHub, nullptr) << "the processor's hub, not the fallback";
 
-        // The recording: a trace in the goniometer's square, all four meters fed.
-        Image picture;
-        EditorShot::onMessageThread ([&] { picture = EditorShot::grabWindow (e); });
+        // The recording: a trace in the goniometer's square, the mid bars up
+        // their track (the recording is mono: nothing in the side).
+        const float scale = e.uiScale.load();
+        Image picture = grab (e);
         ASSERT_TRUE (picture.isValid());
-        EXPECT_GT (tracePixels (picture, e.uiScale.load()), 20);
+        EXPECT_GT (tracePixels (picture, scale), 20);
         ASSERT_TRUE (withSketch (e, [] (TWK0047NXFSketch& s) {
             for (auto& meter : { s.midLevelBefore, s.midLevelAfter })
                 EXPECT_GT (meter->level, meter->rangeMin + 30.0f);
         }));
+        for (const auto stage : { Stage::beforeProcessing, Stage::afterProcessing })
+            EXPECT_GT (MeterBarPixels::readBar (picture, scale, Channel::mid, stage).length, 20.0f);
 
         // Side Gain down through the host: the side after-level below the before-level.
         feeder.playSine (440.0, 0.5f);
@@ -80,13 +106,19 @@ TEST_F (EditorTest, ThePanelShowsRealAudioLiveAndFollowsMeteringBlockSizeAndReop
             sideGain.setValueNotifyingHost (toNormalised (5, -30.0f));
         });
         ASSERT_TRUE (EditorShot::waitForFrames (e, 40));
-        ASSERT_TRUE (withSketch (e, [] (TWK0047NXFSketch& s) {
+        // The picture first: the meters settle while it is taken.
+        picture = grab (e);
+        ASSERT_TRUE (withSketch (e, [&] (TWK0047NXFSketch& s) {
             // A sine equal in both channels: mid only, the side bars empty.
             EXPECT_GT (s.midLevelBefore->level, -12.0f);
             EXPECT_NEAR (s.midLevelBefore->level, s.midLevelAfter->level, 0.5f);
             EXPECT_EQ (s.sideLevelBefore->target, s.sideLevelBefore->rangeMin);
             EXPECT_EQ (s.sideLevelAfter->target, s.sideLevelAfter->rangeMin);
+            expectBarOfLevel (picture, scale, Channel::mid, Stage::beforeProcessing, *s.midLevelBefore);
+            expectBarOfLevel (picture, scale, Channel::mid, Stage::afterProcessing, *s.midLevelAfter);
         }));
+        for (const auto stage : { Stage::beforeProcessing, Stage::afterProcessing })
+            EXPECT_TRUE (MeterBarPixels::readBar (picture, scale, Channel::side, stage).empty);
 
         // Mid Tilt Gain raised with the pane open: the mid curve rises to the right.
         EditorShot::onMessageThread ([&] {
@@ -106,6 +138,9 @@ TEST_F (EditorTest, ThePanelShowsRealAudioLiveAndFollowsMeteringBlockSizeAndReop
             for (auto& meter : { s.midLevelBefore, s.sideLevelBefore, s.midLevelAfter, s.sideLevelAfter })
                 EXPECT_FALSE (meter->meteringEnabled);
         }));
+        picture = grab (e);
+        for (const auto stage : { Stage::beforeProcessing, Stage::afterProcessing })
+            EXPECT_TRUE (MeterBarPixels::readBar (picture, scale, Channel::mid, stage).empty) << "metering off";
         EditorShot::onMessageThread ([&] { e.sketchHost.meteringEnabled.set (true); });
 
         // A new block size while audio runs: a new sketch, and the meters go on.
