@@ -1,11 +1,14 @@
 #include "tools/editor-shot/EditorShot.h"
 
 #include "product/NXFLanguage.h"
+#include "product/ProductIdentity.h"
 #include "product/ProductLanguages.h"
 #include "tools/menu-sheet/MenuSheet.h"
 #include "ui/editor/NXFDiagnostic.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 #include "ui/presets/NXFPresetView.h"
+#include "ui/render/NXDrawingJSON.h"
+#include "ui/render/NXDrawingTranslations.h"
 #include "ui/render/NXFClipboard.h"
 
 #include <chrono>
@@ -36,6 +39,28 @@ bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
     return true;
 }
 
+
+std::string useTranslations()
+{
+    const std::string installed = productTranslationsPath();
+    if (File (installed).existsAsFile())
+        return installed; // the editor reads it on its own, as the plug-in does
+
+#ifdef LUMENFOLD_BUILT_TRANSLATIONS_FILE
+    // Run from a build tree before anything was installed.
+    static std::shared_ptr<NXDrawingJSON> held;
+    const std::string built = LUMENFOLD_BUILT_TRANSLATIONS_FILE;
+    if (held == nullptr && File (built).existsAsFile())
+    {
+        auto description = NXDrawingJSON::getShared();
+        if (mergeTranslationsFile (*description, built))
+            held = std::move (description);
+    }
+    if (held != nullptr)
+        return built;
+#endif
+    return {};
+}
 
 std::string Shot::fileName() const
 {

@@ -22,6 +22,15 @@ juce::Image grabWindow (juce::Component& component);
     drawn `frames` more frames; false after about `timeoutMs`. */
 bool waitForFrames (juce::NXFAudioProcessorEditor& editor, int frames, int timeoutMs = 20000);
 
+/** Makes the translations file reachable as the plug-in reaches it when
+    installed: the maker's support folder ($TARNWICK_SUPPORT_DIR, else the
+    user's) is used as it is when it holds the file; otherwise the file this
+    build made is merged into the shared drawing description, which is kept
+    for the life of the process. Returns the file in use, or an empty text
+    when there is none (other languages then show English). Call before the
+    first editor opens. */
+std::string useTranslations();
+
 /** Runs work on the message thread and waits for it. */
 using MenuSheet::onMessageThread;
 

@@ -1,6 +1,8 @@
 #include "framework/NXFAudioProcessor.h"
 #include "product/NXFLanguage.h"
+#include "product/ProductLanguages.h"
 #include "tools/editor-shot/EditorShot.h"
+#include "tools/editor-shot/MenuShots.h"
 #include "tools/editor-shot/MidiLearnShots.h"
 #include "tools/form-sheet/FormSheet.h"
 #include "tools/preset-list-sheet/PresetListSheet.h"
@@ -62,6 +64,24 @@ int writeMidiLearnShots (const juce::File& folder)
     std::cout << "lumenfold-editor-shot: wrote " << written << " pictures into " << folder.getFullPathName() << "\n";
     return ok && written == 6 ? 0 : 1;
 }
+/** The editor's menus in every language of the language menu. */
+int writeMenuShots (const juce::File& folder)
+{
+    using namespace juce;
+    int written = 0, expected = 0;
+    NXFAudioProcessor processor;
+    std::vector<int> languages (productLanguages.begin(), productLanguages.end());
+    const bool ok = EditorShot::runMenuShots (processor, languages, [&] (const EditorShot::MenuShot& shot) {
+        ++expected;
+        const auto file = folder.getChildFile (shot.fileName());
+        if (FormSheet::writePng (shot.menu, file))
+            ++written;
+        else
+            std::cerr << "lumenfold-editor-shot: cannot write " << file.getFullPathName() << "\n";
+    });
+    std::cout << "lumenfold-editor-shot: wrote " << written << " pictures into " << folder.getFullPathName() << "\n";
+    return ok && written == expected ? 0 : 1;
+}
 } // namespace
 
 /** Writes PNGs of the editor as it shows on screen: light and dark in
@@ -79,11 +99,18 @@ int writeMidiLearnShots (const juce::File& folder)
     48 kHz and 512 samples.
     --midi-learn: the editor menu of a right-click on a control, and the
     editor before and with MIDI learn armed, in both themes (6 pictures).
+    --menus: in every language of the language menu, the menus of a
+    right-click on empty artwork and on a control, and the preferences,
+    language and diagnostics menus (5 pictures each).
+
+    Other languages take their texts from the installed translations file
+    (in $TARNWICK_SUPPORT_DIR, else the user's support folder), as the
+    plug-in does; without one, from the file this build made.
     --dump-diagnostics: prints the diagnostics report as the editor copies it
     to the clipboard, with the user's own preferences (the report's store
     test writes its one value there, as the plug-in does).
 
-    usage: lumenfold-editor-shot [--diagnostics-menu | --midi-learn] [output-folder]
+    usage: lumenfold-editor-shot [--diagnostics-menu | --midi-learn | --menus] [output-folder]
            lumenfold-editor-shot --dump-diagnostics */
 int main (int argc, char* argv[])
 {
@@ -99,10 +126,13 @@ int main (int argc, char* argv[])
     const bool dumpDiagnostics = takeOption ("--dump-diagnostics");
     const bool diagnosticsMenu = takeOption ("--diagnostics-menu");
     const bool midiLearn = takeOption ("--midi-learn");
-    const std::string folderArgument = arguments.empty() ? (diagnosticsMenu ? "diagnostics-shots" : midiLearn ? "midi-learn-shots" : "editor-shots") : arguments.front();
-    if (arguments.size() > 1 || folderArgument.rfind ("-", 0) == 0 || (dumpDiagnostics && (diagnosticsMenu || midiLearn || ! arguments.empty())) || (diagnosticsMenu && midiLearn))
+    const bool menus = takeOption ("--menus");
+    const int series = int (diagnosticsMenu) + int (midiLearn) + int (menus);
+    const std::string folderArgument = arguments.empty() ? (diagnosticsMenu ? "diagnostics-shots" : midiLearn ? "midi-learn-shots" : menus ? "menu-shots" : "editor-shots")
+                                                         : arguments.front();
+    if (arguments.size() > 1 || folderArgument.rfind ("-", 0) == 0 || (dumpDiagnostics && (series > 0 || ! arguments.empty())) || series > 1)
     {
-        std::cerr << "usage: lumenfold-editor-shot [--diagnostics-menu | --midi-learn] [output-folder]\n"
+        std::cerr << "usage: lumenfold-editor-shot [--diagnostics-menu | --midi-learn | --menus] [output-folder]\n"
                      "       lumenfold-editor-shot --dump-diagnostics\n";
         return 2;
     }
@@ -121,6 +151,11 @@ int main (int argc, char* argv[])
     const auto folder = File::getCurrentWorkingDirectory().getChildFile (folderArgument);
     folder.createDirectory();
 
+    if (const auto translations = EditorShot::useTranslations(); ! translations.empty())
+        std::cout << "lumenfold-editor-shot: translations from " << translations << "\n";
+    else
+        std::cerr << "lumenfold-editor-shot: no translations file: other languages show English\n";
+
     TemporaryFile prefsFolder;
     prefsFolder.getFile().createDirectory();
     setenv ("TARNWICK_PREFS_DIR", prefsFolder.getFile().getFullPathName().toRawUTF8(), 1);
@@ -128,6 +163,13 @@ int main (int argc, char* argv[])
     if (midiLearn)
     {
         const int result = writeMidiLearnShots (folder);
+        prefsFolder.getFile().deleteRecursively();
+        return result;
+    }
+
+    if (menus)
+    {
+        const int result = writeMenuShots (folder);
         prefsFolder.getFile().deleteRecursively();
         return result;
     }

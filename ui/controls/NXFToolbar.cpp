@@ -226,6 +226,7 @@ void NXFToolbar::updateZoomButtons (int currentPercent, int minimumWidth, int ma
     if (buttons.count (zoomInButton) == 0 || buttons.count (zoomOutButton) == 0)
         return;
 
+    zoomArguments = { currentPercent, minimumWidth, maximumWidth, baseWidth };
     const WindowScaleSteps steps = windowScaleSteps (currentPercent, minimumWidth, maximumWidth, baseWidth);
     NXFTextButton& zoomIn = button (zoomInButton);
     NXFTextButton& zoomOut = button (zoomOutButton);
@@ -238,9 +239,19 @@ void NXFToolbar::updateZoomButtons (int currentPercent, int minimumWidth, int ma
     zoomOut.updateTooltip (String (zoom + ": " + zoomFactorText (steps.smaller)));
 }
 
+void NXFToolbar::refreshZoomButtons()
+{
+    if (zoomArguments)
+    {
+        const auto [percent, minimumWidth, maximumWidth, baseWidth] = *zoomArguments;
+        updateZoomButtons (percent, minimumWidth, maximumWidth, baseWidth);
+    }
+}
+
 void NXFToolbar::lookAndFeelChanged()
 {
     buildAllButtons();
+    refreshZoomButtons();
 }
 
 void NXFToolbar::resized()

@@ -5,9 +5,11 @@
 #include "ui/render/NXFComponent.h"
 #include "ui/render/NXFTextButton.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace juce
@@ -51,6 +53,12 @@ public:
         zoom buttons. */
     void updateZoomButtons (int currentPercent, int minimumWidth, int maximumWidth, int baseWidth);
 
+    /** The zoom buttons as the last updateZoomButtons left them, with their
+        tips in the interface language of now: after a change of language,
+        and after a rebuild of the buttons, which resets their tips. Nothing
+        before the first updateZoomButtons. */
+    void refreshZoomButtons();
+
     /** The button of `id`; std::out_of_range ("map::at:  key not found") when
         the row does not hold it. */
     NXFTextButton& button (std::int32_t id) const;
@@ -80,6 +88,9 @@ protected:
 private:
     void buildAllButtons();
     void applyButtonLook (NXFTextButton& target, std::int32_t id);
+
+    /** The last updateZoomButtons' arguments. */
+    std::optional<std::array<int, 4>> zoomArguments;
 };
 
 /** The banner along the editor's bottom edge: row 2. */

@@ -287,9 +287,11 @@ public:
     PopupMenu buildLanguageMenu() const;
     /** The preferences menu as the stored values make it now. */
     PopupMenu buildSettingsMenu() const;
-    /** The preferences menu of `prefs`; `darkModeChoice`: the three-item
-        Dark Mode submenu instead of the single switch. */
-    static PopupMenu buildSettingsMenu (const NXFUserPrefsTable& prefs, int gpuModeAtOpen, bool darkModeChoice);
+    /** The preferences menu of `prefs` in `language` (sorted as its texts
+        read there); `darkModeChoice`: the three-item Dark Mode submenu
+        instead of the single switch. */
+    static PopupMenu buildSettingsMenu (const NXFUserPrefsTable& prefs, int gpuModeAtOpen, bool darkModeChoice,
+                                       std::int32_t language = 0);
     /** Whether a system follows an automatic appearance (macOS 10.14 or
         later, Windows 10 or later, and versions JUCE does not name). */
     static bool offersDarkModeChoice (SystemStats::OperatingSystemType os) noexcept;

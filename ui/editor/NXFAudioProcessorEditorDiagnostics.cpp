@@ -31,7 +31,7 @@ std::map<std::string, String> NXFAudioProcessorEditor::collectDiagnostics (bool 
 PopupMenu NXFAudioProcessorEditor::getDiagnosticsMenu()
 {
     return NXFDiagnostic::getPopupMenu (collectDiagnostics (true), audioCpuUsage, renderCpuUsage, lookAndFeel->lookAndFeel,
-                                        [this] { copyDiagnosticsToClipboard(); });
+                                        [this] { copyDiagnosticsToClipboard(); }, resolvedLanguage());
 }
 
 void NXFAudioProcessorEditor::copyDiagnosticsToClipboard()

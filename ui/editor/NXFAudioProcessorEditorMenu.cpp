@@ -15,6 +15,7 @@
 #include "ui/editor/EditorMenuNumbers.h"
 #include "ui/editor/SettingsUrl.h"
 #include "ui/presets/NXFPresetModal.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFPopupMenu.h"
 
 #include <algorithm>
@@ -72,47 +73,56 @@ NXFAudioProcessorEditor::EditorMenu NXFAudioProcessorEditor::makeEditorMenu (Poi
 
     const bool canPaste = clipboardHoldsSettings();
 
+    // The menu reads in the language the editor shows; the preset's name
+    // and the product's name stay as they are.
+    const auto language = resolvedLanguage();
+    const auto text = [language] (const std::string& english) { return String (NXFInterfaceText::translate (language, english)); };
+    const auto filled = [language] (const std::string& pattern, const String& part) {
+        return String (NXFInterfaceText::format (language, pattern, { part.toStdString() }));
+    };
+
     if (made.info.parameterIndex.isValid())
     {
         const auto index = static_cast<std::size_t> (made.info.parameterIndex.get());
-        NXFPopupMenu::addHeader (menu, latin1ToString (kParameterDescriptors.at (index).name));
-        menu.addItem (menuItemId (PopupAction::showParameterInManual, 0), "Show in Plugin Manual", true, false);
+        NXFPopupMenu::addHeader (menu, text (latin1ToString (kParameterDescriptors.at (index).name).toStdString()));
+        menu.addItem (menuItemId (PopupAction::showParameterInManual, 0), text ("Show in Plugin Manual"), true, false);
         const auto& control = controls.at (index);
-        menu.addItem (menuItemId (PopupAction::resetParameter, 0), "Reset to Factory Default Value", control != nullptr && control->isEnabled(), false);
+        menu.addItem (menuItemId (PopupAction::resetParameter, 0), text ("Reset to Factory Default Value"),
+                      control != nullptr && control->isEnabled(), false);
         if (canBeLocked (index))
-            menu.addItem (menuItemId (PopupAction::toggleParameterLock, 0), "Lock When Switching Presets", true,
+            menu.addItem (menuItemId (PopupAction::toggleParameterLock, 0), text ("Lock When Switching Presets"), true,
                           readParameterLockStates (processor.getPluginState()).at (index));
         menu.addSeparator();
     }
 
-    NXFPopupMenu::addHeader (menu, "Plugin Settings");
-    menu.addItem (menuItemId (PopupAction::copyStateUrl, 0), "Copy as URL to Clipboard", true, false);
-    menu.addItem (menuItemId (PopupAction::pasteStateUrl, 0), "Paste From Clipboard", canPaste, false);
-    menu.addItem (menuItemId (PopupAction::resetAllToDefaults, 0), "Reset All to Defaults", true, false);
+    NXFPopupMenu::addHeader (menu, text ("Plugin Settings"));
+    menu.addItem (menuItemId (PopupAction::copyStateUrl, 0), text ("Copy as URL to Clipboard"), true, false);
+    menu.addItem (menuItemId (PopupAction::pasteStateUrl, 0), text ("Paste From Clipboard"), canPaste, false);
+    menu.addItem (menuItemId (PopupAction::resetAllToDefaults, 0), text ("Reset All to Defaults"), true, false);
 
     menu.addSeparator();
-    NXFPopupMenu::addHeader (menu, "Presets");
+    NXFPopupMenu::addHeader (menu, text ("Presets"));
     const auto& store = *presetController;
     const String name = quoted (store.lastRecordedPresetName());
     const bool modified = store.isPresetModified();
     const bool factoryCurrent = store.hasCurrentPreset && store.currentPresetIndex >= 0
                                 && static_cast<std::size_t> (store.currentPresetIndex) < store.presets.size()
                                 && store.presets[static_cast<std::size_t> (store.currentPresetIndex)].fileKind == PresetFileKind::Factory;
-    menu.addItem (menuItemId (PopupAction::resetToRecordedPreset, 0), "Reset to " + name + " Preset", modified, false);
-    menu.addItem (menuItemId (PopupAction::updatePreset, 0), "Update " + name + " Preset", modified && ! factoryCurrent, false);
-    menu.addItem (menuItemId (PopupAction::createPreset, 0), "Create New Preset", true, false);
+    menu.addItem (menuItemId (PopupAction::resetToRecordedPreset, 0), filled ("Reset to {} Preset", name), modified, false);
+    menu.addItem (menuItemId (PopupAction::updatePreset, 0), filled ("Update {} Preset", name), modified && ! factoryCurrent, false);
+    menu.addItem (menuItemId (PopupAction::createPreset, 0), text ("Create New Preset"), true, false);
 
     if (! made.info.parameterIndex.isValid())
     {
         menu.addSeparator();
-        NXFPopupMenu::addHeader (menu, "General");
+        NXFPopupMenu::addHeader (menu, text ("General"));
         if (productLanguages.size() >= 2)
-            menu.addSubMenu (String (prefs.language.displayName()), buildLanguageMenu(), true);
-        menu.addSubMenu ("Preferences", buildSettingsMenu(), true);
-        menu.addSubMenu ("Diagnostics", getDiagnosticsMenu(), true);
-        menu.addSubMenu ("MIDI Learn", buildMidiLearnMenu(), true);
+            menu.addSubMenu (text (prefs.language.displayName()), buildLanguageMenu(), true);
+        menu.addSubMenu (text ("Preferences"), buildSettingsMenu(), true);
+        menu.addSubMenu (text ("Diagnostics"), getDiagnosticsMenu(), true);
+        menu.addSubMenu (text ("MIDI Learn"), buildMidiLearnMenu(), true);
         menu.addSeparator();
-        menu.addItem (menuItemId (PopupAction::openManual, 0), String ("Read ") + productName + " Manual", true, false);
+        menu.addItem (menuItemId (PopupAction::openManual, 0), filled ("Read {} Manual", productName), true, false);
     }
     return made;
 }

@@ -34,28 +34,45 @@ PopupMenu::Item submenuItem (const String& text, PopupMenu&& menu)
     return item;
 }
 
-template <typename PrefT>
-String valueText (const PrefT& pref, int value)
+/** `english` in the menu's language. */
+String shownText (std::int32_t language, const std::string& english)
 {
-    return String::fromUTF8 (pref.valueText (value).c_str());
+    return String (NXFInterfaceText::translate (language, english));
 }
 
 template <typename PrefT>
-String nameOf (const PrefT& pref)
+String valueText (const PrefT& pref, int value, std::int32_t language)
 {
-    return String::fromUTF8 (pref.displayName().c_str());
+    return shownText (language, pref.valueText (value));
+}
+
+template <typename PrefT>
+String nameOf (const PrefT& pref, std::int32_t language)
+{
+    return shownText (language, pref.displayName());
+}
+
+/** A window size's text: its name translated, the factor after it as it is
+    ("Standard (1.0x)", "Custom (1.1x)"). */
+String sizeText (const NXFUserPrefs::UIScalePref& pref, int percent, std::int32_t language)
+{
+    const std::string text = pref.valueText (percent);
+    const auto factor = text.find (" (");
+    if (factor == std::string::npos)
+        return shownText (language, text);
+    return shownText (language, text.substr (0, factor)) + String (text.substr (factor));
 }
 
 /** A submenu of one preference's values, each item running `action` with
     its value and ticked when it is the stored one. */
 template <typename PrefT>
-PopupMenu::Item choiceSubmenu (const PrefT& pref, PopupAction action, std::initializer_list<int> values)
+PopupMenu::Item choiceSubmenu (const PrefT& pref, PopupAction action, std::initializer_list<int> values, std::int32_t language)
 {
     PopupMenu menu;
     const int current = static_cast<int> (pref.value());
     for (const int v : values)
-        menu.addItem (menuItem (valueText (pref, v), menuItemId (action, v), v == current));
-    return submenuItem (nameOf (pref), std::move (menu));
+        menu.addItem (menuItem (valueText (pref, v, language), menuItemId (action, v), v == current));
+    return submenuItem (nameOf (pref, language), std::move (menu));
 }
 
 constexpr std::array<int, 5> windowSizes { 80, 100, 120, 140, 200 };
@@ -100,32 +117,33 @@ bool NXFAudioProcessorEditor::offersDarkModeChoice (SystemStats::OperatingSystem
 
 PopupMenu NXFAudioProcessorEditor::buildSettingsMenu() const
 {
-    return buildSettingsMenu (prefs, gpuModeAtOpen, offersDarkModeChoice (SystemStats::getOperatingSystemType()));
+    return buildSettingsMenu (prefs, gpuModeAtOpen, offersDarkModeChoice (SystemStats::getOperatingSystemType()), resolvedLanguage());
 }
 
-PopupMenu NXFAudioProcessorEditor::buildSettingsMenu (const NXFUserPrefsTable& prefs, int gpuModeAtOpen, bool darkModeChoice)
+PopupMenu NXFAudioProcessorEditor::buildSettingsMenu (const NXFUserPrefsTable& prefs, int gpuModeAtOpen, bool darkModeChoice,
+                                                      std::int32_t language)
 {
     std::vector<PopupMenu::Item> items;
-    items.push_back (choiceSubmenu (prefs.alwaysOpenAdvPane, PopupAction::alwaysOpenAdvancedPane, { 0, 1 }));
-    items.push_back (choiceSubmenu (prefs.granularity, PopupAction::granularity, { 0, 1 }));
-    items.push_back (choiceSubmenu (prefs.doubleClickKeyEntry, PopupAction::keyboardFocus, { 0, 1 }));
+    items.push_back (choiceSubmenu (prefs.alwaysOpenAdvPane, PopupAction::alwaysOpenAdvancedPane, { 0, 1 }, language));
+    items.push_back (choiceSubmenu (prefs.granularity, PopupAction::granularity, { 0, 1 }, language));
+    items.push_back (choiceSubmenu (prefs.doubleClickKeyEntry, PopupAction::keyboardFocus, { 0, 1 }, language));
 
     if (darkModeChoice)
-        items.push_back (choiceSubmenu (prefs.darkMode, PopupAction::darkMode, { 0, 1, 2 }));
+        items.push_back (choiceSubmenu (prefs.darkMode, PopupAction::darkMode, { 0, 1, 2 }, language));
     else
     {
         // One switch between Off and On; choosing it from Auto turns it on.
         const bool on = prefs.darkMode.value() == NXFUserPrefs::DarkMode::On;
-        items.push_back (menuItem ("Enable " + nameOf (prefs.darkMode), menuItemId (PopupAction::darkMode, on ? 0 : 1), on));
+        items.push_back (menuItem (shownText (language, "Enable " + prefs.darkMode.displayName()), menuItemId (PopupAction::darkMode, on ? 0 : 1), on));
     }
 
-    items.push_back (menuItem (nameOf (prefs.metering), menuItemId (PopupAction::toggleMetering, 0),
+    items.push_back (menuItem (nameOf (prefs.metering, language), menuItemId (PopupAction::toggleMetering, 0),
                                prefs.metering.value() == NXFUserPrefs::Metering::Enabled));
-    items.push_back (menuItem (nameOf (prefs.scrolling), menuItemId (PopupAction::toggleScrolling, 0),
+    items.push_back (menuItem (nameOf (prefs.scrolling, language), menuItemId (PopupAction::toggleScrolling, 0),
                                prefs.scrolling.value() == NXFUserPrefs::Scrolling::Enabled));
-    items.push_back (menuItem (nameOf (prefs.tooltips), menuItemId (PopupAction::toggleTooltips, 0),
+    items.push_back (menuItem (nameOf (prefs.tooltips, language), menuItemId (PopupAction::toggleTooltips, 0),
                                prefs.tooltips.value() == NXFUserPrefs::Tooltips::Enabled));
-    items.push_back (menuItem (nameOf (prefs.hoverMarkers), menuItemId (PopupAction::toggleHoverMarkers, 0),
+    items.push_back (menuItem (nameOf (prefs.hoverMarkers, language), menuItemId (PopupAction::toggleHoverMarkers, 0),
                                prefs.hoverMarkers.value() == NXFUserPrefs::HoverMarkers::Enabled));
 
     {
@@ -133,30 +151,35 @@ PopupMenu NXFAudioProcessorEditor::buildSettingsMenu (const NXFUserPrefsTable& p
         // item says so until the choice is back at what this editor uses.
         const int gpu = static_cast<int> (prefs.gpuAcceleration.value());
         const auto text = [&] (int v) {
-            return valueText (prefs.gpuAcceleration, v) + (v == gpu && gpu != gpuModeAtOpen ? " (Reopen to Update)" : "");
+            const String value = valueText (prefs.gpuAcceleration, v, language);
+            if (v != gpu || gpu == gpuModeAtOpen)
+                return value;
+            return String (NXFInterfaceText::format (language, "{} (Reopen to Update)", { value.toStdString() }));
         };
         PopupMenu menu;
         menu.addItem (menuItem (text (1), menuItemId (PopupAction::gpuAcceleration, 1), gpu == 1,
                                 NXFUserPrefs::gpuAccelerationDefault() == NXFUserPrefs::GPUAcceleration::Enabled));
         menu.addItem (menuItem (text (0), menuItemId (PopupAction::gpuAcceleration, 0), gpu == 0));
-        items.push_back (submenuItem (nameOf (prefs.gpuAcceleration), std::move (menu)));
+        items.push_back (submenuItem (nameOf (prefs.gpuAcceleration, language), std::move (menu)));
     }
 
     {
         const int current = prefs.uiScale.value();
         PopupMenu menu;
         for (std::size_t i = 0; i < windowSizes.size(); ++i)
-            menu.addItem (menuItem (valueText (prefs.uiScale, windowSizes[i]),
+            menu.addItem (menuItem (sizeText (prefs.uiScale, windowSizes[i], language),
                                     menuItemId (static_cast<PopupAction> (static_cast<int> (PopupAction::windowSizeSmall) + static_cast<int> (i)), 0),
                                     windowSizes[i] == current));
         if (std::find (windowSizes.begin(), windowSizes.end(), current) == windowSizes.end())
         {
             menu.addSeparator();
-            menu.addItem (menuItem (valueText (prefs.uiScale, current), -1, true, false));
+            menu.addItem (menuItem (sizeText (prefs.uiScale, current, language), -1, true, false));
         }
-        items.push_back (submenuItem (nameOf (prefs.uiScale), std::move (menu)));
+        items.push_back (submenuItem (nameOf (prefs.uiScale, language), std::move (menu)));
     }
 
+    // Sorted as they read in the menu's language, so the order is natural
+    // to its reader, whatever it is in English.
     std::stable_sort (items.begin(), items.end(),
                       [] (const PopupMenu::Item& a, const PopupMenu::Item& b) { return a.text.compareNatural (b.text) < 0; });
     PopupMenu menu;
@@ -178,6 +201,8 @@ void NXFAudioProcessorEditor::setLanguage (int language)
         layer->setLanguage (shown);
     if (hud != nullptr)
         hud->setLanguage (shown);
+    if (bannerToolbar != nullptr)
+        bannerToolbar->refreshZoomButtons(); // their tips join a translated name and a size
     refreshControlArt();
     repaintAll.store (true);
 }

@@ -8,6 +8,7 @@
 #include "platform/sysinfo/SystemInfo.h"
 #include "product/ProductIdentity.h"
 #include "ui/render/DrawSkiaIntoGraphics.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFPopupMenu.h"
 
 #include <sys/time.h>
@@ -278,28 +279,43 @@ DiagnosticFacts collectDiagnosticFacts (const DiagnosticInputs& inputs, bool sho
 std::vector<StyledTextItem> formatDiagnosticsText (const DiagnosticFacts& facts,
                                                    const std::shared_ptr<NXFAudioProcessor::CPUUsage>& dspUsage,
                                                    const std::shared_ptr<NXFAudioProcessor::CPUUsage>& gpuUsage,
-                                                   bool popupForm)
+                                                   bool popupForm, std::int32_t language)
 {
-    const auto base = baseStyle();
-    const auto value = withFont (base, 2, 0);
+    // A right-to-left popup ends its lines at the right edge, each line
+    // embedded right to left with its value isolated in its own direction,
+    // so a value such as "29bde2d" or "x86_64" stays whole beside its label.
+    const bool rightToLeft = popupForm && NXFInterfaceText::isRightToLeft (language);
+    const std::int32_t lineAlignment = rightToLeft ? 2 : 0;
+    const String lineStart = rightToLeft ? String::fromUTF8 ("\xE2\x80\xAB") : String();     // RLE
+    const String valueStart = rightToLeft ? String::fromUTF8 ("\xE2\x81\xA8") : String();    // FSI
+    const String valueEnd = rightToLeft ? String::fromUTF8 ("\xE2\x81\xA9") : String();      // PDI
+
+    const auto base = withFont (baseStyle(), 0, lineAlignment);
+    const auto value = withFont (base, 2, lineAlignment);
     const auto heading = withFont (base, 1, 1);
     const auto hint = heading;
-    const auto milliseconds = withFont (base, 1, 0);
+    const auto milliseconds = withFont (base, 1, lineAlignment);
 
-    const String dspText = DiagnosticText::dspUsage (dspUsage);
-    const String gpuText = DiagnosticText::gpuUsage (gpuUsage);
+    // The popup is read by the user, in the editor's language; the copy goes
+    // to support and stays English. A text without a translation (a number)
+    // comes back as it is.
+    const auto shown = [&] (const String& english) {
+        return popupForm ? String (NXFInterfaceText::translate (language, english.toStdString())) : english;
+    };
+    const String dspText = shown (DiagnosticText::dspUsage (dspUsage));
+    const String gpuText = shown (DiagnosticText::gpuUsage (gpuUsage));
 
     std::vector<StyledTextItem> items;
     const auto line = [&] (const String& label, const String& text) {
-        items.push_back ({ label, base });
-        items.push_back ({ text, value });
+        items.push_back ({ lineStart + shown (label), base });
+        items.push_back ({ valueStart + text + valueEnd, value });
         items.push_back ({ "\n", base });
     };
     const auto fact = [&] (const String& label, const char* key) { line (label, factOrMissing (facts, key)); };
     const auto headingLine = [&] (const String& text) { items.push_back ({ text + "\n", heading }); };
     const auto newline = [&] { items.push_back ({ "\n", base }); };
 
-    headingLine (popupForm ? String (productName) + " Info" : "# " + String (productName) + " Info");
+    headingLine (popupForm ? String (NXFInterfaceText::format (language, "{} Info", { productName })) : "# " + String (productName) + " Info");
     fact ("Architecture: ", "architecture");
     line ("Build: ", "29bde2d");
     fact ("Channels: ", "channels");
@@ -312,9 +328,9 @@ std::vector<StyledTextItem> formatDiagnosticsText (const DiagnosticFacts& facts,
     if (facts.count ("sampleRate") != 0 && facts.count ("latency") != 0)
     {
         const auto& latency = facts.at ("latency");
-        items.push_back ({ "Latency: ", base });
-        items.push_back ({ latency, value });
-        items.push_back ({ " (" + DiagnosticText::latencyMilliseconds (latency, facts.at ("sampleRate")) + " ms)", milliseconds });
+        items.push_back ({ lineStart + shown ("Latency: "), base });
+        items.push_back ({ valueStart + latency, value });
+        items.push_back ({ " (" + DiagnosticText::latencyMilliseconds (latency, facts.at ("sampleRate")) + " ms)" + valueEnd, milliseconds });
         newline();
     }
     fact ("Max Buffer Size: ", "bufferSize");
@@ -323,7 +339,7 @@ std::vector<StyledTextItem> formatDiagnosticsText (const DiagnosticFacts& facts,
     fact ("Version: ", "version");
     if (popupForm)
     {
-        items.push_back ({ "Click to Copy to Clipboard", hint });
+        items.push_back ({ shown ("Click to Copy to Clipboard"), hint });
         return items;
     }
 
@@ -354,8 +370,10 @@ String concatenateItems (const std::vector<StyledTextItem>& items)
 
 //==============================================================================
 NXFDiagnostic::TextCaches::TextCaches (DiagnosticFacts factsToShow, std::weak_ptr<NXFAudioProcessor::CPUUsage> dsp,
-                                       std::weak_ptr<NXFAudioProcessor::CPUUsage> gpu, std::function<void()> callback)
-    : facts (std::move (factsToShow)), dspUsage (std::move (dsp)), gpuUsage (std::move (gpu)), copyCallback (std::move (callback))
+                                       std::weak_ptr<NXFAudioProcessor::CPUUsage> gpu, std::function<void()> callback,
+                                       std::int32_t shownLanguage)
+    : facts (std::move (factsToShow)), dspUsage (std::move (dsp)), gpuUsage (std::move (gpu)), copyCallback (std::move (callback)),
+      language (shownLanguage)
 {
 }
 
@@ -374,7 +392,7 @@ void NXFDiagnostic::TextCaches::mouseDown (const MouseEvent& event)
 void NXFDiagnostic::TextCaches::paint (Graphics& g)
 {
     const auto shownFacts = facts;
-    items = formatDiagnosticsText (shownFacts, dspUsage.lock(), gpuUsage.lock(), true);
+    items = formatDiagnosticsText (shownFacts, dspUsage.lock(), gpuUsage.lock(), true, language);
     drawSkiaIntoGraphics (g, [this] (SkCanvas* canvas) { draw (canvas); }, getLocalBounds().toFloat());
 }
 
@@ -392,7 +410,7 @@ void NXFDiagnostic::TextCaches::draw (SkCanvas* canvas)
 
         NXFParagraph notice;
         buildParagraph (notice, false);
-        notice.addText ("Diagnostics copied to clipboard", NXFTextStyle (1, textColour, 1, 0xFF111111u, 0, 18.0f));
+        notice.addText (NXFInterfaceText::translate (language, "Diagnostics copied to clipboard"), NXFTextStyle (1, textColour, 1, 0xFF111111u, 0, 18.0f));
         notice.layout (w - 20.0f);
         notice.paint (canvas, 1, 1, 0.0f, 0.0f, w, h);
         return;
@@ -447,10 +465,10 @@ Point<int> NXFDiagnostic::measurePopupItems (const std::vector<StyledTextItem>& 
 
 PopupMenu NXFDiagnostic::getPopupMenu (DiagnosticFacts facts, std::shared_ptr<NXFAudioProcessor::CPUUsage> dspUsage,
                                        std::shared_ptr<NXFAudioProcessor::CPUUsage> gpuUsage, LookAndFeel&,
-                                       std::function<void()> copyCallback)
+                                       std::function<void()> copyCallback, std::int32_t language)
 {
-    auto caches = std::make_unique<TextCaches> (facts, dspUsage, gpuUsage, std::move (copyCallback));
-    caches->items = formatDiagnosticsText (facts, dspUsage, gpuUsage, true);
+    auto caches = std::make_unique<TextCaches> (facts, dspUsage, gpuUsage, std::move (copyCallback), language);
+    caches->items = formatDiagnosticsText (facts, dspUsage, gpuUsage, true, language);
 
     // The usage lines show running means from here on.
     for (const auto& record : { dspUsage, gpuUsage })

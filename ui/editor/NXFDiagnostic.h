@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -116,11 +117,13 @@ String latencyMilliseconds (const String& latencySamplesText, const String& samp
 
 /** The report as styled items: the popup form (popupForm true) or the
     clipboard form. Reads the facts and the two records' percentages; changes
-    nothing. A fact missing from the map shows "?". */
+    nothing. A fact missing from the map shows "?". The popup form's labels,
+    title and hint read in `language` (an NXFLanguage value); the values,
+    units and the clipboard form stay as they are, the latter for support. */
 std::vector<StyledTextItem> formatDiagnosticsText (const DiagnosticFacts& facts,
                                                    const std::shared_ptr<NXFAudioProcessor::CPUUsage>& dspUsage,
                                                    const std::shared_ptr<NXFAudioProcessor::CPUUsage>& gpuUsage,
-                                                   bool popupForm);
+                                                   bool popupForm, std::int32_t language = 0);
 
 /** The items' texts in order: what the clipboard receives. */
 String concatenateItems (const std::vector<StyledTextItem>& items);
@@ -134,7 +137,8 @@ struct NXFDiagnostic
     {
     public:
         TextCaches (DiagnosticFacts facts, std::weak_ptr<NXFAudioProcessor::CPUUsage> dspUsage,
-                    std::weak_ptr<NXFAudioProcessor::CPUUsage> gpuUsage, std::function<void()> copyCallback);
+                    std::weak_ptr<NXFAudioProcessor::CPUUsage> gpuUsage, std::function<void()> copyCallback,
+                    std::int32_t language = 0);
         ~TextCaches() override;
 
         /** Copies the full report through the callback, shows the notice and
@@ -151,6 +155,7 @@ struct NXFDiagnostic
         std::weak_ptr<NXFAudioProcessor::CPUUsage> dspUsage;
         std::weak_ptr<NXFAudioProcessor::CPUUsage> gpuUsage;
         std::function<void()> copyCallback;
+        std::int32_t language = 0; // the popup's texts and notice read in it
     };
 
     /** The item's size for a popup form: the paragraphs laid out at a width of
@@ -162,10 +167,11 @@ struct NXFDiagnostic
     /** A menu of one custom item (id 351, never triggered automatically)
         showing the report; building it restarts both usage measurements. The
         item repaints every second, and a click copies the full report, shows
-        the notice and closes all menus 850 ms later. */
+        the notice and closes all menus 850 ms later. The popup reads in
+        `language`. */
     static PopupMenu getPopupMenu (DiagnosticFacts facts, std::shared_ptr<NXFAudioProcessor::CPUUsage> dspUsage,
                                    std::shared_ptr<NXFAudioProcessor::CPUUsage> gpuUsage, LookAndFeel& lookAndFeel,
-                                   std::function<void()> copyCallback);
+                                   std::function<void()> copyCallback, std::int32_t language = 0);
 
     static constexpr int menuItemId = 351;
     static constexpr int dismissDelayMs = 850;

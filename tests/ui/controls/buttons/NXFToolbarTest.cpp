@@ -250,6 +250,7 @@ TEST (NXFToolbarTest, AThemeChangeKeepsEveryButtonAndReappliesItsColours)
     main.setPresetModified (false);
     main.setPresetName ("Wide Master", false);
     main.setUndoRedoState (true, false);
+    banner.updateZoomButtons (200, 100, 2000, 789);
 
     std::map<std::int32_t, NXFTextButton*> before;
     for (const NXFToolbar* row : { static_cast<const NXFToolbar*> (&banner), static_cast<const NXFToolbar*> (&main) })
@@ -277,6 +278,10 @@ TEST (NXFToolbarTest, AThemeChangeKeepsEveryButtonAndReappliesItsColours)
     EXPECT_EQ (main.button (slotAButton).currentIndex, 0u);
     EXPECT_EQ (main.button (slotBButton).currentIndex, 1u);
     EXPECT_EQ (main.button (undoButton).currentIndex, 1u);
+    // The rebuilt zoom buttons still name the sizes they go to.
+    EXPECT_EQ (banner.button (zoomInButton).currentIndex, 0u);
+    EXPECT_EQ (banner.button (zoomInButton).pendingTooltip, "Zoom: 2.0x");
+    EXPECT_EQ (banner.button (zoomOutButton).pendingTooltip, "Zoom: 1.4x");
     EXPECT_EQ (runOf (main.button (copySlotButton), 0).text, utf8 (0xE208));
     EXPECT_EQ (runOf (main.button (copySlotButton), 0).style.colour, darkForeground);
     const auto shown = std::atomic_load (&main.button (presetsButton).painter->shownData);

@@ -66,6 +66,14 @@ TEST_F (EditorTest, ALanguageReachesEveryViewAndIsStored)
         expectControlsShow (e, language, 0);
         EXPECT_TRUE (e.repaintAll.load());
         EXPECT_EQ (NXFUserPrefsTable().language.value(), language) << "stored at once";
+        // The zoom buttons' tips join a name and a size: they change at once,
+        // not at the next change of size.
+        const String zoom (NXFInterfaceText::translate (language, "Zoom") + ": ");
+        for (const auto id : { zoomInButton, zoomOutButton })
+        {
+            const String tip = e.bannerToolbar->button (id).pendingTooltip;
+            EXPECT_TRUE (tip.startsWith (zoom) && tip.endsWith ("x")) << tip;
+        }
     }
 
     // A stored language the product does not offer shows English.

@@ -6,10 +6,15 @@
 #include "ui/controls/NXFMainToolbar.h"
 #include "ui/controls/NXFTaskButtons.h"
 #include "ui/controls/NXFToolbar.h"
+#include "ui/editor/NXFDiagnostic.h"
+#include "ui/render/NXFInterfaceText.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
+#include "ui/render/NXFPopupMenu.h"
 
+#include "tests/support/FakeClipboard.h"
 #include "tests/ui/editor/gui/EditorTestSupport.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -257,5 +262,122 @@ TEST_F (EditorTest, TheLanguageMenuTicksTheShownLanguageNotTheStoredOne)
     }
     EXPECT_EQ (NXFAudioProcessorEditor::languageMenuText (7).toStdString(), "\xd8\xa7\xd9\x84\xd8\xb9\xd9\x8e\xd8\xb1\xd9\x8e\xd8\xa8\xd9\x90\xd9\x8a\xd9\x8e\xd9\x91\xd8\xa9");
     EXPECT_TRUE (NXFAudioProcessorEditor::languageMenuText (13).isEmpty());
+}
+
+/** Every text a menu shows, keyed by where it stands, so that one menu in two
+    languages can be compared: an item by its number, a submenu by the number
+    of its first item, a header by its place among the headers, and each piece
+    of the diagnostics report by its place in the report. */
+void collectTexts (const PopupMenu& menu, const std::string& path, std::map<std::string, std::string>& texts)
+{
+    int headers = 0;
+    for (PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        if (item.isSeparator)
+            continue;
+        std::string key = path + "/" + std::to_string (item.itemID);
+        if (item.subMenu != nullptr)
+        {
+            PopupMenu::MenuItemIterator first (*item.subMenu);
+            key = path + "/sub" + (first.next() ? std::to_string (first.getItem().itemID) : std::string());
+            collectTexts (*item.subMenu, key, texts);
+        }
+        else if (dynamic_cast<NXFPopupMenu::Header*> (item.customComponent.get()) != nullptr)
+            key = path + "/header" + std::to_string (headers++);
+        else if (auto* custom = dynamic_cast<NXFPopupMenu::CustomComponent*> (item.customComponent.get()))
+        {
+            if (auto* report = dynamic_cast<NXFDiagnostic::TextCaches*> (custom->content.get()))
+                for (std::size_t i = 0; i < report->items.size(); ++i)
+                    texts[key + "/" + std::to_string (i)] = report->items[i].text.toStdString();
+            continue;
+        }
+        texts[key] = item.text.toStdString();
+    }
+}
+
+/** The general menu, the menu of a control, the preferences menu (with a
+    custom size and a changed renderer) and the language menu as `e` builds
+    them now. */
+std::map<std::string, std::string> menuTexts (NXFAudioProcessorEditor& e)
+{
+    std::map<std::string, std::string> texts;
+    collectTexts (e.makeEditorMenu ({ 398, 215 }, nullptr).menu, "general", texts);
+    auto& control = *e.controls.at (TWK0047Param::midGain);
+    collectTexts (e.makeEditorMenu (control.getBounds().getCentre(), control.getParentComponent()).menu, "control", texts);
+    collectTexts (e.buildSettingsMenu(), "preferences", texts);
+    collectTexts (e.buildLanguageMenu(), "language", texts);
+    return texts;
+}
+
+TEST_F (EditorTest, EveryMenuReadsInTheShownLanguageWhereTheTranslationsHaveItsText)
+{
+    setPrefs ([] (auto& t) { t.uiScale.setValue (110); }); // the custom size item
+    auto& e = openEditor();
+    auto clipboard = std::make_shared<FakeClipboard>();
+    e.clipboard = clipboard;
+    e.setGPUAcceleration (0);                                 // the renderer's suffix
+    const auto english = menuTexts (e);
+    ASSERT_GT (english.size(), 60u);
+
+    for (const auto language : { NXFLanguage::Arabic, NXFLanguage::Japanese })
+    {
+        SCOPED_TRACE (int (language));
+        e.setLanguage (language);
+        const auto shown = menuTexts (e);
+        ASSERT_EQ (shown.size(), english.size());
+        std::string report;
+        for (const auto& [key, text] : english)
+        {
+            ASSERT_EQ (shown.count (key), 1u) << key;
+            const auto& translated = shown.at (key);
+            if (key.find ("/diagnostics") != std::string::npos || key.find ("/351/") != std::string::npos)
+            {
+                report += translated;
+                continue;
+            }
+            // Kept as they are: each language's own name, and a size whose
+            // name reads the same everywhere.
+            const bool kept = key.rfind ("language/", 0) == 0 || key.find ("/sub276/") != std::string::npos || text.rfind ("XXL", 0) == 0;
+            EXPECT_FALSE (translated.empty()) << key;
+            if (! kept)
+                EXPECT_NE (translated, text) << key;
+            for (const char* fragment : { "Reopen", "Custom", "Preset", "Manual" })
+                EXPECT_EQ (translated.find (fragment), std::string::npos) << key << ": " << translated;
+        }
+        // The diagnostics popup: labels, title and hint translated, the
+        // values as they are.
+        EXPECT_NE (report.find ("x86_64"), std::string::npos);
+        EXPECT_NE (report.find ("Lumenfold"), std::string::npos);
+        for (const char* label : { "Architecture", "Build", "Channels", "Usage", "Format", "Buffer", "Version", "Click", "Loading", "Info" })
+            EXPECT_EQ (report.find (label), std::string::npos) << label;
+    }
+
+    // The copy for support stays English whatever the editor shows.
+    e.copyDiagnosticsToClipboard();
+    EXPECT_EQ (clipboard->text.indexOf ("# Lumenfold Info\nArchitecture: x86_64\n"), 0);
+    e.setLanguage (NXFLanguage::English);
+    EXPECT_EQ (menuTexts (e), english);
+}
+
+TEST_F (EditorTest, ThePreferencesMenuIsSortedAsItsTextsReadInTheShownLanguage)
+{
+    auto& e = openEditor();
+    const auto numbersOf = [] (const std::vector<ShownItem>& items) {
+        std::vector<int> numbers;
+        for (const auto& item : items)
+            numbers.push_back (item.submenu.empty() ? item.number : item.submenu.front().number);
+        return numbers;
+    };
+    const auto inEnglish = numbersOf (itemsOf (e.buildSettingsMenu()));
+
+    // Spanish puts "Aceleración por GPU" first and "Panel avanzado" late.
+    e.setLanguage (NXFLanguage::Spanish);
+    const auto spanish = itemsOf (e.buildSettingsMenu());
+    EXPECT_NE (numbersOf (spanish), inEnglish);
+    ASSERT_EQ (spanish.size(), 10u);
+    EXPECT_EQ (spanish.front().text, NXFInterfaceText::translate (NXFLanguage::Spanish, "GPU Acceleration"));
+    for (std::size_t i = 1; i < spanish.size(); ++i)
+        EXPECT_LE (String (spanish[i - 1].text).compareNatural (String (spanish[i].text)), 0) << spanish[i].text;
 }
 } // namespace

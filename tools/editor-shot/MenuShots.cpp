@@ -1,0 +1,110 @@
+#include "tools/editor-shot/MenuShots.h"
+
+#include "product/NXFLanguage.h"
+#include "product/ParameterIndex.h"
+#include "tools/editor-shot/EditorShot.h"
+#include "tools/menu-sheet/MenuSheet.h"
+#include "ui/editor/NXFUserPrefsTable.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace EditorShot
+{
+using namespace juce;
+
+std::string MenuShot::fileName() const
+{
+    const char* code = NXFLanguage::languageCode (static_cast<NXFLanguage::Language> (language));
+    return std::string ("menu-") + (code != nullptr ? code : "xx") + "-" + name + ".png";
+}
+
+namespace
+{
+bool waitForMenuWindow()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    for (;;)
+    {
+        bool open = false;
+        onMessageThread ([&] { open = MenuSheet::findMenuWindow() != nullptr; });
+        if (open)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+}
+} // namespace
+
+bool runMenuShots (NXFAudioProcessor& processor, const std::vector<int>& languages, const std::function<void (const MenuShot&)>& take)
+{
+    bool ok = true;
+    std::thread script ([&] {
+        std::unique_ptr<NXFAudioProcessorEditor> editor;
+        for (const int language : languages)
+        {
+            onMessageThread ([&] {
+                editor.reset();
+                {
+                    NXFUserPrefsTable prefs;
+                    prefs.darkMode.setValue (NXFUserPrefs::DarkMode::Off);
+                    prefs.language.setValue (static_cast<NXFLanguage::Language> (language));
+                    prefs.uiScale.setValue (100);
+                }
+                editor = std::make_unique<NXFAudioProcessorEditor> (processor);
+                editor->setTopLeftPosition (0, 0);
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+                editor->toFront (true);
+            });
+            waitForFrames (*editor, 3);
+            // A menu stays open only while a window of the process has the focus.
+            onMessageThread ([&] { editor->grabKeyboardFocus(); });
+
+            using Opener = std::function<void (NXFAudioProcessorEditor&)>;
+            const Point<int> corner { 40, 40 };
+            const std::vector<std::pair<std::string, Opener>> menus {
+                { "general", [] (NXFAudioProcessorEditor& e) { e.buildEditorMenu ({ 398, 215 }, nullptr); } },
+                { "control", [] (NXFAudioProcessorEditor& e) {
+                     auto& control = *e.controls.at (TWK0047Param::midGain);
+                     e.buildEditorMenu (e.mainContainer.getLocalPoint (&control, control.getLocalBounds().getCentre()), &e.mainContainer);
+                 } },
+                { "preferences", [corner] (NXFAudioProcessorEditor& e) { e.showEditorPopup (corner, e.buildSettingsMenu()); } },
+                { "language", [corner] (NXFAudioProcessorEditor& e) { e.showEditorPopup (corner, e.buildLanguageMenu()); } },
+                { "diagnostics", [corner] (NXFAudioProcessorEditor& e) { e.showEditorPopup (corner, e.getDiagnosticsMenu()); } },
+            };
+            for (const auto& [name, open] : menus)
+            {
+                onMessageThread ([&, open = open] { open (*editor); });
+                if (! waitForMenuWindow())
+                {
+                    std::cerr << "lumenfold-editor-shot: the " << name << " menu did not open\n";
+                    ok = false;
+                    continue;
+                }
+                // The menu's own window paints on the message loop.
+                std::this_thread::sleep_for (std::chrono::milliseconds (250));
+                MenuShot shot { language, name, {} };
+                onMessageThread ([&] {
+                    if (auto* window = MenuSheet::findMenuWindow())
+                        shot.menu = MenuSheet::snapshot (*window);
+                    PopupMenu::dismissAllActiveMenus();
+                });
+                std::this_thread::sleep_for (std::chrono::milliseconds (50));
+                if (shot.menu.isValid())
+                    take (shot);
+                else
+                    ok = false;
+            }
+        }
+        onMessageThread ([&] { editor.reset(); });
+        MessageManager::getInstance()->stopDispatchLoop();
+    });
+    MessageManager::getInstance()->runDispatchLoop();
+    script.join();
+    return ok;
+}
+} // namespace EditorShot
