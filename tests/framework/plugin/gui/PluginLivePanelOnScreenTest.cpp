@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <cstdlib>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "tests/framework/plugin/gui/EditorPictureChecks.h"
 #include "tests/framework/plugin/gui/HostedEditorWindow.h"
 #include "tests/framework/plugin/gui/PluginScreenPlaces.h"
+#include "tests/ui/editor/gui/MeterBarPixels.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"
@@ -39,18 +41,21 @@ namespace
 {
 using namespace juce;
 using HostedPlugin::Format;
+using MeterBarPixels::Channel;
+using MeterBarPixels::Stage;
 
-/** A drone whose channels differ: its side is as strong as its mid (RMS
-    0.17 and 0.15), steady over its five seconds. */
-const char* const recording = "/usr/share/sonic-pi/samples/loop_drone_g_97.flac";
+/** A steady loop whose channels differ: RMS 0.062 in mid and 0.033 in side,
+    peaks about -12 dB in mid and -17 dB in side over its eight seconds, so
+    every bar stands clear below its fader's thumb. */
+const char* const recording = "/usr/share/sonic-pi/samples/loop_3d_printer.flac";
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 /** The canvas width with the advanced pane open. */
 constexpr float openCanvasWidth = 789.0f;
 
-/** Pixels of the goniometer's square clearly brighter than the square's
-    own colour, which its edge shows (the trace keeps to the middle). */
+/** Pixels of the goniometer's trace: the square's own colour is the one its
+    edge shows most (the trace keeps to the middle). */
 int tracePixels (const Image& picture, float scale)
 {
     const auto& square = sketchLayerTable.at (2).bounds;
@@ -63,11 +68,13 @@ int tracePixels (const Image& picture, float scale)
     const auto ground = Colour (std::max_element (edgeColours.begin(), edgeColours.end(), [] (const auto& a, const auto& b) {
                                     return a.second < b.second;
                                 })->first);
+    // Nearer white than the ground by a good part of the way: the trace is
+    // white in both themes, the centre lines only a shade off the ground.
+    const float threshold = ground.getPerceivedBrightness() + 0.4f * (1.0f - ground.getPerceivedBrightness());
     int count = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
-            if (const auto pixel = picture.getPixelAt (x, y);
-                pixel.getPerceivedBrightness() > ground.getPerceivedBrightness() + 0.05f && EditorPictureChecks::channelDistance (pixel, ground) > 12)
+            if (picture.getPixelAt (x, y).getPerceivedBrightness() > threshold)
                 ++count;
     return count;
 }
@@ -128,13 +135,14 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
     const auto prefs = home.getChildFile ("prefs");
     prefs.createDirectory();
     setenv ("TARNWICK_PREFS_DIR", prefs.getFullPathName().toRawUTF8(), 1);
-    {
-        // Light theme, 100 %, the advanced pane open: every view of the panel shows.
+    // 100 % with the advanced pane open: every view of the panel shows.
+    const auto setPreferences = [] (NXFUserPrefs::DarkMode theme) {
         NXFUserPrefsTable table;
-        table.darkMode.setValue (NXFUserPrefs::DarkMode::Off);
+        table.darkMode.setValue (theme);
         table.uiScale.setValue (100);
         table.alwaysOpenAdvPane.setValue (NXFUserPrefs::AlwaysOpenAdvPane::OpenInNewInstances);
-    }
+    };
+    setPreferences (NXFUserPrefs::DarkMode::Off);
 
     createWindowManagerAtoms();
     ScopedJuceInitialiser_GUI juceGui;
@@ -173,30 +181,106 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
         feeder->playFile (recording);
         feeder->start();
 
-        const auto grab = [&] {
+        // The live views in a picture: the goniometer's trace and the bars.
+        struct Views
+        {
             Image picture;
-            EditorShot::onMessageThread ([&] { picture = grabWindowPixels (*hosted.window); });
-            return picture;
-        };
-        const auto traceShows = [&] { return waitUntil ([&] { return tracePixels (grab(), scale) > 20; }, 10000); };
-        const auto traceGone = [&] { return waitUntil ([&] { return tracePixels (grab(), scale) == 0; }, 10000); };
+            int trace = 0;
+            MeterBarPixels::Bar bars[2][2]; // [mid, side][before, after]
 
-        // The recording: a trace in the goniometer's square.
-        EXPECT_TRUE (traceShows()) << "no goniometer trace";
-        writeDebugShot (grab(), "recording");
+            bool live() const
+            {
+                return trace > 20 && ! bars[0][0].empty && ! bars[0][1].empty && ! bars[1][0].empty && ! bars[1][1].empty;
+            }
+            bool quiet() const
+            {
+                return trace == 0 && bars[0][0].empty && bars[0][1].empty && bars[1][0].empty && bars[1][1].empty;
+            }
+            const MeterBarPixels::Bar& bar (Channel channel, Stage stage) const
+            {
+                return bars[channel == Channel::mid ? 0 : 1][stage == Stage::beforeProcessing ? 0 : 1];
+            }
+        };
+        const auto look = [&] {
+            Views v;
+            EditorShot::onMessageThread ([&] { v.picture = grabWindowPixels (*hosted.window); });
+            if (! v.picture.isValid())
+                return v;
+            v.trace = tracePixels (v.picture, scale);
+            for (const auto channel : { Channel::mid, Channel::side })
+                for (const auto stage : { Stage::beforeProcessing, Stage::afterProcessing })
+                    v.bars[channel == Channel::mid ? 0 : 1][stage == Stage::beforeProcessing ? 0 : 1] =
+                        MeterBarPixels::readBar (v.picture, scale, channel, stage);
+            return v;
+        };
+        Views views;
+        // Until a picture meets the condition (that picture stays in views)
+        // or about ten seconds have passed.
+        const auto waitFor = [&] (auto condition) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+            while (! condition (views = look()))
+            {
+                if (std::chrono::steady_clock::now() > deadline)
+                    return false;
+                std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            }
+            return true;
+        };
+        const auto panelLive = [&] { return waitFor ([] (const Views& v) { return v.live(); }); };
+        const auto report = [&] {
+            String text;
+            text << "trace " << views.trace;
+            for (const auto channel : { Channel::mid, Channel::side })
+                for (const auto stage : { Stage::beforeProcessing, Stage::afterProcessing })
+                    text << (channel == Channel::mid ? ", mid " : ", side ") << (stage == Stage::beforeProcessing ? "before " : "after ")
+                         << String (views.bar (channel, stage).length, 1);
+            return text;
+        };
+
+        // The recording: a trace in the goniometer's square, four bars.
+        EXPECT_TRUE (panelLive()) << report();
+        writeDebugShot (views.picture, "recording");
+
+        // Side Gain down through the host: the side after-bar stands below
+        // its before-bar. At -12 dB the fader's thumb stays above both.
+        EditorShot::onMessageThread ([&] { sideGain->setValueNotifyingHost (toNormalised (5, -12.0f)); });
+        EXPECT_TRUE (waitFor ([] (const Views& v) {
+            const auto& before = v.bar (Channel::side, Stage::beforeProcessing);
+            const auto& after = v.bar (Channel::side, Stage::afterProcessing);
+            return v.live() && after.length < before.length - 6.0f;
+        })) << report();
+        writeDebugShot (views.picture, "side-gain-down");
 
         // Mid Tilt Gain raised through the host: the mid curve, flat at 0 dB,
         // rises from left to right.
         {
             std::optional<float> flat;
-            ASSERT_TRUE (waitUntil ([&] { return (flat = midCurveRise (grab(), scale)).has_value(); }, 5000)) << "no mid curve";
+            ASSERT_TRUE (waitFor ([&] (const Views& v) { return (flat = midCurveRise (v.picture, scale)).has_value(); })) << "no mid curve";
             EXPECT_NEAR (*flat, 0.0f, 2.0f) << "flat at 0 dB";
             EditorShot::onMessageThread ([&] { midTiltGain->setValueNotifyingHost (toNormalised (2, 6.0f)); });
             std::optional<float> rise;
-            EXPECT_TRUE (waitUntil ([&] { return (rise = midCurveRise (grab(), scale)).has_value() && *rise > 20.0f; }, 5000))
+            EXPECT_TRUE (waitFor ([&] (const Views& v) { return (rise = midCurveRise (v.picture, scale)).has_value() && *rise > 20.0f; }))
                 << "the curve rises by " << rise.value_or (-1.0f);
-            writeDebugShot (grab(), "tilt");
+            writeDebugShot (views.picture, "tilt");
             EditorShot::onMessageThread ([&] { midTiltGain->setValueNotifyingHost (toNormalised (2, 0.0f)); });
+        }
+
+        // A steady sine equal in both channels: the mid bars settle where
+        // its level puts them through Mid Gain's law; the side bars empty.
+        {
+            constexpr float amplitude = 0.25f;
+            const float expected = kParameterDescriptors[1].faceBounds.height * toNormalised (1, 20.0f * std::log10 (amplitude));
+            feeder->playSine (440.0, amplitude);
+            const auto settled = [expected] (const Views& v) {
+                for (const auto stage : { Stage::beforeProcessing, Stage::afterProcessing })
+                    if (v.bar (Channel::mid, stage).empty || std::abs (v.bar (Channel::mid, stage).length - expected) > 2.0f
+                        || ! v.bar (Channel::side, stage).empty)
+                        return false;
+                return true;
+            };
+            EXPECT_TRUE (waitFor (settled)) << report() << "; the mid bars belong at " << expected;
+            writeDebugShot (views.picture, "sine");
+            feeder->playFile (recording);
         }
 
         // Metering off through the Preferences menu hides the live views;
@@ -220,32 +304,40 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
             EditorShot::clickOnScreen ({ popup->getCentreX(), popup->getY() + int ((float (index) + 0.5f) * float (popup->getHeight()) / float (count)) }, 1);
             ASSERT_TRUE (waitUntil ([&] { return ! PluginScreenPlaces::findPopupWindow (own).has_value(); }, 5000)) << "the menu stayed open";
         };
+        EXPECT_TRUE (panelLive()) << report();
         toggleMetering();
-        EXPECT_TRUE (traceGone()) << "metering off leaves the trace";
-        writeDebugShot (grab(), "metering-off");
+        EXPECT_TRUE (waitFor ([] (const Views& v) { return v.quiet(); })) << "metering off: " << report();
+        writeDebugShot (views.picture, "metering-off");
         toggleMetering();
-        EXPECT_TRUE (traceShows()) << "metering on again brings no trace";
+        EXPECT_TRUE (panelLive()) << "metering on again: " << report();
 
         // A new block size while audio runs: the host stops, prepares and
-        // plays again; the panel carries on.
+        // plays again; the panel carries on. The next frame replaces the
+        // sketch, so after half a second every bar on screen is the new
+        // sketch's (the old one's bars would still be falling).
         feeder.reset();
         EditorShot::onMessageThread ([&] { instance->prepareToPlay (sampleRate, 2 * blockSize); });
         feeder = std::make_unique<LiveAudioFeeder> (*instance, sampleRate, 2 * blockSize);
         feeder->playFile (recording);
         feeder->start();
-        EditorShot::onMessageThread ([] {});
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
-        EXPECT_TRUE (traceShows()) << "no trace after the block size changed";
-        writeDebugShot (grab(), "block-size");
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+        EXPECT_TRUE (panelLive()) << "after the block size changed: " << report();
+        writeDebugShot (views.picture, "block-size");
 
-        // Closed and opened again: live at once.
+        // Closed and opened again, now in the dark theme: live at once. (A
+        // folder of its own for the preference: the plug-in keeps what it
+        // read of the first one.)
         EditorShot::onMessageThread ([&] {
             hosted.close();
+            const auto folder = prefs.getChildFile ("dark");
+            folder.createDirectory();
+            setenv ("TARNWICK_PREFS_DIR", folder.getFullPathName().toRawUTF8(), 1);
+            setPreferences (NXFUserPrefs::DarkMode::On);
             hosted.open (*instance, placement);
         });
         ASSERT_NE (hosted.editor, nullptr);
-        EXPECT_TRUE (traceShows()) << "no trace after reopening";
-        writeDebugShot (grab(), "reopened");
+        EXPECT_TRUE (panelLive()) << "reopened: " << report();
+        writeDebugShot (views.picture, "reopened");
 
         feeder.reset();
         EditorShot::onMessageThread ([&] {
