@@ -1,6 +1,7 @@
 #include "framework/NXFAudioParameter.h"
 
 #include "dsp/TWKPublicDSP.h"
+#include "framework/MessageThreadCheck.h"
 #include "framework/NXFParameterValueText.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterQuantiser.h"
@@ -268,7 +269,10 @@ void NXFAudioParameter::updateFromLink (unsigned sourceIndex)
             else
             {
                 setValue (v); // still following, so this changes nothing
-                sendValueChangedMessageToListeners (v);
+                if (isMessageThreadWithoutLocking (builtOnThread))
+                    sendValueChangedMessageToListeners (v);
+                else
+                    linkReport.store (linkReportDue); // the listeners' lock is not the audio thread's to take
                 enabledByLink = true;
             }
             return;
@@ -285,6 +289,20 @@ void NXFAudioParameter::updateFromLink (unsigned sourceIndex)
         default:
             return;
     }
+}
+
+//==============================================================================
+bool NXFAudioParameter::takeDueLinkReport() noexcept
+{
+    if (linkReport.load() != linkReportDue)
+        return false;
+    int expected = linkReportDue;
+    return linkReport.compare_exchange_strong (expected, linkReportPosted);
+}
+
+bool NXFAudioParameter::takeLinkReport() noexcept
+{
+    return linkReport.exchange (noLinkReport) != noLinkReport;
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <map>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -32,8 +33,11 @@ namespace juce
     value-source and switch-on link rules) takes no lock and allocates nothing,
     so the audio thread, the host's threads and the message thread call it
     directly; concurrent stores are ordered by the plain value's exchange. The
-    gestures, the texts and the switch-off link rule (which notifies the
-    listeners) belong to other threads than the audio thread. */
+    gestures and the texts belong to other threads than the audio thread.
+    When a link switch goes off, a follower tells its listeners at once only
+    on the message thread: JUCE's listener list takes a lock, so on any other
+    thread the follower marks its report due and the processor delivers it on
+    the message thread (takeDueLinkReport, takeLinkReport). */
 class NXFAudioParameter : public AudioProcessorParameterWithID, public NXFAudioParameterUI, public NXFMetaParameter
 {
 public:
@@ -57,6 +61,14 @@ public:
     NXFAudioParameter (int index, float initialPlainValue);
 
     ~NXFAudioParameter() override;
+
+    /** Where a follower's report of a link switched off stands. */
+    enum LinkReport : int
+    {
+        noLinkReport = 0,
+        linkReportDue = 1,   // the message thread has yet to be asked to tell
+        linkReportPosted = 2 // asked; the message thread tells and clears it
+    };
 
     // Host-facing values.
     float getValue() const override;
@@ -98,6 +110,14 @@ public:
         Closing a source without an open gesture changes nothing. Message thread. */
     void endGesture (int source);
 
+    /** Audio thread: true once for a link report marked due since the last
+        call, which the caller then posts to the message thread. */
+    bool takeDueLinkReport() noexcept;
+
+    /** Message thread: whether a link report is waiting (due or posted); it is
+        taken either way, so the follower reports once. */
+    bool takeLinkReport() noexcept;
+
     /** Whether the parameter may take plain: not an excluded choice, not one of
         the values the current channel layout excludes, and inside the range. */
     bool isValueAllowed (float plainValue) const;
@@ -116,6 +136,7 @@ public:
     // Written or read directly by the processor, the audio path and the editor.
     std::map<int, int> gestureCounts { { pointerGesture, 0 }, { keyboardGesture, 0 }, { programGesture, 0 } };
     std::atomic<bool> midiNotifyPending { false };  // MIDI changed it; the message thread still has to tell
+    std::atomic<int> linkReport { noLinkReport };   // a LinkReport: its switch went off away from the message thread
     const int index;
     const int numSteps;
     const std::vector<bool> excludedValueFlags;      // one per whole plain value; set: excluded
@@ -142,6 +163,8 @@ private:
 
     float normalisedFromMemo (float plain) const noexcept;
     int numOpenGestures() const noexcept;
+
+    const std::thread::id builtOnThread = std::this_thread::get_id(); // the message thread when there is no message manager
 };
 } // namespace juce
 

@@ -405,7 +405,7 @@ void NXFAudioProcessor::processBlockInternal (AudioBuffer<float>& buffer, MidiBu
         // Nothing to process, but the changes are the parameters' new values
         // all the same: the DSP takes them with the next block.
         applyScheduledChanges (0, changeSchedule.size());
-        postMidiNotification();
+        postChangeNotifications();
         return;
     }
 
@@ -475,7 +475,7 @@ void NXFAudioProcessor::processBlockInternal (AudioBuffer<float>& buffer, MidiBu
         cpu.addSample (percent);
     }
 
-    postMidiNotification();
+    postChangeNotifications();
 }
 
 void NXFAudioProcessor::scheduleMidiChanges (const MidiBuffer& midi, int numSamples) noexcept
@@ -523,15 +523,21 @@ void NXFAudioProcessor::applyScheduledChanges (std::size_t first, std::size_t en
     }
 }
 
-void NXFAudioProcessor::postMidiNotification() noexcept
+void NXFAudioProcessor::postChangeNotifications() noexcept
 {
+    // A link switch set on this thread (by MIDI or by the host before the
+    // block) leaves its followers' reports to the message thread.
+    bool linkReportsDue = false;
+    for (NXFAudioParameter* parameter : parameters)
+        linkReportsDue = parameter->takeDueLinkReport() || linkReportsDue;
+
     const std::uint64_t changed = changeSchedule.changedParameters();
-    if (changed == 0)
+    if (changed == 0 && ! linkReportsDue)
         return;
     for (int i = 0; i < numParameters; ++i)
         if ((changed >> i) & 1u)
             parameters[static_cast<std::size_t> (i)]->midiNotifyPending.store (true);
-    asyncQueue.post (ProcessorCallables::NotifyMidiDrivenChanges { this });
+    asyncQueue.post (ProcessorCallables::NotifyAudioThreadChanges { this });
 }
 
 void NXFAudioProcessor::pushValuesToDsp (TWKPublicDSP& host, bool includePower) noexcept
@@ -696,15 +702,19 @@ void NXFAudioProcessor::storeLearnedMidiMap()
     midiMapChanged();
 }
 
-void NXFAudioProcessor::notifyMidiDrivenChanges()
+void NXFAudioProcessor::notifyAudioThreadChanges()
 {
     for (NXFAudioParameter* parameter : parameters)
     {
-        if (! parameter->midiNotifyPending.exchange (false))
-            continue;
-        parameter->beginGesture (NXFAudioParameter::programGesture);
-        parameter->endGesture (NXFAudioParameter::programGesture);
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        const bool linkReported = parameter->takeLinkReport();
+        const bool midiChanged = parameter->midiNotifyPending.exchange (false);
+        if (midiChanged)
+        {
+            parameter->beginGesture (NXFAudioParameter::programGesture);
+            parameter->endGesture (NXFAudioParameter::programGesture);
+        }
+        if (midiChanged || linkReported)
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
     }
 }
 
@@ -722,10 +732,10 @@ void StoreLearnedMidiMapping::operator() (LockFreeAsyncUpdateQueue*) const
         processor->storeLearnedMidiMap();
 }
 
-void NotifyMidiDrivenChanges::operator() (LockFreeAsyncUpdateQueue*) const
+void NotifyAudioThreadChanges::operator() (LockFreeAsyncUpdateQueue*) const
 {
     if (processor != nullptr)
-        processor->notifyMidiDrivenChanges();
+        processor->notifyAudioThreadChanges();
 }
 } // namespace ProcessorCallables
 

@@ -180,10 +180,12 @@ public:
         nothing when that mapping was stored already. */
     void storeLearnedMidiMap();
 
-    /** Message thread, after MIDI changed parameters: each parameter whose
-        notify flag is set, in index order, loses the flag, opens and closes a
-        MIDI gesture and sends its current value to the host and listeners. */
-    void notifyMidiDrivenChanges();
+    /** Message thread, after the audio thread changed parameters: each
+        parameter whose MIDI notify flag is set, in index order, loses the
+        flag, opens and closes a MIDI gesture and sends its current value to
+        the host and listeners; a link follower whose switch went off away
+        from the message thread sends its value without a gesture. */
+    void notifyAudioThreadChanges();
 
 private:
     /** The "Input" and "Output" buses of the product's default layouts. */
@@ -192,7 +194,7 @@ private:
     void processBlockInternal (AudioBuffer<float>& buffer, MidiBuffer& midi, BypassState state) noexcept;
     void scheduleMidiChanges (const MidiBuffer& midi, int numSamples) noexcept;
     void applyScheduledChanges (std::size_t first, std::size_t end) noexcept;
-    void postMidiNotification() noexcept;
+    void postChangeNotifications() noexcept;
     void updateHostData (const TWKPublicDSP& host) noexcept;
     void pushValuesToDsp (TWKPublicDSP& host, bool includePower) noexcept;
     void applyBusLayoutRules (int inputLayout, int outputLayout, int numInputChannels, int numOutputChannels);

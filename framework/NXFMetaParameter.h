@@ -19,8 +19,9 @@ class TWKPublicDSP;
     are told that this parameter was set: the last normalised value given to
     setValue and the plain value it replaced, in one atomic word.
 
-    Threading: updateFromLink runs on the thread that set the partner; the
-    value-source and switch-on rules take no lock and allocate nothing. */
+    Threading: updateFromLink runs on the thread that set the partner; its
+    rules take no lock and allocate nothing (away from the message thread, a
+    follower's report of a switch going off waits for the message thread). */
 class NXFMetaParameter
 {
 public:

@@ -1,5 +1,6 @@
 #include "framework/NXFParameterManager.h"
 
+#include "framework/MessageThreadCheck.h"
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFPresetSelection.h"
 #include "product/ParameterConversions.h"
@@ -188,9 +189,7 @@ void NXFParameterManager::audioProcessorParameterChanged (AudioProcessor*, int i
 
 bool NXFParameterManager::onMessageThread() const noexcept
 {
-    if (const MessageManager* messageManager = MessageManager::getInstanceWithoutCreating())
-        return messageManager->isThisTheMessageThread();
-    return std::this_thread::get_id() == builtOnThread;
+    return isMessageThreadWithoutLocking (builtOnThread);
 }
 
 void NXFParameterManager::applyDueLinkChecks()

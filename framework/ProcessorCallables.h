@@ -42,9 +42,9 @@ struct StoreLearnedMidiMapping
 };
 
 /** Audio thread -> message thread (asyncQueue): MIDI changed the parameters
-    whose notify flags are set; the message thread tells the host and the
-    listeners. */
-struct NotifyMidiDrivenChanges
+    whose notify flags are set, or a link switch went off and its followers'
+    reports are due; the message thread tells the host and the listeners. */
+struct NotifyAudioThreadChanges
 {
     NXFAudioProcessor* processor = nullptr;
     void operator() (LockFreeAsyncUpdateQueue*) const;

@@ -17,8 +17,11 @@ using namespace TWK0047Param;
 
 // A host's automation reaches the manager on the audio thread, also while the
 // user drags a linked parameter: the manager may only note the value there.
+// With a message manager, as in a plug-in, asking which thread it is on must
+// not take the message manager's lock either.
 TEST (ParameterManagerRealtime, AutomationDuringALinkedGestureNeitherAllocatesNorLocks)
 {
+    const juce::ScopedJuceInitialiser_GUI juceGui;
     ParameterTestHost host (ParameterTestHost::Recording::off);
     NXFUndoManager undoManager;
     juce::NXFParameterManager manager (&host, &undoManager);

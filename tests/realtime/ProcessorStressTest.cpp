@@ -29,17 +29,20 @@ struct AudioRun
     ones included), each cut at random sample positions where automation sets
     random parameters to random values, as a host applies sample-accurate
     automation; now and then the host bypasses the plug-in. The channel memory
-    is made up front, so the loop itself allocates nothing.
-
-    The two link switches are automated from the host's other thread only:
-    switching a link off tells the listeners of its followers (the host among
-    them), and JUCE's listener list takes a lock. */
+    is made up front, so the loop itself allocates nothing. The link switches
+    are automated here too: their followers' reports wait for the message
+    thread. */
 AudioRun runAudio (juce::NXFAudioProcessor& processor, int maxBlockSize, const std::atomic<bool>& stop, unsigned seed)
 {
     std::vector<float> left (static_cast<std::size_t> (maxBlockSize)), right (static_cast<std::size_t> (maxBlockSize));
     juce::MidiBuffer midi;
     std::mt19937 random (seed);
     AudioRun run;
+    // Nothing drains the queue to the message thread here, so the update this
+    // post asks for stays on its way and the link reports' posts join it; the
+    // first post of an update waits for the queue's work thread, the one lock
+    // the audio thread may take.
+    processor.asyncQueue.post ([] (juce::LockFreeAsyncUpdateQueue*) {});
     const AudioThreadGuard guard;
     long frame = 0;
     while (! stop.load())
@@ -56,9 +59,7 @@ AudioRun runAudio (juce::NXFAudioProcessor& processor, int maxBlockSize, const s
             }
             for (int n = static_cast<int> (random() % 4); n > 0; --n)
             {
-                int index = static_cast<int> (random() % 33);
-                if (index == advancedPanLink || index == advancedTiltLink)
-                    index = power;
+                const int index = static_cast<int> (random() % 33);
                 processor.getParameter (index).setValue (static_cast<float> (random() % 1001) / 1000.0f);
             }
             float* channels[] { left.data() + start, right.data() + start };
