@@ -301,8 +301,8 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
             ASSERT_TRUE (waitUntil ([&] { return (popup = PluginScreenPlaces::findPopupWindow (own)).has_value(); }, 5000)) << "no menu opened";
             std::this_thread::sleep_for (std::chrono::milliseconds (300));
             // The items are of one height: the item's row by its place.
-            EditorShot::clickOnScreen ({ popup->getCentreX(), popup->getY() + int ((float (index) + 0.5f) * float (popup->getHeight()) / float (count)) }, 1);
-            ASSERT_TRUE (waitUntil ([&] { return ! PluginScreenPlaces::findPopupWindow (own).has_value(); }, 5000)) << "the menu stayed open";
+            ASSERT_TRUE (PluginScreenPlaces::chooseMenuItem (own, { popup->getCentreX(), popup->getY() + int ((float (index) + 0.5f) * float (popup->getHeight()) / float (count)) }))
+                << "the menu stayed open";
         };
         EXPECT_TRUE (panelLive()) << report();
         toggleMetering();

@@ -33,6 +33,7 @@ using HostedPlugin::Format;
 
 using PluginScreenPlaces::canvasCentreOnScreen;
 using PluginScreenPlaces::findPopupWindow;
+using PluginScreenPlaces::chooseMenuItem;
 
 TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToTheFocusedControl)
 {
@@ -83,8 +84,7 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
         std::optional<Rectangle<int>> menu;
         ASSERT_TRUE (waitUntil ([&] { return (menu = findPopupWindow (own)).has_value(); }, 5000)) << "no menu opened";
         std::this_thread::sleep_for (std::chrono::milliseconds (300));
-        EditorShot::clickOnScreen ({ menu->getCentreX(), menu->getBottom() - 14 }, 1);
-        ASSERT_TRUE (waitUntil ([&] { return ! findPopupWindow (own).has_value(); }, 5000)) << "the menu stayed open";
+        ASSERT_TRUE (chooseMenuItem (own, { menu->getCentreX(), menu->getBottom() - 14 })) << "the menu stayed open";
         ASSERT_TRUE (waitUntil ([&] {
             Image picture;
             EditorShot::onMessageThread ([&] { picture = grabWindowPixels (*window); });

@@ -5,9 +5,13 @@
 // opened. The plug-in's JUCE is not the test's, so the test's Desktop does
 // not know the plug-in's windows: the X server is asked instead.
 
+#include "tools/editor-shot/MidiLearnShots.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 // Xlib last: its macros (None, KeyPress, ...) clash with JUCE's names.
 #include <X11/Xlib.h>
@@ -55,5 +59,27 @@ inline std::optional<juce::Rectangle<int>> findPopupWindow (::Window own)
     XSetErrorHandler (previousHandler);
     XCloseDisplay (display);
     return found;
+}
+
+/** Clicks the item at `item` of the open popup menu and waits for the menu
+    to close; true once it has. A menu follows the pointer on its own timer,
+    and on a loaded machine it may not yet have seen the pointer over the item
+    when the button goes down: it then ignores the click and stays open, so
+    the click is repeated while it does. A click the menu took closes it, so
+    no repeat can reach what lies beneath. */
+inline bool chooseMenuItem (::Window own, juce::Point<int> item)
+{
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        EditorShot::clickOnScreen (item, 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (3);
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (! findPopupWindow (own).has_value())
+                return true;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+    }
+    return false;
 }
 } // namespace PluginScreenPlaces
