@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -10,7 +11,23 @@
 namespace
 {
 constexpr std::uint32_t kPayloadLength = 64;
+
+/** Yields until the writer has counted target writes; false if it has not
+    within a minute. A loaded machine may leave a new thread unscheduled for
+    a long while, so the reader waits for the writes it needs rather than
+    assuming they happen within some number of frames. */
+bool waitForWrites (const std::atomic<long>& writes, long target)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes (1);
+    while (writes.load (std::memory_order_relaxed) < target)
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
+} // namespace
 
 // The audio-thread writer against a reader that
 // drains and keeps replacing the stores it writes into.
@@ -19,6 +36,7 @@ TEST (MeterMessagingStress, StoresAreReplacedAndDrainedWhileTheWriterWrites)
     MeterMessaging hub (5);
     std::atomic<bool> stop { false };
     std::atomic<int> tornPayloads { 0 };
+    std::atomic<long> writes { 0 };
     int delivered = 0;
 
     const auto checkValues = [&] (const MeterData& data)
@@ -64,13 +82,17 @@ TEST (MeterMessagingStress, StoresAreReplacedAndDrainedWhileTheWriterWrites)
                 hub.writeValues (0, 0, values.data(), kPayloadLength);
                 hub.writeValues (1, 1, values.data(), kPayloadLength);
                 hub.writeAudioBlock (2, 0, block, kPayloadLength);
+                writes.fetch_add (1, std::memory_order_relaxed);
             }
             if (sequence % 8 == 0)
                 std::this_thread::yield();
         }
     });
 
-    for (int frame = 0; frame < 3000; ++frame)
+    // Every replacement below should meet a writer that is writing.
+    bool writerKeptUp = waitForWrites (writes, 100);
+
+    for (int frame = 0; frame < 3000 && writerKeptUp; ++frame)
     {
         hub.dispatch();
         if (frame % 50 == 49)
@@ -79,6 +101,7 @@ TEST (MeterMessagingStress, StoresAreReplacedAndDrainedWhileTheWriterWrites)
             hub.disconnectAll();
             registerAll();
             hub.enable();
+            writerKeptUp = waitForWrites (writes, writes.load (std::memory_order_relaxed) + 10);
         }
         else if (frame % 17 == 0)
         {
@@ -87,9 +110,13 @@ TEST (MeterMessagingStress, StoresAreReplacedAndDrainedWhileTheWriterWrites)
         std::this_thread::yield();
     }
 
+    // The last replacement's stores get writes of their own for a final drain.
+    writerKeptUp = writerKeptUp && waitForWrites (writes, writes.load (std::memory_order_relaxed) + 10);
     stop.store (true);
     audioThread.join();
+    hub.dispatch();
 
+    ASSERT_TRUE (writerKeptUp) << "the writer made no progress for a minute";
     EXPECT_EQ (tornPayloads.load(), 0);
     EXPECT_GT (delivered, 0);
 }
