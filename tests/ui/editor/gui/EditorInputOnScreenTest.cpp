@@ -140,29 +140,15 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
         const auto unfocused = settledPicture();
         ASSERT_TRUE (unfocused.isValid());
 
-        // The X server answers the window's focus requests late, and an
-        // answer that comes after a control took the focus hands it back to
-        // the editor. So every step makes sure of the control it starts
-        // from, and a picture counts only when the control kept the focus.
-        const auto holdFocusOn = [&] (NXFControl* control) {
-            return waitUntil ([&] {
-                bool held = false;
-                EditorShot::onMessageThread ([&] { held = control->hasKeyboardFocus (false); });
-                return held || (focusOn (control), false);
-            }, 10000);
-        };
+        // The window gets the focus first, as from a window manager, so that
+        // no late focus event of the window moves it off the controls.
+        ASSERT_TRUE (giveWindowTheFocus (e));
         const auto pictureWithFocusOn = [&] (NXFControl* control) {
-            for (int attempt = 0; attempt < 5; ++attempt)
-            {
-                if (! holdFocusOn (control))
-                    break;
-                auto picture = settledPicture();
-                bool held = false;
-                EditorShot::onMessageThread ([&] { held = control->hasKeyboardFocus (false); });
-                if (held)
-                    return picture;
-            }
-            return Image();
+            auto picture = settledPicture();
+            bool held = false;
+            EditorShot::onMessageThread ([&] { held = control->hasKeyboardFocus (false); });
+            EXPECT_TRUE (held) << "the control keeps the focus while nothing moves it";
+            return picture;
         };
 
         // Stops of Tab and Shift-Tab: the focus order's first controls, and back.
@@ -170,12 +156,11 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
                                                        { 1, TWK0047Param::midTiltGain }, { -1, TWK0047Param::midGain } };
         Image previous;
         int previousIndex = TWK0047Param::midOnOff;
-        ASSERT_TRUE (holdFocusOn (e.controls.at (std::size_t (previousIndex)).get()));
+        ASSERT_TRUE (focusOn (e.controls.at (std::size_t (previousIndex)).get()));
         for (const auto& [direction, expected] : stops)
         {
             SCOPED_TRACE (expected);
             auto* from = e.controls.at (std::size_t (previousIndex)).get();
-            ASSERT_TRUE (holdFocusOn (from));
             Component* focused = nullptr;
             EditorShot::onMessageThread ([&] {
                 if (direction != 0)
