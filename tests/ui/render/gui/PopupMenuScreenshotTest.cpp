@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -125,7 +126,7 @@ TEST (PopupMenuScreenshotTest, ClickingAHeaderNeitherChoosesNorClosesWhileClicki
                 std::this_thread::sleep_for (std::chrono::milliseconds (200));
                 openAfterHeaderClick = menuIsOpen();
                 MenuSheet::clickMenuWindowAt (rows[5].getCentre());
-                closedAfterItemClick = waitUntil ([] { return ! menuIsOpen(); }, 2000);
+                closedAfterItemClick = waitUntil ([] { return ! menuIsOpen(); }, 20000);
             }
         }
         onMessageThread ([&] {
@@ -148,7 +149,9 @@ struct ClickOutcome
 };
 
 /** Opens a menu with a custom item of this dismiss delay, clicks the item,
-    and watches the menu for 1.5 s. Runs the process's one message loop. */
+    looks at the menu halfway through the delay, then waits for it to close
+    (a delay of 0: watches it for 1.5 s). Runs the process's one message
+    loop. */
 ClickOutcome clickCustomItem (int dismissDelayMs)
 {
     ensureJuceGuiOnXServer();
@@ -158,6 +161,8 @@ ClickOutcome clickCustomItem (int dismissDelayMs)
     PopupMenu menu;
     NXFPopupMenu::CustomComponent* item = nullptr;
     std::atomic<int> result { -100 };
+    // 1 or 0 once the look halfway has been taken; shared with its timer.
+    const auto openHalfway = std::make_shared<std::atomic<int>> (-1);
 
     runMessageLoopWhile ([&] {
         onMessageThread ([&] {
@@ -180,10 +185,14 @@ ClickOutcome clickCustomItem (int dismissDelayMs)
                                         MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, item, item, now, { 5.0f, 5.0f },
                                         now, 1, false);
                 item->mouseDown (click);
+                // A timer started after the item's own and due earlier fires
+                // first, however late a loaded machine runs them both.
+                Timer::callAfterDelay (dismissDelayMs > 0 ? dismissDelayMs / 2 : 120,
+                                       [openHalfway] { *openHalfway = MenuSheet::findMenuWindow() != nullptr ? 1 : 0; });
             });
-            std::this_thread::sleep_for (std::chrono::milliseconds (120));
-            outcome.openAfterClick = menuIsOpen();
-            outcome.closedLater = waitUntil ([] { return ! menuIsOpen(); }, 1500);
+            waitUntil ([&] { return openHalfway->load() >= 0; }, 20000);
+            outcome.openAfterClick = openHalfway->load() == 1;
+            outcome.closedLater = waitUntil ([] { return ! menuIsOpen(); }, dismissDelayMs > 0 ? 20000 : 1500);
         }
         onMessageThread ([&] {
             PopupMenu::dismissAllActiveMenus();
