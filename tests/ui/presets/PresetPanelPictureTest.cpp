@@ -98,3 +98,29 @@ TEST_F (PresetPanelPictureTest, ShowsTitleGlyphsScrollBarAndTheCurrentBand)
     EXPECT_GE (distance (bandPixel, above), 16);
 }
 } // namespace
+
+namespace
+{
+// The panel is meant to let a trace of the main panel under it show: its
+// background is the panel colour at 95 % over whatever lies beneath.
+TEST_F (PresetPanelPictureTest, TheBackgroundCoversTheArtBeneathAtNinetyFivePercent)
+{
+    makeStore();
+    NXFPresetView panel (store);
+    panel.setBounds (0, 0, 391, 380);
+    const auto colour = panel.scaffold->findColour (NXFColourIds::panelBackgroundColourId);
+
+    for (const std::uint32_t beneath : { 0xFF000000u, 0xFFFFFFFFu, 0xFF2060C0u })
+    {
+        const auto image = FormSheet::paintComponentTree (panel, beneath);
+        ASSERT_TRUE (image.isValid());
+        std::uint32_t expected = 0xFF000000u;
+        for (int shift : { 0, 8, 16 })
+            expected |= std::uint32_t (std::lround (((colour >> shift) & 0xFF) * (242.0 / 255.0)
+                                                    + ((beneath >> shift) & 0xFF) * (13.0 / 255.0))) << shift;
+        // Below the last row, where only the background is painted.
+        const auto found = pixel (image, 150, 370);
+        EXPECT_LE (distance (found, expected), 2) << std::hex << beneath << ": " << found << " instead of " << expected;
+    }
+}
+} // namespace
