@@ -535,7 +535,18 @@ def parameter_label(setter, index, language):
         return []
     (_, _, w, _), (fx, _, fw, _), _, (ax, ay) = CONTROLS[index]
     text = translate(PARAMETER_LABELS[index], language)
-    return [text_element(setter, text, ax, ay, 7.5, LABEL_TEXT, "right", max_width=ax - 2, tracking=tracking(language, 0.3))]
+    spacing = tracking(language, 0.3)
+    baseline = ay
+    if language != "en":
+        # The labels sit on the edge of their panel. English capitals end on
+        # the line; letters of other scripts that reach below it (Arabic
+        # mostly) would be cut by the edge, so such a label is lifted by
+        # their depth.
+        path, _, _ = setter.text(text, ax, ay, 7.5, "right", ax - 2, spacing)
+        depth = max((y for _, y in path.pts), default=ay) - ay
+        if depth > 0.5:
+            baseline = num(ay - (depth - 0.5))
+    return [text_element(setter, text, ax, baseline, 7.5, LABEL_TEXT, "right", max_width=ax - 2, tracking=spacing)]
 
 
 def value_art(setter, text, size=11, max_width=None, colours=VALUE_TEXT):

@@ -89,7 +89,8 @@ int writeMenuShots (const juce::File& folder)
     (20 pictures), every other language the product offers, light and dark,
     at 100 % with the pane open (18 more); then, in both themes at 100 %, the presets panel, the
     Save dialog over the editor with the pane closed and open, and the
-    presets panel's menu of the current preset, a user preset (8 more). The
+    presets panel's menu of the current preset, a user preset (8 more), and
+    the panel, the dialog and the menu in Arabic and Japanese, light (6). The
     presets are the sample presets of the preset sheets. Run it on an X server (xvfb-run -a -s "-screen 0
     2100x1200x24" for the largest size). The preferences it sets live in a
     folder of its own, never in the user's.
@@ -190,6 +191,10 @@ int main (int argc, char* argv[])
         for (const auto& [open, layer] : { std::pair { false, Layer::presetsPanel }, std::pair { false, Layer::saveDialog },
                                            std::pair { true, Layer::saveDialog }, std::pair { false, Layer::rowMenu } })
             shots.push_back ({ theme, NXFLanguage::English, 100, open, layer });
+    // The same layers in a right-to-left and a CJK language, light.
+    for (const int language : { NXFLanguage::Arabic, NXFLanguage::Japanese })
+        for (const auto layer : { Layer::presetsPanel, Layer::saveDialog, Layer::rowMenu })
+            shots.push_back ({ 0, language, 100, false, layer });
 
     int written = 0;
     bool ok = false;

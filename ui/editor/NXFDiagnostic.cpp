@@ -286,7 +286,7 @@ std::vector<StyledTextItem> formatDiagnosticsText (const DiagnosticFacts& facts,
     // so a value such as "29bde2d" or "x86_64" stays whole beside its label.
     const bool rightToLeft = popupForm && NXFInterfaceText::isRightToLeft (language);
     const std::int32_t lineAlignment = rightToLeft ? 2 : 0;
-    const String lineStart = rightToLeft ? String::fromUTF8 ("\xE2\x80\xAB") : String();     // RLE
+    const String lineStart (NXFInterfaceText::inReadingOrder (popupForm ? language : 0, {}));
     const String valueStart = rightToLeft ? String::fromUTF8 ("\xE2\x81\xA8") : String();    // FSI
     const String valueEnd = rightToLeft ? String::fromUTF8 ("\xE2\x81\xA9") : String();      // PDI
 
@@ -312,7 +312,7 @@ std::vector<StyledTextItem> formatDiagnosticsText (const DiagnosticFacts& facts,
         items.push_back ({ "\n", base });
     };
     const auto fact = [&] (const String& label, const char* key) { line (label, factOrMissing (facts, key)); };
-    const auto headingLine = [&] (const String& text) { items.push_back ({ text + "\n", heading }); };
+    const auto headingLine = [&] (const String& text) { items.push_back ({ lineStart + text + "\n", heading }); };
     const auto newline = [&] { items.push_back ({ "\n", base }); };
 
     headingLine (popupForm ? String (NXFInterfaceText::format (language, "{} Info", { productName })) : "# " + String (productName) + " Info");
@@ -339,7 +339,7 @@ std::vector<StyledTextItem> formatDiagnosticsText (const DiagnosticFacts& facts,
     fact ("Version: ", "version");
     if (popupForm)
     {
-        items.push_back ({ shown ("Click to Copy to Clipboard"), hint });
+        items.push_back ({ lineStart + shown ("Click to Copy to Clipboard"), hint });
         return items;
     }
 
@@ -410,7 +410,7 @@ void NXFDiagnostic::TextCaches::draw (SkCanvas* canvas)
 
         NXFParagraph notice;
         buildParagraph (notice, false);
-        notice.addText (NXFInterfaceText::translate (language, "Diagnostics copied to clipboard"), NXFTextStyle (1, textColour, 1, 0xFF111111u, 0, 18.0f));
+        notice.addText (NXFInterfaceText::inReadingOrder (language, NXFInterfaceText::translate (language, "Diagnostics copied to clipboard")), NXFTextStyle (1, textColour, 1, 0xFF111111u, 0, 18.0f));
         notice.layout (w - 20.0f);
         notice.paint (canvas, 1, 1, 0.0f, 0.0f, w, h);
         return;

@@ -58,6 +58,22 @@ bool isRightToLeft (std::int32_t language) noexcept
     return language == NXFLanguage::Arabic || language == NXFLanguage::Hebrew;
 }
 
+std::string inReadingOrder (std::int32_t language, const std::string& text)
+{
+    if (! isRightToLeft (language))
+        return text;
+    static const std::string embedding = "\xE2\x80\xAB";
+    std::string ordered = embedding;
+    ordered.reserve (text.size() + embedding.size());
+    for (const char c : text)
+    {
+        ordered += c;
+        if (c == '\n')
+            ordered += embedding;
+    }
+    return ordered;
+}
+
 std::string translateIn (const nlohmann::json& document, std::int32_t language, const std::string& english)
 {
     const std::string code = codeOf (language);

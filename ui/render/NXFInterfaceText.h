@@ -37,6 +37,13 @@ std::int32_t interfaceLanguage() noexcept;
 /** True for the languages that read from right to left (Arabic, Hebrew). */
 bool isRightToLeft (std::int32_t language) noexcept;
 
+/** `text` laid out as a reader of `language` reads it. Paragraphs lay their
+    lines out left to right, which puts a Latin name or a number inside a
+    right-to-left text on the wrong side; for a right-to-left language each
+    line is therefore opened with a RIGHT-TO-LEFT EMBEDDING mark (U+202B,
+    drawn as nothing). Any other language gets `text` unchanged. */
+std::string inReadingOrder (std::int32_t language, const std::string& text);
+
 /** `english` in `language` (an NXFLanguage value); `english` itself for
     English, for a language without a code, and when the translations lack
     the text. Allocates; may read the translations file once. */

@@ -241,7 +241,7 @@ void NXFLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const String& text, b
 
 Rectangle<int> NXFLookAndFeel::getTooltipBounds (const String& tipText, Point<int> screenPos, Rectangle<int> parentArea)
 {
-    auto& paragraph = tooltipParagraphs.get (tipText.toStdString(), 0u);
+    auto& paragraph = tooltipParagraphs.get (NXFInterfaceText::inReadingOrder (NXFInterfaceText::interfaceLanguage(), tipText.toStdString()), 0u);
     int width = 10, height = 2;
     if (auto* built = builtParagraph (paragraph))
     {
@@ -279,7 +279,8 @@ void NXFLookAndFeel::drawTooltip (Graphics& g, const String& text, int width, in
             canvas->drawRect (SkRect::MakeWH (static_cast<float> (width), static_cast<float> (height)), paint);
 
             const auto textColour = paletteColour (palette, TooltipWindow::textColourId);
-            if (auto* built = builtParagraph (tooltipParagraphs.get (text.toStdString(), textColour)))
+            if (auto* built = builtParagraph (
+                    tooltipParagraphs.get (NXFInterfaceText::inReadingOrder (NXFInterfaceText::interfaceLanguage(), text.toStdString()), textColour)))
                 built->paint (canvas, 5.0f, 1.0f);
         },
         { 0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height) });
@@ -296,7 +297,7 @@ void NXFLookAndFeel::getIdealPopupItemSize (const String& text, bool isSeparator
     }
 
     const auto colour = paletteColour (palette, PopupMenu::textColourId);
-    const auto utf8 = text.toStdString();
+    const auto utf8 = NXFInterfaceText::inReadingOrder (NXFInterfaceText::interfaceLanguage(), text.toStdString());
     auto& paragraph = isHeader ? menuParagraphs.get (utf8, NXFTextStyle (boldFontId, colour, 0, plainOutline, 0, textSize))
                                : menuParagraphs.get (utf8, colour);
     float longestLine = 0.0f, textHeight = 0.0f;
@@ -380,8 +381,9 @@ void NXFLookAndFeel::drawPopupItem (SkCanvas* canvas, Rectangle<int> area, bool 
                        static_cast<float> (iconLeft + iconWidth), innerBottom, textSize);
     }
 
-    auto& paragraph = isHeader ? menuParagraphs.get (text, NXFTextStyle (boldFontId, textColour, 0, plainOutline, 0, textSize))
-                               : menuParagraphs.get (text, textColour);
+    const auto ordered = NXFInterfaceText::inReadingOrder (NXFInterfaceText::interfaceLanguage(), text);
+    auto& paragraph = isHeader ? menuParagraphs.get (ordered, NXFTextStyle (boldFontId, textColour, 0, plainOutline, 0, textSize))
+                               : menuParagraphs.get (ordered, textColour);
     if (auto* built = builtParagraph (paragraph))
     {
         float x = static_cast<float> (textLeft);

@@ -185,5 +185,23 @@ TEST (InterfaceTexts, ArabicAloneOfTheMenuReadsRightToLeft)
     for (const NXFLanguage::Language language : productLanguages)
         EXPECT_EQ (NXFInterfaceText::isRightToLeft (language), language == NXFLanguage::Arabic) << language;
     EXPECT_TRUE (NXFInterfaceText::isRightToLeft (NXFLanguage::Hebrew));
+
+    // Right-to-left texts open every line with an embedding, so that a Latin
+    // name inside one ("Lumenfold") takes its right-to-left place.
+    const std::string embedding = "\xE2\x80\xAB";
+    const struct
+    {
+        std::int32_t language;
+        std::string text, expected;
+    } cases[] = {
+        { NXFLanguage::Arabic, "Lumenfold", embedding + "Lumenfold" },
+        { NXFLanguage::Hebrew, "a\nb\n", embedding + "a\n" + embedding + "b\n" + embedding },
+        { NXFLanguage::Arabic, "", embedding },
+        { NXFLanguage::English, "a\nb", "a\nb" },
+        { NXFLanguage::Japanese, "a", "a" },
+        { -1, "a", "a" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (NXFInterfaceText::inReadingOrder (c.language, c.text), c.expected) << c.language << " " << c.text;
 }
 } // namespace

@@ -174,8 +174,15 @@ TEST (NXDrawingTranslationsTest, TheShippedTranslationsGiveEveryLanguageKeyedLay
         }
         for (const auto& [index, languages] : merged.at ("param-labels").items())
             if (! languages.at ("en").empty())
-                EXPECT_FALSE (NXDrawingData::parseLayer (NXDrawingJSON::find (languages, { language }), "default", {}).empty())
+            {
+                const auto label = NXDrawingData::parseLayer (NXDrawingJSON::find (languages, { language }), "default", {});
+                ASSERT_FALSE (label.empty()) << index << " " << language;
+                // The labels sit on their panel's edge: a translated label's
+                // letters end where the English capitals do, never under the edge.
+                const auto english = NXDrawingData::parseLayer (languages.at ("en"), "default", {});
+                EXPECT_LE (label.elements.front().path.getBounds().bottom(), english.elements.front().bounds.getBottom() + 0.6f)
                     << index << " " << language;
+            }
         for (const auto& [index, values] : merged.at ("param-string-translations").items())
             for (const auto& [value, languages] : values.items())
                 EXPECT_EQ (NXDrawingData::parseLayer (NXDrawingJSON::find (languages, { language }), "default", {}).elements.size(), 1u)

@@ -82,6 +82,27 @@ TEST (NXFComponentWithLabelTest, CaptionLeftAndOptionalMarkerRightInOneBox)
     EXPECT_LE (markers[1].right, 96);
     EXPECT_LT (markers[1].bottom - markers[1].top, 14) << "the marker is small text";
 }
+
+TEST (NXFComponentWithLabelTest, ACaptionTooLongForItsBoxIsSetSmallerInsideIt)
+{
+    ensureJuceGui();
+    // Latin, Arabic (shaped right to left) and Japanese captions, each wider
+    // than the box at the caption's own size.
+    for (const char* caption : { "Preset Name Written Out At Length", "\xD8\xB1\xD8\xA7\xD8\xA8\xD8\xB7 \xD8\xA7\xD9\x84\xD8\xA5\xD8\xB9\xD8\xAF\xD8\xA7\xD8\xAF "
+                                                                          "\xD8\xA7\xD9\x84\xD9\x85\xD8\xB3\xD8\xA8\xD9\x82 \xD8\xA7\xD9\x84\xD8\xB7\xD9\x88\xD9\x8A\xD9\x84",
+                                 "\xE3\x83\x87\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x88\xE3\x81\xAB\xE8\xA8\xAD\xE5\xAE\x9A\xE3\x81\x99\xE3\x82\x8B" })
+    {
+        SCOPED_TRACE (caption);
+        LabelledProbe field (std::make_shared<ProbeControl>(), caption, false, LabelledProbe::editorX);
+        InkRaster raster (296, 34, darkBackground);
+        paintWidget (raster, field);
+        const auto ink = raster.inkIn (0, 0, 296, 34, 20);
+        ASSERT_FALSE (ink.empty);
+        EXPECT_GE (ink.left, 0);
+        EXPECT_LE (ink.right, 97) << "the caption stays clear of the control";
+        EXPECT_GT (ink.right, 80) << "and uses its box";
+    }
+}
 } // namespace
 
 namespace
