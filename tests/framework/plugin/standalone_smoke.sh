@@ -5,11 +5,12 @@
 # Usage: standalone_smoke.sh <Standalone executable>
 set -euo pipefail
 app="$1"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+"$root/scripts/run-on-virtual-display.sh" -a -s "-screen 0 1280x800x24" bash -c '
     "$1" > "$2/app.log" 2>&1 &
     pid=$!
     sleep 3
