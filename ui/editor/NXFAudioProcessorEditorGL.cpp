@@ -181,8 +181,12 @@ void NXFAudioProcessorEditor::renderOpenGL()
     NXFRenderTarget screen (0, false, { 0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height) });
     glRenderContext->pushRenderTarget (&screen);
     glEnable (GL_MULTISAMPLE);
-    glClearColor (0.2f, 0.2f, 0.2f, 1.0f);
-    glClear (GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The grey clear waits until the frame's textures are uploaded (see below);
+    // nothing is drawn on the screen before it.
+    const auto clearScreen = [] {
+        glClearColor (0.2f, 0.2f, 0.2f, 1.0f);
+        glClear (GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
 
     if (! backgroundImage.isValid() || OpenGLImageType::getFrameBufferFrom (backgroundImage) == nullptr)
         repaintAll.store (true);
@@ -205,6 +209,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
     const bool drawSketch = ! modalViewer->shown.load() && stateBefore == 2;
     if (! renderListPublished.load())
     {
+        clearScreen();
         glRenderContext->popRenderTarget();
         return;
     }
@@ -214,6 +219,25 @@ void NXFAudioProcessorEditor::renderOpenGL()
     if (drawSketch)
         sketchHost.prepareFrame (JuceSketchGLContext (openGLContext, uiScale.load()));
 
+    // The sketch panel's layers (in prepareFrame) and the widgets' textures
+    // and group targets are brought up to date before the screen is drawn:
+    // on a software renderer an upload waits until everything drawn before
+    // it has been rasterised (the clear and the background over the whole
+    // window, the sketch panel). The screen still gets clear, background,
+    // sketch panel and widgets in that order.
+    focusRingParent->synchroniseFrame (list.focusRing);
+    bool widgetsReady = true;
+    try
+    {
+        prepareRenderSnapshot (list.items, *glRenderContext);
+    }
+    catch (const std::exception& failure)
+    {
+        widgetsReady = false;
+        reportUnusableGL (String ("a frame failed: ") + failure.what());
+    }
+
+    clearScreen();
     if (auto* frameBuffer = OpenGLImageType::getFrameBufferFrom (backgroundImage))
     {
         glBindTexture (GL_TEXTURE_2D, frameBuffer->getTextureID());
@@ -226,12 +250,12 @@ void NXFAudioProcessorEditor::renderOpenGL()
 
     glEnable (GL_BLEND);
     glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    focusRingParent->synchroniseFrame (list.focusRing);
 
     glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     try
     {
-        drawRenderSnapshot (list.items, *glRenderContext);
+        if (widgetsReady)
+            compositeRenderSnapshot (list.items, *glRenderContext);
     }
     catch (const std::exception& failure)
     {

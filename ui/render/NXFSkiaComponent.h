@@ -93,6 +93,13 @@ public:
             their targets. Nothing happens without a context. */
         static void compositeTree (Scaffold& scaffold, NXFGLRenderContext* context);
 
+        /** Render thread: redraws each render target in the subtree whose
+            content changed (the outermost ones; they redraw the targets
+            inside them), drawing nothing into the current target, so that a
+            later compositeTree finds them up to date and only draws them.
+            Nothing happens without a context. */
+        static void refreshTargets (Scaffold& scaffold, NXFGLRenderContext* context);
+
         /** True when this Scaffold or any below it changed since it was composited. */
         static bool isTreeDirty (const Scaffold& scaffold);
 
@@ -127,6 +134,17 @@ public:
         std::mutex mutex;
         std::shared_ptr<NXFColorPalette> palette;
         std::shared_ptr<NXFLookAndFeelWrapper> lookAndFeel;
+
+        // Render thread: what this Scaffold last left in the target it was
+        // composited into (whole physical pixels, editor coordinates; empty
+        // when it drew nothing) and whether that came from its own target.
+        // A group that only some of its children changed redraws just the
+        // area they covered and cover now (see compositeTree).
+        std::array<float, 4> drawnArea {};
+        bool drawnThroughTarget = false;
+        // Render thread: the snapshot gave this Scaffold another child list;
+        // what the children that went had drawn is then not known.
+        bool childrenReplaced = false;
 
         // Render thread: a painter that threw leaves its texture out of the
         // frame it failed in; its failure is logged once per Scaffold.

@@ -38,7 +38,10 @@ void applyRenderSnapshot (NXFSkiaComponent::Scaffold& scaffold, const RenderNode
                               && std::equal (node.children.begin(), node.children.end(), scaffold.children.begin(),
                                              [] (const RenderNode& a, const RenderNode& b) { return a.scaffold == b.scaffold; });
     if (! sameChildren)
+    {
         scaffold.changed = true;
+        scaffold.childrenReplaced = true;
+    }
 
     const auto& record = node.record;
     scaffold.opacity = record.opacity;
@@ -54,21 +57,28 @@ void applyRenderSnapshot (NXFSkiaComponent::Scaffold& scaffold, const RenderNode
             applyRenderSnapshot (*child.scaffold, child);
 }
 
-void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)
+namespace
 {
-    // Textures hold premultiplied pixels. Whatever ends the frame (an
-    // allocation or a render target that fails throws out of it), whoever
-    // draws next finds the usual straight-alpha blending again.
-    struct PremultipliedBlending
+// Textures hold premultiplied pixels. Whatever ends the frame (an
+// allocation or a render target that fails throws out of it), whoever
+// draws next finds the usual straight-alpha blending again.
+struct PremultipliedBlending
+{
+    PremultipliedBlending()
     {
-        PremultipliedBlending()
-        {
-            glEnable (GL_BLEND);
-            glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        }
-        ~PremultipliedBlending() { glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
-    } blending;
+        glEnable (GL_BLEND);
+        glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    ~PremultipliedBlending() { glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
 
+    PremultipliedBlending (const PremultipliedBlending&) = delete;
+    PremultipliedBlending& operator= (const PremultipliedBlending&) = delete;
+};
+} // namespace
+
+void prepareRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)
+{
+    const PremultipliedBlending blending;
     for (const auto& root : roots)
         if (root.scaffold != nullptr)
             applyRenderSnapshot (*root.scaffold, root);
@@ -77,6 +87,20 @@ void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContex
             NXFSkiaComponent::Scaffold::renderTree (*root.scaffold, &context);
     for (const auto& root : roots)
         if (root.scaffold != nullptr)
+            NXFSkiaComponent::Scaffold::refreshTargets (*root.scaffold, &context);
+}
+
+void compositeRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)
+{
+    const PremultipliedBlending blending;
+    for (const auto& root : roots)
+        if (root.scaffold != nullptr)
             NXFSkiaComponent::Scaffold::compositeTree (*root.scaffold, &context);
+}
+
+void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)
+{
+    prepareRenderSnapshot (roots, context);
+    compositeRenderSnapshot (roots, context);
 }
 } // namespace juce

@@ -23,4 +23,15 @@ void applyRenderSnapshot (NXFSkiaComponent::Scaffold& scaffold, const RenderNode
     of them into the current target with premultiplied blending; blending is
     left enabled with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA. */
 void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context);
+
+/** The two halves of drawRenderSnapshot, for a frame that draws other things
+    in between. prepareRenderSnapshot applies the snapshot, renders every
+    Scaffold that needs it and redraws the render targets whose content
+    changed, drawing nothing into the current target; compositeRenderSnapshot
+    then composites the prepared roots into the current target. Run it first,
+    before anything else is drawn in the frame: on a software renderer, a
+    texture upload waits until everything drawn before it in the frame has
+    been rasterised. Blending as drawRenderSnapshot leaves it, after each. */
+void prepareRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context);
+void compositeRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context);
 } // namespace juce

@@ -12,6 +12,7 @@
 #include "ui/render/NXFTexture.h"
 #include "ui/render/OpenGL.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace juce
@@ -276,41 +277,290 @@ bool Scaffold::isTreeDirty (const Scaffold& scaffold)
     return false;
 }
 
+namespace
+{
+/** Whole physical pixels, editor coordinates: left, top, right, bottom. */
+using PixelArea = std::array<float, 4>;
+
+/** The pixels a texture's quad can reach. */
+PixelArea areaOf (const NXFTexture& texture)
+{
+    return { std::floor (texture.x), std::floor (texture.y), std::ceil (texture.x + texture.displayWidth),
+             std::ceil (texture.y + texture.displayHeight) };
+}
+
+bool isEmptyArea (const PixelArea& a)
+{
+    return ! (a[2] > a[0] && a[3] > a[1]);
+}
+
+/** The pixels of a group's target that must be drawn again. */
+class DamageBox
+{
+public:
+    void add (const PixelArea& a)
+    {
+        if (isEmptyArea (a))
+            return;
+        if (isEmptyArea (box))
+            box = a;
+        else
+            box = { std::min (box[0], a[0]), std::min (box[1], a[1]), std::max (box[2], a[2]), std::max (box[3], a[3]) };
+    }
+
+    bool isEmpty() const { return isEmptyArea (box); }
+
+    bool meets (const PixelArea& a) const
+    {
+        return ! isEmpty() && ! isEmptyArea (a) && a[0] < box[2] + margin && box[0] - margin < a[2] && a[1] < box[3] + margin
+               && box[1] - margin < a[3];
+    }
+
+    bool coversLessThanHalfOf (const PixelArea& whole) const
+    {
+        const auto size = [] (const PixelArea& a) { return isEmptyArea (a) ? 0.0f : (a[2] - a[0]) * (a[3] - a[1]); };
+        return size (box) < 0.5f * size (whole);
+    }
+
+    // Linear filtering at a fractional position reaches one pixel further.
+    static constexpr float margin = 1.0f;
+    PixelArea box {};
+};
+
+/** The damage as the scissor of the current target while it lives;
+    `Pause` lets a nested target be drawn unscissored. */
+class DamageScissor
+{
+public:
+    DamageScissor (const DamageBox& damageBox, const NXFRenderTarget& target)
+    {
+        wasEnabled = glIsEnabled (GL_SCISSOR_TEST) == GL_TRUE;
+        glGetIntegerv (GL_SCISSOR_BOX, previousBox);
+        // The target's rows run bottom to top; its area starts at the group's place.
+        const float m = DamageBox::margin;
+        const auto& b = damageBox.box;
+        x = static_cast<GLint> (std::floor (b[0] - m - target.area.x));
+        y = static_cast<GLint> (std::floor (target.area.y + target.area.height - (b[3] + m)));
+        width = static_cast<GLsizei> (std::ceil (b[2] + m - target.area.x)) - x;
+        height = static_cast<GLsizei> (std::ceil (target.area.y + target.area.height - (b[1] - m))) - y;
+        if (damageBox.isEmpty())
+            width = height = 0;
+        apply();
+    }
+
+    ~DamageScissor()
+    {
+        glScissor (previousBox[0], previousBox[1], previousBox[2], previousBox[3]);
+        if (! wasEnabled)
+            glDisable (GL_SCISSOR_TEST);
+    }
+
+    DamageScissor (const DamageScissor&) = delete;
+    DamageScissor& operator= (const DamageScissor&) = delete;
+
+    class Pause
+    {
+    public:
+        explicit Pause (const DamageScissor& s) : scissor (s) { glDisable (GL_SCISSOR_TEST); }
+        ~Pause() { scissor.apply(); }
+
+        Pause (const Pause&) = delete;
+        Pause& operator= (const Pause&) = delete;
+
+    private:
+        const DamageScissor& scissor;
+    };
+
+private:
+    void apply() const
+    {
+        glEnable (GL_SCISSOR_TEST);
+        glScissor (x, y, std::max (width, 0), std::max (height, 0));
+    }
+
+    GLint x = 0, y = 0;
+    GLsizei width = 0, height = 0;
+    bool wasEnabled = false;
+    GLint previousBox[4] {};
+};
+
+void drawOwnAndChildren (Scaffold& scaffold, NXFGLRenderContext& context);
+void redrawTarget (Scaffold& scaffold, NXFRenderTarget& target, NXFGLRenderContext& context);
+bool collectDamage (const Scaffold& scaffold, DamageBox& damage);
+void drawDamaged (Scaffold& scaffold, NXFGLRenderContext& context, const DamageBox& damage, const DamageScissor& scissor);
+
+void drawOwnAndChildren (Scaffold& scaffold, NXFGLRenderContext& context)
+{
+    const auto texture = scaffold.texture.lock();
+    if (texture != nullptr && ! scaffold.paintFailedThisFrame)
+    {
+        context.quad->draw (*texture);
+        scaffold.drawnArea = areaOf (*texture);
+    }
+    else
+        scaffold.drawnArea = {};
+    scaffold.drawnThroughTarget = false;
+    scaffold.changed = false;
+    scaffold.childrenReplaced = false;
+    for (const auto& child : scaffold.children)
+        if (child.scaffold != nullptr)
+            Scaffold::compositeTree (*child.scaffold, &context);
+}
+
+void redrawTarget (Scaffold& scaffold, NXFRenderTarget& target, NXFGLRenderContext& context)
+{
+    // When only some children changed, the target keeps what it holds and
+    // only the pixels they covered or cover now are cleared and drawn again,
+    // by everything that reaches them, in the same order: the same pixels as
+    // a whole redraw, for a fraction of the fill (a dragged slider would
+    // otherwise have the whole editor composited again in every frame).
+    DamageBox damage;
+    const bool partial = ! scaffold.changed && target.colourTexture != nullptr && collectDamage (scaffold, damage)
+                         && damage.coversLessThanHalfOf (areaOf (*target.colourTexture));
+
+    context.pushRenderTarget (&target);
+    glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
+    if (! partial)
+    {
+        glClear (GL_COLOR_BUFFER_BIT);
+        drawOwnAndChildren (scaffold, context);
+    }
+    else
+    {
+        const DamageScissor scissor (damage, target);
+        if (! damage.isEmpty())
+            glClear (GL_COLOR_BUFFER_BIT);
+        drawDamaged (scaffold, context, damage, scissor);
+    }
+    context.popRenderTarget();
+}
+
+bool collectDamage (const Scaffold& scaffold, DamageBox& damage)
+{
+    for (const auto& child : scaffold.children)
+    {
+        if (child.scaffold == nullptr)
+            continue;
+        const auto& c = *child.scaffold;
+        if (c.childrenReplaced)
+            return false;
+
+        const auto target = c.renderTarget.lock();
+        if ((target != nullptr) != c.drawnThroughTarget && (c.drawnArea[2] > c.drawnArea[0]))
+            return false; // drawn through a target before and not now, or the other way: its children moved between targets
+
+        if (target != nullptr)
+        {
+            // Its descendants draw into its own target: only that target's place counts here.
+            if (Scaffold::isTreeDirty (c))
+            {
+                damage.add (c.drawnArea);
+                if (target->colourTexture != nullptr)
+                    damage.add (areaOf (*target->colourTexture));
+            }
+            continue;
+        }
+
+        if (c.changed)
+        {
+            damage.add (c.drawnArea);
+            if (const auto texture = c.texture.lock(); texture != nullptr && ! c.paintFailedThisFrame)
+                damage.add (areaOf (*texture));
+        }
+        if (! collectDamage (c, damage))
+            return false;
+    }
+    return true;
+}
+
+void drawDamaged (Scaffold& scaffold, NXFGLRenderContext& context, const DamageBox& damage, const DamageScissor& scissor)
+{
+    const auto texture = scaffold.texture.lock();
+    if (texture != nullptr && ! scaffold.paintFailedThisFrame)
+    {
+        const auto area = areaOf (*texture);
+        if (damage.meets (area))
+            context.quad->draw (*texture);
+        scaffold.drawnArea = area;
+    }
+    else
+        scaffold.drawnArea = {};
+    scaffold.drawnThroughTarget = false;
+    scaffold.changed = false;
+    scaffold.childrenReplaced = false;
+
+    for (const auto& child : scaffold.children)
+    {
+        if (child.scaffold == nullptr)
+            continue;
+        auto& c = *child.scaffold;
+        if (c.renderTarget.lock() == nullptr)
+        {
+            drawDamaged (c, context, damage, scissor);
+            continue;
+        }
+        if (! Scaffold::isTreeDirty (c) && ! damage.meets (c.drawnArea))
+            continue;
+        {
+            // Its own target is redrawn whole or by its own damage, not by ours.
+            const DamageScissor::Pause pause (scissor);
+            if (Scaffold::isTreeDirty (c))
+                if (const auto target = c.renderTarget.lock())
+                    redrawTarget (c, *target, context);
+        }
+        if (const auto target = c.renderTarget.lock(); target != nullptr && target->colourTexture != nullptr)
+        {
+            context.quad->draw (*target->colourTexture);
+            c.drawnArea = areaOf (*target->colourTexture);
+        }
+        else
+            c.drawnArea = {};
+        c.drawnThroughTarget = true;
+    }
+}
+} // namespace
+
+void Scaffold::refreshTargets (Scaffold& scaffold, NXFGLRenderContext* context)
+{
+    if (context == nullptr)
+        return;
+
+    if (const auto target = scaffold.renderTarget.lock())
+    {
+        if (isTreeDirty (scaffold))
+            redrawTarget (scaffold, *target, *context);
+        return;
+    }
+    for (const auto& child : scaffold.children)
+        if (child.scaffold != nullptr)
+            refreshTargets (*child.scaffold, context);
+}
+
 void Scaffold::compositeTree (Scaffold& scaffold, NXFGLRenderContext* context)
 {
     if (context == nullptr)
         return;
 
-    const auto texture = scaffold.texture.lock();
     const auto target = scaffold.renderTarget.lock();
-
-    const auto drawOwnAndChildren = [&] {
-        if (texture != nullptr && ! scaffold.paintFailedThisFrame)
-            context->quad->draw (*texture);
-        scaffold.changed = false;
-        for (const auto& child : scaffold.children)
-            if (child.scaffold != nullptr)
-                compositeTree (*child.scaffold, context);
-    };
-
     if (target == nullptr)
     {
-        drawOwnAndChildren();
+        drawOwnAndChildren (scaffold, *context);
         return;
     }
 
     // An unchanged group is drawn from its cached target without visiting
     // its children.
     if (isTreeDirty (scaffold))
-    {
-        context->pushRenderTarget (target.get());
-        glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
-        glClear (GL_COLOR_BUFFER_BIT);
-        drawOwnAndChildren();
-        context->popRenderTarget();
-    }
+        redrawTarget (scaffold, *target, *context);
 
     if (target->colourTexture != nullptr)
+    {
         context->quad->draw (*target->colourTexture);
+        scaffold.drawnArea = areaOf (*target->colourTexture);
+    }
+    else
+        scaffold.drawnArea = {};
+    scaffold.drawnThroughTarget = true;
 }
+
 } // namespace juce

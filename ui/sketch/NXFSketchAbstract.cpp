@@ -352,12 +352,47 @@ void NXFSketchAbstract::render (NXFRenderTarget* target, int minZ, int maxZ)
     }
     renderContext->pushRenderTarget (&destination);
 
+    // Every texture first, then every quad: on a software renderer an upload
+    // would otherwise wait for the quads drawn before it to be rasterised.
+    // The pixels are the same: a layer's quad shows only its own texture.
+    if (! layersDrawnAhead)
+        drawDueLayers (target, minZ, maxZ);
+    layersDrawnAhead = false;
+
     for (const auto& layer : activeLayers)
     {
-        const bool paneKind = SketchLayerFields::placementKind (layer->getLayerInfo()) == SketchLayerFields::panePlacementKind;
-        if (hiddenLayers.count (layer->layerId) != 0 || layer->zOrder < minZ || layer->zOrder > maxZ || paneKind != (target != nullptr))
+        if (! isRenderedHere (*layer, target, minZ, maxZ))
             continue;
-        if (layer->surface == nullptr)
+        glEnable (GL_BLEND);
+        glBlendEquation (GL_FUNC_ADD);
+        glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (layer->surface->isUsable())
+            renderContext->quad->draw (*layer->surface->texture);
+    }
+
+    renderContext->popRenderTarget();
+}
+
+void NXFSketchAbstract::drawLayersAhead (NXFRenderTarget* target, int minZ, int maxZ)
+{
+    if (renderContext == nullptr)
+        return;
+    drawDueLayers (target, minZ, maxZ);
+    layersDrawnAhead = true;
+}
+
+bool NXFSketchAbstract::isRenderedHere (const TWKSketch& layer, NXFRenderTarget* target, int minZ, int maxZ) const
+{
+    const bool paneKind = SketchLayerFields::placementKind (layer.getLayerInfo()) == SketchLayerFields::panePlacementKind;
+    return hiddenLayers.count (layer.layerId) == 0 && layer.zOrder >= minZ && layer.zOrder <= maxZ && paneKind == (target != nullptr)
+           && layer.surface != nullptr;
+}
+
+void NXFSketchAbstract::drawDueLayers (NXFRenderTarget* target, int minZ, int maxZ)
+{
+    for (const auto& layer : activeLayers)
+    {
+        if (! isRenderedHere (*layer, target, minZ, maxZ))
             continue;
 
         for (auto& drawLayer : layer->drawLayers)
@@ -375,18 +410,7 @@ void NXFSketchAbstract::render (NXFRenderTarget* target, int minZ, int maxZ)
 
         if (draw)
             renderLayer (*layer->surface, *layer, redrawRequested);
-
-        if (hiddenLayers.count (layer->layerId) != 0)
-            continue;
-
-        glEnable (GL_BLEND);
-        glBlendEquation (GL_FUNC_ADD);
-        glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        if (layer->surface->isUsable())
-            renderContext->quad->draw (*layer->surface->texture);
     }
-
-    renderContext->popRenderTarget();
 }
 
 void NXFSketchAbstract::renderLayer (SkiaCanvasWithBackingTexture& surface, TWKSketch& layer, bool redraw)

@@ -101,8 +101,16 @@ public:
 
     /** Draws the due layers into their textures and composites the textures
         of the active layers whose z lies in [minZ, maxZ] into `target`, or
-        into the current framebuffer (its viewport) when there is none. */
+        into the current framebuffer (its viewport) when there is none. Every
+        texture is brought up to date before the first is composited. */
     void render (NXFRenderTarget* target, int minZ, int maxZ);
+
+    /** The first half of the next render with the same arguments, run
+        earlier: draws the due layers into their textures and draws nothing
+        on screen. On a software renderer a texture upload waits until
+        everything drawn before it in the frame has been rasterised, so a
+        frame that draws other things first lets its sketch draw here. */
+    void drawLayersAhead (NXFRenderTarget* target, int minZ, int maxZ);
 
     /** Advances the value animation by one frame. */
     void stepAnimation();
@@ -184,6 +192,11 @@ private:
     Point<float> layerOrigin (const TWKSketch& layer) const;
     void buildSurface (TWKSketch& layer);
     void renderLayer (SkiaCanvasWithBackingTexture& surface, TWKSketch& layer, bool redraw);
+    bool isRenderedHere (const TWKSketch& layer, NXFRenderTarget* target, int minZ, int maxZ) const;
+    void drawDueLayers (NXFRenderTarget* target, int minZ, int maxZ);
+
+    // Set by drawLayersAhead, consumed by the next render.
+    bool layersDrawnAhead = false;
     void sendMouse (std::uint32_t layerIndex, std::int32_t kind, const MouseEvent& event, std::vector<SketchParameterEdit>& edits);
     void applyValue (std::size_t index, float value);
     bool moveFocusOutOfLayer (bool forward);

@@ -308,6 +308,8 @@ void NXFSketchPublic::prepareFrame (const SketchGLContext& context)
     sketch->advanceAnimation (valuesChanged.exchange (false), valueSlots);
     sketch->prepareSurface (context, refreshSurfaces);
     refreshSurfaces = false;
+    // Before the editor draws its background: see drawLayersAhead.
+    sketch->drawLayersAhead (nullptr, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 void NXFSketchPublic::renderFrame()

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace
 {
 using namespace juce;
@@ -228,6 +231,99 @@ TEST_F (ScaffoldRenderTest, AnUnchangedGroupIsDrawnFromItsTargetAndRedrawnWhenAC
     frame ({ root });
     EXPECT_EQ (screenPixel (11, 3), blue); // the group target was drawn again without it
     EXPECT_EQ (screenPixel (3, 3), red);
+}
+
+/** A group with overlapping, translucent and nested children, as a test
+    changes them: the components stay, their nodes are built per frame. */
+struct GroupScene
+{
+    GroupScene() { group.scaffold->group = true; }
+
+    std::vector<RenderNode> roots() const
+    {
+        auto root = makeNode (group.scaffold, 60, 44, 0, 0);
+        auto nestedNode = makeNode (nested.scaffold, 12, 10, 44, 28, 0.5f);
+        nestedNode.children = { makeNode (inner.scaffold, 6, 4, 47, 31) };
+        root.children = { makeNode (under.scaffold, 10, 8, 2, 2), makeNode (over.scaffold, 12, 8, 6, 5, overOpacity),
+                          makeNode (far.scaffold, 6, 6, farX, farY), nestedNode };
+        return { root };
+    }
+
+    FilledComponent group { 0xFF202020u }, under { 0xFFFF0000u }, over { 0x8000FF00u }, far { 0xFF0000FFu }, nested { 0xFFFFFF00u },
+        inner { 0xFF00FFFFu };
+    float overOpacity = 1.0f;
+    float farX = 30.0f, farY = 20.0f;
+};
+
+TEST_F (ScaffoldRenderTest, AGroupRedrawsOnlyWhatItsChangedChildrenCoverWithTheSamePixelsAsAWholeRedraw)
+{
+    const auto readScreen = [this] {
+        std::vector<GLPixel> pixels (screenWidth * screenHeight);
+        glBindFramebuffer (GL_READ_FRAMEBUFFER, screenFramebuffer());
+        glReadPixels (0, 0, screenWidth, screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+
+    struct Case
+    {
+        const char* change;
+        std::function<void (GroupScene&)> apply;
+        bool partial; // the group's target keeps what lies outside the change
+    };
+    const std::vector<Case> cases {
+        { "a child under a translucent one repainted", [] (GroupScene& s) { s.under.colour = 0xFF804000u; s.under.scaffold->dirty.exchange (true); }, true },
+        { "the translucent child repainted", [] (GroupScene& s) { s.over.colour = 0x40FF00FFu; s.over.scaffold->dirty.exchange (true); }, true },
+        { "a child moved by whole pixels", [] (GroupScene& s) { s.farX = 33.0f; s.farY = 21.0f; }, true },
+        { "a child inside a translucent child repainted", [] (GroupScene& s) { s.inner.colour = 0xFFFF00FFu; s.inner.scaffold->dirty.exchange (true); }, true },
+        { "a child made translucent (drawn through a target of its own)", [] (GroupScene& s) { s.overOpacity = 0.5f; }, false },
+        { "children far apart changed together", [] (GroupScene& s) {
+              s.under.colour = 0xFF804000u;
+              s.under.scaffold->dirty.exchange (true);
+              s.inner.colour = 0xFFFF00FFu;
+              s.inner.scaffold->dirty.exchange (true);
+          }, false },
+    };
+
+    // Left in the group's target away from every change: a redraw of only the
+    // changed area keeps it, a whole redraw paints the group's colour over it.
+    constexpr int markX = 59, markY = 43;
+    const GLPixel mark { 9, 99, 199, 255 }, groupColour { 0x20, 0x20, 0x20, 255 };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.change);
+        GroupScene changed;
+        frame (changed.roots());
+        frame (changed.roots());
+        const auto target = changed.group.scaffold->renderTarget.lock();
+        ASSERT_NE (target, nullptr);
+        ASSERT_NE (target->colourTexture, nullptr);
+        {
+            // The target's rows run bottom to top.
+            glBindTexture (GL_TEXTURE_2D, target->colourTexture->id);
+            glTexSubImage2D (GL_TEXTURE_2D, 0, markX, target->colourTexture->height - 1 - markY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &mark);
+            glBindTexture (GL_TEXTURE_2D, 0);
+        }
+        c.apply (changed);
+        frame (changed.roots());
+        auto shown = readScreen();
+        const auto markIndex = static_cast<std::size_t> ((screenHeight - 1 - markY) * screenWidth + markX);
+        EXPECT_EQ (shown[markIndex], c.partial ? mark : groupColour);
+        EXPECT_FALSE (Scaffold::isTreeDirty (*changed.group.scaffold));
+
+        GroupScene fresh;
+        c.apply (fresh);
+        frame (fresh.roots());
+        auto expected = readScreen();
+        shown[markIndex] = expected[markIndex];
+        EXPECT_TRUE (shown == expected);
+
+        // Nothing changed since: the group is drawn from its target as it is.
+        frame (changed.roots());
+        auto again = readScreen();
+        again[markIndex] = expected[markIndex];
+        EXPECT_TRUE (again == expected);
+    }
 }
 
 TEST_F (ScaffoldRenderTest, APainterThatThrowsIsLeftOutOfItsFrameLoggedOnceAndTriedAgain)
