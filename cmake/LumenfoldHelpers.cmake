@@ -47,7 +47,10 @@ function(lumenfold_add_gtest_executable name sources libs labels)
     # or writes the files of the user who runs the tests.
     set(home "${CMAKE_CURRENT_BINARY_DIR}/home/${name}")
     file(MAKE_DIRECTORY "${home}")
-    set(properties "ENVIRONMENT \"HOME=${home}\"")
+    # Nor does a headless suite reach a GUI test's virtual X server: those take
+    # the lowest free display numbers, and JUCE without a DISPLAY opens :0,
+    # then dies inside Xlib when that server ends. The name opens nothing.
+    set(properties "ENVIRONMENT \"HOME=${home};DISPLAY=headless\"")
     if(labels)
         string(APPEND properties " LABELS \"${labels}\"")
     endif()

@@ -10,15 +10,24 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
 /** JUCE's GUI side, alive from the first call until the test program's
     environments are torn down (before static destruction, which JUCE's own
     shutdown list does not survive), with the calling (main) thread as the
-    message thread. */
+    message thread.
+
+    Without a DISPLAY, JUCE would open display :0 if a server answers there;
+    the GUI tests' own virtual servers take the lowest free numbers, so a
+    headless test could land on one of them and be killed by Xlib (exit from
+    inside an X call, then JUCE's shutdown crashing) when that server ends.
+    An unparsable display name keeps such a test headless as intended. */
 inline void ensureJuceGui()
 {
+    if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        setenv ("DISPLAY", "headless", 1);
     struct JuceGui : testing::Environment
     {
         void TearDown() override { juce.reset(); }
