@@ -108,6 +108,13 @@ std::vector<std::uint32_t> NXFAudioProcessorEditor::linkedEditTargets (const Par
 
 void NXFAudioProcessorEditor::mouseDown (const MouseEvent& e)
 {
+    // A dialog's components hand their clicks up to here. A menu opened from
+    // one would name the control hidden beneath the dialog, and the focus
+    // taken below would leave the dialog's fields without their keys.
+    if (modalViewer != nullptr && modalViewer->shown.load()
+        && (e.originalComponent == modalViewer.get() || modalViewer->isParentOf (e.originalComponent)))
+        return;
+
     const auto& mods = e.mods;
     // On Linux a popup click is the right button; Ctrl is Command here.
     if (! mods.isShiftDown() && ! mods.isAltDown() && ! mods.isCommandDown() && mods.isPopupMenu())
@@ -198,6 +205,18 @@ void NXFAudioProcessorEditor::filesDropped (const StringArray& files, int x, int
 
 void NXFAudioProcessorEditor::globalFocusChanged (Component* focusedComponent)
 {
+    // While a dialog shows, the keys are its own. A dialog opened from a
+    // popup menu asks for the focus before the window has the system's focus
+    // back, and when it comes back JUCE hands it to the component that held
+    // it before the menu: a control beneath the dialog, whose typed entry
+    // would take the name typed into the dialog as a value.
+    if (modalViewer != nullptr && modalViewer->shown.load() && focusedComponent != nullptr && isParentOf (focusedComponent)
+        && focusedComponent != modalViewer.get() && ! modalViewer->isParentOf (focusedComponent))
+    {
+        modalViewer->focusContent();
+        return;
+    }
+
     int index = -1;
     if (auto* ring = dynamic_cast<NXFFocusRing*> (focusedComponent))
         index = ring->getFocusRingData()->ownerId;

@@ -145,7 +145,12 @@ void NXFModalViewer::showModal (std::shared_ptr<Component> newContent, ModalSett
     setVisible (true);
     shown.store (true);
     if (isShowing())
-        (content != nullptr ? content.get() : static_cast<Component*> (this))->grabKeyboardFocus();
+        focusContent();
+}
+
+void NXFModalViewer::focusContent()
+{
+    (content != nullptr ? content.get() : static_cast<Component*> (this))->grabKeyboardFocus();
 }
 
 void NXFModalViewer::closeModal()

@@ -85,6 +85,9 @@ public:
         the content the keyboard focus once on screen. */
     void showModal (std::shared_ptr<Component> newContent, ModalSettings settings, bool wide);
 
+    /** Gives the keyboard focus to the content, or to the viewer when it has none. */
+    void focusContent();
+
     /** The editor's way to close the dialog: hides the viewer and clears it. */
     void closeModal();
 

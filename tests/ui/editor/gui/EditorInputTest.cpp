@@ -3,6 +3,8 @@
 #include "product/ParameterIndex.h"
 #include "product/ParameterTable.h"
 #include "tests/ui/controls/ControlTestSupport.h"
+#include "ui/presets/NXFPresetModal.h"
+#include "ui/presets/NXFPresetView.h"
 #include "ui/sketch/NXFSketchAbstract.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
@@ -181,6 +183,27 @@ TEST_F (EditorTest, OnlyAPlainRightClickOpensTheEditorMenu)
             EXPECT_EQ (opened[0].second, &e.mainContainer);
         }
     }
+}
+
+TEST_F (EditorTest, RightClicksOnADialogOpenNoMenu)
+{
+    auto& e = openEditor();
+    int opened = 0;
+    e.openEditorMenu = [&opened] (Point<int>, Component*) { ++opened; };
+    e.setModalState (NXFAudioProcessorEditor::presetDialogState, true, makePresetModalSettings (NXFPresetView::saveDialog));
+    ASSERT_NE (e.modalViewer->content, nullptr);
+
+    // Over the Mid Gain control, which the dialog hides.
+    const auto overMidGain = e.modalViewer->getLocalPoint (e.controls.at (TWK0047Param::midGain).get(), Point<float> (3.0f, 4.0f));
+    for (Component* clicked : { static_cast<Component*> (e.modalViewer.get()), e.modalViewer->content.get() })
+    {
+        e.mouseDown (mouseAt (*clicked, clicked->getLocalPoint (e.modalViewer.get(), overMidGain), right));
+        EXPECT_EQ (opened, 0);
+    }
+
+    e.setModalState (NXFAudioProcessorEditor::noModalState, false, {});
+    e.mouseDown (mouseAt (*e.controls.at (TWK0047Param::midGain), { 3.0f, 4.0f }, right));
+    EXPECT_EQ (opened, 1) << "the dialog gone, the menu opens again";
 }
 
 TEST_F (EditorTest, AltAloneHidesEveryControlFromTheHost)

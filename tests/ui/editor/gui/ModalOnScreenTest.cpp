@@ -1,7 +1,10 @@
+#include "product/ParameterIndex.h"
 #include "tools/editor-shot/EditorShot.h"
 #include "tools/menu-sheet/MenuSheet.h"
 #include "tools/preset-list-sheet/PresetListSheet.h"
+#include "ui/presets/NXFPresetModal.h"
 #include "ui/presets/NXFPresetView.h"
+#include "ui/render/NXFTextEditor.h"
 #include "ui/render/NXFColourIds.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
@@ -175,6 +178,65 @@ TEST_F (EditorTest, OnScreenTheLayersOverTheEditorInBothThemes)
             EXPECT_LE (largestDifference (picture (e), normal, { 0, 0, 391, 380 }), 3) << "the main panel as before";
         }
         onMessageThread ([&] { shown.reset(); });
+    });
+}
+// A dialog opened from a popup menu's item asks for the focus while the
+// menu's window still holds the system's; when the window gets it back, the
+// keys typed into the dialog must not reach the control that had the focus
+// before the menu opened.
+TEST_F (EditorTest, OnScreenADialogKeepsTheKeysWhenTheWindowGetsTheFocusBack)
+{
+    auto& e = openEditor();
+    e.setTopLeftPosition (0, 0);
+    e.addToDesktop (0);
+    e.setVisible (true);
+    auto* midGain = e.controls.at (std::size_t (TWK0047Param::midGain)).get();
+    const float before = parameter (TWK0047Param::midGain).getValue();
+
+    runMessageLoopWhile ([&] {
+        ASSERT_TRUE (waitUntil ([&] {
+            bool held = false;
+            onMessageThread ([&] { held = midGain->hasKeyboardFocus (false); });
+            return held || (focusOn (midGain), false);
+        }));
+        onMessageThread ([&] {
+            e.getPeer()->handleFocusLoss(); // the menu's window opens
+            e.setModalState (Editor::presetDialogState, true, makePresetModalSettings (NXFPresetView::saveDialog));
+            e.getPeer()->handleFocusGain(); // and closes
+        });
+
+        // The keys go in at a moment the focus is in the dialog: a late
+        // answer of the X server may move it again between two calls.
+        String typed;
+        const bool inDialog = waitUntil ([&] {
+            bool sent = false;
+            onMessageThread ([&] {
+                auto* focused = Component::getCurrentlyFocusedComponent();
+                if (focused == nullptr || e.modalViewer->content == nullptr || ! e.modalViewer->content->isParentOf (focused))
+                    return;
+                for (const char c : String ("-3"))
+                    e.getPeer()->handleKeyPress (KeyPress (c, 0, c));
+                e.getPeer()->handleKeyPress (KeyPress (KeyPress::tabKey)); // commits a control's typed entry
+                auto* dialog = dynamic_cast<NXFPresetModal*> (e.modalViewer->content.get());
+                if (auto* name = dialog != nullptr ? dynamic_cast<NXFTextEditor*> (dialog->focusOrder.at (0).get()) : nullptr)
+                    typed = name->getText();
+                sent = true;
+            });
+            return sent;
+        }, 3000);
+        EXPECT_TRUE (inDialog) << "the focus went back to the control beneath the dialog";
+        if (! inDialog)
+        {
+            // What a person typing the name would have done.
+            onMessageThread ([&] {
+                for (const char c : String ("-3"))
+                    e.getPeer()->handleKeyPress (KeyPress (c, 0, c));
+                e.getPeer()->handleKeyPress (KeyPress (KeyPress::tabKey));
+            });
+        }
+        EXPECT_EQ (typed, inDialog ? String ("-3") : String()) << "the name field holds what was typed";
+        onMessageThread ([&] { EXPECT_FLOAT_EQ (parameter (TWK0047Param::midGain).getValue(), before) << "Mid Gain untouched"; });
+        onMessageThread ([&] { e.setModalState (Editor::noModalState, false, {}); });
     });
 }
 } // namespace
