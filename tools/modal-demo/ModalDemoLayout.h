@@ -27,6 +27,7 @@ constexpr float titleTop = 40.0f, titleHeight = 40.0f;       // the dialog's tit
 constexpr Box cancelButton { 40, 130, 100, 30 };
 constexpr Box saveButton { 160, 130, 100, 30 };
 constexpr std::uint32_t buttonFill = 0xFFCFD8DCu;
+constexpr std::uint32_t focusedButtonShade = 0x1A000000u;   // laid over the focused button's face
 constexpr std::uint32_t ringColour = 0xFF1565C0u;           // drawn at 0.65 of its alpha
 constexpr float ringOutset = 3.0f, ringStrokeWidth = 2.0f;
 } // namespace ModalDemoLayout

@@ -74,6 +74,7 @@ public:
         painter->data.staging.outline = true;
         painter->data.push();
         setColour (offFillColourId, layout::buttonFill);
+        setColour (hoverFillColourId, layout::focusedButtonShade);
         setColour (offOutlineColourId, 0x40000000u);
         setAllButtonData (text, NXFTextStyle (0, 0xFF263238u, 1, 0xFF263238u, 0, 15.0f), false);
         setWantsKeyboardFocus (true);
@@ -112,7 +113,11 @@ public:
     {
         setName ("Lumenfold modal demo");
         setSize (layout::windowWidth, layout::windowHeight);
-        setWantsKeyboardFocus (true);
+        // The window's own focus event comes when X gets round to it, after
+        // the button took the focus or before; a window that wanted the
+        // focus itself would then take it from the button, and the picture
+        // would depend on which came first. So the button keeps it.
+        setWantsKeyboardFocus (false);
 
         addAndMakeVisible (panel);
         panel.setBounds (getLocalBounds());
@@ -149,7 +154,9 @@ public:
 private:
     void tick() override
     {
-        if (ticks == 3)
+        // From the third tick on the Save button asks for the focus until it
+        // has it: the window may not be on screen yet when it first asks.
+        if (ticks >= 3 && ! saveButton->hasKeyboardFocus (false))
             saveButton->grabKeyboardFocus();
 
         // The focused button: the real keyboard focus when the window has it,
@@ -167,7 +174,9 @@ private:
         collectSkiaComponentRects (frame.roots, *this, {});
         frames.staging = std::move (frame);
         frames.push();
-        if (ticks >= 3)
+        // The final state: the button with the real focus, or, on a server
+        // that does not focus the window within about a second, without it.
+        if ((ticks >= 3 && saveButton->hasKeyboardFocus (false)) || ticks >= 60)
             finalStatePushed.store (true);
     }
 

@@ -46,6 +46,12 @@ void applyRenderSnapshot (NXFSkiaComponent::Scaffold& scaffold, const RenderNode
     const auto& record = node.record;
     scaffold.opacity = record.opacity;
     scaffold.visible = record.visible;
+    // Painters draw the focus, which reaches the render thread with the
+    // snapshot, while their own data may have reached an earlier frame (the
+    // tick pushes the painters before the snapshot): a change of the focus
+    // alone repaints, or that frame's picture would stay.
+    if (scaffold.focus != record.focus)
+        scaffold.dirty.exchange (true);
     scaffold.focus = record.focus;
     scaffold.bounds = record.bounds;
     scaffold.position = record.position;

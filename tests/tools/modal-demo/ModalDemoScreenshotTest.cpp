@@ -84,7 +84,8 @@ TEST_F (ModalDemoScreenshotTest, TheFocusedButtonHasADashedRingAndTheOtherNone)
     EXPECT_EQ (countInRow (ringRow, cancelLeft, cancelLeft + cancelButton.width, ring, 40), 0) << "a ring around the unfocused button";
     EXPECT_EQ (countInRow (ringRow, cancelLeft, cancelLeft + cancelButton.width, rgbOf (dialogFill), 1), cancelButton.width);
 
-    // Inside the ring, the button itself.
-    expectColour (left + 4, dialog.y + saveButton.y + 4, rgbOf (buttonFill), 12, "the focused button's face");
+    // Inside the ring, the button itself, shaded as the focused one.
+    expectColour (left + 4, dialog.y + saveButton.y + 4, mix (focusedButtonShade, buttonFill, float (focusedButtonShade >> 24) / 255.0f), 12,
+                  "the focused button's face");
 }
 } // namespace

@@ -198,4 +198,22 @@ TEST (RenderSnapshotTest, ApplyingMarksAChangedChildListAndCopiesTheRecords)
     EXPECT_TRUE (parent.scaffold->changed);
     EXPECT_EQ (parent.scaffold->children.size(), 1u);
 }
+TEST (RenderSnapshotTest, AFocusChangeAloneMarksThePainterForRepaint)
+{
+    FilledComponent component;
+    auto node = makeNode (component.scaffold, 10, 10, 0, 0);
+    applyRenderSnapshot (*component.scaffold, node);
+    component.scaffold->dirty.exchange (false);
+
+    applyRenderSnapshot (*component.scaffold, node);
+    EXPECT_FALSE (component.scaffold->dirty.load()) << "the same record repaints nothing";
+
+    for (const int focus : { 1, 2, 0 })
+    {
+        node.record.focus = focus;
+        applyRenderSnapshot (*component.scaffold, node);
+        EXPECT_TRUE (component.scaffold->dirty.exchange (false)) << focus;
+        EXPECT_EQ (component.scaffold->focus, focus);
+    }
+}
 } // namespace
