@@ -5,8 +5,8 @@
 # xvfb-run -a picks the display number itself, from the lock files of the
 # servers already running: runs started together (ctest --parallel) can pick
 # the same number, and one of them then runs its command on the other's
-# server, which turns it away ("Authorization required"). Here the server
-# takes the first free number itself and reports it once it accepts clients.
+# server, which turns it away ("Authorization required"). Here the runs
+# choose in turn, and the server reports its number once it accepts clients.
 # It listens on its local socket only, without an authorisation file.
 set -euo pipefail
 
@@ -36,14 +36,30 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 
-mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp "${server_args[@]}" 3> "$work/display" 2> "$work/server.log" &
-server=$!
+# Numbers from 100 up: JUCE without a DISPLAY opens :0, so a test that needs
+# no X server must not find one of these there. The lock makes runs started
+# together take turns choosing; a number taken meanwhile by someone else
+# (xvfb-run) makes the server stop, and the next number is tried.
 number=""
-read -r number < "$work/display" || true
+exec 9> "${TMPDIR:-/tmp}/run-on-virtual-display.lock"
+flock 9
+for candidate in $(seq 100 999); do
+    [ -e "/tmp/.X$candidate-lock" ] || [ -e "/tmp/.X11-unix/X$candidate" ] && continue
+    rm -f "$work/display"
+    mkfifo "$work/display"
+    Xvfb ":$candidate" -displayfd 3 -nolisten tcp "${server_args[@]}" 3> "$work/display" 2> "$work/server.log" &
+    server=$!
+    # The server writes its number once it accepts clients, or ends.
+    read -r number < "$work/display" || true
+    [ -n "$number" ] && break
+    wait "$server" 2>/dev/null || true
+    server=""
+done
+flock -u 9
+exec 9>&-
 if [ -z "$number" ]; then
     echo "$0: the virtual X server did not start:" >&2
-    cat "$work/server.log" >&2
+    cat "$work/server.log" >&2 2>/dev/null || true
     exit 1
 fi
 
