@@ -389,19 +389,28 @@ void redrawTarget (Scaffold& scaffold, NXFRenderTarget& target, NXFGLRenderConte
 bool collectDamage (const Scaffold& scaffold, DamageBox& damage);
 void drawDamaged (Scaffold& scaffold, NXFGLRenderContext& context, const DamageBox& damage, const DamageScissor& scissor);
 
-void drawOwnAndChildren (Scaffold& scaffold, NXFGLRenderContext& context)
+/** Draws the scaffold's own quad, only where it meets `damage` when one is
+    given, and records what the target now holds of it. */
+void drawOwnQuad (Scaffold& scaffold, NXFGLRenderContext& context, const DamageBox* damage)
 {
     const auto texture = scaffold.texture.lock();
     if (texture != nullptr && ! scaffold.paintFailedThisFrame)
     {
-        context.quad->draw (*texture);
-        scaffold.drawnArea = areaOf (*texture);
+        const auto area = areaOf (*texture);
+        if (damage == nullptr || damage->meets (area))
+            context.quad->draw (*texture);
+        scaffold.drawnArea = area;
     }
     else
         scaffold.drawnArea = {};
     scaffold.drawnThroughTarget = false;
     scaffold.changed = false;
     scaffold.childrenReplaced = false;
+}
+
+void drawOwnAndChildren (Scaffold& scaffold, NXFGLRenderContext& context)
+{
+    drawOwnQuad (scaffold, context, nullptr);
     for (const auto& child : scaffold.children)
         if (child.scaffold != nullptr)
             Scaffold::compositeTree (*child.scaffold, &context);
@@ -475,19 +484,7 @@ bool collectDamage (const Scaffold& scaffold, DamageBox& damage)
 
 void drawDamaged (Scaffold& scaffold, NXFGLRenderContext& context, const DamageBox& damage, const DamageScissor& scissor)
 {
-    const auto texture = scaffold.texture.lock();
-    if (texture != nullptr && ! scaffold.paintFailedThisFrame)
-    {
-        const auto area = areaOf (*texture);
-        if (damage.meets (area))
-            context.quad->draw (*texture);
-        scaffold.drawnArea = area;
-    }
-    else
-        scaffold.drawnArea = {};
-    scaffold.drawnThroughTarget = false;
-    scaffold.changed = false;
-    scaffold.childrenReplaced = false;
+    drawOwnQuad (scaffold, context, &damage);
 
     for (const auto& child : scaffold.children)
     {
