@@ -39,6 +39,20 @@ bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
     return true;
 }
 
+bool waitOnMessageThread (const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    for (;;)
+    {
+        bool result = false;
+        onMessageThread ([&] { result = done(); });
+        if (result)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
+}
 
 std::string useTranslations()
 {

@@ -22,6 +22,10 @@ juce::Image grabWindow (juce::Component& component);
     drawn `frames` more frames; false after about `timeoutMs`. */
 bool waitForFrames (juce::NXFAudioProcessorEditor& editor, int frames, int timeoutMs = 20000);
 
+/** Asks `done` on the message thread every 10 ms (from a thread that is not
+    the message thread) until it is true; false after about `timeoutMs`. */
+bool waitOnMessageThread (const std::function<bool()>& done, int timeoutMs = 2000);
+
 /** Makes the translations file reachable as the plug-in reaches it when
     installed: the maker's support folder ($TARNWICK_SUPPORT_DIR, else the
     user's) is used as it is when it holds the file; otherwise the file this

@@ -21,24 +21,6 @@ std::string MenuShot::fileName() const
     return std::string ("menu-") + (code != nullptr ? code : "xx") + "-" + name + ".png";
 }
 
-namespace
-{
-bool waitForMenuWindow()
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
-    for (;;)
-    {
-        bool open = false;
-        onMessageThread ([&] { open = MenuSheet::findMenuWindow() != nullptr; });
-        if (open)
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
-}
-} // namespace
-
 bool runMenuShots (NXFAudioProcessor& processor, const std::vector<int>& languages, const std::function<void (const MenuShot&)>& take)
 {
     bool ok = true;
@@ -79,7 +61,7 @@ bool runMenuShots (NXFAudioProcessor& processor, const std::vector<int>& languag
             for (const auto& [name, open] : menus)
             {
                 onMessageThread ([&, open = open] { open (*editor); });
-                if (! waitForMenuWindow())
+                if (! waitOnMessageThread ([] { return MenuSheet::findMenuWindow() != nullptr; }, 5000))
                 {
                     std::cerr << "lumenfold-editor-shot: the " << name << " menu did not open\n";
                     ok = false;

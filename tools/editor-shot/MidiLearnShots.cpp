@@ -35,22 +35,6 @@ void clickOnScreen (Point<int> position, unsigned int button)
 
 namespace
 {
-/** Polls `done` on the message thread for up to about two seconds. */
-bool waitOnMessageThread (const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
-    for (;;)
-    {
-        bool result = false;
-        onMessageThread ([&] { result = done(); });
-        if (result)
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
-}
-
 bool takeOne (NXFAudioProcessor& processor, int theme, MidiLearnShot& shot, std::unique_ptr<NXFAudioProcessorEditor>& editor)
 {
     shot.theme = theme;
