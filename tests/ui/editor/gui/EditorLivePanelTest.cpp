@@ -3,7 +3,7 @@
 // of 256): made on the processor's meter hub, and made once more when the
 // block size changes while audio runs. What the panel shows on screen is
 // checked through the built VST3 in a host's window
-// (tests/framework/plugin/gui/PluginLivePanelOnScreenTest.cpp); this test
+// (tests/plugin/gui/PluginLivePanelOnScreenTest.cpp); this test
 // holds what pixels cannot tell: which hub, and how many sketches.
 
 #include "framework/NXFAudioProcessor.h"

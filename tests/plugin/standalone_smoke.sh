@@ -5,7 +5,7 @@
 # Usage: standalone_smoke.sh <Standalone executable>
 set -euo pipefail
 app="$1"
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work"

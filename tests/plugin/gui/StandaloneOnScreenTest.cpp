@@ -20,7 +20,7 @@
 #include <sys/wait.h>
 #include <thread>
 
-#include "tests/framework/plugin/gui/EditorPictureChecks.h"
+#include "tests/plugin/gui/EditorPictureChecks.h"
 #include "tools/common/BareXServer.h"
 
 // Xlib last: its macros (None, KeyPress, ...) clash with JUCE's names.

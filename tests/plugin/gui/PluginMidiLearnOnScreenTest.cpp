@@ -20,8 +20,8 @@
 #include <optional>
 #include <thread>
 
-#include "tests/framework/plugin/gui/HostedEditorWindow.h"
-#include "tests/framework/plugin/gui/PluginScreenPlaces.h"
+#include "tests/plugin/gui/HostedEditorWindow.h"
+#include "tests/plugin/gui/PluginScreenPlaces.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"

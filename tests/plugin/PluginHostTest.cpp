@@ -2,7 +2,7 @@
 // would, and checks what a host sees: identity, layouts, preparation, audio,
 // saved state and bypass.
 
-#include "tests/framework/plugin/PluginHostEnvironment.h"
+#include "tests/plugin/PluginHostEnvironment.h"
 #include "tools/host-check/HostedPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "tests/framework/plugin/gui/EditorPictureChecks.h"
-#include "tests/framework/plugin/gui/HostedEditorWindow.h"
+#include "tests/plugin/gui/EditorPictureChecks.h"
+#include "tests/plugin/gui/HostedEditorWindow.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"

@@ -2,7 +2,7 @@
 // random length while the host's message thread automates the parameters and
 // saves and restores the state, across preparations for several block sizes.
 
-#include "tests/framework/plugin/PluginHostEnvironment.h"
+#include "tests/plugin/PluginHostEnvironment.h"
 #include "tools/host-check/HostedPlugin.h"
 
 #include <gtest/gtest.h>

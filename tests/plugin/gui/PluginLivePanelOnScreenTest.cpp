@@ -29,9 +29,9 @@
 #include <optional>
 #include <thread>
 
-#include "tests/framework/plugin/gui/EditorPictureChecks.h"
-#include "tests/framework/plugin/gui/HostedEditorWindow.h"
-#include "tests/framework/plugin/gui/PluginScreenPlaces.h"
+#include "tests/plugin/gui/EditorPictureChecks.h"
+#include "tests/plugin/gui/HostedEditorWindow.h"
+#include "tests/plugin/gui/PluginScreenPlaces.h"
 #include "tests/ui/editor/gui/MeterBarPixels.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
