@@ -61,8 +61,9 @@ TWK0047DSP::TWK0047DSP (const HostConfig& config, unsigned oversampling)
       sidePair (2),
       midPanner (blockLimit, processingRate),
       sidePanner (blockLimit, processingRate),
-      midTilt (std::make_unique<TiltEQ> (withChannels (monoConfig, 1))),
-      sideTilt (std::make_unique<TiltEQ> (withChannels (monoConfig, 1))),
+      equaliserWork (TWKFAMEQ<float, double>::makeSharedWork (fftSizeForRate (processingRate), false)),
+      midTilt (std::make_unique<TiltEQ> (withChannels (monoConfig, 1), equaliserWork)),
+      sideTilt (std::make_unique<TiltEQ> (withChannels (monoConfig, 1), equaliserWork)),
       widthBins (fftSizeForRate (processingRate) / 2),
       midWidthEQ (std::make_unique<TWKFAMEQ<float, double>>()),
       sideWidthEQ (std::make_unique<TWKFAMEQ<float, double>>()),
@@ -88,6 +89,8 @@ TWK0047DSP::TWK0047DSP (const HostConfig& config, unsigned oversampling)
     gateWork.allocate (blockLimit);
 
     const std::uint32_t fftSize = widthBins * 2;
+    midWidthEQ->sharedWork = equaliserWork;
+    sideWidthEQ->sharedWork = equaliserWork;
     midWidthEQ->prepare (withChannels (monoConfig, 1), fftSize, false, 1.0);
     sideWidthEQ->prepare (withChannels (monoConfig, 1), fftSize, false, 1.0);
 

@@ -132,6 +132,9 @@ private:
     TWKMultiBuffer<double> sidePair;
     Panner midPanner;
     Panner sidePanner;
+    // The four equalisers run one after another on the audio thread: they
+    // share one designer and one convolver FFT set-up.
+    TWKFAMEQ<float, double>::SharedWork equaliserWork;
     std::unique_ptr<TiltEQ> midTilt;
     std::unique_ptr<TiltEQ> sideTilt;
     std::uint32_t widthBins;

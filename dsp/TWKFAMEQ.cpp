@@ -65,6 +65,11 @@ void convertChannels (const TWKMultiBuffer<float>& source, TWKMultiBuffer<double
 }
 } // namespace
 
+TWKFAMEQ<float, double>::SharedWork TWKFAMEQ<float, double>::makeSharedWork (unsigned fftSize, bool linearPhase)
+{
+    return { std::make_shared<TWKFIRDesigner> (fftSize, linearPhase), TWKPartitionedConvolver::makeTransforms() };
+}
+
 TWKFAMEQ<float, double>::TWKFAMEQ() = default;
 
 TWKFAMEQ<float, double>::~TWKFAMEQ() = default;
@@ -90,8 +95,11 @@ void TWKFAMEQ<float, double>::prepare (const TWKAudioConfig& config, unsigned ne
     crossfade->maxSlope = static_cast<float> (defaultCrossfadeRatePerSecond / sampleRate);
     crossfade->setLimits (0.0f, 1.0f);
 
-    convolverA = std::make_unique<TWKPartitionedConvolver> (numChannels, fftSize);
-    convolverB = std::make_unique<TWKPartitionedConvolver> (numChannels, fftSize);
+    // Both slots transform with one set-up: they run one after the other.
+    auto convolverTransforms = sharedWork.convolverTransforms != nullptr ? sharedWork.convolverTransforms
+                                                                         : TWKPartitionedConvolver::makeTransforms();
+    convolverA = std::make_unique<TWKPartitionedConvolver> (numChannels, fftSize, convolverTransforms);
+    convolverB = std::make_unique<TWKPartitionedConvolver> (numChannels, fftSize, convolverTransforms);
 
     useDirect = fftSize <= largestDirectFilter;
     directA.reset();
@@ -120,7 +128,11 @@ void TWKFAMEQ<float, double>::prepare (const TWKAudioConfig& config, unsigned ne
     const double beta = windowScale * (linearPhase ? 30720.0 : 61440.0) / static_cast<double> (fftSize);
     fillKaiserWindow (window.data(), fftSize, ! linearPhase, beta);
 
-    designer = std::make_unique<TWKFIRDesigner> (fftSize, linearPhase);
+    const TWKFIRDesigner* offered = sharedWork.designer.get();
+    if (offered != nullptr && offered->size == fftSize && offered->linearPhase == linearPhase)
+        designer = sharedWork.designer;
+    else
+        designer = std::make_shared<TWKFIRDesigner> (fftSize, linearPhase);
 
     rampDelay.reset();
     if (linearPhase)

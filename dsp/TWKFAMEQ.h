@@ -2,6 +2,7 @@
 
 #include "dsp/TWKAudioBase.h"
 #include "dsp/TWKMultiBuffer.h"
+#include "dsp/TWKPartitionedConvolver.h"
 #include "vector/TWKArray.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 template <typename T> class TWKEasingFloat;
 class TWKDirectConvolver;
 class TWKFIRDesigner;
-class TWKPartitionedConvolver;
 class TWKRingBuffers;
 struct TWKFIRKernel;
 
@@ -61,7 +61,26 @@ template <>
 class TWKFAMEQ<float, double> : public TWKFAMEQBase<double>
 {
 public:
+    /** Working memory that equalisers of one length and phase can share when
+        they run on one thread, one after another, as the equalisers of one
+        chain do: the filter designer (a design uses its arrays only while it
+        runs) and the partitioned convolvers' FFT set-up. Each would otherwise
+        hold its own. */
+    struct SharedWork
+    {
+        std::shared_ptr<TWKFIRDesigner> designer;
+        std::shared_ptr<TWKPartitionedConvolver::Transforms> convolverTransforms;
+    };
+
+    /** The work for equalisers of fftSize taps (rounded up to a power of two
+        of at least 2) in the given phase; allocates and plans. */
+    static SharedWork makeSharedWork (unsigned fftSize, bool linearPhase);
+
     TWKFAMEQ();
+
+    /** What the next prepare takes instead of building its own, where it fits
+        (a designer of that length and phase). */
+    SharedWork sharedWork;
 
     /** Allocates everything for config.numChannels channels, blocks of up to
         config.blockSize frames at config.sampleRate (the config's resetter is
@@ -140,7 +159,7 @@ public:
     TWKArray<float> impulseFloat;   // fftSize
     std::uint32_t fftSize = 0;
     std::uint32_t numBins = 0;
-    std::unique_ptr<TWKFIRDesigner> designer;
+    std::shared_ptr<TWKFIRDesigner> designer;        // shared with the owner's other equalisers (sharedWork)
     TWKArray<float> fadeOutGain;                       // blockSize: the old filter's path
     std::unique_ptr<TWKRingBuffers> rampDelay;         // linear phase: r delayed by numBins
     // Partitions whose summed taps stay below the largest tap at this level

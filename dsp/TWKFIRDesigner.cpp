@@ -28,12 +28,12 @@ std::uint32_t powerOfTwoAtLeast (std::uint32_t length)
 }
 } // namespace
 
-// The forward and real set-ups serve the minimum-phase path only and are not
-// built for linear phase.
+// One complex set-up serves both directions (a transform uses its buffers
+// only while it runs); the real set-up serves the minimum-phase path only and
+// is not built for linear phase.
 struct TWKFIRDesigner::Transforms
 {
-    std::unique_ptr<ComplexFFT> forwardFFT;
-    std::unique_ptr<ComplexFFT> inverseFFT;
+    std::unique_ptr<ComplexFFT> complexFFT;
     std::unique_ptr<RealFFT> realFFT;
 };
 
@@ -45,12 +45,11 @@ TWKFIRDesigner::TWKFIRDesigner (std::uint32_t length, bool isLinearPhase)
       spectrumIm (size, true),
       transforms (std::make_unique<Transforms>())
 {
-    transforms->inverseFFT = std::make_unique<ComplexFFT> (size);
+    transforms->complexFFT = std::make_unique<ComplexFFT> (size);
     if (! linearPhase)
     {
         minPhaseRe = TWKArray<double> (size, true);
         minPhaseIm = TWKArray<double> (size, true);
-        transforms->forwardFFT = std::make_unique<ComplexFFT> (size);
         transforms->realFFT = std::make_unique<RealFFT> (size);
     }
 }
@@ -89,7 +88,7 @@ void TWKFIRDesigner::designLinearPhase (double* out, bool inDecibels) noexcept
     }
     mirrorCurve();
 
-    ComplexFFT& inverse = *transforms->inverseFFT;
+    ComplexFFT& inverse = *transforms->complexFFT;
     DSPDoubleSplitComplex spectrum { spectrumRe.data(), spectrumIm.data() };
     vDSP_fft_zoptD (inverse.setup, &spectrum, 1, &spectrum, 1, &inverse.temp, inverse.log2n, kFFTDirection_Inverse);
     // Only the real part is used: the imaginary part of the inverse of a real
@@ -113,7 +112,7 @@ void TWKFIRDesigner::designMinimumPhase (double* out, bool inDecibels) noexcept
 
     // Real cepstrum of the log magnitude.
     DSPDoubleSplitComplex work { spectrumRe.data(), spectrumIm.data() };
-    ComplexFFT& inverse = *transforms->inverseFFT;
+    ComplexFFT& inverse = *transforms->complexFFT;
     vDSP_fft_zoptD (inverse.setup, &work, 1, &work, 1, &inverse.temp, inverse.log2n, kFFTDirection_Inverse);
     vTWK_simd->vsMul (x, 1.0 / size, x, size);
 
@@ -124,7 +123,7 @@ void TWKFIRDesigner::designMinimumPhase (double* out, bool inDecibels) noexcept
     vTWK_simd->vFill (spectrumIm.data(), 0.0, size);
 
     // Log magnitude (real) and phase (imaginary) of the minimum-phase filter.
-    ComplexFFT& forward = *transforms->forwardFFT;
+    ComplexFFT& forward = *transforms->complexFFT;
     DSPDoubleSplitComplex logSpectrum { minPhaseRe.data(), minPhaseIm.data() };
     vDSP_fft_zoptD (forward.setup, &work, 1, &logSpectrum, 1, &forward.temp, forward.log2n, kFFTDirection_Forward);
 

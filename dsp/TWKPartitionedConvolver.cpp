@@ -62,6 +62,16 @@ void multiplyAccumulate2 (const float* x1Re, const float* x1Im, const float* x2R
 }
 } // namespace
 
+struct TWKPartitionedConvolver::Transforms
+{
+    RealFFT fft { fftSize };
+};
+
+std::shared_ptr<TWKPartitionedConvolver::Transforms> TWKPartitionedConvolver::makeTransforms()
+{
+    return std::make_shared<Transforms>();
+}
+
 struct TWKPartitionedConvolver::State
 {
     struct Partition
@@ -73,7 +83,7 @@ struct TWKPartitionedConvolver::State
         bool active = false;
     };
 
-    State (std::uint32_t channelCount, std::uint32_t filterLength);
+    State (std::uint32_t channelCount, std::uint32_t filterLength, std::shared_ptr<Transforms> sharedTransforms);
 
     void loadFilter (const float* taps, std::uint32_t length, float floorDb) noexcept;
     void reset() noexcept;
@@ -110,14 +120,16 @@ struct TWKPartitionedConvolver::State
     std::uint32_t farProgress = 0;
     TWKArray<float> timeBlock;
     TWKMultiBuffer<float> spectrum;
-    std::unique_ptr<RealFFT> forwardFFT;
-    std::unique_ptr<RealFFT> inverseFFT;
+    // One set-up serves both directions: each transform uses its buffers
+    // only while it runs.
+    std::shared_ptr<Transforms> transforms;
     std::vector<std::unique_ptr<TWKRingBuffers>> spectrumHistory;
     TWKRingBuffers inputRing;
     TWKRingBuffers outputRing;
 };
 
-TWKPartitionedConvolver::State::State (std::uint32_t channelCount, std::uint32_t filterLength)
+TWKPartitionedConvolver::State::State (std::uint32_t channelCount, std::uint32_t filterLength,
+                                       std::shared_ptr<Transforms> sharedTransforms)
     : numChannels (channelCount),
       numPartitions (partitionCountFor (filterLength)),
       head (channelCount, hop, headLength),
@@ -129,8 +141,7 @@ TWKPartitionedConvolver::State::State (std::uint32_t channelCount, std::uint32_t
       blockOut (channelCount),
       timeBlock (fftSize, true),
       spectrum (2),
-      forwardFFT (std::make_unique<RealFFT> (fftSize)),
-      inverseFFT (std::make_unique<RealFFT> (fftSize)),
+      transforms (sharedTransforms != nullptr ? std::move (sharedTransforms) : makeTransforms()),
       inputRing (channelCount, fftSize, false),
       outputRing (channelCount, fftSize, false)
 {
@@ -173,9 +184,10 @@ const float* TWKPartitionedConvolver::State::outputRingChannel (std::uint32_t ch
 
 void TWKPartitionedConvolver::State::forwardTransform (const float* time, float* re, float* im) noexcept
 {
-    DSPSplitComplex& split = forwardFFT->split;
+    RealFFT& fft = transforms->fft;
+    DSPSplitComplex& split = fft.split;
     vDSP_ctoz (reinterpret_cast<const DSPComplex*> (time), 2, &split, 1, numBins);
-    vDSP_fft_zript (forwardFFT->setup, &split, 1, &forwardFFT->temp, fftLog2, kFFTDirection_Forward);
+    vDSP_fft_zript (fft.setup, &split, 1, &fft.temp, fftLog2, kFFTDirection_Forward);
     // The platform's forward real transform gives twice the DFT.
     vTWK_simd->vsMul (split.realp, 0.5f, re, numBins);
     vTWK_simd->vsMul (split.imagp, 0.5f, im, numBins);
@@ -184,8 +196,9 @@ void TWKPartitionedConvolver::State::forwardTransform (const float* time, float*
 void TWKPartitionedConvolver::State::inverseTransform (const float* re, const float* im) noexcept
 {
     const DSPSplitComplex packed { const_cast<float*> (re), const_cast<float*> (im) };
-    DSPSplitComplex& split = inverseFFT->split;
-    vDSP_fft_zropt (inverseFFT->setup, &packed, 1, &split, 1, &inverseFFT->temp, fftLog2, kFFTDirection_Inverse);
+    RealFFT& fft = transforms->fft;
+    DSPSplitComplex& split = fft.split;
+    vDSP_fft_zropt (fft.setup, &packed, 1, &split, 1, &fft.temp, fftLog2, kFFTDirection_Inverse);
     vDSP_ztoc (&split, 1, reinterpret_cast<DSPComplex*> (timeBlock.data()), 2, numBins);
     vTWK_simd->vsMul (timeBlock.data(), 1.0f / static_cast<float> (fftSize), timeBlock.data(), fftSize);
 }
@@ -412,8 +425,9 @@ void TWKPartitionedConvolver::State::transformInputBlock() noexcept
 }
 
 //==============================================================================
-TWKPartitionedConvolver::TWKPartitionedConvolver (std::uint32_t numChannels, std::uint32_t filterLength)
-    : state (std::make_unique<State> (numChannels, filterLength))
+TWKPartitionedConvolver::TWKPartitionedConvolver (std::uint32_t numChannels, std::uint32_t filterLength,
+                                                  std::shared_ptr<Transforms> transforms)
+    : state (std::make_unique<State> (numChannels, filterLength, std::move (transforms)))
 {
 }
 

@@ -37,9 +37,20 @@ public:
     static constexpr std::uint32_t fftSize = 256;
     static constexpr std::uint32_t hop = 128;  // partition length and block length
 
-    /** Allocates for numChannels channels and a filter of filterLength taps;
+    /** The FFT set-up the blocks are transformed with. A transform uses it
+        only while it runs, so convolvers that run on one thread, one after
+        another (the slots of an equaliser, the equalisers of one chain), can
+        share one instead of each holding its own. */
+    struct Transforms;
+
+    /** A set-up to share (allocates and plans; std::bad_alloc on failure). */
+    static std::shared_ptr<Transforms> makeTransforms();
+
+    /** Allocates for numChannels channels and a filter of filterLength taps,
+        transforming with `transforms` (a set-up of its own when null);
         std::bad_alloc on failure. Starts bypassed. */
-    TWKPartitionedConvolver (std::uint32_t numChannels, std::uint32_t filterLength);
+    TWKPartitionedConvolver (std::uint32_t numChannels, std::uint32_t filterLength,
+                             std::shared_ptr<Transforms> transforms = nullptr);
     ~TWKPartitionedConvolver();
 
     TWKPartitionedConvolver (const TWKPartitionedConvolver&) = delete;

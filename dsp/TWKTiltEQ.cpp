@@ -48,7 +48,7 @@ TWKTiltSettings TWKTiltEQ::settingsFromParameters (const std::vector<TWKAbstract
     return settings;
 }
 
-TWKTiltEQ::TWKTiltEQ (const TWKAudioConfig& config)
+TWKTiltEQ::TWKTiltEQ (const TWKAudioConfig& config, const TWKFAMEQ<float, double>::SharedWork& work)
     : fftSize (fftSizeForRate (config.sampleRate)),
       bins (fftSize / 2),
       equaliser (std::make_unique<TWKFAMEQ<float, double>>()),
@@ -57,6 +57,7 @@ TWKTiltEQ::TWKTiltEQ (const TWKAudioConfig& config)
       loudnessWeight (bins, true),
       weightedScratch (bins, true)
 {
+    equaliser->sharedWork = work;
     equaliser->prepare (config, fftSize, false, 1.0);
     equaliser->floorDb = -120.0f;
     equaliser->getBinFrequencies (binFrequencies.data());

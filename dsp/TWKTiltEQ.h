@@ -37,8 +37,9 @@ public:
     /** Prepares a minimum-phase equaliser for config (normally the DSP's
         one-channel configuration) with a -120 dB partition floor, and fills
         the bin frequencies and loudness weights (allocates; std::bad_alloc on
-        failure). */
-    explicit TWKTiltEQ (const TWKAudioConfig& config);
+        failure). The equaliser takes what fits of `work`, which the owner
+        shares among equalisers that run one after another. */
+    explicit TWKTiltEQ (const TWKAudioConfig& config, const TWKFAMEQ<float, double>::SharedWork& work = {});
 
     /** Fills `curve` from the selection's parameters and hands it to the
         equaliser. */

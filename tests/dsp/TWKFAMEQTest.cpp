@@ -1,6 +1,7 @@
 #include "dsp/TWKFAMEQ.h"
 
 #include "dsp/TWKEasingFloat.h"
+#include "dsp/TWKFIRDesigner.h"
 #include "dsp/TWKFIRKernel.h"
 #include "tests/support/ErrorText.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -530,4 +532,75 @@ TEST_F (TWKFAMEQTest, ANonFiniteInputClearsTheHistoryAndSilencesOnlyItsOwnBlock)
             runBlock();
             EXPECT_LT (deviationFromGain (crossfading ? 1.7782794 : 0.63095734), 1e-3);
         }
+}
+
+namespace
+{
+/** Two equalisers with different curves changed every few blocks, run one
+    after the other on one noise signal each, as the equalisers of a chain
+    run; returns every output sample of both. */
+std::vector<float> runTwoEqualisers (const TWKFAMEQ<float, double>::SharedWork& work)
+{
+    constexpr std::uint32_t n = 512;
+    TWKFAMEQ<float, double> first, second;
+    first.sharedWork = work;
+    second.sharedWork = work;
+    const TWKAudioConfig config { static_cast<std::int32_t> (n), 48000.0, nullptr, 1 };
+    first.prepare (config, 1024, false, 1.0);
+    second.prepare (config, 1024, false, 1.0);
+
+    std::mt19937 generator (7);
+    std::uniform_real_distribution<float> sample (-0.5f, 0.5f), gain (-12.0f, 12.0f);
+    TWKMultiBuffer<float> a (1), b (1);
+    a.allocate (n);
+    b.allocate (n);
+    std::vector<double> curve (first.getNumBins());
+    std::vector<float> output;
+    for (int block = 0; block < 60; ++block)
+    {
+        if (block % 7 == 0)
+            for (auto* eq : { &first, &second })
+            {
+                const double low = gain (generator), high = gain (generator);
+                for (std::size_t k = 0; k < curve.size(); ++k)
+                    curve[k] = low + (high - low) * static_cast<double> (k) / static_cast<double> (curve.size());
+                eq->setCurve (curve.data());
+            }
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            a[0][i] = sample (generator);
+            b[0][i] = sample (generator);
+        }
+        first.process (a, n);
+        second.process (b, n);
+        output.insert (output.end(), a[0], a[0] + n);
+        output.insert (output.end(), b[0], b[0] + n);
+    }
+    return output;
+}
+} // namespace
+
+TEST (TWKFAMEQSharedWork, EqualisersThatShareTheirWorkFilterExactlyAsWithTheirOwn)
+{
+    const auto shared = TWKFAMEQ<float, double>::makeSharedWork (1024, false);
+    EXPECT_EQ (runTwoEqualisers (shared), runTwoEqualisers ({}));
+}
+
+TEST (TWKFAMEQSharedWork, ADesignerOfAnotherLengthOrPhaseIsNotTaken)
+{
+    const TWKAudioConfig config { 512, 48000.0, nullptr, 1 };
+    for (const auto& [length, linearPhase] : { std::pair { 2048u, false }, std::pair { 1024u, true } })
+    {
+        TWKFAMEQ<float, double> eq;
+        eq.sharedWork = TWKFAMEQ<float, double>::makeSharedWork (length, linearPhase);
+        eq.prepare (config, 1024, false, 1.0);
+        EXPECT_NE (eq.designer, eq.sharedWork.designer);
+        EXPECT_EQ (eq.designer->size, 1024u);
+        EXPECT_FALSE (eq.designer->linearPhase);
+    }
+
+    TWKFAMEQ<float, double> fitting;
+    fitting.sharedWork = TWKFAMEQ<float, double>::makeSharedWork (1024, false);
+    fitting.prepare (config, 1024, false, 1.0);
+    EXPECT_EQ (fitting.designer, fitting.sharedWork.designer);
 }
