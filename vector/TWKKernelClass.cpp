@@ -99,6 +99,13 @@ bool vTWK_canRunKernelClass (TWKKernelClass kernelClass) noexcept
     return ! entry->needsFMA3 || TWKCPUDetect::hasFMA3() != 0;
 }
 
+bool vTWK_kernelClassUsesAVX2 (TWKKernelClass kernelClass) noexcept
+{
+    constexpr int avx2Level = 8;
+    const KernelClassEntry* entry = entryFor (kernelClass);
+    return entry != nullptr && entry->minimumLevel >= avx2Level;
+}
+
 TWKKernelClass vTWK_kernelClassOf (const TWKSIMD* kernel) noexcept
 {
     if (kernel != nullptr)

@@ -46,6 +46,11 @@ TWKKernelClass vTWK_selectableKernelClass (TWKKernelClass wanted) noexcept;
     FMA3), built or not. */
 bool vTWK_canRunKernelClass (TWKKernelClass kernelClass) noexcept;
 
+/** Whether the class's kernels use AVX2 (TWKAVX2FMA, TWKAVX512F); the
+    platform's wide passes (platform/accelerate/vDSPPassSet.h) run their AVX2
+    copies while such a class is active. */
+bool vTWK_kernelClassUsesAVX2 (TWKKernelClass kernelClass) noexcept;
+
 /** The class of a kernel object; none for null. */
 TWKKernelClass vTWK_kernelClassOf (const TWKSIMD* kernel) noexcept;
 

@@ -1,5 +1,6 @@
 #include "vector/TWKKernelSelection.h"
 
+#include "platform/accelerate/vDSPPassSet.h"
 #include "vector/TWKCPUDetect.h"
 #include "vector/kernels/TWKSIMD.h"
 
@@ -33,13 +34,22 @@ bool processorHasFMA3()
     return TWKCPUDetect::hasFMA3() != 0;
 }
 
+/** The platform's wide passes follow the kernel object that becomes active,
+    so that what runs is decided in this one place. */
+std::unique_ptr<TWKSIMD> withPassesFollowing (std::unique_ptr<TWKSIMD> kernel) noexcept
+{
+    vDSP_setPassSet (vTWK_kernelClassUsesAVX2 (vTWK_kernelClassOf (kernel.get())) ? vDSP_PassSet::avx2
+                                                                                   : vDSP_PassSet::baseline);
+    return kernel;
+}
+
 // The load-time failure (a processor below SSE4.1) stops here: an exception
 // escaping a static initialiser would end the host process.
 std::unique_ptr<TWKSIMD> defaultKernelOrNone() noexcept
 {
     try
     {
-        std::unique_ptr<TWKSIMD> kernel = vTWK_createDefaultSIMD();
+        std::unique_ptr<TWKSIMD> kernel = withPassesFollowing (vTWK_createDefaultSIMD());
         loadErrorText[0] = '\0';
         return kernel;
     }
@@ -51,7 +61,7 @@ std::unique_ptr<TWKSIMD> defaultKernelOrNone() noexcept
     {
         recordLoadError ("vTWK: kernel selection failed");
     }
-    return nullptr;
+    return withPassesFollowing (nullptr);
 }
 } // namespace
 
@@ -93,7 +103,7 @@ bool vTWK_vSSETestInit (int level, bool useFMA)
         return false;
     // Created before the swap: if new throws, the active object stays.
     std::unique_ptr<TWKSIMD> replacement (GetSIMDFor (level, useFMA));
-    vTWK_simd = std::move (replacement);
+    vTWK_simd = withPassesFollowing (std::move (replacement));
     return true;
 }
 
@@ -110,6 +120,6 @@ bool vTWK_forceKernelClassForTesting (TWKKernelClass kernelClass)
 {
     if (! vTWK_isKernelClassBuilt (kernelClass) || ! vTWK_canRunKernelClass (kernelClass))
         return false;
-    vTWK_simd = vTWK_createKernel (kernelClass);
+    vTWK_simd = withPassesFollowing (vTWK_createKernel (kernelClass));
     return true;
 }

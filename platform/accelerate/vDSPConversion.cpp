@@ -1,8 +1,10 @@
 #include "RoundHalfEven.h"
 #include "vDSP.h"
 #include "vDSPLoops.h"
+#include "vDSPWidePasses.h"
 
 #include <cmath>
+#include <cstdint>
 
 using vdsp_loops::mapUnary;
 
@@ -70,12 +72,39 @@ void vDSP_vfracD (const double* a, vDSP_Stride ia, double* c, vDSP_Stride ic, vD
     mapUnary (a, ia, c, ic, n, [] (double x) { return x - std::trunc (x); });
 }
 
+namespace
+{
+// The audio path converts every block between the host's floats and the
+// chain's doubles: at unit stride these run in the pass set's copy (a
+// conversion rounds the same in every instruction set).
+template <typename In, typename Out>
+VDSP_PASS_INLINE void convert (const In* __restrict a, Out* __restrict c, vDSP_Length n) noexcept
+{
+    for (vDSP_Length i = 0; i < n; ++i)
+        c[i] = static_cast<Out> (a[i]);
+}
+
+template <typename In, typename Out>
+void convertAlong (const In* a, vDSP_Stride ia, Out* c, vDSP_Stride ic, vDSP_Length n) noexcept
+{
+    // Arrays of different element sizes meet only when a caller passes one
+    // buffer as both, which the restrict loop must not see. Compared as
+    // addresses: the arrays are unrelated objects.
+    const auto aFirst = reinterpret_cast<std::uintptr_t> (a), cFirst = reinterpret_cast<std::uintptr_t> (c);
+    const bool apart = aFirst + n * sizeof (In) <= cFirst || cFirst + n * sizeof (Out) <= aFirst;
+    if (ia == 1 && ic == 1 && apart)
+        vdsp_wide::run<convert<In, Out>> (a, c, n);
+    else
+        mapUnary (a, ia, c, ic, n, [] (In x) { return static_cast<Out> (x); });
+}
+} // namespace
+
 void vDSP_vdpsp (const double* a, vDSP_Stride ia, float* c, vDSP_Stride ic, vDSP_Length n)
 {
-    mapUnary (a, ia, c, ic, n, [] (double x) { return static_cast<float> (x); });
+    convertAlong (a, ia, c, ic, n);
 }
 
 void vDSP_vspdp (const float* a, vDSP_Stride ia, double* c, vDSP_Stride ic, vDSP_Length n)
 {
-    mapUnary (a, ia, c, ic, n, [] (float x) { return static_cast<double> (x); });
+    convertAlong (a, ia, c, ic, n);
 }

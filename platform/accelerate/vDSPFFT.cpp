@@ -22,6 +22,7 @@
 // arrays that meet this are used directly, others go through the scratch.
 #include "vDSPFFT.h"
 #include "vDSPLoops.h"
+#include "vDSPWidePasses.h"
 
 #include <fftw3.h>
 
@@ -169,8 +170,7 @@ bool overlap (const T* p, const T* q, vDSP_Length n) noexcept
 }
 
 // The passes below are inlined into their callers, so that each is built
-// again inside runOnAvx2 (further down) for that instruction set.
-#define VDSP_FFT_INLINE __attribute__ ((always_inline)) inline
+// again inside vdsp_wide::run's AVX2 copy for that instruction set.
 
 /** The values of bin k and of its mirror half − k. */
 template <typename T>
@@ -182,7 +182,7 @@ struct BinPair
 /** Bins k and half − k of factor·2·X (see unpackForward) from a = Z[k],
     b = Z[half − k] and w = W^k. */
 template <typename T>
-VDSP_FFT_INLINE BinPair<T> unpackedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm, T factor) noexcept
+VDSP_PASS_INLINE BinPair<T> unpackedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm, T factor) noexcept
 {
     const T eRe = aRe + bRe, eIm = aIm - bIm;
     const T dRe = aIm + bIm, dIm = bRe - aRe;
@@ -194,7 +194,7 @@ VDSP_FFT_INLINE BinPair<T> unpackedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wI
 /** The packed bins k and half − k into Z[k] and Z[half − k] (see
     packInverse), from a = Y[k], b = Y[half − k] and w = W^k. */
 template <typename T>
-VDSP_FFT_INLINE BinPair<T> packedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm) noexcept
+VDSP_PASS_INLINE BinPair<T> packedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm) noexcept
 {
     const T eRe = aRe + bRe, eIm = aIm - bIm;
     const T fRe = aRe - bRe, fIm = aIm + bIm;
@@ -213,7 +213,7 @@ VDSP_FFT_INLINE BinPair<T> packedPair (T aRe, T aIm, T bRe, T bIm, T wRe, T wIm)
     could tell, and the loop stayed scalar and cost as much as half of FFTW's
     transform. */
 template <typename T, bool unitStride, typename Pair>
-VDSP_FFT_INLINE void mirroredPairs (const T* __restrict aRe, const T* __restrict aIm, const T* __restrict bRe,
+VDSP_PASS_INLINE void mirroredPairs (const T* __restrict aRe, const T* __restrict aIm, const T* __restrict bRe,
                                     const T* __restrict bIm, vDSP_Stride inStrideIfNotUnit,
                                     const T* __restrict wRe, const T* __restrict wIm, T* __restrict loRe,
                                     T* __restrict loIm, T* __restrict hiRe, T* __restrict hiIm,
@@ -240,7 +240,7 @@ VDSP_FFT_INLINE void mirroredPairs (const T* __restrict aRe, const T* __restrict
     The arrays must not overlap. The middle bin k = half/2, its own mirror, is
     done after the loop: its two stores meet, and the second one holds. */
 template <typename T, bool unitStride>
-VDSP_FFT_INLINE void unpackForward (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe,
+VDSP_PASS_INLINE void unpackForward (const T* __restrict zRe, const T* __restrict zIm, const T* __restrict wRe,
                                     const T* __restrict wIm, T* __restrict outRe, T* __restrict outIm,
                                     vDSP_Stride strideIfNotUnit, vDSP_Length half, T factor) noexcept
 {
@@ -271,7 +271,7 @@ VDSP_FFT_INLINE void unpackForward (const T* __restrict zRe, const T* __restrict
     points) is then s[2j] + i·s[2j + 1]. The middle bin is done after the
     loop, as in unpackForward. */
 template <typename T, bool unitStride>
-VDSP_FFT_INLINE void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride strideIfNotUnit,
+VDSP_PASS_INLINE void packInverse (const T* __restrict yRe, const T* __restrict yIm, vDSP_Stride strideIfNotUnit,
                                   const T* __restrict wRe, const T* __restrict wIm, T* __restrict zRe,
                                   T* __restrict zIm, vDSP_Length half) noexcept
 {
@@ -300,7 +300,7 @@ VDSP_FFT_INLINE void packInverse (const T* __restrict yRe, const T* __restrict y
 /** The N/2 pairs of a real signal as split halves: re[j] = x[2j],
     im[j] = x[2j + 1]. */
 template <typename T>
-VDSP_FFT_INLINE void deinterleave (const T* __restrict x, T* __restrict re, T* __restrict im,
+VDSP_PASS_INLINE void deinterleave (const T* __restrict x, T* __restrict re, T* __restrict im,
                                    vDSP_Length pairs) noexcept
 {
     for (vDSP_Length j = 0; j < pairs; ++j)
@@ -313,7 +313,7 @@ VDSP_FFT_INLINE void deinterleave (const T* __restrict x, T* __restrict re, T* _
 /** FFTW's half + 1 interleaved bins of a real transform to the packed
     layout (the Nyquist bin's real part in im[0]), times factor. */
 template <typename T>
-VDSP_FFT_INLINE void splitBins (const T* __restrict bins, T* __restrict re, T* __restrict im, vDSP_Length half,
+VDSP_PASS_INLINE void splitBins (const T* __restrict bins, T* __restrict re, T* __restrict im, vDSP_Length half,
                                 T factor) noexcept
 {
     for (vDSP_Length k = 0; k < half; ++k)
@@ -326,7 +326,7 @@ VDSP_FFT_INLINE void splitBins (const T* __restrict bins, T* __restrict re, T* _
 
 /** The reverse of deinterleave, each value multiplied by factor. */
 template <typename T>
-VDSP_FFT_INLINE void interleave (const T* __restrict re, const T* __restrict im, T* __restrict x, vDSP_Length pairs,
+VDSP_PASS_INLINE void interleave (const T* __restrict re, const T* __restrict im, T* __restrict x, vDSP_Length pairs,
                                  T factor) noexcept
 {
     for (vDSP_Length j = 0; j < pairs; ++j)
@@ -337,47 +337,10 @@ VDSP_FFT_INLINE void interleave (const T* __restrict re, const T* __restrict im,
 }
 
 // The unit-stride passes, which every transform runs, are built twice: for
-// the baseline processor and for AVX2, which a set-up takes where the
-// processor has it. The AVX2 copy runs them about twice as fast, which
-// matters because each pass costs a good part of what FFTW takes for the
-// transform itself. The build does not contract multiplies and adds into
-// fused ones, so both copies compute every value with the same operations in
-// the same order: the same bits on any processor. (The choice is a flag and
-// not the compilers' function cloning, whose load-time resolvers crash in
-// sanitized builds and which clang does not offer for templates.)
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
- #define VDSP_FFT_HAS_AVX2_PASSES 1
- #define VDSP_FFT_AVX2 __attribute__ ((target ("avx2")))
-#else
- #define VDSP_FFT_HAS_AVX2_PASSES 0
- #define VDSP_FFT_AVX2
-#endif
-
-bool processorHasAvx2() noexcept
-{
-#if VDSP_FFT_HAS_AVX2_PASSES
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-#else
-    return false;
-#endif
-}
-
-template <auto pass, typename... Args>
-VDSP_FFT_AVX2 void runOnAvx2 (Args... args) noexcept
-{
-    pass (args...);
-}
-
-/** pass (args...) in its AVX2 copy where avx2 is set. */
-template <auto pass, typename... Args>
-void runPass (bool avx2, Args... args) noexcept
-{
-    if (VDSP_FFT_HAS_AVX2_PASSES && avx2)
-        runOnAvx2<pass> (args...);
-    else
-        pass (args...);
-}
+// the baseline processor and for AVX2, and the pass set (which the kernel
+// selection decides) says which copy runs. The AVX2 copy runs them about
+// twice as fast, which matters because each pass costs a good part of what
+// FFTW takes for the transform itself; both give the same bits.
 
 template <typename T>
 struct FFTEngine
@@ -385,8 +348,6 @@ struct FFTEngine
     using F = Fftw<T>;
 
     vDSP_Length maxLog2n = 0;
-    // Whether the passes run in their AVX2 copies.
-    bool avx2 = false;
     // Two split scratch pairs of 2^maxLog2n elements: A feeds a plan, B takes
     // its output.
     T* aRe = nullptr;
@@ -421,7 +382,6 @@ struct FFTEngine
     bool build (vDSP_Length log2n)
     {
         maxLog2n = log2n;
-        avx2 = processorHasAvx2();
         const size_t maxLength = size_t { 1 } << log2n;
 
         // bRe holds two values more: the interleaved bins of the largest real
@@ -557,15 +517,15 @@ struct FFTEngine
             const Input in = planInput (inRe, inIm, is, half);
             dft (m - 1, false, in.re, in.im, bRe, bIm);
             if (os == 1)
-                runPass<unpackForward<T, true>> (avx2, bRe, bIm, wRe, wIm, outRe, outIm, vDSP_Stride { 1 }, half,
-                                                 static_cast<T> (1));
+                vdsp_wide::run<unpackForward<T, true>> (bRe, bIm, wRe, wIm, outRe, outIm, vDSP_Stride { 1 }, half,
+                                                        static_cast<T> (1));
             else
                 unpackForward<T, false> (bRe, bIm, wRe, wIm, outRe, outIm, os, half, static_cast<T> (1));
             return;
         }
 
         if (is == 1)
-            runPass<packInverse<T, true>> (avx2, inRe, inIm, vDSP_Stride { 1 }, wRe, wIm, aRe, aIm, half);
+            vdsp_wide::run<packInverse<T, true>> (inRe, inIm, vDSP_Stride { 1 }, wRe, wIm, aRe, aIm, half);
         else
             packInverse<T, false> (inRe, inIm, is, wRe, wIm, aRe, aIm, half);
 
@@ -609,15 +569,15 @@ struct FFTEngine
                 in = aRe;
             }
             F::executeRealToBins (realToBinsPlans[m], in, bRe);
-            runPass<splitBins<T>> (avx2, bRe, re, im, half, scale);
+            vdsp_wide::run<splitBins<T>> (bRe, re, im, half, scale);
             return;
         }
 
-        runPass<deinterleave<T>> (avx2, signal, aRe, aIm, half);
+        vdsp_wide::run<deinterleave<T>> (signal, aRe, aIm, half);
         dft (m - 1, false, aRe, aIm, bRe, bIm);
         // The unpacking yields 2·X.
-        runPass<unpackForward<T, true>> (avx2, bRe, bIm, twiddleRe + (half - 1), twiddleIm + (half - 1), re, im,
-                                         vDSP_Stride { 1 }, half, static_cast<T> (0.5) * scale);
+        vdsp_wide::run<unpackForward<T, true>> (bRe, bIm, twiddleRe + (half - 1), twiddleIm + (half - 1), re, im,
+                                                vDSP_Stride { 1 }, half, static_cast<T> (0.5) * scale);
     }
 
     /** scale·s into the 2^m values of signal, s the unscaled inverse sum of
@@ -633,10 +593,10 @@ struct FFTEngine
         }
 
         const vDSP_Length half = vDSP_Length { 1 } << (m - 1);
-        runPass<packInverse<T, true>> (avx2, re, im, vDSP_Stride { 1 }, twiddleRe + (half - 1),
-                                       twiddleIm + (half - 1), aRe, aIm, half);
+        vdsp_wide::run<packInverse<T, true>> (re, im, vDSP_Stride { 1 }, twiddleRe + (half - 1),
+                                              twiddleIm + (half - 1), aRe, aIm, half);
         dft (m - 1, true, aRe, aIm, bRe, bIm);
-        runPass<interleave<T>> (avx2, bRe, bIm, signal, half, scale);
+        vdsp_wide::run<interleave<T>> (bRe, bIm, signal, half, scale);
     }
 };
 

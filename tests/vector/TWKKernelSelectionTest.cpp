@@ -1,14 +1,17 @@
 #include "vector/TWKKernelSelection.h"
 
+#include "platform/accelerate/vDSPPassSet.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/FakeCPU.h"
 #include "vector/TWKCPUDetect.h"
+#include "vector/TWKFFT.h"
 #include "vector/kernels/TWKSIMD.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -180,4 +183,42 @@ TEST_F (KernelSelection, ForcingAClassNeedsItBuiltAndRunnable)
     const FakeCPU cpu = FakeCPU::atLevel (4, false);
     ScopedFakeCPU scope (cpu);
     EXPECT_FALSE (vTWK_forceKernelClassForTesting (K::SSE41));
+}
+
+TEST_F (KernelSelection, ThePlatformsWidePassesFollowTheActiveClass)
+{
+    // The FFT layer's passes and the conversions run the copy the pass set
+    // names: AVX2 with the classes whose kernels use AVX2, the baseline copy
+    // with the narrower ones, whatever the processor itself has. Either copy
+    // gives the same bits.
+    constexpr unsigned length = 256;
+    std::vector<float> signal (length);
+    for (unsigned i = 0; i < length; ++i)
+        signal[i] = static_cast<float> ((i * 7919u) % 1000u) / 1000.0f - 0.5f;
+
+    std::vector<float> firstSpectrum;
+    for (K kernelClass : kAllKernelClasses)
+    {
+        if (! vTWK_isKernelClassBuilt (kernelClass) || ! vTWK_canRunKernelClass (kernelClass))
+            continue;
+        SCOPED_TRACE (vTWK_kernelClassName (kernelClass));
+        ASSERT_TRUE (vTWK_forceKernelClassForTesting (kernelClass));
+        const bool wide = kernelClass == K::AVX2FMA || kernelClass == K::AVX512F;
+        EXPECT_EQ (vTWK_kernelClassUsesAVX2 (kernelClass), wide);
+        EXPECT_EQ (vDSP_getPassSet(), wide ? vDSP_PassSet::avx2 : vDSP_PassSet::baseline);
+
+        vTWK_FFT::Fwd_RtoC<float> forward (length);
+        std::vector<float> spectrum (length);
+        forward.execute (signal.data(), spectrum.data(), spectrum.data() + length / 2);
+        if (firstSpectrum.empty())
+            firstSpectrum = spectrum;
+        EXPECT_EQ (spectrum, firstSpectrum);
+    }
+
+    // A profile below AVX2 loads a narrow class, and the baseline passes with it.
+    const FakeCPU cpu = FakeCPU::atLevel (7, true);
+    ScopedFakeCPU scope (cpu);
+    ASSERT_TRUE (vTWK_initialiseAtLoad());
+    EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), K::AVXFMA);
+    EXPECT_EQ (vDSP_getPassSet(), vDSP_PassSet::baseline);
 }
