@@ -7,7 +7,9 @@
     filter that takes one in outputs nothing else until it is cleared).
 
     Both look at the exponent bits only, without branches per sample, so they
-    cost the same whatever the data and the compiler can vectorise them.
+    cost the same whatever the data and the compiler can vectorise them; they
+    run in the platform's pass set (AVX2 where the kernel selection has a
+    class that uses it), since the audio path checks every block.
 
     Threading: no state; any thread. Nothing allocates, locks or throws. */
 namespace TWKNonFinite

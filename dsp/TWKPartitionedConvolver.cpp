@@ -182,25 +182,24 @@ const float* TWKPartitionedConvolver::State::outputRingChannel (std::uint32_t ch
     return outputRing.rings[channel].data() + outputRing.readPosition;
 }
 
+// The transforms run straight between the time block and the packed
+// spectrum, with the factor folded into the platform's last pass: the values
+// of the de-interleave, vDSP real transform and scaling steps (the factor is
+// the same one multiplication, in the unpacking instead of after it), without
+// their three separate passes over the data.
+
 void TWKPartitionedConvolver::State::forwardTransform (const float* time, float* re, float* im) noexcept
 {
-    RealFFT& fft = transforms->fft;
-    DSPSplitComplex& split = fft.split;
-    vDSP_ctoz (reinterpret_cast<const DSPComplex*> (time), 2, &split, 1, numBins);
-    vDSP_fft_zript (fft.setup, &split, 1, &fft.temp, fftLog2, kFFTDirection_Forward);
-    // The platform's forward real transform gives twice the DFT.
-    vTWK_simd->vsMul (split.realp, 0.5f, re, numBins);
-    vTWK_simd->vsMul (split.imagp, 0.5f, im, numBins);
+    // The platform's forward real transform gives twice the DFT; the straight
+    // one takes the scale of the DFT itself.
+    const DSPSplitComplex packed { re, im };
+    fftRealToPacked (transforms->fft.setup, time, &packed, fftLog2, 1.0f);
 }
 
 void TWKPartitionedConvolver::State::inverseTransform (const float* re, const float* im) noexcept
 {
     const DSPSplitComplex packed { const_cast<float*> (re), const_cast<float*> (im) };
-    RealFFT& fft = transforms->fft;
-    DSPSplitComplex& split = fft.split;
-    vDSP_fft_zropt (fft.setup, &packed, 1, &split, 1, &fft.temp, fftLog2, kFFTDirection_Inverse);
-    vDSP_ztoc (&split, 1, reinterpret_cast<DSPComplex*> (timeBlock.data()), 2, numBins);
-    vTWK_simd->vsMul (timeBlock.data(), 1.0f / static_cast<float> (fftSize), timeBlock.data(), fftSize);
+    fftPackedToReal (transforms->fft.setup, &packed, timeBlock.data(), fftLog2, 1.0f / static_cast<float> (fftSize));
 }
 
 void TWKPartitionedConvolver::State::loadFilter (const float* taps, std::uint32_t length, float floorDb) noexcept

@@ -197,26 +197,8 @@ void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
     if (outputGainDb.changed || power.changed)
         outputGain.setTarget (outputGainDb.value * power.value, gainTimeScale);
 
-    // The dry path is taken before any gain, so power off returns the input
-    // untouched whatever the gains are.
-    if (bypassSwitch.latency > 0)
-    {
-        if (static_cast<int> (mainInput.numChannels) == bypassSwitch.numChannels)
-        {
-            bypassSwitch.delay->write (mainInput, n);
-        }
-        else
-        {
-            TWKMultiBuffer<float>::copyChannels (mainInput, bypassSwitch.dry, n);
-            bypassSwitch.delay->write (bypassSwitch.dry, n);
-        }
-    }
-    else
-    {
-        TWKMultiBuffer<float>::copyChannels (mainInput, bypassSwitch.dry, n);
-    }
-
     crossfader.advance (n);
+    captureDry (n);
     dsp->updateActiveState();
 
     applyGain (inputGain, mainInput, n);
@@ -232,6 +214,33 @@ void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
         TWKNonFinite::replaceByZero (outputView[channel], n);
 
     dsp->endBlock();
+}
+
+void TWKPublicDSP::captureDry (std::uint32_t n) noexcept
+{
+    // The dry path is taken before any gain, so power off returns the input
+    // untouched whatever the gains are. The delay keeps a history and takes
+    // every block.
+    if (bypassSwitch.latency > 0)
+    {
+        if (static_cast<int> (mainInput.numChannels) == bypassSwitch.numChannels)
+        {
+            bypassSwitch.delay->write (mainInput, n);
+        }
+        else
+        {
+            TWKMultiBuffer<float>::copyChannels (mainInput, bypassSwitch.dry, n);
+            bypassSwitch.delay->write (bypassSwitch.dry, n);
+        }
+        return;
+    }
+
+    // Without one, the dry block serves only the block itself: the crossfader
+    // has advanced, so whether the mix will read it is known, and with power
+    // on and settled (nearly every block) it is not copied at all.
+    const auto& crossfader = bypassSwitch.crossfader;
+    if (crossfader.fading || ! crossfader.state)
+        TWKMultiBuffer<float>::copyChannels (mainInput, bypassSwitch.dry, n);
 }
 
 void TWKPublicDSP::applyGain (TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t n) noexcept

@@ -95,6 +95,9 @@ private:
         outputView pointed at the host's channels. */
     void process (std::uint32_t numSamples, bool flag) noexcept;
 
+    /** The piece's dry input, after the crossfader has advanced for it: into
+        the delay, or into the dry block when the mix will read it. */
+    void captureDry (std::uint32_t numSamples) noexcept;
     void applyGain (TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t numSamples) noexcept;
     void mixPower (std::uint32_t numSamples) noexcept;
 
