@@ -8,6 +8,7 @@
 #include "ui/sketch/NXFSketchAbstract.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace juce
@@ -98,16 +99,38 @@ void NXFAudioProcessorEditor::processorWasReset()
 
 void NXFAudioProcessorEditor::paintBackground (int width, int height, float displayScale)
 {
-    if (backgroundImage.isValid() && backgroundImage.getWidth() == width && backgroundImage.getHeight() == height)
-        backgroundImage.clear (backgroundImage.getBounds());
-    else
-        backgroundImage = Image (Image::ARGB, width, height, true, OpenGLImageType());
+    // The layers draw their art in software and hand JUCE an image; painting
+    // them through JUCE's OpenGL renderer would build that renderer's own
+    // shader programs in every editor's context (over 10 MiB each on Mesa's
+    // software renderer) and keep a texture of each layer's image, only to
+    // copy two images. So they are painted into a software image, whose
+    // pixels go into the OpenGL image in one upload, and the layers let go of
+    // their images until the next repaint.
+    Image painted (Image::ARGB, width, height, true, SoftwareImageType());
+    {
+        const float scale = uiScale.load() * displayScale;
+        Graphics g (painted);
+        g.addTransform (AffineTransform::scale (scale));
+        for (auto& layer : layoutLayers)
+        {
+            layer->paint (g);
+            layer->releaseSurface();
+        }
+    }
 
-    const float scale = uiScale.load() * displayScale;
-    Graphics g (backgroundImage);
-    g.addTransform (AffineTransform::scale (scale));
-    for (auto& layer : layoutLayers)
-        layer->paint (g);
+    if (! backgroundImage.isValid() || backgroundImage.getWidth() != width || backgroundImage.getHeight() != height)
+        backgroundImage = Image (Image::ARGB, width, height, false, OpenGLImageType());
+    if (OpenGLImageType::getFrameBufferFrom (backgroundImage) == nullptr)
+        return;
+
+    // JUCE's upload of written pixels turns them upside down against what its
+    // OpenGL renderer draws into the same image (and the frame copies onto
+    // the screen): the rows go in bottom first.
+    const Image::BitmapData source (painted, Image::BitmapData::readOnly);
+    const Image::BitmapData target (backgroundImage, Image::BitmapData::writeOnly);
+    const auto rowBytes = static_cast<std::size_t> (width) * static_cast<std::size_t> (source.pixelStride);
+    for (int y = 0; y < height; ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (height - 1 - y), rowBytes);
 }
 
 void NXFAudioProcessorEditor::renderOpenGL()

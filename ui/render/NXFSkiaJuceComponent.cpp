@@ -12,6 +12,13 @@ NXFSkiaJuceComponent::~NXFSkiaJuceComponent() = default;
 
 void NXFSkiaJuceComponent::draw (SkCanvas&) {}
 
+void NXFSkiaJuceComponent::releaseSurface()
+{
+    surface = nullptr;
+    image = Image();
+    cachedWidth = cachedHeight = 0;
+}
+
 void NXFSkiaJuceComponent::paint (Graphics& g)
 {
     const int width = getWidth(), height = getHeight();

@@ -32,6 +32,10 @@ public:
         physical pixels. Nothing in this class. */
     virtual void draw (SkCanvas& canvas);
 
+    /** Lets go of the image and its surface; the next paint makes them again.
+        For components painted seldom, whose image need not stay. */
+    void releaseSurface();
+
 protected:
     float getSurfaceScale() const noexcept { return scale; }
     const Image& getSurfaceImage() const noexcept { return image; }

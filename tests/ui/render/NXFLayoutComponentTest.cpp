@@ -174,5 +174,14 @@ TEST_F (NXFLayoutComponentTest, ThePaintedImageFollowsTheSizeAndThePixelScale)
     EXPECT_EQ (layout.getSurfaceImage().getWidth(), 15);
     EXPECT_EQ (atOne.getPixelAt (5, 5).getARGB(), 0xFFFF0000u);
     EXPECT_EQ (atOne.getPixelAt (12, 5).getAlpha(), 0);
+
+    // Released between paints (the editor's artwork layers), the image goes
+    // and the next paint draws the same picture into a new one.
+    layout.releaseSurface();
+    EXPECT_FALSE (layout.getSurfaceImage().isValid());
+    const juce::Image again = paintAtScale (1.0f);
+    EXPECT_EQ (layout.getSurfaceImage().getWidth(), 15);
+    EXPECT_EQ (again.getPixelAt (5, 5).getARGB(), 0xFFFF0000u);
+    EXPECT_EQ (again.getPixelAt (12, 5).getAlpha(), 0);
 }
 } // namespace
