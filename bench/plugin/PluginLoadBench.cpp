@@ -7,6 +7,9 @@
 //   LoadInstances/<format>/<N>   N = 1, 2, 8
 //     cold_ms      the first instance of a new process (library not loaded)
 //     warm_ms      each further one (median)
+//     cold_cpu_ms, warm_cpu_ms  the same in CPU time of the loading thread,
+//                  which a busy machine does not stretch (the plug-in's own
+//                  threads not counted)
 //     first_MiB    resident memory the first instance added (its library's
 //                  pages included)
 //     next_MiB     each further instance, loaded and prepared
@@ -140,7 +143,7 @@ void loadInstances (benchmark::State& state, Format format)
         state.SkipWithError ("the plug-in was not found");
         return;
     }
-    std::vector<double> cold, warm, first, next, played, resident;
+    std::vector<double> cold, warm, coldCpu, warmCpu, first, next, played, resident;
     for (auto _ : state)
     {
         const auto readings = measureOnce (state, format, n, 0);
@@ -155,23 +158,31 @@ void loadInstances (benchmark::State& state, Format format)
             if (index > 1)
                 further.push_back (ms);
         }
+        std::vector<double> furtherCpu;
+        for (const auto& [index, ms] : r["load_cpu_ms"])
+            if (index > 1)
+                furtherCpu.push_back (ms);
         state.SetIterationTime (total * 1e-3);
         cold.push_back (r["load_ms"][1]);
+        coldCpu.push_back (r["load_cpu_ms"][1]);
         first.push_back (r["rss_loaded"][1] - r["rss_start"][0]);
         resident.push_back (r["rss_loaded"][n]);
         if (n > 1)
         {
             warm.push_back (median (further));
+            warmCpu.push_back (median (furtherCpu));
             next.push_back ((r["rss_loaded"][n] - r["rss_loaded"][1]) / (n - 1));
             played.push_back ((r["rss_played"][n] - r["rss_played"][1]) / (n - 1));
         }
     }
     state.counters["cold_ms"] = median (cold);
+    state.counters["cold_cpu_ms"] = median (coldCpu);
     state.counters["first_MiB"] = median (first);
     state.counters["rss_MiB"] = median (resident);
     if (n > 1)
     {
         state.counters["warm_ms"] = median (warm);
+        state.counters["warm_cpu_ms"] = median (warmCpu);
         state.counters["next_MiB"] = median (next);
         state.counters["played_MiB"] = median (played);
     }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -27,6 +28,15 @@ constexpr int blockSize = 512;
 double millisecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+}
+
+/** CPU time of the calling thread in ms: what a load costs the host's
+    thread, whatever else the machine runs meanwhile. */
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) * 1e3 + static_cast<double> (now.tv_nsec) * 1e-6;
 }
 
 /** The process's resident memory in MiB, as /proc/self/statm counts it. */
@@ -195,6 +205,7 @@ int runScript (const Run& run)
         String error;
         onMessageThread ([&] {
             const auto start = Clock::now();
+            const double cpuStart = threadCpuMilliseconds();
             auto instance = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
             const double createMs = millisecondsSince (start);
             if (instance == nullptr)
@@ -206,6 +217,7 @@ int runScript (const Run& run)
             print ("create_ms", i, createMs);
             print ("prepare_ms", i, prepareMs);
             print ("load_ms", i, createMs + prepareMs);
+            print ("load_cpu_ms", i, threadCpuMilliseconds() - cpuStart);
             instances.push_back (std::move (instance));
         });
         if (static_cast<int> (instances.size()) < i)
