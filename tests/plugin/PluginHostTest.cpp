@@ -328,3 +328,48 @@ TEST (PluginHostBypass, Vst3BypassCrossfadesToTheDrySignal)
     EXPECT_EQ (parameterNamed (*instance, "Master On/Off")->getValue(), 1.0f);
     instance->releaseResources();
 }
+
+namespace
+{
+/** Whether the process has a file of the bundle folder mapped. */
+bool bundleIsMapped (const char* bundleFolderName)
+{
+    const juce::StringArray maps = juce::StringArray::fromLines (juce::File ("/proc/self/maps").loadFileAsString());
+    for (const auto& line : maps)
+        if (line.contains (bundleFolderName))
+            return true;
+    return false;
+}
+} // namespace
+
+// The LV2 host closes the plug-in's library with its last instance. The
+// library lets itself be unloaded (it has no symbols that pin it), so a
+// session that removes the plug-in and adds it again loads and initialises
+// it afresh, and must find it working.
+TEST (PluginHostUnload, TheLv2LibraryGoesWithItsLastInstanceAndWorksWhenLoadedAgain)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        {
+            PluginLoader loader (Format::lv2);
+            const auto instance = loader.create();
+            ASSERT_NE (instance, nullptr);
+            EXPECT_TRUE (bundleIsMapped ("Lumenfold.lv2/"));
+            instance->prepareToPlay (sampleRate, blockSize);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            for (int b = 0; b < 20; ++b)
+            {
+                fillSignal (buffer, b * blockSize);
+                instance->processBlock (buffer, midi);
+            }
+            juce::AudioBuffer<float> dry (2, blockSize);
+            fillSignal (dry, 19 * blockSize);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_NEAR (buffer.getSample (ch, i), dry.getSample (ch, i), 1.0e-4f) << "channel " << ch << " sample " << i;
+        }
+        EXPECT_FALSE (bundleIsMapped ("Lumenfold.lv2/"));
+    }
+}
