@@ -24,6 +24,7 @@ namespace juce
 namespace
 {
 constexpr int numSettings = static_cast<int> (numParameters);
+constexpr int masterIndex = 0; // Master On/Off
 
 /** Every short identifier of every parameter, to its index; a later parameter
     wins an identifier two of them share. */
@@ -220,6 +221,10 @@ void parseStateUrl (NXFAudioProcessor& processor, const String& text)
         {
             const auto at = static_cast<std::size_t> (i);
             if (switches[at] != switchesPass)
+                continue;
+            // No address carries Master On/Off: an address copied from a
+            // bypassed instance must not turn this one on, nor the reverse.
+            if (i == masterIndex && ! read[at])
                 continue;
             setAndAnnounce (processor.getParameter (i), i, read[at].value_or (kParameterDescriptors[at].defaultValue));
         }

@@ -47,7 +47,8 @@ String copyStateUrl (NXFAudioProcessor& processor);
     follows it up to the next. Keys are short identifiers, matched exactly;
     the last value read for a parameter wins. Every parameter the text does
     not name goes back to its table default, so a text that is no settings
-    address at all resets everything.
+    address at all resets everything, except Master On/Off: no address
+    carries it, so it stays as it is unless the text names it ("power").
 
     The text comes from outside: a value that is not a finite number counts
     as absent, and a finite one is limited to its parameter's range (a

@@ -176,15 +176,18 @@ const PasteCase pasteCases[] = {
     { "?spn=20&apl=0&strl=500", { { sidePan, 20.0f } } },
 };
 
-/** The value a parameter must hold after a paste of c: its own, or its
-    leader's while its link switch is on. */
-float expectedPlain (const PasteCase& c, int index)
+/** The value a parameter must hold after a paste of c over `before`: its
+    own, or its leader's while its link switch is on; Master On/Off keeps
+    its value unless the text names it. */
+float expectedPlain (const PasteCase& c, int index, const PlainValues& before)
 {
     const ParameterDescriptor& d = kParameterDescriptors[static_cast<std::size_t> (index)];
-    if (d.isLinkFollower && expectedPlain (c, d.followerLinkSwitch) > 0.0f)
-        return expectedPlain (c, d.linkLeader);
+    if (d.isLinkFollower && expectedPlain (c, d.followerLinkSwitch, before) > 0.0f)
+        return expectedPlain (c, d.linkLeader, before);
     const auto named = c.expected.find (index);
-    return named != c.expected.end() ? named->second : d.defaultValue;
+    if (named != c.expected.end())
+        return named->second;
+    return index == power ? before[static_cast<std::size_t> (power)] : d.defaultValue;
 }
 } // namespace
 
@@ -233,7 +236,7 @@ TEST_F (SettingsUrlTest, PastingAnyTextSetsEveryParameterAsOneUndoStepThatBrings
         const PlainValues pasted = plainValues();
         for (int i = 0; i < static_cast<int> (pasted.size()); ++i)
         {
-            EXPECT_EQ (pasted[static_cast<std::size_t> (i)], expectedPlain (c, i)) << "parameter " << i;
+            EXPECT_EQ (pasted[static_cast<std::size_t> (i)], expectedPlain (c, i, before)) << "parameter " << i;
             const float hostValue = parameter (i).getValue();
             EXPECT_TRUE (hostValue >= 0.0f && hostValue <= 1.0f) << "parameter " << i;
         }
@@ -283,12 +286,12 @@ TEST_F (SettingsUrlTest, CopyAndPasteGiveBackEveryValueOverAGridOfEachParameters
                 const float want = copied[static_cast<std::size_t> (i)], got = pasted[static_cast<std::size_t> (i)];
                 EXPECT_NEAR (got, want, std::abs (want) * 5.0e-6f) << url << " parameter " << i;
             }
-            EXPECT_EQ (pasted[power], kParameterDescriptors[power].defaultValue);
+            EXPECT_EQ (pasted[power], copied[power]);
         }
     }
 }
 
-TEST_F (SettingsUrlTest, CopyThenPasteChangesOnlyMasterAndTheFollowersOfASwitchedOnLink)
+TEST_F (SettingsUrlTest, CopyThenPasteChangesOnlyTheFollowersOfASwitchedOnLink)
 {
     leaveTheDefaults();
     set (advancedTiltLink, 1.0f);
@@ -297,7 +300,25 @@ TEST_F (SettingsUrlTest, CopyThenPasteChangesOnlyMasterAndTheFollowersOfASwitche
     const PlainValues after = juce::snapshotParameterValues (*processor);
     for (int i = 1; i < static_cast<int> (numParameters); ++i)
         EXPECT_EQ (after[static_cast<std::size_t> (i)], before[static_cast<std::size_t> (i)]) << "parameter " << i;
-    EXPECT_EQ (after[power], 1.0f);
+    EXPECT_EQ (after[power], 0.0f) << "a bypassed instance stays bypassed";
+}
+
+TEST_F (SettingsUrlTest, AnAddressCopiedFromABypassedInstanceLeavesMasterOnOffAsItIs)
+{
+    set (power, 0.0f);
+    set (midGain, -3.0f);
+    const String copied = juce::copyStateUrl (*processor);
+    EXPECT_EQ (copied, page + "?mg=-3") << "the address does not carry Master On/Off";
+
+    set (power, 1.0f);
+    juce::parseStateUrl (*processor, copied);
+    EXPECT_EQ (parameter (power).plainValue.load(), 1.0f) << "a running instance keeps running";
+    EXPECT_EQ (parameter (midGain).plainValue.load(), -3.0f);
+    set (power, 0.0f);
+    juce::parseStateUrl (*processor, copied);
+    EXPECT_EQ (parameter (power).plainValue.load(), 0.0f) << "a bypassed instance stays bypassed";
+    juce::parseStateUrl (*processor, "?power=1");
+    EXPECT_EQ (parameter (power).plainValue.load(), 1.0f) << "a text that names it still sets it";
 }
 
 TEST_F (SettingsUrlTest, ACommaDecimalLocaleChangesNothing)
@@ -313,8 +334,9 @@ TEST_F (SettingsUrlTest, ACommaDecimalLocaleChangesNothing)
     for (const PasteCase& c : pasteCases)
     {
         SCOPED_TRACE (c.text);
+        const PlainValues before = plainValues();
         juce::parseStateUrl (*processor, c.text);
         for (int i = 0; i < static_cast<int> (numParameters); ++i)
-            EXPECT_EQ (parameter (i).plainValue.load(), expectedPlain (c, i)) << "parameter " << i;
+            EXPECT_EQ (parameter (i).plainValue.load(), expectedPlain (c, i, before)) << "parameter " << i;
     }
 }
