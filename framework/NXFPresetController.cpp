@@ -2,6 +2,7 @@
 
 #include "framework/PresetFileFormat.h"
 #include "framework/PresetFileText.h"
+#include "platform/files/FileLock.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterQuantiser.h"
 #include "product/ParameterRangeSpec.h"
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace juce
@@ -89,6 +91,49 @@ bool hasUuid (const json& preset, const std::string& uuid)
     return stored != preset.end() && stored->is_string() && stored->get_ref<const std::string&>() == uuid;
 }
 
+/** A text member of a preset object, or fallback when it has none. */
+std::string textMember (const json& preset, const char* name, const std::string& fallback)
+{
+    const auto found = preset.find (name);
+    return found != preset.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+/** One preset object of the product entry: its section's "presets" list and
+    its place there. */
+struct PresetPlace
+{
+    json* list = nullptr;
+    std::size_t index = 0;
+
+    json& preset() const { return (*list)[index]; }
+};
+
+/** The first preset object of the product entry with the uuid, in file order. */
+std::optional<PresetPlace> firstWithUuid (json& document, const std::string& uuid)
+{
+    for (json* list : sectionsWithPresets (document))
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (hasUuid ((*list)[i], uuid))
+                return PresetPlace { list, i };
+    return std::nullopt;
+}
+
+/** The first preset object of the product entry named `name`, in file order. */
+std::optional<PresetPlace> firstNamed (json& document, const std::string& name)
+{
+    for (json* list : sectionsWithPresets (document))
+        for (std::size_t i = 0; i < list->size(); ++i)
+        {
+            const json& preset = (*list)[i];
+            if (! preset.is_object())
+                continue;
+            const auto stored = preset.find ("name");
+            if (stored != preset.end() && stored->is_string() && stored->get_ref<const std::string&>() == name)
+                return PresetPlace { list, i };
+        }
+    return std::nullopt;
+}
+
 json presetObject (const String& name, const String& note, const String& url, const String& uuid,
                    const NXFPresetController::PlainValues& values)
 {
@@ -141,6 +186,10 @@ String PresetEditResult::describe() const
             return "The user presets file is damaged, so it was left as it is.";
         case Outcome::writeFailed:
             return "The user presets file could not be written; it still holds the presets it held before.";
+        case Outcome::notLocked:
+            return "The user presets file could not be locked against other programs' changes, so it was left as it is.";
+        case Outcome::nameTaken:
+            return "A preset of this name is already in the user presets file.";
     }
     return {};
 }
@@ -184,6 +233,62 @@ bool NXFPresetController::writeFile (const std::string& path, const std::string&
 }
 
 //==============================================================================
+std::optional<json> NXFPresetController::readUserFileForLoad (const std::string& path)
+{
+    if (FileBytes::hasTemporaryLeftovers (path))
+    {
+        // Saves that were killed half way: their files go, under the lock
+        // that every running save holds.
+        FileLock lock (path);
+        if (lock.held())
+            FileBytes::removeTemporaryLeftovers (path);
+    }
+
+    const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
+    if (read.status != FileBytes::ReadResult::Status::read || read.bytes.empty())
+        return std::nullopt;
+    auto document = PresetFileText::parse (read.bytes);
+    if (! document)
+        return std::nullopt;
+
+    // The older key and presets without a uuid of their own are mended in
+    // the file, under its lock, on the file as it is then. When the write
+    // fails, this load still lists what the mended document holds; the next
+    // one tries again.
+    const auto mend = [] (json& candidate) {
+        bool mended = false;
+        if (PresetFileFormat::hasOnlyOlderEntry (candidate))
+        {
+            PresetFileFormat::copyOlderEntry (candidate);
+            mended = true;
+        }
+        const auto makeUuid = [] { return Uuid().toDashedString().toStdString(); };
+        return PresetFileFormat::giveEveryPresetItsOwnUuid (candidate, makeUuid) > 0 || mended;
+    };
+    json mended = *document;
+    if (! mend (mended))
+        return document;
+
+    FileLock lock (path);
+    if (! lock.held())
+        return mended;
+    const auto now = FileBytes::readWholeFile (path, maximumFileBytes);
+    auto current = now.status == FileBytes::ReadResult::Status::read ? PresetFileText::parse (now.bytes) : std::nullopt;
+    if (! current)
+        return mended;
+    if (mend (*current))
+    {
+        try
+        {
+            writeFile (path, PresetFileText::write (*current, now.bytes));
+        }
+        catch (const json::exception&)
+        {
+        }
+    }
+    return current;
+}
+
 void NXFPresetController::loadAllPresets()
 {
     const std::vector<PresetSection> previousSections = std::move (sections);
@@ -191,33 +296,22 @@ void NXFPresetController::loadAllPresets()
     const PresetFileFormat::BusChannelCounts channels { processor.getMainBusNumInputChannels(),
                                                         processor.getMainBusNumOutputChannels() };
 
+    std::vector<int> favouriteKinds;
     for (const PresetFile& file : presetFiles)
     {
         if (file.fileKind != PresetFileKind::User && file.fileKind != PresetFileKind::Factory)
             continue;
         const std::string path = resolve (file);
-        const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
-        if (read.status != FileBytes::ReadResult::Status::read || read.bytes.empty())
-            continue;
-        auto document = PresetFileText::parse (read.bytes);
+        std::optional<json> document;
+        if (file.fileKind == PresetFileKind::User)
+            document = readUserFileForLoad (path);
+        else if (const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
+                 read.status == FileBytes::ReadResult::Status::read && ! read.bytes.empty())
+            document = PresetFileText::parse (read.bytes);
         if (! document)
             continue;
-
-        // Only the user file can hold the older key: the factory file ships
-        // with the product and is never written. When the write fails, this
-        // load still lists the entry; the next one tries again.
-        if (file.fileKind == PresetFileKind::User && PresetFileFormat::hasOnlyOlderEntry (*document))
-        {
-            PresetFileFormat::copyOlderEntry (*document);
-            try
-            {
-                writeFile (path, PresetFileText::write (*document, read.bytes));
-            }
-            catch (const json::exception&)
-            {
-            }
-        }
         PresetFileFormat::read (*document, file.fileKind, channels, lists);
+        favouriteKinds.resize (lists.favourites.size(), file.fileKind);
     }
 
     sections = std::move (lists.sections);
@@ -231,25 +325,23 @@ void NXFPresetController::loadAllPresets()
             section.expanded = namesake->expanded;
     }
 
-    // A favourite naming a user preset is final; one naming a factory preset
-    // gives way to a later favourite that is found.
-    bool foundFavourite = false;
-    for (const String& favourite : lists.favourites)
-    {
-        const auto index = findPresetIndex (favourite);
-        if (! index.isValid())
-            continue;
-        defaultPresetIndex = index.get();
-        foundFavourite = true;
-        if (presets[(std::size_t) index.get()].fileKind == PresetFileKind::User)
-            break;
-    }
-    if (! foundFavourite)
-    {
-        const auto firstFactory = std::find_if (presets.begin(), presets.end(),
-                                                [] (const PresetEntry& p) { return p.fileKind == PresetFileKind::Factory; });
-        defaultPresetIndex = firstFactory != presets.end() ? (int) (firstFactory - presets.begin()) : 0;
-    }
+    // The user's choice wins over the factory file's, which applies only
+    // while the user file names no preset that exists.
+    const auto firstFavourite = [&] (int fileKind) -> TWKChecked<int> {
+        for (std::size_t i = 0; i < lists.favourites.size(); ++i)
+            if (favouriteKinds[i] == fileKind)
+                if (const auto index = findPresetIndex (lists.favourites[i]); index.isValid())
+                    return index;
+        return {};
+    };
+    const auto firstFactory = std::find_if (presets.begin(), presets.end(),
+                                            [] (const PresetEntry& p) { return p.fileKind == PresetFileKind::Factory; });
+    TWKChecked<int> factoryDefault = firstFavourite (PresetFileKind::Factory);
+    if (! factoryDefault.isValid() && firstFactory != presets.end())
+        factoryDefault = (int) (firstFactory - presets.begin());
+    factoryDefaultUuid = factoryDefault.isValid() ? presets[(std::size_t) factoryDefault.get()].uuid : String();
+    const auto userDefault = firstFavourite (PresetFileKind::User);
+    defaultPresetIndex = userDefault.isValid() ? userDefault.get() : (factoryDefault.isValid() ? factoryDefault.get() : 0);
 
     hasCurrentPreset = false;
     const String recordedUuid = pluginState.getLastPresetRecorded();
@@ -424,56 +516,86 @@ PresetEditResult NXFPresetController::rewriteUserPresetsFile (const DocumentChan
                                                               const std::function<void()>& beforeReload)
 {
     const std::string path = userPresetsFilePath();
-    const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
-    if (read.status == FileBytes::ReadResult::Status::unreadable)
-        return { Outcome::fileUnreadable };
-    if (read.status == FileBytes::ReadResult::Status::missing && ! createIfMissing)
+    if (! createIfMissing && FileBytes::isMissing (path))
         return { Outcome::unchanged };
-
-    json document;
-    if (! read.bytes.empty())
-    {
-        auto parsed = PresetFileText::parse (read.bytes);
-        if (! parsed || ! (parsed->is_object() || parsed->is_null()))
-            return { Outcome::fileNotValid };
-        document = std::move (*parsed);
-    }
-
-    std::string text;
-    try
-    {
-        if (const Outcome outcome = change (document); outcome != Outcome::done)
-            return { outcome };
-        text = PresetFileText::write (document, read.bytes);
-    }
-    catch (const UnusableDocument&)
-    {
-        return { Outcome::fileNotValid };
-    }
-    catch (const json::exception&)
-    {
-        return { Outcome::fileNotValid };
-    }
-
-    if (! writeFile (path, text))
+    if (createIfMissing && ! FileBytes::makeFolders (path.substr (0, path.find_last_of ('/'))))
         return { Outcome::writeFailed };
-    if (beforeReload)
+
+    Outcome outcome = Outcome::done;
+    {
+        // Held from the read to the rename: no other writer of the maker
+        // changes the file in between, so nothing it wrote is undone here.
+        FileLock lock (path);
+        if (! lock.held())
+            return { Outcome::notLocked };
+        FileBytes::removeTemporaryLeftovers (path);
+
+        const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
+        if (read.status == FileBytes::ReadResult::Status::unreadable)
+            return { Outcome::fileUnreadable };
+        if (read.status == FileBytes::ReadResult::Status::missing && ! createIfMissing)
+            return { Outcome::unchanged };
+
+        json document;
+        if (! read.bytes.empty())
+        {
+            auto parsed = PresetFileText::parse (read.bytes);
+            if (! parsed || ! (parsed->is_object() || parsed->is_null()))
+                return { Outcome::fileNotValid };
+            document = std::move (*parsed);
+        }
+
+        std::string text;
+        try
+        {
+            outcome = change (document);
+            if (outcome == Outcome::done)
+                text = PresetFileText::write (document, read.bytes);
+        }
+        catch (const UnusableDocument&)
+        {
+            return { Outcome::fileNotValid };
+        }
+        catch (const json::exception&)
+        {
+            return { Outcome::fileNotValid };
+        }
+
+        if (outcome == Outcome::done && ! writeFile (path, text))
+            return { Outcome::writeFailed };
+    }
+
+    if (outcome == Outcome::done && beforeReload)
         beforeReload();
-    loadAllPresets();
-    return { Outcome::done };
+    // The list is older than the file when the preset or the name the caller
+    // went by turned out otherwise there.
+    if (outcome == Outcome::done || outcome == Outcome::presetNotFound || outcome == Outcome::nameTaken)
+        loadAllPresets();
+    return { outcome };
 }
 
 PresetEditResult NXFPresetController::setDefaultPreset (unsigned int index)
 {
-    if (presets.empty() || (int) index == defaultPresetIndex)
+    if (presets.empty())
         return { Outcome::unchanged };
     if (index >= presets.size())
         return { Outcome::presetNotFound };
 
-    const std::string uuid = utf8 (presets[index].uuid);
+    const String chosen = presets[index].uuid;
+    // Without a user file the factory file's choice is the default.
+    if (chosen == factoryDefaultUuid && FileBytes::isMissing (userPresetsFilePath()))
+        return { Outcome::unchanged };
+
+    const std::string uuid = utf8 (chosen);
+    const std::string factoryChoice = utf8 (factoryDefaultUuid);
     auto result = rewriteUserPresetsFile (
         [&] (json& document) {
-            productEntry (document)["favorite"] = uuid;
+            json& entry = productEntry (document);
+            const auto favourite = entry.find ("favorite");
+            const bool namesOne = favourite != entry.end() && favourite->is_string() && ! favourite->get_ref<const std::string&>().empty();
+            if (namesOne ? favourite->get_ref<const std::string&>() == uuid : uuid == factoryChoice)
+                return Outcome::unchanged;
+            entry["favorite"] = uuid;
             return Outcome::done;
         },
         true);
@@ -482,60 +604,58 @@ PresetEditResult NXFPresetController::setDefaultPreset (unsigned int index)
     return result;
 }
 
-PresetEditResult NXFPresetController::changeSectionsHolding (unsigned int index, const PresetListChange& change)
+PresetEditResult NXFPresetController::deleteUserPreset (unsigned int index)
 {
     if (presets.empty())
         return { Outcome::unchanged };
     if (index >= presets.size())
         return { Outcome::presetNotFound };
 
-    const std::string uuid = utf8 (presets[index].uuid);
-    return rewriteUserPresetsFile (
-        [&] (json& document) {
-            for (json* list : sectionsWithPresets (document))
-            {
-                const auto found = std::find_if (list->begin(), list->end(), [&] (const json& p) { return hasUuid (p, uuid); });
-                if (found != list->end())
-                    change (*list, (std::size_t) (found - list->begin()), uuid);
-            }
-            return Outcome::done;
-        },
-        false);
-}
-
-PresetEditResult NXFPresetController::deleteUserPreset (unsigned int index)
-{
-    return changeSectionsHolding (index, [] (json& list, std::size_t first, const std::string& uuid) {
-        for (std::size_t i = list.size(); i-- > first;)
-            if (hasUuid (list[i], uuid))
-                list.erase (i);
-    });
+    // A factory preset is never in the user file, whatever uuid it shares.
+    if (presets[index].fileKind != PresetFileKind::User)
+        return rewriteUserPresetsFile ([] (json&) { return Outcome::done; }, false);
+    return changePresetWithUuid (presets[index].uuid, [] (json& list, std::size_t place) { list.erase (place); });
 }
 
 PresetEditResult NXFPresetController::moveUserPreset (unsigned int index, int position)
 {
-    return changeSectionsHolding (index, [position] (json& list, std::size_t first, const std::string&) {
-        json moved = std::move (list[first]);
-        list.erase (first);
-        const auto place = (std::size_t) std::clamp (position, 0, (int) list.size());
-        list.insert (list.begin() + (std::ptrdiff_t) place, std::move (moved));
+    if (presets.empty())
+        return { Outcome::unchanged };
+    if (index >= presets.size())
+        return { Outcome::presetNotFound };
+    const PresetEntry& moved = presets[index];
+    if (moved.fileKind != PresetFileKind::User || moved.sectionIndex < 0 || moved.sectionIndex >= (int) sections.size())
+        return { Outcome::unchanged };
+
+    // The preset that follows the moved one at its new place, if any.
+    const PresetSection& section = sections[(std::size_t) moved.sectionIndex];
+    std::vector<std::string> others;
+    for (int i = section.firstIndex; i < section.endIndex; ++i)
+        if (i != (int) index)
+            others.push_back (utf8 (presets[(std::size_t) i].uuid));
+    const std::string follower = position >= 0 && (std::size_t) position < others.size() ? others[(std::size_t) position] : std::string();
+
+    return changePresetWithUuid (moved.uuid, [&follower] (json& list, std::size_t place) {
+        json taken = std::move (list[place]);
+        list.erase (place);
+        auto before = list.end();
+        if (! follower.empty())
+            before = std::find_if (list.begin(), list.end(), [&] (const json& p) { return hasUuid (p, follower); });
+        list.insert (before, std::move (taken));
     });
 }
 
-PresetEditResult NXFPresetController::changePresetWithUuid (const String& uuid, const std::function<void (json&)>& change,
+PresetEditResult NXFPresetController::changePresetWithUuid (const String& uuid, const PresetChange& change,
                                                             const std::function<void()>& beforeReload)
 {
     const std::string key = utf8 (uuid);
     auto result = rewriteUserPresetsFile (
         [&] (json& document) {
-            for (json* list : sectionsWithPresets (document))
-                for (json& stored : *list)
-                    if (hasUuid (stored, key))
-                    {
-                        change (stored);
-                        return Outcome::done;
-                    }
-            return Outcome::presetNotFound;
+            const auto place = firstWithUuid (document, key);
+            if (! place)
+                return Outcome::presetNotFound;
+            change (*place->list, place->index);
+            return Outcome::done;
         },
         false, beforeReload);
     if (result.outcome == Outcome::unchanged) // the file is gone
@@ -549,17 +669,23 @@ PresetEditResult NXFPresetController::editUserPreset (const String& uuid, const 
     if (! index.isValid())
         return { Outcome::presetNotFound };
     const PresetEntry& preset = presets[(std::size_t) index.get()];
-    if (presetNameForUuid (uuid) == name && preset.note == note)
+    const bool renamed = presetNameForUuid (uuid) != name;
+    const bool renoted = preset.note != note;
+    if (! renamed && ! renoted)
         return { Outcome::unchanged };
 
+    // Only what the caller changed: another instance may have changed the
+    // other field since this one's list was read.
     return changePresetWithUuid (
         uuid,
-        [&] (json& stored) {
-            stored["name"] = utf8 (name);
-            stored["note"] = utf8 (note);
+        [&] (json& list, std::size_t place) {
+            if (renamed)
+                list[place]["name"] = utf8 (name);
+            if (renoted)
+                list[place]["note"] = utf8 (note);
         },
         [&] {
-            if (uuid == lastPresetRecorded())
+            if (renamed && uuid == lastPresetRecorded())
                 currentPresetChanged (name, false);
         });
 }
@@ -601,7 +727,26 @@ PresetEditResult NXFPresetController::saveUserPresetWithUuid (const String& uuid
 PresetEditResult NXFPresetController::saveNewUserPreset (const String& name, const String& note, const String& url,
                                                          const PlainValues& values)
 {
-    return saveUserPreset (name, note, url, Uuid().toDashedString(), values);
+    const String uuid = Uuid().toDashedString();
+    const json preset = presetObject (name, note, url, uuid, values);
+    String namesake;
+    auto result = rewriteUserPresetsFile (
+        [&] (json& document) {
+            // Checked on the file as it is now: the caller's list may be
+            // older than a save of another instance.
+            if (const auto taken = firstNamed (document, preset.at ("name").get<std::string>()))
+            {
+                namesake = String::fromUTF8 (textMember (taken->preset(), "uuid", {}).c_str());
+                return Outcome::nameTaken;
+            }
+            firstSectionPresets (document).push_back (preset);
+            return Outcome::done;
+        },
+        true);
+    if (result.outcome == Outcome::done)
+        selectSavedPreset (uuid);
+    result.uuid = result.outcome == Outcome::nameTaken ? namesake : uuid;
+    return result;
 }
 
 PresetEditResult NXFPresetController::updateUserPreset (const String& uuid, const String& url, const PlainValues& values)
@@ -610,17 +755,26 @@ PresetEditResult NXFPresetController::updateUserPreset (const String& uuid, cons
     if (! index.isValid() || presets[(std::size_t) index.get()].fileKind != PresetFileKind::User)
         return { Outcome::presetNotFound };
 
-    // Copies: the reload inside the replacement rebuilds the list.
-    const String name = presets[(std::size_t) index.get()].name;
-    const String note = presets[(std::size_t) index.get()].note;
-    return replaceUserPreset (uuid, name, note, url, values);
+    // Name and note as the file holds them now: another instance may have
+    // renamed the preset since this one's list was read.
+    const std::string listedName = utf8 (presets[(std::size_t) index.get()].name);
+    const std::string listedNote = utf8 (presets[(std::size_t) index.get()].note);
+    auto result = changePresetWithUuid (uuid, [&] (json& list, std::size_t place) {
+        json& stored = list[place];
+        stored = presetObject (String::fromUTF8 (textMember (stored, "name", listedName).c_str()),
+                               String::fromUTF8 (textMember (stored, "note", listedNote).c_str()), url, uuid, values);
+    });
+    if (result.outcome == Outcome::done)
+        selectSavedPreset (uuid);
+    result.uuid = uuid;
+    return result;
 }
 
 PresetEditResult NXFPresetController::replaceUserPreset (const String& uuid, const String& name, const String& note,
                                                          const String& url, const PlainValues& values)
 {
     const json replacement = presetObject (name, note, url, uuid, values);
-    auto result = changePresetWithUuid (uuid, [&] (json& stored) { stored = replacement; });
+    auto result = changePresetWithUuid (uuid, [&] (json& list, std::size_t place) { list[place] = replacement; });
     if (result.outcome == Outcome::done)
         selectSavedPreset (uuid);
     result.uuid = uuid;

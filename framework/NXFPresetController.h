@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,15 @@ struct PresetEditResult
         presetNotFound, // no preset of the file has the uuid (or index)
         fileUnreadable, // the file exists but could not be read: it is left alone
         fileNotValid,   // the file is not a preset file this product can change: it is left alone
-        writeFailed     // the new file could not be written: the old one is still there
+        writeFailed,    // the new file could not be written: the old one is still there
+        notLocked,      // the file's lock could not be taken: nothing was read or written
+        nameTaken       // a save of a new preset found the name in the file: uuid names that preset
     };
 
     PresetEditResult (Outcome how = Outcome::done) : outcome (how) {}
 
     Outcome outcome;
-    String uuid; // the saved preset's uuid, after a save
+    String uuid; // the saved preset's uuid, after a save; the namesake's after nameTaken
 
     bool succeeded() const noexcept { return outcome == Outcome::done || outcome == Outcome::unchanged; }
     String describe() const;
@@ -49,14 +52,19 @@ struct PresetEditResult
     The user presets file holds one entry per product, keyed by the
     four-character plug-in code; this product reads and changes its own entry
     only, and every other entry is written back with its very bytes. Each
-    change reads the whole file, changes the parsed document, replaces the
-    file through a temporary file and a rename, and reloads every preset. A
+    change takes the file's lock (shared with every instance and product of
+    the maker, in any process), reads the whole file as it is then, changes
+    the parsed document, replaces the file through a temporary file and a
+    rename, lets the lock go and reloads every preset: no change is made to
+    an instance's older copy, so no instance's change undoes another's. A
     file that exists but cannot be read or is not a preset file is never
-    overwritten: the change fails and says so. The file is not locked against
-    other instances: the last writer wins.
+    overwritten: the change fails and says so.
 
     Look-ups go by uuid, the first match in list order (user presets come
-    before factory presets).
+    before factory presets). Every user preset has a uuid of its own: a load
+    that finds user presets without one, or sharing one, gives them new ones
+    and writes them back, so that a change of one preset never reaches
+    another.
 
     The processor owns one store (shared), made after its buses and its
     plug-in state and before its parameters; the processor's parameter list
@@ -91,9 +99,14 @@ public:
 
     /** Rebuilds the sections and presets from the files, picks the default
         preset and makes the last recorded preset (else the default) current
-        without applying it, then emits presetsReloaded. A user file that
-        holds this product's entry only under the older product code gets the
-        entry under the four-character code as well, written back. */
+        without applying it, then emits presetsReloaded. The default is the
+        preset the user file's "favorite" names; while it names none that
+        exists, the factory file's, else the first factory preset. A user
+        file that holds this product's entry only under the older product
+        code gets the entry under the four-character code as well, and user
+        presets without a uuid of their own get one; both are written back
+        under the file's lock. Temporary files that saves killed half way
+        left beside the user file are removed. */
     void loadAllPresets();
 
     // Look-ups.
@@ -166,29 +179,32 @@ public:
 
 private:
     using DocumentChange = std::function<PresetEditResult::Outcome (nlohmann::json&)>;
-    /** Changes one section's "presets" array, given the place of the first
-        preset object there with the uuid, and the uuid. */
-    using PresetListChange = std::function<void (nlohmann::json& list, std::size_t first, const std::string& uuid)>;
+    /** Changes one preset object of the file, given its section's "presets"
+        array and its place there. */
+    using PresetChange = std::function<void (nlohmann::json& list, std::size_t index)>;
 
     std::string resolve (const PresetFile& file) const;
     /** Replaces the file through a temporary file, making its folders first. */
     bool writeFile (const std::string& path, const std::string& text) const;
-    /** Read, change, replace, reload. The change answers done to have the
-        document written, anything else to stop there. */
+    /** Lock, read, change, replace, unlock, reload. The change answers done
+        to have the document written, anything else to stop there (after a
+        presetNotFound or nameTaken it still reloads: the list is older than
+        the file). */
     PresetEditResult rewriteUserPresetsFile (const DocumentChange& change, bool createIfMissing,
                                              const std::function<void()>& beforeReload = {});
-    /** Applies change to every section of the user file's product entry
-        that holds the uuid of presets[index]; the file is left alone when it
-        is missing. */
-    PresetEditResult changeSectionsHolding (unsigned int index, const PresetListChange& change);
     /** Applies change to the first preset object of the user file's product
         entry with the uuid, in any section; presetNotFound when there is none
         or no file. */
-    PresetEditResult changePresetWithUuid (const String& uuid, const std::function<void (nlohmann::json&)>& change,
+    PresetEditResult changePresetWithUuid (const String& uuid, const PresetChange& change,
                                            const std::function<void()>& beforeReload = {});
+    /** The user file's document for this load, with the older entry copied
+        and every preset given a uuid of its own, written back under the lock
+        when that changed it; nothing when the file is unreadable or no JSON. */
+    std::optional<nlohmann::json> readUserFileForLoad (const std::string& path);
     /** The last step of a save: the saved preset becomes current, applied. */
     void selectSavedPreset (const String& uuid);
 
     PresetLocations locations;
+    String factoryDefaultUuid; // the default while the user file names none
 };
 } // namespace juce

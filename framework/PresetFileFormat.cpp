@@ -5,6 +5,7 @@
 #include "product/ProductIdentity.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -220,6 +221,45 @@ void read (const json& document, int fileKind, BusChannelCounts channels, Preset
     {
         reader.closeSection();
     }
+}
+
+int giveEveryPresetItsOwnUuid (json& document, const std::function<std::string()>& makeUuid)
+{
+    if (! document.is_object())
+        return 0;
+    const auto entry = document.find (productFourCharCode);
+    if (entry == document.end() || ! entry->is_object())
+        return 0;
+    const auto sectionList = entry->find ("sections");
+    if (sectionList == entry->end() || ! sectionList->is_array())
+        return 0;
+
+    int given = 0;
+    std::set<std::string> seen;
+    for (json& section : *sectionList)
+    {
+        if (! section.is_object())
+            continue;
+        const auto presets = section.find ("presets");
+        if (presets == section.end() || ! presets->is_array())
+            continue;
+        for (json& preset : *presets)
+        {
+            if (! preset.is_object())
+                continue;
+            const auto uuid = preset.find ("uuid");
+            if (uuid != preset.end() && ! uuid->is_string())
+                continue;
+            if (uuid != preset.end() && ! uuid->get_ref<const std::string&>().empty()
+                && seen.insert (uuid->get_ref<const std::string&>()).second)
+                continue;
+            std::string fresh = makeUuid();
+            seen.insert (fresh);
+            preset["uuid"] = std::move (fresh);
+            ++given;
+        }
+    }
+    return given;
 }
 
 bool hasOnlyOlderEntry (const json& document)

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 /** What a preset file means: the reading of one parsed preset document into
@@ -41,6 +43,17 @@ struct PresetLists
     presets it already gave. A root or entry that is not an object contributes
     nothing. Never throws but for allocation failure. */
 void read (const nlohmann::json& document, int fileKind, BusChannelCounts channels, PresetLists& lists);
+
+/** Gives every preset object of this product's entry that has no identity
+    of its own a new uuid made by makeUuid: one without a "uuid" member or
+    with an empty one, and every later one (in file order, sections first)
+    whose uuid an earlier one of the entry has. Everything is looked at, the
+    presets a bus layout hides too; a "uuid" that is no text is left as it
+    is. Several presets under one uuid (a hand edit, two files merged) would
+    otherwise all be deleted by one Delete, and only the first could be
+    edited. How many presets got a new uuid; the document is unchanged when
+    none did. */
+int giveEveryPresetItsOwnUuid (nlohmann::json& document, const std::function<std::string()>& makeUuid);
 
 /** True when the document is an object holding this product's entry under
     the older product code only. Then copyOlderEntry adds the same entry

@@ -1,10 +1,15 @@
 #include "platform/files/FileBytes.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace FileBytes
 {
@@ -16,6 +21,65 @@ std::string parentFolder (const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string ("/") : path.substr (0, slash);
+}
+
+constexpr char temporaryMark[] = ".tmp-";
+constexpr std::size_t temporarySuffixLength = 6;
+
+bool isLetterOrDigit (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string fileName (const std::string& path)
+{
+    const auto slash = path.find_last_of ('/');
+    return slash == std::string::npos ? path : path.substr (slash + 1);
+}
+
+/** A new, empty temporary file beside target, open for writing, with the
+    permission bits the umask allows of 0666; -1 when none could be made. */
+int makeTemporaryFile (const std::string& target, std::string& temporary)
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device entropy;
+    std::uniform_int_distribution<int> pick (0, static_cast<int> (sizeof (letters)) - 2);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        temporary = target + temporaryMark;
+        for (std::size_t i = 0; i < temporarySuffixLength; ++i)
+            temporary += letters[pick (entropy)];
+        const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+/** The names of the temporary files of replacements of target in its folder. */
+std::vector<std::string> temporaryLeftovers (const std::string& target)
+{
+    std::vector<std::string> found;
+    const std::string prefix = fileName (target) + temporaryMark;
+    const std::string folder = parentFolder (target);
+    DIR* dir = ::opendir (folder.c_str());
+    if (dir == nullptr)
+        return found;
+    while (const dirent* entry = ::readdir (dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + temporarySuffixLength || name.compare (0, prefix.size(), prefix) != 0)
+            continue;
+        bool suffixMatches = true;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i)
+            suffixMatches = suffixMatches && isLetterOrDigit (name[i]);
+        struct stat info {};
+        const std::string path = folder + "/" + name;
+        if (suffixMatches && ::lstat (path.c_str(), &info) == 0 && S_ISREG (info.st_mode))
+            found.push_back (path);
+    }
+    ::closedir (dir);
+    return found;
 }
 
 bool writeAll (int fd, const std::string& bytes)
@@ -79,6 +143,12 @@ ReadResult readWholeFile (const std::string& path, std::size_t maximumBytes)
     return result;
 }
 
+bool isMissing (const std::string& path)
+{
+    struct stat info {};
+    return ::stat (path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 bool makeFolders (const std::string& folder)
 {
     struct stat info {};
@@ -97,26 +167,92 @@ bool renameFile (const std::string& from, const std::string& to)
     return ::rename (from.c_str(), to.c_str()) == 0;
 }
 
+std::string replacedPath (const std::string& path)
+{
+    std::string current = path;
+    for (int step = 0; step < 40; ++step)
+    {
+        struct stat info {};
+        if (::lstat (current.c_str(), &info) != 0 || ! S_ISLNK (info.st_mode))
+            return current;
+        std::string target (static_cast<std::size_t> (info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink (current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t> (length) >= target.size())
+            return path;
+        target.resize (static_cast<std::size_t> (length));
+        current = target.front() == '/' ? target : parentFolder (current) + "/" + target;
+    }
+    return path;
+}
+
 bool replaceFileAtomically (const std::string& path, const std::string& bytes, const RenameFunction& rename)
 {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp (temporary.data());
+    const std::string target = replacedPath (path);
+    std::string temporary;
+    const int fd = makeTemporaryFile (target, temporary);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod (fd, 0644) == 0 && writeAll (fd, bytes) && ::fsync (fd) == 0;
+    // The replacement is as private as the file it replaces.
+    struct stat replaced {};
+    bool ok = ::stat (target.c_str(), &replaced) != 0 || ::fchmod (fd, replaced.st_mode & 0777) == 0;
+    ok = ok && writeAll (fd, bytes) && ::fsync (fd) == 0;
     ok = ::close (fd) == 0 && ok;
     if (ok)
-        ok = rename (temporary, path);
+        ok = rename (temporary, target);
     if (! ok)
     {
         ::unlink (temporary.c_str());
         return false;
     }
-    if (const int folderFd = ::open (parentFolder (path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0)
+    if (const int folderFd = ::open (parentFolder (target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folderFd >= 0)
     {
         ::fsync (folderFd);
         ::close (folderFd);
     }
     return true;
+}
+
+bool hasTemporaryLeftovers (const std::string& path)
+{
+    return ! temporaryLeftovers (replacedPath (path)).empty();
+}
+
+int removeTemporaryLeftovers (const std::string& path)
+{
+    int removed = 0;
+    for (const std::string& leftover : temporaryLeftovers (replacedPath (path)))
+        removed += ::unlink (leftover.c_str()) == 0 ? 1 : 0;
+    return removed;
+}
+
+std::optional<std::string> moveAside (const std::string& path, const std::string& label, std::string& problem)
+{
+    const std::string target = replacedPath (path);
+    char stamp[32] = {};
+    const std::time_t now = std::time (nullptr);
+    struct tm utc {};
+    ::gmtime_r (&now, &utc);
+    std::strftime (stamp, sizeof (stamp), "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = target + "." + label + "-" + stamp + "-" + std::to_string (::getpid());
+    // Never over an earlier one of the same second.
+    for (int copy = 1; copy < 100; ++copy)
+    {
+        const std::string aside = copy == 1 ? base : base + "-" + std::to_string (copy);
+        if (::renameat2 (AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        struct stat info {};
+        if ((errno == EINVAL || errno == ENOSYS) && ::lstat (aside.c_str(), &info) != 0 && errno == ENOENT)
+        {
+            // A file system without the no-replace rename.
+            if (::rename (target.c_str(), aside.c_str()) == 0)
+                return aside;
+        }
+        problem = std::strerror (errno);
+        return std::nullopt;
+    }
+    problem = "too many files set aside";
+    return std::nullopt;
 }
 } // namespace FileBytes

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 /** Whole-file reading and replacing for the files that several processes of
@@ -28,6 +29,9 @@ struct ReadResult
 
 ReadResult readWholeFile (const std::string& path, std::size_t maximumBytes);
 
+/** True when nothing is at path (a link that leads nowhere counts as nothing). */
+bool isMissing (const std::string& path);
+
 /** Makes the folder and any missing parents; true when it exists as a folder. */
 bool makeFolders (const std::string& folder);
 
@@ -37,11 +41,35 @@ bool makeFolders (const std::string& folder);
 using RenameFunction = std::function<bool (const std::string& from, const std::string& to)>;
 bool renameFile (const std::string& from, const std::string& to);
 
+/** The file that a replacement of path replaces: path itself, or, when path
+    is a symbolic link, the file it leads to (a link to a link followed in
+    turn, a relative link read from its own folder), existing or not. A link
+    that leads nowhere after 40 steps gives path. */
+std::string replacedPath (const std::string& path);
+
 /** Replaces the file at path by bytes: they go into a new temporary file in
     the same folder, which is flushed to the disk and renamed over the file,
     then the folder is flushed; a write cut off at any point leaves the old
-    file or the new one, never a mixture. The folder must exist. The
-    temporary file is removed again when anything fails. True when the file
-    now holds bytes. */
+    file or the new one, never a mixture. A symbolic link at path is written
+    through: its target is replaced and the link stays. The new file keeps
+    the permission bits of the one it replaces; a new file gets those the
+    process's umask allows of 0666. The folder must exist. The temporary
+    file, "<file>.tmp-" and six letters or digits, is removed again when
+    anything fails. True when the file now holds bytes. */
 bool replaceFileAtomically (const std::string& path, const std::string& bytes, const RenameFunction& rename = renameFile);
+
+/** Whether temporary files of replacements of path that never finished (the
+    process was killed before its rename) lie beside the replaced file. */
+bool hasTemporaryLeftovers (const std::string& path);
+
+/** Removes those temporary files; how many went. Call it only while the
+    file's FileLock is held by every writer: a replacement running in
+    another process then cannot be among them. */
+int removeTemporaryLeftovers (const std::string& path);
+
+/** Moves whatever lies at path (a file, the target of a link to one, a
+    folder) aside to "<file>.<label>-<UTC date and time>-<process id>" in the
+    same folder, so that a file the program cannot use keeps its bytes and
+    its place is free. The new path, or nothing, with the reason in problem. */
+std::optional<std::string> moveAside (const std::string& path, const std::string& label, std::string& problem);
 } // namespace FileBytes

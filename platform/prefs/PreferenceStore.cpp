@@ -1,21 +1,15 @@
 // The store behind Preferences.h: one cache per domain file, the file
 // reading, moving aside, locking and atomic replacement.
 #include "platform/files/FileBytes.h"
+#include "platform/files/FileLock.h"
 #include "platform/prefs/PreferenceDocument.h"
 #include "platform/prefs/Preferences.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -37,11 +31,6 @@ bool isUsableDomain (const std::string& domain)
            && domain.find ('\0') == std::string::npos && PreferenceDocument::isValidUtf8 (domain);
 }
 
-std::string errorText (int error)
-{
-    return std::strerror (error);
-}
-
 /** The whole file, or nothing with the reason; `missing` when there is none. */
 std::optional<std::string> readFile (const std::string& path, bool& missing, std::string& problem)
 {
@@ -52,29 +41,6 @@ std::optional<std::string> readFile (const std::string& path, bool& missing, std
         return std::nullopt;
     return std::move (read.bytes);
 }
-
-/** An exclusive lock on <file>.lock, shared with every process of the maker. */
-class FileLock
-{
-public:
-    explicit FileLock (const std::string& path)
-    {
-        fd = ::open ((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd >= 0)
-            while (::flock (fd, LOCK_EX) != 0 && errno == EINTR) {}
-    }
-    ~FileLock()
-    {
-        if (fd >= 0)
-            ::close (fd); // releases the lock
-    }
-    FileLock (const FileLock&) = delete;
-    FileLock& operator= (const FileLock&) = delete;
-    bool held() const noexcept { return fd >= 0; }
-
-private:
-    int fd = -1;
-};
 
 struct Domain
 {
@@ -102,20 +68,16 @@ std::optional<nlohmann::json> loadFile (const std::string& path, const FileLock*
     if (lock == nullptr || ! lock->held())
         return std::nullopt;
 
-    char stamp[32] = {};
-    const std::time_t now = std::time (nullptr);
-    struct tm utc {};
-    ::gmtime_r (&now, &utc);
-    std::strftime (stamp, sizeof (stamp), "%Y%m%dT%H%M%SZ", &utc);
-    const std::string aside = path + ".unreadable-" + stamp + "-" + std::to_string (::getpid());
-    if (::rename (path.c_str(), aside.c_str()) != 0)
+    std::string whyNot;
+    const auto aside = FileBytes::moveAside (path, "unreadable", whyNot);
+    if (! aside)
     {
         std::fprintf (stderr, "Tarnwick preferences: %s cannot be read (%s) nor moved aside (%s)\n", path.c_str(),
-                      problem.c_str(), errorText (errno).c_str());
+                      problem.c_str(), whyNot.c_str());
         return std::nullopt;
     }
     std::fprintf (stderr, "Tarnwick preferences: %s cannot be read (%s); moved aside to %s\n", path.c_str(),
-                  problem.c_str(), aside.c_str());
+                  problem.c_str(), aside->c_str());
     return nlohmann::json::object();
 }
 
@@ -163,6 +125,8 @@ public:
         if (d.pending.empty())
         {
             FileLock lock (path);
+            if (lock.held())
+                FileBytes::removeTemporaryLeftovers (path);
             if (auto values = loadFile (path, &lock))
                 d.values = std::move (*values);
             return true;
@@ -173,6 +137,7 @@ public:
         FileLock lock (path);
         if (! lock.held())
             return false;
+        FileBytes::removeTemporaryLeftovers (path);
         auto merged = loadFile (path, &lock);
         if (! merged)
             return false;
@@ -200,6 +165,14 @@ private:
             return found->second;
 
         Domain& d = domains[path];
+        if (FileBytes::hasTemporaryLeftovers (path))
+        {
+            // Saves that were killed half way: their files go, under the lock
+            // that every running save holds.
+            FileLock lock (path);
+            if (lock.held())
+                FileBytes::removeTemporaryLeftovers (path);
+        }
         auto values = loadFile (path, nullptr);
         if (! values)
         {

@@ -1,6 +1,7 @@
 #include "PresetTestHost.h"
 
 #include "framework/PresetFileText.h"
+#include "platform/files/FileBytes.h"
 #include "product/ParameterConversions.h"
 #include "product/ProductIdentity.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -179,7 +181,7 @@ TEST_F (PresetStoreTest, AFailedMigrationWriteStillListsTheOlderEntry)
     EXPECT_EQ (fileBytes (userPath()), text);
 }
 
-TEST_F (PresetStoreTest, FavouritesOfTheUserFileWinOnlyWhenTheyNameAUserPreset)
+TEST_F (PresetStoreTest, TheUserFilesFavouriteWinsWheneverItNamesAPreset)
 {
     struct Case
     {
@@ -188,8 +190,10 @@ TEST_F (PresetStoreTest, FavouritesOfTheUserFileWinOnlyWhenTheyNameAUserPreset)
         const char* expectedDefault;
     };
     const Case cases[] = {
-        { "f1", "f3", "F3" },     // a factory preset gives way to the factory file's own choice
-        { "u1", "f3", "U1" },     // a user preset is final
+        { "f1", "f3", "F1" },     // a factory preset the user made the default
+        { "u1", "f3", "U1" },
+        { nullptr, "f3", "F3" },  // the factory file's choice while the user file names none
+        { "gone", "f3", "F3" },   // ... or none that exists
         { "nothing", nullptr, "F1" }, // nothing found: the first factory preset
         { nullptr, "gone", "F1" },
         { "f1", "gone", "F1" },
@@ -205,6 +209,27 @@ TEST_F (PresetStoreTest, FavouritesOfTheUserFileWinOnlyWhenTheyNameAUserPreset)
             << (c.userFavourite ? c.userFavourite : "-") << " / " << (c.factoryFavourite ? c.factoryFavourite : "-");
         EXPECT_EQ (store->currentPresetIndex, store->defaultPresetIndex);
     }
+}
+
+TEST_F (PresetStoreTest, MakeDefaultOnAFactoryPresetMakesThatPresetTheDefault)
+{
+    // The factory file names F2; the user picks F1, then F3, then F2 again.
+    auto store = makeStore();
+    for (const char* uuid : { "f1", "f3", "f2" })
+    {
+        const auto result = store->setDefaultPreset ((unsigned) store->findPresetIndex (uuid).get());
+        EXPECT_EQ (result.outcome, Outcome::done) << uuid;
+        EXPECT_EQ (store->presets[(std::size_t) store->defaultPresetIndex].uuid, uuid);
+        EXPECT_EQ (json::parse (fileBytes (userPath()))["LF3X"]["favorite"], uuid);
+    }
+    EXPECT_EQ (store->setDefaultPreset ((unsigned) store->findPresetIndex ("f2").get()).outcome, Outcome::unchanged)
+        << "the file names it already";
+
+    // After a user default, a factory one still wins over the factory file's choice.
+    writeUser (json { { "LF3X", entryJson ("User", { presetJson ("U1", "u1") }, "u1") } });
+    store->loadAllPresets();
+    ASSERT_EQ (store->setDefaultPreset ((unsigned) store->findPresetIndex ("f3").get()).outcome, Outcome::done);
+    EXPECT_EQ (store->presets[(std::size_t) store->defaultPresetIndex].uuid, "f3");
 }
 
 TEST_F (PresetStoreTest, PresetsForOtherBusLayoutsAreHiddenWithTheirEmptySections)
@@ -329,6 +354,21 @@ TEST_F (PresetStoreTest, AFileThatCannotBeReadOrParsedIsNeverOverwritten)
     EXPECT_TRUE (juce::File (userPath()).isDirectory());
 }
 
+TEST_F (PresetStoreTest, APrivateUserFileStaysPrivateThroughEveryChange)
+{
+    writeSharedUserFile ({ presetJson ("U1", "u1"), presetJson ("U2", "u2") });
+    ::chmod (userPath().c_str(), 0600);
+    auto store = makeStore();
+    const auto modeNow = [&] {
+        struct stat info {};
+        return ::stat (userPath().c_str(), &info) == 0 ? (unsigned) (info.st_mode & 0777) : 0u;
+    };
+    ASSERT_EQ (store->saveNewUserPreset ("New", "", "", defaults()).outcome, Outcome::done);
+    EXPECT_EQ (modeNow(), 0600u);
+    ASSERT_EQ (store->deleteUserPreset ((unsigned) store->findPresetIndex ("u2").get()).outcome, Outcome::done);
+    EXPECT_EQ (modeNow(), 0600u);
+}
+
 TEST_F (PresetStoreTest, AWriteCutOffBeforeTheRenameLeavesTheOldFile)
 {
     writeSharedUserFile ({ presetJson ("U1", "u1") });
@@ -342,8 +382,7 @@ TEST_F (PresetStoreTest, AWriteCutOffBeforeTheRenameLeavesTheOldFile)
     const auto result = store->saveUserPreset ("A", "", "", "a", defaults());
     EXPECT_EQ (result.outcome, Outcome::writeFailed);
     EXPECT_EQ (fileBytes (userPath()), before);
-    EXPECT_EQ (juce::File (userPath()).getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1)
-        << "the temporary file is gone";
+    EXPECT_FALSE (FileBytes::hasTemporaryLeftovers (userPath())) << "the temporary file is gone";
     EXPECT_FALSE (store->findPresetIndex ("a").isValid());
     EXPECT_TRUE (host.recorder.events.empty()) << "nothing is announced";
 }
@@ -414,20 +453,28 @@ TEST_F (PresetStoreTest, MovingAPresetPlacesItWithinItsSection)
     EXPECT_EQ (names (*store), (std::vector<std::string> { "B", "C", "A", "F1", "F2", "F3" }));
 }
 
-TEST_F (PresetStoreTest, SavingReplacesANameInTheFirstSectionAndKeepsAFavouriteWithoutSections)
+TEST_F (PresetStoreTest, SaveNewNeverReplacesAndTheConfirmedSaveReplacesInTheFirstSection)
 {
     writeUser (json { { "LF3X", { { "favorite", "f3" } } } });
     auto store = makeStore();
-    ASSERT_EQ (store->saveNewUserPreset ("Same", "one", "", defaults()).outcome, Outcome::done);
-    const auto second = store->saveNewUserPreset ("Same", "two", "", defaults());
-    ASSERT_EQ (second.outcome, Outcome::done);
+    const auto first = store->saveNewUserPreset ("Same", "one", "", defaults());
+    ASSERT_EQ (first.outcome, Outcome::done);
+    EXPECT_EQ (first.uuid.length(), 36);
+    const std::string saved = fileBytes (userPath());
 
+    const auto second = store->saveNewUserPreset ("Same", "two", "", defaults());
+    EXPECT_EQ (second.outcome, Outcome::nameTaken);
+    EXPECT_EQ (second.uuid, first.uuid) << "the namesake, for the caller to ask about";
+    EXPECT_EQ (fileBytes (userPath()), saved);
+
+    // The confirmed save replaces the namesake of the first section.
+    ASSERT_EQ (store->saveUserPreset ("Same", "two", "", "other-uuid", defaults()).outcome, Outcome::done);
     const auto entry = json::parse (fileBytes (userPath()))["LF3X"];
     EXPECT_EQ (entry["favorite"], "f3");
     ASSERT_EQ (entry["sections"][0]["presets"].size(), 1u);
-    EXPECT_EQ (entry["sections"][0]["presets"][0]["uuid"], second.uuid.toStdString());
+    EXPECT_EQ (entry["sections"][0]["presets"][0]["uuid"], "other-uuid");
+    EXPECT_EQ (entry["sections"][0]["presets"][0]["note"], "two");
     EXPECT_EQ (entry["sections"][0]["section"], "User");
-    EXPECT_EQ (second.uuid.length(), 36);
 }
 
 TEST_F (PresetStoreTest, ChangesThatHaveNothingToDoLeaveTheFileAlone)

@@ -6,9 +6,11 @@
 #include "framework/NXFPresetController.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,6 +42,18 @@ inline void writeBytes (const std::string& path, const std::string& bytes)
 {
     juce::File (path).getParentDirectory().createDirectory();
     std::ofstream (path, std::ios::binary) << bytes;
+}
+
+/** How often each preset name occurs in this product's entry of the user
+    presets file below the home folder. */
+inline std::map<std::string, int> userPresetNameCounts (const std::string& homeFolder)
+{
+    const auto document = nlohmann::json::parse (fileBytes (homeFolder + "/Music/Tarnwick/TwkUserPresets.json"));
+    std::map<std::string, int> counts;
+    for (const auto& section : document["LF3X"]["sections"])
+        for (const auto& preset : section["presets"])
+            ++counts[preset["name"].get<std::string>()];
+    return counts;
 }
 
 /** The parts of a processor the preset store talks to: its main buses, its

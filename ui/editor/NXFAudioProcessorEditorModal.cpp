@@ -15,6 +15,13 @@ void NXFAudioProcessorEditor::setModalState (NXFModalState state, bool push, NXF
     if (state == modalState.load() && settings == modalSettings)
         return;
 
+    // A dialog that another covers comes back as the user left it (a Save
+    // dialog under its Replace dialog keeps the typed name and notes).
+    auto beneath = modalSettings;
+    if (modalState.load() == presetDialogState)
+        if (const auto* dialog = dynamic_cast<const NXFPresetModal*> (modalViewer->content.get()))
+            beneath = dialog->requestToRestore();
+
     const auto highlightAll = [this] (bool on) {
         for (auto& control : controls)
             if (control != nullptr)
@@ -62,7 +69,7 @@ void NXFAudioProcessorEditor::setModalState (NXFModalState state, bool push, NXF
     }
 
     if (push)
-        modalStack.emplace_back (static_cast<NXFModalState> (modalState.load()), modalSettings);
+        modalStack.emplace_back (static_cast<NXFModalState> (modalState.load()), std::move (beneath));
     modalState.exchange (state);
     modalSettings = std::move (settings);
 }

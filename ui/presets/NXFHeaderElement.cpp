@@ -321,7 +321,7 @@ void NXFHeaderElement::drop()
     {
         const auto result = store->moveUserPreset (move->first, move->second);
         if (! result.succeeded())
-            std::cerr << "Preset list: the preset could not be moved: " << result.describe() << '\n';
+            changeFailed (result.describe());
     }
 }
 

@@ -121,6 +121,7 @@ public:
 
     NXFSignals::Signal<void()> heightChanged;
     NXFSignals::Signal<void (std::string)> menuRequested;
+    NXFSignals::Signal<void (const String&)> changeFailed; // why a dropped row's move failed
 
     std::shared_ptr<NXFPresetController> store;
     const unsigned int sectionIndex;

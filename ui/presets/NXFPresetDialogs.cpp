@@ -29,9 +29,10 @@ NXFPresetSaveModal::NXFPresetSaveModal (std::shared_ptr<NXFPresetController> pre
     : NXFPresetModal (std::move (presetStore), std::move (url), std::move (request), editorWidth, values)
 {
     addTitle ("Create New Preset");
-    nameField = addNameField ({}, "New Preset");
-    notesField = addNotesField ({});
-    checkBox = addCheckBox ("Make Default", false);
+    nameField = addNameField (settingText (1).value_or (String()), "New Preset");
+    notesField = addNotesField (settingText (2).value_or (String()));
+    const auto ticked = settings.values.find (4);
+    checkBox = addCheckBox ("Make Default", ticked != settings.values.end() && static_cast<bool> (ticked->second));
     urlField = addUrlField();
     addHelpLink (notesField->getWidth());
     addMessageArea();
@@ -51,21 +52,40 @@ void NXFPresetSaveModal::submit()
     }
     const String notes = notesField->editor->getText();
     const bool makeDefault = isChecked (*checkBox);
+    const auto askToReplace = [&] (const String& uuid) {
+        NXFModalViewer::ModalSettings replace;
+        replace.dismissable = true;
+        replace.values = { { 0, 4 }, { 1, name }, { 2, notes }, { 3, uuid }, { 4, makeDefault } };
+        requestModal (replace);
+    };
 
+    // Another instance may have saved since this one read the files.
+    store->loadAllPresets();
     const auto& presets = store->presets;
     const auto namesake = std::find_if (presets.begin(), presets.end(), [&] (const PresetEntry& p) { return p.name == name; });
     if (namesake != presets.end())
     {
-        NXFModalViewer::ModalSettings replace;
-        replace.dismissable = true;
-        replace.values = { { 0, 4 }, { 1, name }, { 2, notes }, { 3, namesake->uuid }, { 4, makeDefault } };
-        requestModal (replace);
+        askToReplace (namesake->uuid);
         return;
     }
 
     const auto saved = store->saveNewUserPreset (name, notes, presetUrl, parameterValues);
+    if (saved.outcome == PresetEditResult::Outcome::nameTaken)
+    {
+        askToReplace (saved.uuid);
+        return;
+    }
     if (concludeWrite (saved, saved.uuid, makeDefault))
         finished (1u);
+}
+
+NXFModalViewer::ModalSettings NXFPresetSaveModal::requestToRestore() const
+{
+    auto restored = settings;
+    restored.values[1] = nameField->editor->getText();
+    restored.values[2] = notesField->editor->getText();
+    restored.values[4] = isChecked (*checkBox);
+    return restored;
 }
 
 //==============================================================================
@@ -202,7 +222,8 @@ void NXFPresetDeleteModal::submit()
         return;
     }
     const auto deleted = store->deleteUserPreset (static_cast<unsigned int> (index.get()));
-    if (! deleted.succeeded())
+    // Gone already (another instance deleted it): the list is reloaded.
+    if (! deleted.succeeded() && deleted.outcome != PresetEditResult::Outcome::presetNotFound)
     {
         showMessage (deleted.describe());
         return;

@@ -5,7 +5,11 @@
 namespace juce
 {
 /** Saves the current settings as a new user preset. A name that a preset
-    already has asks for the Replace dialog instead. */
+    already has asks for the Replace dialog instead: the names are those of
+    the files as they are at the submit, and a save that finds the name
+    taken after all asks for it too. Keys 1, 2 and 4, when present, fill the
+    name, the notes and the box: a Save dialog that a Replace dialog covered
+    comes back as it was. */
 class NXFPresetSaveModal : public NXFPresetModal
 {
 public:
@@ -13,6 +17,7 @@ public:
                         int editorWidth, const ParameterValues& parameterValues);
     ~NXFPresetSaveModal() override;
     void submit() override;
+    NXFModalViewer::ModalSettings requestToRestore() const override;
 
     std::shared_ptr<NXFTextEditorWithLabel> nameField, notesField, urlField;
     std::shared_ptr<LabelledButton> checkBox;

@@ -69,6 +69,9 @@ public:
     virtual void submit() = 0;
     /** Closes this dialog alone. */
     virtual void cancel();
+    /** The request that builds this dialog again as it stands now, for the
+        editor to show it when a dialog opened over it closes. */
+    virtual NXFModalViewer::ModalSettings requestToRestore() const { return settings; }
 
     /** submit, with whatever the store throws shown as a message. */
     void submitSafely();

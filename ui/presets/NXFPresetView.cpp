@@ -11,6 +11,7 @@
 #include "ui/render/NXFTextUtilities.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace juce
 {
@@ -47,6 +48,11 @@ NXFPresetView::NXFPresetView (std::shared_ptr<NXFPresetController> controller)
     buttons[0].button->clickedSignal.connect (&NXFPresetView::askForSaveDialog, this);
     buttons[1].button->clickedSignal.connect (&NXFPresetView::showCurrentPresetMenu, this);
     buttons[2].button->clickedSignal.connect (&NXFPresetView::askToClose, this);
+
+    // Above the list, beneath the title bar; the panel lays its text out.
+    noticeBlock = std::make_shared<NXFTextBlock>();
+    noticeBlock->setInterceptsMouseClicks (false, false);
+    addChildComponent (*noticeBlock);
 
     titleBar->setVisible (true);
     addChildComponent (*titleBar);
@@ -106,10 +112,44 @@ void NXFPresetView::resized()
         if (record.side == 0)
             record.button->setBounds (2 + 24 * placed++, 2, buttonSize, buttonSize);
 
-    viewport.setBounds (0, titleHeight, width, std::max (getHeight() - titleHeight, 0));
+    layoutNotice();
+    const int listTop = titleHeight + noticeHeight();
+    viewport.setBounds (0, listTop, width, std::max (getHeight() - listTop, 0));
     layoutList();
     if (presetController->hasCurrentPreset)
         scrollToPreset (static_cast<unsigned int> (presetController->currentPresetIndex));
+}
+
+int NXFPresetView::noticeHeight() const
+{
+    return notice.isEmpty() ? 0 : noticeBlock->getHeight() + 2 * noticeMargin;
+}
+
+void NXFPresetView::showNotice (const String& text)
+{
+    const String shown = text.isEmpty() ? String() : String (NXFInterfaceText::translate (text.toStdString()));
+    if (shown == notice)
+        return;
+    notice = shown;
+    resized();
+    scaffold->dirty.exchange (true);
+}
+
+void NXFPresetView::layoutNotice()
+{
+    noticeBlock->setVisible (notice.isNotEmpty());
+    if (notice.isEmpty())
+        return;
+    const int width = std::max (getWidth() - 2 * noticeMargin, 1);
+    // The painter may still hold the old paragraph: the text goes into a new one.
+    noticeBlock->paragraph.reset();
+    noticeBlock->textStyle = NXFTextStyle (1, scaffold->findColour (NXFColourIds::textColourId), 0, 0xFF111111u, 0, 13.0f);
+    noticeBlock->setText (notice.toStdString());
+    noticeBlock->paragraph->layout (static_cast<float> (width));
+    noticeBlock->painter->setParagraph (noticeBlock->paragraph);
+    noticeBlock->setBounds (noticeMargin, titleHeight + noticeMargin, width,
+                            static_cast<int> (std::ceil (noticeBlock->paragraph->getHeight())));
+    noticeBlock->scaffold->dirty.store (true);
 }
 
 void NXFPresetView::layoutList()
@@ -131,6 +171,7 @@ void NXFPresetView::setVisible (bool shouldBeVisible)
     if (shouldBeVisible)
     {
         releaseButtons();
+        showNotice ({});
         presetController->loadAllPresets();
     }
     Component::setVisible (shouldBeVisible);
@@ -140,6 +181,7 @@ void NXFPresetView::lookAndFeelChanged()
 {
     invalidateAll();
     makeGlyphButtons();
+    layoutNotice();
     rebuildList();
 }
 
@@ -153,8 +195,11 @@ bool NXFPresetView::isUserPreset (int index) const
 void NXFPresetView::makeDefault (const std::string& uuid)
 {
     const auto index = presetController->findPresetIndex (String (uuid));
-    if (index.isValid())
-        presetController->setDefaultPreset (static_cast<unsigned int> (index.get()));
+    if (! index.isValid())
+        return;
+    const auto result = presetController->setDefaultPreset (static_cast<unsigned int> (index.get()));
+    if (! result.succeeded())
+        showNotice (result.describe());
 }
 
 bool NXFPresetView::keyPressed (const KeyPress& key)
@@ -214,7 +259,10 @@ void NXFPresetView::rebuildList()
     auto newList = std::make_shared<NXFPresetComponent> (presetController);
     newList->setWantsKeyboardFocus (true);
     for (const auto& header : newList->headers)
+    {
         header->menuRequested.connect (&NXFPresetView::showMenuForRow, this);
+        header->changeFailed.connect (&NXFPresetView::showNotice, this);
+    }
 
     viewport.setViewedComponent (newList);
     list = std::move (newList);

@@ -7,6 +7,7 @@
 #include "ui/presets/NXFViewport.h"
 #include "ui/render/NXFMetaComponent.h"
 #include "ui/render/NXFModalViewer.h"
+#include "ui/render/NXFTextBlock.h"
 #include "ui/render/NXFTextButton.h"
 
 #include <array>
@@ -26,7 +27,9 @@ class NXFPresetController;
 
     Showing the panel reloads every preset from disk; the list is rebuilt once
     per burst of reloads, on the message loop, and the current preset is kept
-    in view.
+    in view. A change the panel asked of the store that failed (Make Default,
+    a row dragged to a new place) is told in a notice under the title bar,
+    above the list, until the panel is shown again.
 
     Threading: message thread; the painter runs on the render thread. */
 class NXFPresetView : public NXFMetaComponentWithBackground, public NXFSignals::Trackable, public AsyncUpdater
@@ -51,6 +54,7 @@ public:
 
     static constexpr int titleHeight = 24;
     static constexpr int buttonSize = 20;
+    static constexpr int noticeMargin = 8;
 
     struct GlyphButton
     {
@@ -98,6 +102,12 @@ public:
         fully visible. */
     void scrollToPreset (unsigned int index);
 
+    /** Shows `text` (English; shown in the interface language) in the
+        notice above the list; an empty text takes the notice away. */
+    void showNotice (const String& text);
+    /** The text the notice shows, in the interface language; empty when none. */
+    const String& noticeText() const noexcept { return notice; }
+
     /** Whom showPresetMenu would open the menu for; not valid when nobody. */
     TWKChecked<MenuTarget> menuTarget (const TWKChecked<std::string>& uuid) const;
     /** The row menu for a preset, built and not shown. */
@@ -118,6 +128,7 @@ public:
     const std::shared_ptr<NXFPresetController> presetController;
     std::shared_ptr<NXFPresetComponent> list;
     std::shared_ptr<Painter> painter;
+    std::shared_ptr<NXFTextBlock> noticeBlock;
 
 private:
     void makeGlyphButtons();
@@ -130,5 +141,10 @@ private:
     void askForSaveDialog();
     void showCurrentPresetMenu();
     void askToClose();
+    void layoutNotice();
+    /** The height the notice takes above the list, its margins included. */
+    int noticeHeight() const;
+
+    String notice;
 };
 } // namespace juce

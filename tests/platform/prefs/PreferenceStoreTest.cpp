@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -128,6 +129,19 @@ TEST (PreferenceStore, AnUnreadableFileIsMovedAsideNotOverwritten)
         EXPECT_EQ (PrefType (maker, "DarkMode").preferencesReadInt(), 2);
         EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 1) << corrupt;
     }
+}
+
+TEST (PreferenceStore, APrivateFileStaysPrivate)
+{
+    PreferenceTestFolder folder;
+    folder.write (maker, R"({"Mine": 1})");
+    ::chmod (folder.path (maker).c_str(), 0600);
+    PrefType (maker, "Mine").preferencesWriteInt (2);
+    ASSERT_TRUE (preferencesSynchronize (maker));
+    struct stat info {};
+    ASSERT_EQ (::stat (folder.path (maker).c_str(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+    EXPECT_EQ (PrefType (maker, "Mine").preferencesReadInt(), 2);
 }
 
 TEST (PreferenceStore, AnUnwritableFolderIsReported)

@@ -318,6 +318,67 @@ TEST_F (PresetDialogTest, SaveWithATakenNameAsksToReplaceAndReplaceRewritesThatU
     EXPECT_EQ (defaultUuid(), "s2") << "the box was ticked";
 }
 
+TEST_F (PresetDialogTest, CancellingTheReplaceDialogBringsTheSaveDialogBackAsTheUserLeftIt)
+{
+    auto save = makeAs<NXFPresetSaveModal> (request ({ { 0, 0 } }));
+    type (*save->nameField, "Soft Master");
+    type (*save->notesField, "my notes");
+    save->checkBox->component->setButtonDataIndex (1, false);
+    save->submitSafely();
+    ASSERT_EQ (spy.requests.size(), 1u) << "the Replace dialog was asked for";
+
+    // The editor builds the Save dialog beneath again from this request.
+    auto restored = makeAs<NXFPresetSaveModal> (save->requestToRestore());
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (restored->nameField->editor->getText(), "Soft Master");
+    EXPECT_EQ (restored->notesField->editor->getText(), "my notes");
+    EXPECT_TRUE (NXFPresetModal::isChecked (*restored->checkBox));
+    auto edit = make (request ({ { 0, 2 }, { 3, "u1" } }));
+    EXPECT_EQ (edit->requestToRestore(), edit->settings) << "the other dialogs come back from their request";
+}
+
+// Two editors (two instances of the plug-in) with their own stores over one
+// presets folder: the second one's list was read before the first one saved.
+TEST_F (PresetDialogTest, ASaveUnderANameAnotherEditorJustSavedAsksToReplaceIt)
+{
+    PresetTestHost otherHost;
+    auto other = otherHost.makeStore (locations);
+    auto firstSave = makeAs<NXFPresetSaveModal> (request ({ { 0, 0 } }));
+    type (*firstSave->nameField, "Lead");
+    type (*firstSave->notesField, "first");
+    firstSave->submitSafely();
+    ASSERT_EQ (spy.closed, std::vector<unsigned int> { 1u });
+    const String lead = store->presets[(std::size_t) store->currentPresetIndex].uuid;
+    ASSERT_FALSE (other->findPresetIndex (lead).isValid());
+    const auto saved = fileBytes (userPath());
+
+    EditorSpy otherSpy;
+    auto secondSave = std::dynamic_pointer_cast<NXFPresetSaveModal> (
+        NXFPresetModal::create (other, "url", request ({ { 0, 0 } }), 453, values));
+    secondSave->finished.connect (&EditorSpy::close, &otherSpy);
+    secondSave->requestModal.connect (&EditorSpy::open, &otherSpy);
+    type (*secondSave->nameField, "Lead");
+    type (*secondSave->notesField, "second");
+    secondSave->submitSafely();
+    EXPECT_TRUE (otherSpy.closed.empty()) << "no silent success";
+    EXPECT_EQ (fileBytes (userPath()), saved) << "nothing was overwritten";
+    ASSERT_EQ (otherSpy.requests.size(), 1u);
+    EXPECT_EQ ((int) otherSpy.requests[0].values.at (0), 4);
+    EXPECT_EQ (otherSpy.requests[0].values.at (3).toString(), lead);
+
+    // Its Replace dialog names the preset and replaces that one in place.
+    auto replace = NXFPresetModal::create (other, "url", otherSpy.requests[0], 453, values);
+    ASSERT_NE (replace, nullptr);
+    EXPECT_EQ (replace->title, String::fromUTF8 ("Replace \u201CLead\u201D?"));
+    replace->finished.connect (&EditorSpy::close, &otherSpy);
+    replace->submitSafely();
+    EXPECT_EQ (otherSpy.closed, std::vector<unsigned int> { 2u });
+    const auto first = userPresets (0);
+    ASSERT_EQ (first.size(), 5u);
+    EXPECT_EQ (first[4]["uuid"], lead.toStdString());
+    EXPECT_EQ (first[4]["note"], "second");
+}
+
 TEST_F (PresetDialogTest, ReplacingAFactoryNameAddsAUserPresetAndLeavesTheFactoryOne)
 {
     const auto factoryBefore = fileBytes (resources.path + "/NXPresets.json");

@@ -212,6 +212,36 @@ TEST_F (NXFPresetViewTest, MakeDefaultByKeyAndByMenuLeavesTheDefaultsFileAloneWh
     EXPECT_EQ (nlohmann::json::parse (fileBytes (userPath()))["LF3X"]["favorite"], "s2");
 }
 
+TEST_F (NXFPresetViewTest, AFailedMakeDefaultOrMoveIsToldAboveTheListUntilThePanelShowsAgain)
+{
+    locations.rename = [] (const std::string&, const std::string&) { return false; };
+    auto view = makeView();
+    const auto before = fileBytes (userPath());
+    const String failure = PresetEditResult (PresetEditResult::Outcome::writeFailed).describe();
+
+    NXFPresetView::presetMenuResult (NXFPresetView::makeDefaultItem, view.get(), "s2");
+    EXPECT_EQ (view->noticeText(), failure);
+    EXPECT_EQ (fileBytes (userPath()), before);
+    EXPECT_TRUE (view->noticeBlock->isVisible());
+    const auto notice = view->noticeBlock->getBounds();
+    EXPECT_EQ (notice.getX(), NXFPresetView::noticeMargin);
+    EXPECT_EQ (notice.getY(), NXFPresetView::titleHeight + NXFPresetView::noticeMargin);
+    EXPECT_GT (notice.getHeight(), 0);
+    EXPECT_EQ (view->viewport.getY(), notice.getBottom() + NXFPresetView::noticeMargin) << "the list moves down";
+
+    // A row dropped at a new place: the failed move is told the same way.
+    view->showNotice ({});
+    auto& header = *view->list->headers[0];
+    preset_list_test::dragRow (*header.rows[0], 3.5f * (float) header.rows[0]->getHeight());
+    EXPECT_EQ (view->noticeText(), failure);
+    EXPECT_EQ (fileBytes (userPath()), before);
+
+    view->setVisible (true);
+    EXPECT_TRUE (view->noticeText().isEmpty());
+    EXPECT_FALSE (view->noticeBlock->isVisible());
+    EXPECT_EQ (view->viewport.getBounds(), Rectangle<int> (0, 24, 391, 356));
+}
+
 TEST_F (NXFPresetViewTest, RowMenuItemsForFactoryAndUserPresets)
 {
     auto view = makeView();

@@ -1,6 +1,7 @@
 #include "product/ParameterTable.h"
 #include "ui/controls/NXFMainToolbar.h"
 #include "ui/editor/SettingsUrl.h"
+#include "ui/presets/NXFPresetDialogs.h"
 #include "ui/presets/NXFPresetModal.h"
 #include "ui/presets/NXFPresetView.h"
 
@@ -228,6 +229,26 @@ TEST_F (EditorTest, ADialogGetsTheValuesAndSettingsAddressOfTheMomentItWasAskedF
     EXPECT_EQ (dialog.presetUrl, stateToUrl (values));
     EXPECT_TRUE (dialog.presetUrl.contains ("mg=") && dialog.presetUrl.contains ("sw=")) << dialog.presetUrl;
     EXPECT_EQ (dialog.settings, saveRequest());
+}
+
+TEST_F (EditorTest, TheSaveDialogComesBackAsTheUserLeftItWhenItsReplaceDialogIsCancelled)
+{
+    auto& e = openEditor();
+    e.pushModalState (Editor::presetDialogState, saveRequest());
+    auto* save = dynamic_cast<NXFPresetSaveModal*> (&shownDialog (e));
+    ASSERT_NE (save, nullptr);
+    save->nameField->editor->setText ("Taken");
+    save->notesField->editor->setText ("typed notes");
+    save->checkBox->component->setButtonDataIndex (1, false);
+    save->requestModal (replaceRequest ("Taken"));
+    ASSERT_NE (dynamic_cast<NXFPresetReplaceModal*> (&shownDialog (e)), nullptr);
+
+    shownDialog (e).cancel();
+    auto* back = dynamic_cast<NXFPresetSaveModal*> (&shownDialog (e));
+    ASSERT_NE (back, nullptr);
+    EXPECT_EQ (back->nameField->editor->getText(), "Taken");
+    EXPECT_EQ (back->notesField->editor->getText(), "typed notes");
+    EXPECT_TRUE (NXFPresetModal::isChecked (*back->checkBox));
 }
 
 TEST_F (EditorTest, ADialogOutlivesItsOwnCloseCallbackAndGoesWithTheNextUpdate)
