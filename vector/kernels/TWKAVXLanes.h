@@ -128,6 +128,21 @@ struct Lanes<float>
         return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
     }
 
+    /** horizontalSum of each of the eight vectors from v into out[0..7], the
+        additions of the eight side by side. */
+    static void horizontalSums (const Vector* v, float* out)
+    {
+        // Per 128-bit half: a's two pair sums, then b's.
+        const auto pairSums = [] (Vector a, Vector b) {
+            return _mm256_add_ps (_mm256_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)), _mm256_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+        };
+        // Low halves: (s0 + s1) + (s2 + s3) of four vectors; high halves the
+        // same of s4 .. s7.
+        const Vector first = pairSums (pairSums (v[0], v[1]), pairSums (v[2], v[3]));
+        const Vector second = pairSums (pairSums (v[4], v[5]), pairSums (v[6], v[7]));
+        _mm256_storeu_ps (out, _mm256_add_ps (_mm256_permute2f128_ps (first, second, 0x20), _mm256_permute2f128_ps (first, second, 0x31)));
+    }
+
 #if defined(TWK_AVX_LANES_FUSE_LISTED_PRODUCTS)
     // a × b + c, c − a × b and a × b − c, each rounded once; a × b − c in
     // the real lanes of interleaved complex values and a × b + c in the
@@ -213,6 +228,15 @@ struct Lanes<double>
         alignas (32) double s[4];
         _mm256_store_pd (s, v);
         return (s[0] + s[1]) + (s[2] + s[3]);
+    }
+
+    /** horizontalSum of each of the four vectors from v into out[0..3]. */
+    static void horizontalSums (const Vector* v, double* out)
+    {
+        // s0 + s1 of a, of b, then s2 + s3 of a, of b; the same of c and d.
+        const Vector ab = _mm256_add_pd (_mm256_unpacklo_pd (v[0], v[1]), _mm256_unpackhi_pd (v[0], v[1]));
+        const Vector cd = _mm256_add_pd (_mm256_unpacklo_pd (v[2], v[3]), _mm256_unpackhi_pd (v[2], v[3]));
+        _mm256_storeu_pd (out, _mm256_add_pd (_mm256_permute2f128_pd (ab, cd, 0x20), _mm256_permute2f128_pd (ab, cd, 0x31)));
     }
 };
 

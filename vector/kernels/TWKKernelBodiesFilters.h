@@ -147,28 +147,52 @@ T plainConvTaps (const T* a, const T* f, int strideF, unsigned fromTap, unsigned
     return sum;
 }
 
+/** numGroups whole groups of outputs from output i on, side by side: each
+    output its own accumulator, each vector of taps formed once for all of
+    them. */
+template <typename T, FilterStride kind, unsigned numGroups>
+void convGroups (const T* a, const T* f, int strideF, T* out, unsigned i, unsigned numBlockedTaps, unsigned numTaps)
+{
+    using S = Lanes<T>;
+    constexpr unsigned L = S::numLanes;
+    constexpr unsigned M = numGroups * L;
+    typename S::Vector acc[M];
+    for (unsigned o = 0; o < M; ++o)
+        acc[o] = S::zero();
+    for (unsigned t = 0; t < numBlockedTaps; t += L)
+    {
+        const auto taps = loadTaps<T, kind> (f, strideF, t);
+        for (unsigned o = 0; o < M; ++o)
+            acc[o] = plusProduct<S> (acc[o], load<false> (a + i + o + t), taps);
+    }
+    // Each group's horizontal sums side by side: each output's own sum, in
+    // the same order of additions.
+    for (unsigned g = 0; g < numGroups; ++g)
+    {
+        T sums[L];
+        S::horizontalSums (acc + g * L, sums);
+        for (unsigned o = 0; o < L; ++o)
+            out[i + g * L + o] = plainConvTaps (a + i + g * L + o, f, strideF, numBlockedTaps, numTaps, sums[o]);
+    }
+}
+
 template <typename T, FilterStride kind>
 void convWith (const T* a, const T* f, int strideF, T* out, unsigned n, unsigned numTaps)
 {
     using S = Lanes<T>;
     constexpr unsigned L = S::numLanes;
+    // Narrow vectors run several groups at once, eight accumulators in all,
+    // so the taps are formed once for more outputs and enough sums are under
+    // way; every output keeps the sum its own group gives.
+    constexpr unsigned groupsAtOnce = L >= 8 ? 1 : 8 / L;
     const unsigned numGrouped = n - n % L;
     const unsigned numBlockedTaps = numTaps - numTaps % L;
-    for (unsigned i = 0; i < numGrouped; i += L)
-    {
-        typename S::Vector acc[L];
-        for (unsigned o = 0; o < L; ++o)
-            acc[o] = S::zero();
-        for (unsigned t = 0; t < numBlockedTaps; t += L)
-        {
-            const auto taps = loadTaps<T, kind> (f, strideF, t);
-            for (unsigned o = 0; o < L; ++o)
-                acc[o] = plusProduct<S> (acc[o], load<false> (a + i + o + t), taps);
-        }
-        for (unsigned o = 0; o < L; ++o)
-            out[i + o] = plainConvTaps (a + i + o, f, strideF, numBlockedTaps, numTaps, S::horizontalSum (acc[o]));
-    }
-    for (unsigned i = numGrouped; i < n; ++i)
+    unsigned i = 0;
+    for (; i + groupsAtOnce * L <= numGrouped; i += groupsAtOnce * L)
+        convGroups<T, kind, groupsAtOnce> (a, f, strideF, out, i, numBlockedTaps, numTaps);
+    for (; i < numGrouped; i += L)
+        convGroups<T, kind, 1> (a, f, strideF, out, i, numBlockedTaps, numTaps);
+    for (i = numGrouped; i < n; ++i)
         out[i] = plainConvTaps (a + i, f, strideF, 0, numTaps, static_cast<T> (0));
 }
 

@@ -115,6 +115,16 @@ struct Lanes<float>
         _mm_store_ps (s, v);
         return (s[0] + s[1]) + (s[2] + s[3]);
     }
+
+    /** horizontalSum of each of the four vectors from v into out[0..3], the
+        additions of the four side by side. */
+    static void horizontalSums (const Vector* v, float* out)
+    {
+        const auto pairSums = [] (Vector a, Vector b) {
+            return _mm_add_ps (_mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)), _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+        };
+        _mm_storeu_ps (out, pairSums (pairSums (v[0], v[1]), pairSums (v[2], v[3])));
+    }
 };
 
 /** Two doubles; the same operations as Lanes<float>. */
@@ -182,6 +192,12 @@ struct Lanes<double>
         alignas (16) double s[2];
         _mm_store_pd (s, v);
         return s[0] + s[1];
+    }
+
+    /** horizontalSum of each of the two vectors from v into out[0..1]. */
+    static void horizontalSums (const Vector* v, double* out)
+    {
+        _mm_storeu_pd (out, _mm_add_pd (_mm_unpacklo_pd (v[0], v[1]), _mm_unpackhi_pd (v[0], v[1])));
     }
 };
 
