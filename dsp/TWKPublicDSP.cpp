@@ -140,6 +140,7 @@ void TWKPublicDSP::reset()
 void TWKPublicDSP::processBlock (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
                                  std::uint32_t numSamples, bool flag) noexcept
 {
+    inputHeldNonFinite = false;
     if (numSamples == 0)
         return;
 
@@ -168,7 +169,7 @@ void TWKPublicDSP::processBlock (const TWKMultiBuffer<float>& input, TWKMultiBuf
         // damaged file) would stay in every filter's memory until a reset:
         // it becomes silence here, before the dry path or the chain sees it.
         for (std::uint32_t channel = 0; channel < inputCopy.numChannels; ++channel)
-            TWKNonFinite::replaceByZero (inputCopy[channel], pieceLength);
+            inputHeldNonFinite = TWKNonFinite::replaceByZero (inputCopy[channel], pieceLength) || inputHeldNonFinite;
 
         for (std::uint32_t channel = 0; channel < outputView.numChannels; ++channel)
             outputView.channels[channel] = channel < output.numChannels ? output[channel] + offset : spareOutput[channel];

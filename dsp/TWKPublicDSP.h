@@ -78,6 +78,11 @@ public:
     void processBlock (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output, std::uint32_t numSamples,
                        bool flag) noexcept;
 
+    /** Whether the input of the last processBlock held a NaN or an infinity,
+        which it rendered as silence: a reader of files can report them
+        without scanning every block again. */
+    bool lastInputHeldNonFiniteSamples() const noexcept { return inputHeldNonFinite; }
+
     const BypassSwitch& getBypassSwitch() const noexcept { return bypassSwitch; }
     const TWKEasingFloat<float>& getInputGain() const noexcept { return inputGain; }
     const TWKEasingFloat<float>& getOutputGain() const noexcept { return outputGain; }
@@ -102,6 +107,7 @@ private:
     void mixPower (std::uint32_t numSamples) noexcept;
 
     std::uint32_t blockCapacity = 0;       // frames every buffer holds: maxBlockSize, or 0 when it is not positive
+    bool inputHeldNonFinite = false;       // in the last processBlock
 
     TWKMultiBuffer<float> inputCopy;
     TWKMultiBuffer<float> mainInput;

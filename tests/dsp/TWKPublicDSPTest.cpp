@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -529,4 +530,34 @@ TEST (TWKPublicDSP, TheProductHostWrapsTheProductChainWithoutLatencyOrDryDelay)
     Signal output = constant (2, 2000, -99.0f);
     processThrough (host, input, output, { 512 });
     EXPECT_EQ (output, input) << "power off from the first block passes the input";
+}
+
+TEST (TWKPublicDSP, TheLastBlockTellsWhetherItsInputHeldNonFiniteSamples)
+{
+    // Of a block longer than the host holds, any piece counts; a mono input
+    // counts once, whatever the channels it feeds.
+    for (const int numInputs : { 2, 1 })
+    {
+        SCOPED_TRACE (testing::Message() << numInputs << " input channels");
+        Rig rig (hostConfig (48000.0, 512, numInputs), { 1.0f, 1.0f });
+        Signal input = noise (static_cast<std::size_t> (numInputs), 1500, 41);
+        Signal output = constant (2, 1500, 0.0f);
+        TWKMultiBuffer<float> in (static_cast<std::uint32_t> (numInputs)), out (2);
+        for (std::uint32_t c = 0; c < 2; ++c)
+            out.channels[c] = output[c].data();
+        for (std::uint32_t c = 0; c < in.numChannels; ++c)
+            in.channels[c] = input[c].data();
+
+        EXPECT_FALSE (rig.host.lastInputHeldNonFiniteSamples());
+        rig.host.processBlock (in, out, 1500, false);
+        EXPECT_FALSE (rig.host.lastInputHeldNonFiniteSamples());
+
+        input.back()[1400] = std::numeric_limits<float>::infinity();
+        rig.host.processBlock (in, out, 1500, false);
+        EXPECT_TRUE (rig.host.lastInputHeldNonFiniteSamples());
+
+        input.back()[1400] = 0.5f;
+        rig.host.processBlock (in, out, 1500, false);
+        EXPECT_FALSE (rig.host.lastInputHeldNonFiniteSamples());
+    }
 }

@@ -284,12 +284,12 @@ std::uint32_t AudioFileSource::read (float* const* dest, int numDestChannels, st
             break;
     }
 
-    countNonFinite (dest, numDestChannels, framesWithData);
     framesRead += framesWithData;
     return framesWithData;
 }
 
-void AudioFileSource::countNonFinite (const float* const* channels, int numDestChannels, std::uint32_t numFrames) noexcept
+void AudioFileSource::countNonFinite (const float* const* channels, int numDestChannels, std::uint32_t numFrames,
+                                      std::int64_t firstFrame) noexcept
 {
     for (std::uint32_t frame = 0; frame < numFrames; ++frame)
     {
@@ -299,7 +299,7 @@ void AudioFileSource::countNonFinite (const float* const* channels, int numDestC
                 continue;
             if (nonFinite.count++ == 0)
             {
-                nonFinite.firstFrame = framesRead + frame;
+                nonFinite.firstFrame = firstFrame + frame;
                 nonFinite.firstChannel = channel;
             }
         }

@@ -24,7 +24,9 @@
       65536 frames beyond the real end: the frames a decoder could not fill
       read as silence.
     - non-finite samples (NaN or infinity, only possible in float files),
-      counted with the position of the first.
+      counted with the position of the first, in the blocks the caller
+      hands back to countNonFinite (the renderer's DSP host checks every
+      block anyway, so only the rare block that holds any is scanned twice).
 
     Threading: one thread; allocates when opened, not per block. */
 class AudioFileSource
@@ -73,11 +75,16 @@ public:
         fails outright. */
     std::uint32_t read (float* const* dest, int numDestChannels, std::uint32_t numFrames);
 
+    /** Adds the non-finite samples among numFrames frames of numDestChannels
+        channels, a block that read delivered starting at firstFrame, to
+        getNonFiniteSamples(). */
+    void countNonFinite (const float* const* channels, int numDestChannels, std::uint32_t numFrames,
+                         std::int64_t firstFrame) noexcept;
+
 private:
     class Reader;
 
     void open();
-    void countNonFinite (const float* const* channels, int numDestChannels, std::uint32_t numFrames) noexcept;
 
     std::string name;
     std::unique_ptr<Reader> reader;

@@ -76,9 +76,17 @@ void render (const RenderOptions& options, std::ostream& err, bool errIsTerminal
     output.allocate (options.blockSize);
 
     RenderProgress progress (err, errIsTerminal, source.getDeclaredFrames(), source.getSampleRate());
-    while (const std::uint32_t numFrames = source.read (input.channels.data(), numInputChannels, options.blockSize))
+    for (;;)
     {
+        const std::int64_t firstFrame = source.getFramesRead();
+        const std::uint32_t numFrames = source.read (input.channels.data(), numInputChannels, options.blockSize);
+        if (numFrames == 0)
+            break;
         host.processBlock (input, output, numFrames, false);
+        // The host checks every block for NaN and infinity: only a block in
+        // which it found any is scanned again, to report where.
+        if (host.lastInputHeldNonFiniteSamples())
+            source.countNonFinite (input.channels.data(), numInputChannels, numFrames, firstFrame);
         sink.write (output.channels.data(), numFrames);
         progress.update (source.getFramesRead());
     }
