@@ -5,7 +5,8 @@
 // Without it the chain benchmarks run once for every class this processor
 // can run and the rest on the class the library selected. After Google
 // Benchmark's console output comes a table of the chain's nanoseconds per
-// stereo frame, one column per class.
+// stereo frame, one column per class, and each block length's figure as a
+// multiple of the same setting's at 512 frames.
 #include "ChainBench.h"
 
 #include "vector/TWKKernelClass.h"
@@ -66,6 +67,33 @@ public:
                     std::printf (" %11s", "-");
                 else
                     std::printf (" %11.2f", value->second);
+            }
+            std::printf ("\n");
+        }
+
+        // Each setting's small blocks against its own 512-frame blocks, per
+        // class: the cost a short host block adds per frame.
+        bool headed = false;
+        for (const std::string& row : order)
+        {
+            const auto at = row.rfind (" @");
+            const std::string reference = row.substr (0, at) + " @512";
+            if (row == reference || rows.count (reference) == 0)
+                continue;
+            if (! headed)
+            {
+                std::printf ("\nper frame, against the same setting at 512 frames\n");
+                headed = true;
+            }
+            std::printf ("%-32s", (row + " / @512").c_str());
+            for (TWKKernelClass kernelClass : kAllKernelClasses)
+            {
+                const auto value = rows[row].find (vTWK_kernelClassName (kernelClass));
+                const auto base = rows[reference].find (vTWK_kernelClassName (kernelClass));
+                if (value == rows[row].end() || base == rows[reference].end() || base->second <= 0.0)
+                    std::printf (" %11s", "-");
+                else
+                    std::printf (" %10.2fx", value->second / base->second);
             }
             std::printf ("\n");
         }
