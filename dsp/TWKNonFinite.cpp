@@ -12,14 +12,12 @@ template <> struct Bits<float>
 {
     using Word = std::uint32_t;
     static constexpr Word exponent = 0x7f800000u;
-    static constexpr Word magnitude = 0x7fffffffu;
 };
 
 template <> struct Bits<double>
 {
     using Word = std::uint64_t;
     static constexpr Word exponent = 0x7ff0000000000000ull;
-    static constexpr Word magnitude = 0x7fffffffffffffffull;
 };
 
 // An all-ones exponent is an infinity or a NaN, whatever the mantissa. The
@@ -27,22 +25,37 @@ template <> struct Bits<double>
 // every equaliser and biquad stage), so they run in the pass set's copy, the
 // AVX2 one where the kernel selection has a class that uses it.
 //
-// Without its sign a sample's bits order like its magnitude, and the
-// non-finite ones are exactly those from the infinity's bits up: one maximum
-// per sample and one comparison per block.
+// The comparison's all-ones or all-zeros result is gathered by OR: one short
+// step per vector carries over to the next, in the baseline copy too.
 template <typename T>
 VDSP_PASS_INLINE bool allFiniteIn (const T* __restrict x, std::uint32_t n) noexcept
 {
     using Word = typename Bits<T>::Word;
-    Word largest = 0;
+    Word anyNonFinite = 0;
     for (std::uint32_t i = 0; i < n; ++i)
     {
         Word word;
         std::memcpy (&word, x + i, sizeof word);
-        word &= Bits<T>::magnitude;
-        largest = word > largest ? word : largest;
+        anyNonFinite |= (word & Bits<T>::exponent) == Bits<T>::exponent ? ~Word { 0 } : Word { 0 };
     }
-    return largest < Bits<T>::exponent;
+    return anyNonFinite == 0;
+}
+
+// A double's exponent lies in the upper half of its bits: comparing those
+// halves alone needs no 64-bit comparison, which the baseline copy lacks.
+template <>
+VDSP_PASS_INLINE bool allFiniteIn<double> (const double* __restrict x, std::uint32_t n) noexcept
+{
+    constexpr std::uint32_t exponent = static_cast<std::uint32_t> (Bits<double>::exponent >> 32);
+    std::uint32_t anyNonFinite = 0;
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        std::uint64_t word;
+        std::memcpy (&word, x + i, sizeof word);
+        const auto upper = static_cast<std::uint32_t> (word >> 32);
+        anyNonFinite |= (upper & exponent) == exponent ? ~0u : 0u;
+    }
+    return anyNonFinite == 0;
 }
 
 template <typename T>
