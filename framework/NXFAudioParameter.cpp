@@ -63,6 +63,32 @@ float fromMemo (AtomicFloatPair& memo, float plain, Compute compute) noexcept
     return result;
 }
 
+/** The normalised value a parameter would hold after taking normalised. */
+float snappedNormalised (std::uint32_t index, float normalised)
+{
+    return toNormalised (index, quantiseParameterValue (index, fromNormalised (index, normalised)));
+}
+
+/** The scale of hosts that show plain values (an LV2 host's controls and
+    automation lanes): the table's range, converted by the product's value
+    laws and snapped as setValue snaps, so that a value through the range
+    gives the very normalised value the parameter holds. JUCE's LV2 wrapper
+    puts the labels of a choice at the choice's normalised positions whatever
+    the range, so the modes of more than two choices keep the normalised
+    scale, snapped to whole modes. */
+NormalisableRange<float> hostRangeOf (int index)
+{
+    const ParameterDescriptor& d = descriptorOf (index);
+    const auto i = static_cast<std::uint32_t> (index);
+    if (d.automationKind == 1 && d.valueCount > 2.0f)
+        return { 0.0f, 1.0f, [] (float, float, float normalised) { return normalised; },
+                 [] (float, float, float normalised) { return normalised; },
+                 [i] (float, float, float normalised) { return snappedNormalised (i, normalised); } };
+    return { d.minValue, d.maxValue, [i] (float, float, float normalised) { return fromNormalised (i, normalised); },
+             [i] (float, float, float plain) { return toNormalised (i, plain); },
+             [i] (float, float, float plain) { return quantiseParameterValue (i, plain); } };
+}
+
 String fromUtf8 (const std::string& text)
 {
     return String::fromUTF8 (text.c_str(), static_cast<int> (text.size()));
@@ -72,7 +98,7 @@ String fromUtf8 (const std::string& text)
 NXFAudioParameter::NXFAudioParameter (const ParameterID& parameterID, const String& parameterName,
                                       const AudioProcessorParameterWithIDAttributes& attributes, int parameterIndex,
                                       float initialPlainValue)
-    : AudioProcessorParameterWithID (parameterID, parameterName, attributes),
+    : RangedAudioParameter (parameterID, parameterName, attributes),
       NXFMetaParameter (parameterIndex, descriptorOf (parameterIndex).linkInverted == 1,
                         toNormalised (static_cast<std::uint32_t> (parameterIndex), startingValue (parameterIndex, initialPlainValue))),
       index (parameterIndex),
@@ -85,7 +111,8 @@ NXFAudioParameter::NXFAudioParameter (const ParameterID& parameterID, const Stri
       previousPlainValue (defaultPlainValue.load()),
       quantisedMemo ({ defaultPlainValue.load(),
                        quantiseParameterValue (static_cast<std::uint32_t> (parameterIndex), defaultPlainValue.load()) }),
-      normalisedMemo ({ defaultPlainValue.load(), toNormalised (static_cast<std::uint32_t> (parameterIndex), defaultPlainValue.load()) })
+      normalisedMemo ({ defaultPlainValue.load(), toNormalised (static_cast<std::uint32_t> (parameterIndex), defaultPlainValue.load()) }),
+      hostRange (hostRangeOf (parameterIndex))
 {
     excludedValues.max_load_factor (1.0f);
 }
@@ -162,6 +189,16 @@ int NXFAudioParameter::getNumSteps() const
 bool NXFAudioParameter::isDiscrete() const
 {
     return descriptorOf (index).automationKind == 1;
+}
+
+bool NXFAudioParameter::isBoolean() const
+{
+    return descriptorOf (index).valueClass == ValueClass::onOff;
+}
+
+const NormalisableRange<float>& NXFAudioParameter::getNormalisableRange() const
+{
+    return hostRange;
 }
 
 bool NXFAudioParameter::isAutomatable() const

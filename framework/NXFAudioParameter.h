@@ -19,7 +19,11 @@ namespace juce
 
     It stores the plain value (dB, Hz, %, a mode number, a switch state) in an
     atomic float; hosts see the normalised form through the product's value
-    laws. Every value that enters through setValue is limited to the range and
+    laws. Its range (getNormalisableRange) tells hosts that show plain values,
+    such as an LV2 host, the true minimum, maximum and default, converting
+    through the same laws and snapping as the parameter does; the modes of
+    more than two choices keep the normalised scale there, where JUCE's LV2
+    wrapper labels the choices. The on/off switches report themselves boolean. Every value that enters through setValue is limited to the range and
     snapped to the parameter's resolution by quantiseParameterValue. A value
     that is not a finite number, or whose plain form is not (a NaN or an
     infinity from a host, a damaged state or a text), is refused and the
@@ -38,7 +42,7 @@ namespace juce
     on the message thread: JUCE's listener list takes a lock, so on any other
     thread the follower marks its report due and the processor delivers it on
     the message thread (takeDueLinkReport, takeLinkReport). */
-class NXFAudioParameter : public AudioProcessorParameterWithID, public NXFAudioParameterUI, public NXFMetaParameter
+class NXFAudioParameter : public RangedAudioParameter, public NXFAudioParameterUI, public NXFMetaParameter
 {
 public:
     /** Gesture sources, one open-gesture count each. */
@@ -76,6 +80,8 @@ public:
     float getDefaultValue() const override;
     int getNumSteps() const override;
     bool isDiscrete() const override;
+    bool isBoolean() const override;
+    const NormalisableRange<float>& getNormalisableRange() const override;
     bool isAutomatable() const override;
     bool isMetaParameter() const override;
 
@@ -151,6 +157,7 @@ public:
     std::atomic<float> uiPreviousValue { 0.0f };     // the value before the last change, for the editor
     AtomicFloatPair quantisedMemo;                   // (plain, quantised) of the audio path
     mutable AtomicFloatPair normalisedMemo;          // (plain, normalised) of getValue
+    const NormalisableRange<float> hostRange;        // what getNormalisableRange reports
 
 private:
     /** quantisedValue for a plain value the memo does not hold. */

@@ -239,10 +239,73 @@ AudioProcessorEditor* NXFAudioProcessor::createEditor()
     return new GenericAudioProcessorEditor (*this);
 }
 
-int NXFAudioProcessor::getNumPrograms() { return 1; }
+//==============================================================================
+// An LV2 host lists the programs as presets, from the bundle's manifest, which
+// the wrapper writes when the plug-in is built: one nameless program would be
+// a blank entry that does nothing, so there the factory presets are the
+// programs, in the factory file's order, and choosing one applies it as the
+// preset panel does (one undo step, the panel's current preset). The other
+// wrappers keep one program without a name, which their hosts do not list.
+bool NXFAudioProcessor::factoryPresetsAreThePrograms() const noexcept
+{
+    return wrapperType == wrapperType_LV2;
+}
+
+int NXFAudioProcessor::factoryPresetOfProgram (int program) const
+{
+    if (! factoryPresetsAreThePrograms() || program < 0)
+        return -1;
+    const auto& presets = presetController->presets;
+    for (std::size_t i = 0; i < presets.size(); ++i)
+        if (presets[i].fileKind == PresetFileKind::Factory && program-- == 0)
+            return static_cast<int> (i);
+    return -1;
+}
+
+int NXFAudioProcessor::getNumPrograms()
+{
+    if (! factoryPresetsAreThePrograms())
+        return 1;
+    const auto& presets = presetController->presets;
+    const auto factory = std::count_if (presets.begin(), presets.end(),
+                                        [] (const PresetEntry& p) { return p.fileKind == PresetFileKind::Factory; });
+    return std::max (1, static_cast<int> (factory));
+}
+
 int NXFAudioProcessor::getCurrentProgram() { return 0; }
-void NXFAudioProcessor::setCurrentProgram (int) {}
-const String NXFAudioProcessor::getProgramName (int) { return {}; }
+
+void NXFAudioProcessor::applyProgram (int program)
+{
+    const int preset = factoryPresetOfProgram (program);
+    if (preset >= 0)
+        presetController->loadPreset (static_cast<unsigned int> (preset), 1, true);
+}
+
+void NXFAudioProcessor::setCurrentProgram (int index)
+{
+    if (! factoryPresetsAreThePrograms())
+        return;
+    const MessageManager* messageManager = MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    {
+        applyProgram (index);
+        return;
+    }
+
+    // An LV2 host restores a preset on a thread of its own; the preset store
+    // and the editor belong to the message thread.
+    MessageManager::callAsync ([self = messageThreadSelf, index] {
+        if (NXFAudioProcessor* processor = *self)
+            processor->applyProgram (index);
+    });
+}
+
+const String NXFAudioProcessor::getProgramName (int index)
+{
+    const int preset = factoryPresetOfProgram (index);
+    return preset >= 0 ? presetController->presets[static_cast<std::size_t> (preset)].name : String();
+}
+
 void NXFAudioProcessor::changeProgramName (int, const String&) {}
 
 AudioProcessor::CurveData NXFAudioProcessor::getResponseCurve (CurveData::Type) const

@@ -204,6 +204,16 @@ private:
         snapped; the table's default where that preset stores none. */
     float defaultFromPreset (int k) const;
     static NXFAudioParameter* createLv2Parameter (int index, float initialPlainValue);
+    /** Whether the host's programs are the factory presets (the LV2 wrapper
+        lists the programs as the host's presets); elsewhere there is one
+        program, without a name. */
+    bool factoryPresetsAreThePrograms() const noexcept;
+    /** The place in the preset store's list of the program's factory preset;
+        -1 when there is none. Message thread. */
+    int factoryPresetOfProgram (int program) const;
+    /** Applies the program's factory preset as choosing it in the preset
+        panel does. Message thread. */
+    void applyProgram (int program);
 
     // Data members in construction order: the destructor takes them down in
     // reverse, so the queue's work thread is joined before the rings, the

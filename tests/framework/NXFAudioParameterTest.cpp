@@ -444,3 +444,48 @@ TEST (NXFAudioParameter, EveryTextReadsBackToTheSameValueAtAGridOfValues)
     }
 }
 } // namespace
+
+//==============================================================================
+TEST (NXFAudioParameter, HostsThatShowPlainValuesSeeTheTrueRangeThroughTheValueLaws)
+{
+    for (int i = 0; i < static_cast<int> (count); ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto index = static_cast<unsigned> (i);
+        const ParameterDescriptor& d = kParameterDescriptors[index];
+        const NXFAudioParameter p (i, d.defaultValue);
+        const juce::NormalisableRange<float>& range = p.getNormalisableRange();
+
+        // The modes of more than two choices keep the normalised scale, where
+        // JUCE's LV2 wrapper puts their labels.
+        const bool mode = d.automationKind == 1 && d.valueCount > 2.0f;
+        EXPECT_EQ (range.start, mode ? 0.0f : d.minValue);
+        EXPECT_EQ (range.end, mode ? 1.0f : d.maxValue);
+        EXPECT_EQ (p.convertFrom0to1 (p.getDefaultValue()), mode ? toNormalised (index, d.defaultValue) : d.defaultValue);
+        EXPECT_EQ (p.isBoolean(), d.valueClass == ValueClass::onOff);
+
+        // A value that goes out through the range and comes back is the
+        // normalised value the parameter holds after taking it (limited to
+        // 0..1, as hosts are given it).
+        for (int step = 0; step <= 100; ++step)
+        {
+            const float normalised = static_cast<float> (step) / 100.0f;
+            NXFAudioParameter taking (i, d.defaultValue);
+            taking.setValue (normalised);
+            ASSERT_EQ (p.convertTo0to1 (p.convertFrom0to1 (normalised)), juce::jlimit (0.0f, 1.0f, taking.getValue())) << normalised;
+            if (! mode)
+            {
+                ASSERT_EQ (p.convertFrom0to1 (normalised), taking.plainValue.load()) << normalised;
+            }
+        }
+    }
+
+    // In units: decibels, hertz, percent, snapped as the parameter snaps.
+    const NXFAudioParameter gain (midGain, 0.0f), freq (monoBelowFreq, 4.0f), width (stereoWidth, 100.0f), low (midTiltRangeLow, 250.0f);
+    EXPECT_EQ (gain.convertTo0to1 (-6.04f), toNormalised (midGain, -6.0f));
+    EXPECT_EQ (gain.convertFrom0to1 (toNormalised (midGain, -6.0f)), -6.0f);
+    EXPECT_FALSE (std::signbit (gain.convertFrom0to1 (gain.getDefaultValue()))) << "0 dB, not -0";
+    EXPECT_EQ (freq.convertTo0to1 (1234.5f), toNormalised (monoBelowFreq, 1230.0f));
+    EXPECT_EQ (width.convertTo0to1 (150.0f), 0.75f);
+    EXPECT_EQ (low.convertFrom0to1 (1.0f), 12000.0f) << "the low end of a range stops where the pair's rule says";
+}

@@ -154,7 +154,8 @@ TEST_P (PluginHost, FindsThePluginAndItsIdentity)
     EXPECT_FALSE (instance->producesMidi());
     EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (instance->hasEditor());
-    EXPECT_LE (instance->getNumPrograms(), 1);
+    if (loader.format == Format::vst3) // one program, which a VST3 host does not list
+        EXPECT_LE (instance->getNumPrograms(), 1);
 
     // The 33 parameters with their names (wrappers add a bypass, and JUCE's
     // VST3 wrapper parameters that carry MIDI controllers).
@@ -220,7 +221,9 @@ TEST_P (PluginHost, StateRoundTripsByteForByteAndRestoresStereoWidthAlone)
 {
     auto first = loader.create();
     ASSERT_NE (first, nullptr);
-    parameterNamed (*first, "Mid Gain")->setValueNotifyingHost (0.3f);
+    // A linear law: the same normalised value in either host (an LV2 host
+    // scales its values linearly between the parameter's plain limits).
+    parameterNamed (*first, "Mid Tilt Gain")->setValueNotifyingHost (0.3f);
     parameterNamed (*first, "Stereo Width Mode")->setValueNotifyingHost (0.6f);
     first->prepareToPlay (sampleRate, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -233,7 +236,7 @@ TEST_P (PluginHost, StateRoundTripsByteForByteAndRestoresStereoWidthAlone)
     const auto document = juce::AudioProcessor::getXmlFromBinary (pluginBytes.getData(), static_cast<int> (pluginBytes.getSize()));
     ASSERT_NE (document, nullptr);
     EXPECT_EQ (document->getTagName(), "MYPLUGINSETTINGS");
-    EXPECT_NEAR (document->getDoubleAttribute ("_1"), 0.3, 1.0e-3); // at the parameter's resolution
+    EXPECT_NEAR (document->getDoubleAttribute ("_2"), 0.3, 1.0e-3); // at the parameter's resolution
     ASSERT_NE (document->getChildByName ("PluginState"), nullptr);
 
     auto second = loader.create();
