@@ -271,13 +271,21 @@ TEST_P (PluginHost, StateRoundTripsByteForByteAndRestoresStereoWidthAlone)
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values (Format::vst3, Format::lv2),
                           [] (const ::testing::TestParamInfo<Format>& info) { return std::string (HostedPlugin::nameOf (info.param)); });
 
-// Only VST3 gives a host a bypass that reaches the plug-in's own bypassed
-// block (JUCE's LV2 wrapper has no bypass port).
-TEST (PluginHostBypass, Vst3BypassCrossfadesToTheDrySignal)
+// Both formats give a host a bypass that reaches the plug-in's own bypassed
+// block: the VST3 through its bypass parameter, the LV2 through its
+// "enabled" port (lv2:enabled), which JUCE's LV2 host shows as a bypass
+// parameter.
+class PluginHostBypass : public ::testing::TestWithParam<Format>
 {
-    PluginLoader loader (Format::vst3);
+protected:
+    PluginLoader loader { GetParam() };
+};
+
+TEST_P (PluginHostBypass, BypassCrossfadesToTheDrySignal)
+{
     const auto instance = loader.create();
     ASSERT_NE (instance, nullptr);
+    ASSERT_NE (instance->getBypassParameter(), nullptr);
     parameterNamed (*instance, "Stereo Width")->setValueNotifyingHost (0.0f); // mono: left equals right
     instance->prepareToPlay (sampleRate, blockSize);
 
@@ -291,6 +299,11 @@ TEST (PluginHostBypass, Vst3BypassCrossfadesToTheDrySignal)
     }
     for (int i = 0; i < blockSize; ++i)
         ASSERT_NEAR (buffer.getSample (0, i), buffer.getSample (1, i), 1.0e-4f);
+
+    // JUCE's LV2 host runs a bypassed block as the plug-in's bypass
+    // parameter (its enabled port) says; the VST3 host says it itself.
+    if (loader.format == Format::lv2)
+        instance->getBypassParameter()->setValueNotifyingHost (1.0f);
 
     // 50 ms of fade: the first bypassed block starts near the processed
     // signal, moves towards the dry one, and after the fade only dry is left.
@@ -331,6 +344,9 @@ TEST (PluginHostBypass, Vst3BypassCrossfadesToTheDrySignal)
     EXPECT_EQ (parameterNamed (*instance, "Master On/Off")->getValue(), 1.0f);
     instance->releaseResources();
 }
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHostBypass, ::testing::Values (Format::vst3, Format::lv2),
+                          [] (const ::testing::TestParamInfo<Format>& info) { return std::string (HostedPlugin::nameOf (info.param)); });
 
 namespace
 {
