@@ -1,5 +1,7 @@
 #include "framework/PresetLocations.h"
 
+#include "product/ProductIdentity.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -19,9 +21,17 @@ PresetLocations PresetLocations::standard()
     locations.homeFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName().toStdString();
     locations.resourcesFolder = environmentText ("LUMENFOLD_RESOURCES_DIR");
     if (locations.resourcesFolder.empty())
-        locations.resourcesFolder = resourcesFolderBeside (
+        locations.resourcesFolder = resourcesFolderFor (
             juce::File::getSpecialLocation (juce::File::currentApplicationFile).getFullPathName().toStdString());
     return locations;
+}
+
+std::string PresetLocations::resourcesFolderFor (const std::string& binaryPath)
+{
+    std::string beside = resourcesFolderBeside (binaryPath);
+    if (juce::File (juce::String (beside)).isDirectory())
+        return beside;
+    return installedProgramResourcesFolder();
 }
 
 std::string PresetLocations::resourcesFolderBeside (const std::string& binaryPath)

@@ -20,8 +20,14 @@ struct PresetLocations
 
     /** The home folder ($HOME, else the account's) and the bundle's resources
         folder ($LUMENFOLD_RESOURCES_DIR when set and not empty, else found
-        from the plug-in binary with resourcesFolderBeside). Allocates. */
+        from the plug-in binary with resourcesFolderFor). Allocates. */
     static PresetLocations standard();
+
+    /** The resources folder of the binary at binaryPath: resourcesFolderBeside
+        when that folder exists (a plug-in bundle, or a program in its build
+        folder), else the installed program's folder in the maker's
+        application-support folder. Reads the file system. */
+    static std::string resourcesFolderFor (const std::string& binaryPath);
 
     /** The resources folder of the bundle that holds the binary at
         binaryPath: "Contents/Resources" beside the "Contents/<architecture>"

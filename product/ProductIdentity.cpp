@@ -33,6 +33,11 @@ std::string makerSupportFolder()
     return environmentText ("HOME") + "/.local/share/Tarnwick";
 }
 
+std::string installedProgramResourcesFolder()
+{
+    return inSupportFolder (std::string (productName) + "/Resources");
+}
+
 std::string productTranslationsPath()
 {
     return inSupportFolder (std::string ("v") + productVersionString + "/" + productCode + "_i18n.gz");

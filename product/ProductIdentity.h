@@ -61,6 +61,12 @@ inline constexpr std::array<const char*, 9> alternateDisplayNames {
     $HOME/.local/share/Tarnwick. Reads the environment on every call; allocates. */
 std::string makerSupportFolder();
 
+/** Where the installed Standalone program's resources (the factory presets
+    file) live, since a folder of programs such as ~/.local/bin holds programs
+    only: "Lumenfold/Resources" in the maker's application-support folder.
+    The plug-in bundles carry their resources inside. Allocates. */
+std::string installedProgramResourcesFolder();
+
 /** The gzip-compressed translations file of this version, in the maker's
     application-support folder ("v3.15.0/0047_i18n.gz" below it). Allocates. */
 std::string productTranslationsPath();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -505,4 +506,24 @@ TEST (PresetLocations, TheFactoryFileLiesInTheResourcesFolderOfTheBundleThatHold
     };
     for (const auto& [binary, folder] : cases)
         EXPECT_EQ (PresetLocations::resourcesFolderBeside (binary), folder) << binary;
+}
+
+TEST (PresetLocations, AProgramWithoutResourcesBesideItReadsTheInstalledOnes)
+{
+    TemporaryFolder place, support;
+    const char* const previous = std::getenv ("TARNWICK_SUPPORT_DIR");
+    const std::string kept = previous != nullptr ? previous : "";
+    ::setenv ("TARNWICK_SUPPORT_DIR", support.path.c_str(), 1);
+
+    // Installed: the program alone in a folder of programs.
+    const std::string program = place.path + "/bin/Lumenfold";
+    EXPECT_EQ (PresetLocations::resourcesFolderFor (program), support.path + "/Lumenfold/Resources");
+    // Built: the resources beside it win.
+    juce::File (place.path + "/bin/Resources").createDirectory();
+    EXPECT_EQ (PresetLocations::resourcesFolderFor (program), place.path + "/bin/Resources");
+
+    if (previous != nullptr)
+        ::setenv ("TARNWICK_SUPPORT_DIR", kept.c_str(), 1);
+    else
+        ::unsetenv ("TARNWICK_SUPPORT_DIR");
 }
