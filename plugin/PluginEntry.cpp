@@ -1,10 +1,12 @@
 #include "framework/NXFAudioProcessor.h"
 #include "ui/editor/NXFAudioProcessorEditor.h"
+#include "ui/editor/StandaloneWindowPlacement.h"
 
 #include <juce_opengl/juce_opengl.h>
 
 /** What every JUCE wrapper (VST3, LV2, Standalone) calls to make an instance:
-    the framework's processor, as it is, with the product's editor. */
+    the framework's processor, as it is, with the product's editor (kept on
+    the screen as it grows in the Standalone's window). */
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     // The editor's library comes after the plug-in's own archive on the link
@@ -14,7 +16,12 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     (void) juce::OpenGLContext::getCurrentContext();
 
     juce::NXFAudioProcessor::setEditorFactory ([] (juce::NXFAudioProcessor& processor) -> juce::AudioProcessorEditor* {
-        return new juce::NXFAudioProcessorEditor (processor);
+        auto* editor = new juce::NXFAudioProcessorEditor (processor);
+        // JUCE's Standalone window grows from its top-left corner; a host
+        // places its own windows.
+        if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+            StandaloneWindowPlacement::keepOnScreenWhenGrowing (*editor);
+        return editor;
     });
     return new juce::NXFAudioProcessor();
 }
