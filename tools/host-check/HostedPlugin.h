@@ -5,8 +5,9 @@
 #include <memory>
 
 /** Loads the plug-in as a host does, through JUCE's hosting classes: the VST3
-    from its bundle, the LV2 by its URI from a folder of LV2 bundles (and the
-    usual LV2 folders, ~/.lv2 among them).
+    from its bundle, the LV2 by its URI from the usual LV2 folders (~/.lv2,
+    /usr/lib/lv2, /usr/local/lib/lv2) or from a folder of LV2 bundles read in
+    place of ~/.lv2. Every bundle is read once.
 
     Threading: the message thread, with JUCE initialised (a
     ScopedJuceInitialiser_GUI). Allocates. */
@@ -27,7 +28,8 @@ inline constexpr const char* lv2Uri = "https://www.tarnwick.com/lumenfold";
 class Loader
 {
 public:
-    /** location: the VST3 bundle, or the folder that holds the LV2 bundle. */
+    /** location: the VST3 bundle, or the folder that holds the LV2 bundle
+        (empty: the usual LV2 folders). */
     Loader (Format format, const juce::String& location);
     ~Loader();
 

@@ -5,10 +5,12 @@
 //   lumenfold-host-check [--vst3 <bundle>] [--lv2 <folder>] [<audio file>]
 //
 // Without options it looks where cmake --install puts the plug-ins
-// (~/.vst3/Lumenfold.vst3, ~/.lv2). Without an audio file it uses its own
-// test signal: 220 Hz on the left, 330 Hz on the right and a little of each
-// in the other channel. Exits with 1 when a plug-in cannot be loaded or gives
-// a sample that is not a number.
+// (~/.vst3/Lumenfold.vst3, and the usual LV2 folders with ~/.lv2); an LV2
+// folder given is read in place of ~/.lv2. Without an audio file it uses its
+// own test signal at 48 kHz: 220 Hz on the left, 330 Hz on the right and a
+// little of each in the other channel; a file runs at its own sample rate.
+// Exits with 1 when a plug-in cannot be loaded or gives a sample that is not a
+// number.
 
 #include "tools/host-check/HostedPlugin.h"
 
@@ -23,26 +25,34 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
+constexpr double builtInSampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double signalSeconds = 3.0;
 
-juce::AudioBuffer<float> builtInSignal()
+/** A stereo signal and the rate it was sampled at. */
+struct Signal
 {
-    const int numSamples = static_cast<int> (signalSeconds * sampleRate);
+    juce::AudioBuffer<float> samples;
+    double sampleRate = builtInSampleRate;
+};
+
+Signal builtInSignal()
+{
+    const int numSamples = static_cast<int> (signalSeconds * builtInSampleRate);
     juce::AudioBuffer<float> signal (2, numSamples);
     for (int i = 0; i < numSamples; ++i)
     {
-        const double t = i / sampleRate;
+        const double t = i / builtInSampleRate;
         const double low = std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t);
         const double high = std::sin (2.0 * juce::MathConstants<double>::pi * 330.0 * t);
         signal.setSample (0, i, static_cast<float> (0.4 * low + 0.1 * high));
         signal.setSample (1, i, static_cast<float> (0.1 * low + 0.3 * high));
     }
-    return signal;
+    return { std::move (signal), builtInSampleRate };
 }
 
-std::optional<juce::AudioBuffer<float>> readSignal (const juce::File& file, juce::String& error)
+/** The first seconds of the file, at the file's own sample rate. */
+std::optional<Signal> readSignal (const juce::File& file, juce::String& error)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -52,10 +62,15 @@ std::optional<juce::AudioBuffer<float>> readSignal (const juce::File& file, juce
         error = "cannot read " + file.getFullPathName();
         return std::nullopt;
     }
+    if (! (reader->sampleRate > 0.0))
+    {
+        error = file.getFullPathName() + " names no sample rate";
+        return std::nullopt;
+    }
     const auto numSamples = static_cast<int> (std::min<juce::int64> (reader->lengthInSamples, static_cast<juce::int64> (signalSeconds * reader->sampleRate)));
     juce::AudioBuffer<float> signal (2, numSamples);
     reader->read (&signal, 0, numSamples, 0, true, reader->numChannels > 1);
-    return signal;
+    return Signal { std::move (signal), reader->sampleRate };
 }
 
 /** RMS of left, right, mid and side in dBFS. */
@@ -105,8 +120,9 @@ struct Setting
 
 /** Runs the signal through a fresh instance with one setting; nullopt when the
     instance cannot be made. */
-std::optional<Levels> process (HostedPlugin::Loader& loader, const juce::AudioBuffer<float>& signal, const Setting& setting)
+std::optional<Levels> process (HostedPlugin::Loader& loader, const Signal& signal, const Setting& setting)
 {
+    const double sampleRate = signal.sampleRate;
     juce::String error;
     const auto instance = loader.create (sampleRate, blockSize, error);
     if (instance == nullptr)
@@ -127,7 +143,7 @@ std::optional<Levels> process (HostedPlugin::Loader& loader, const juce::AudioBu
     instance->setPlayConfigDetails (2, 2, sampleRate, blockSize);
     instance->prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> output (signal);
+    juce::AudioBuffer<float> output (signal.samples);
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> block (2, blockSize);
     for (int start = 0; start < output.getNumSamples(); start += blockSize)
@@ -169,9 +185,9 @@ int main (int argc, char* argv[])
 
     const juce::File home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     const juce::String vst3 = argumentAfter (args, "--vst3", home.getChildFile (".vst3/Lumenfold.vst3").getFullPathName());
-    const juce::String lv2 = argumentAfter (args, "--lv2", home.getChildFile (".lv2").getFullPathName());
+    const juce::String lv2 = argumentAfter (args, "--lv2", {}); // empty: the usual LV2 folders
 
-    juce::AudioBuffer<float> signal;
+    Signal signal;
     juce::String signalName = "built-in test signal (220 Hz left, 330 Hz right)";
     juce::String file;
     for (int i = 0; i < args.size(); ++i)
@@ -203,13 +219,14 @@ int main (int argc, char* argv[])
                                           { "Stereo Width 200 %", { { "Stereo Width", 1.0f } } },
                                           { "the same, Master off", { { "Stereo Width", 1.0f }, { "Master On/Off", 0.0f } } } };
 
-    std::printf ("Signal: %s, %.1f s at %.0f Hz, blocks of %d\n", signalName.toRawUTF8(), signal.getNumSamples() / sampleRate,
-                 sampleRate, blockSize);
+    std::printf ("Signal: %s, %.1f s at %.0f Hz, blocks of %d\n", signalName.toRawUTF8(),
+                 signal.samples.getNumSamples() / signal.sampleRate, signal.sampleRate, blockSize);
     bool ok = true;
     for (const auto& [format, location] : { std::pair { HostedPlugin::Format::vst3, vst3 }, std::pair { HostedPlugin::Format::lv2, lv2 } })
     {
         HostedPlugin::Loader loader (format, location);
-        std::printf ("\n%s from %s\n", HostedPlugin::nameOf (format), location.toRawUTF8());
+        const juce::String shownLocation = location.isNotEmpty() ? location : home.getChildFile (".lv2").getFullPathName() + " and the system's LV2 folders";
+        std::printf ("\n%s from %s\n", HostedPlugin::nameOf (format), shownLocation.toRawUTF8());
         if (loader.description() == nullptr)
         {
             std::printf ("  not found\n");
@@ -219,7 +236,7 @@ int main (int argc, char* argv[])
         std::printf ("  %s %s by %s, %d in / %d out\n", loader.description()->name.toRawUTF8(),
                      loader.description()->version.toRawUTF8(), loader.description()->manufacturerName.toRawUTF8(),
                      loader.description()->numInputChannels, loader.description()->numOutputChannels);
-        printLevels ("before", levelsOf (signal));
+        printLevels ("before", levelsOf (signal.samples));
         for (const Setting& setting : settings)
         {
             const auto levels = process (loader, signal, setting);
