@@ -32,8 +32,11 @@ packages=(
     # headless display for tests that need one, and the X server's test
     # extension through which they type
     xvfb xauth libxtst-dev
-    # the plug-in's smoke tests: LV2 listing and hosting on JACK's dummy backend
-    lilv-utils jalv jackd2
+    # the plug-in's smoke tests: LV2 listing and hosting on JACK's dummy backend;
+    # jalv.qt5 shows the editor through suil's X11-in-Qt 5 module, which needs
+    # Qt's X11 extras (a recommendation of suil, which --no-install-recommends
+    # leaves out)
+    lilv-utils jalv jackd2 libqt5x11extras5
     # screenshots of the whole virtual screen (scripts/jalv-shot.sh)
     imagemagick
 )
