@@ -5,6 +5,7 @@
 #include "product/ParameterConversions.h"
 
 #include "tests/support/MessageLoop.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +17,6 @@
 namespace
 {
 using json = nlohmann::json;
-
-/** Sets an environment variable for the scope and restores it after. */
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* variableName, const std::string& value) : name (variableName)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-        ::setenv (name, value.c_str(), 1);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (previous)
-            ::setenv (name, previous->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 json preset (const std::string& name, const std::string& uuid, json values)
 {

@@ -5,6 +5,8 @@
 
 #include "framework/NXFAudioProcessor.h"
 
+#include "tests/support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,28 +82,6 @@ void fillSignal (AudioBuffer<float>& buffer, int start)
     }
 }
 
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* variableName, const std::string& value) : name (variableName)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-        ::setenv (name, value.c_str(), 1);
-    }
-
-    ~ScopedEnvironment()
-    {
-        if (previous)
-            ::setenv (name, previous->c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 } // namespace
 
 TEST (NXFAudioProcessorSavedState, AStateSavedBeforeTheHostRangesLoadsToTheSameValuesAndAudio)

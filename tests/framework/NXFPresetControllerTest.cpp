@@ -5,10 +5,11 @@
 #include "product/ParameterConversions.h"
 #include "product/ProductIdentity.h"
 
+#include "tests/support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -511,9 +512,7 @@ TEST (PresetLocations, TheFactoryFileLiesInTheResourcesFolderOfTheBundleThatHold
 TEST (PresetLocations, AProgramWithoutResourcesBesideItReadsTheInstalledOnes)
 {
     TemporaryFolder place, support;
-    const char* const previous = std::getenv ("TARNWICK_SUPPORT_DIR");
-    const std::string kept = previous != nullptr ? previous : "";
-    ::setenv ("TARNWICK_SUPPORT_DIR", support.path.c_str(), 1);
+    const ScopedEnvironment supportFolder ("TARNWICK_SUPPORT_DIR", support.path);
 
     // Installed: the program alone in a folder of programs.
     const std::string program = place.path + "/bin/Lumenfold";
@@ -521,9 +520,4 @@ TEST (PresetLocations, AProgramWithoutResourcesBesideItReadsTheInstalledOnes)
     // Built: the resources beside it win.
     juce::File (place.path + "/bin/Resources").createDirectory();
     EXPECT_EQ (PresetLocations::resourcesFolderFor (program), place.path + "/bin/Resources");
-
-    if (previous != nullptr)
-        ::setenv ("TARNWICK_SUPPORT_DIR", kept.c_str(), 1);
-    else
-        ::unsetenv ("TARNWICK_SUPPORT_DIR");
 }

@@ -1,5 +1,7 @@
 #include "product/ProductIdentity.h"
 
+#include "tests/support/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -21,31 +23,6 @@ std::string majorAndMinorVersion()
     return version.substr (0, version.rfind ('.'));
 }
 
-/** Sets or unsets an environment variable for one test and puts it back after. */
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment (const char* variableName, std::optional<std::string> value) : name (variableName)
-    {
-        if (const char* old = std::getenv (name))
-            previous = old;
-        apply (value);
-    }
-
-    ~ScopedEnvironment() { apply (previous); }
-
-private:
-    void apply (const std::optional<std::string>& value)
-    {
-        if (value)
-            setenv (name, value->c_str(), 1);
-        else
-            unsetenv (name);
-    }
-
-    const char* name;
-    std::optional<std::string> previous;
-};
 } // namespace
 
 TEST (ProductIdentity, AlternateNamesGetShorterDownToTheCodesFirstLetter)
@@ -119,5 +96,6 @@ TEST (ProductIdentity, InstalledFilesLiveInTheSupportFolderTheEnvironmentNames)
         EXPECT_EQ (productTranslationsPath(), c.folder + "/v3.15.0/0047_i18n.gz");
         EXPECT_EQ (textFontPath(), c.folder + "/.assets/.textv.1");
         EXPECT_EQ (textVariableFontPath(), c.folder + "/.assets/.text2v.1");
+        EXPECT_EQ (installedProgramResourcesFolder(), c.folder + "/Lumenfold/Resources");
     }
 }
