@@ -4,11 +4,14 @@
 #include "dsp/StereoWidth.h"
 #include "dsp/TWK0047Parameters.h"
 #include "platform/accelerate/vDSP.h"
+#include "platform/accelerate/vDSPWidePasses.h"
 #include "product/ParameterRangeSpec.h"
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 
 namespace
 {
@@ -43,6 +46,55 @@ void setUpSmoothing (TWKEasingFloat<double>& value, double slopePerSecond, doubl
 {
     value.fullScale = 1.0;
     value.maxSlope = slopePerSecond / sampleRate;
+}
+
+bool restsAt (const TWKEasingFloat<double>& value, double output) noexcept
+{
+    return ! value.isMoving() && value.getOutput() == output;
+}
+
+/** Whether the n floats from a and from b share no byte. */
+bool apart (const float* a, const float* b, std::uint32_t n) noexcept
+{
+    // Compared as addresses: the buffers are unrelated objects.
+    const auto first = reinterpret_cast<std::uintptr_t> (a), second = reinterpret_cast<std::uintptr_t> (b);
+    return first + n * sizeof (float) <= second || second + n * sizeof (float) <= first;
+}
+
+/** A resting block's whole sample path in one pass: each frame to double,
+    the input encoding's halved sum and difference, the output decoding's sum
+    and difference, and back to float, with the operations of the chain's
+    own passes in their order, so every output has the bits the passes give.
+    The values stay in registers instead of going through the chain's double
+    buffers five times. (Neither step at all would be a conversion to double
+    and straight back, which a compiler may drop although the denormal mode
+    flushes in it: such a block takes the passes.) */
+template <bool encode, bool decode>
+VDSP_PASS_INLINE void convertRoundTrip (const float* __restrict in0, const float* __restrict in1, float* __restrict out0,
+                                        float* __restrict out1, std::uint32_t n) noexcept
+{
+    static_assert (encode || decode);
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        double a = static_cast<double> (in0[i]);
+        double b = static_cast<double> (in1[i]);
+        if constexpr (encode)
+        {
+            const double sum = (a + b) * 0.5;
+            const double difference = (a - b) * 0.5;
+            a = sum;
+            b = difference;
+        }
+        if constexpr (decode)
+        {
+            const double sum = a + b;
+            const double difference = a - b;
+            a = sum;
+            b = difference;
+        }
+        out0[i] = static_cast<float> (a);
+        out1[i] = static_cast<float> (b);
+    }
 }
 
 } // namespace
@@ -238,9 +290,102 @@ void TWK0047DSP::process (const TWKMultiBuffer<float>& input, TWKMultiBuffer<flo
     }
 }
 
+TWK0047DSP::RestingPath TWK0047DSP::restingPath (const TWKMultiBuffer<float>& input, const TWKMultiBuffer<float>& output,
+                                                  std::uint32_t offset, std::uint32_t n) const noexcept
+{
+    // Every smoothed value asked here rests before the piece, so it rests at
+    // the same output after it: this piece's targets were set before it.
+    const MeterMessaging* hub = meterHub.get();
+    if ((hub != nullptr && hub->isActive()) || input.numChannels == 0 || output.numChannels < 2)
+        return RestingPath::none;
+
+    // 2. The input encoding: passed through, or settled on encoding.
+    const auto& encoder = inputEncoder;
+    if (encoder.encodeMix.isMoving() || encoder.sideScale.isMoving())
+        return RestingPath::none;
+    if (encoder.encode && ! (encoder.encodeMix.getOutput() == 1.0 && encoder.sideScale.getOutput() == 0.5))
+        return RestingPath::none;
+
+    // 4-8. Unity gains, no flip, both pans at the centre's unity gains.
+    const auto restsAtUnity = [] (const Panner& panner) {
+        return panner.restsAtStaticGains() && panner.staticGainL == 1.0 && panner.staticGainR == 1.0;
+    };
+    if (! (restsAt (midGain, 1.0) && restsAt (sideGain, 1.0) && restsAt (flipGain, 1.0) && restsAtUnity (midPanner)
+           && restsAtUnity (sidePanner)))
+        return RestingPath::none;
+
+    // 9-11. No equaliser filters, mono below rests off with its filters clear.
+    if (! (midTilt->equaliser->passesUntouched() && midWidthEQ->passesUntouched()
+           && sideTilt->equaliser->passesUntouched() && sideWidthEQ->passesUntouched()))
+        return RestingPath::none;
+    if (! restsAt (monoBelow.mix, 0.0) || monoBelow.isActive())
+        return RestingPath::none;
+
+    // 13, 14. The output form open and not switching, the gate open.
+    if (! (outputFade.state == TWKFadeInFadeOut<double>::open && restsAt (outputFade.fade, 1.0)
+           && restsAt (soloGate, 0.0)))
+        return RestingPath::none;
+
+    if (! encoder.encode && msOutputApplied)
+        return RestingPath::none; // conversions alone, see convertRoundTrip
+
+    // The pass takes its arrays apart (the whole path copes with any overlap
+    // through its own buffers).
+    const float* in0 = input[0] + offset;
+    const float* in1 = input[input.numChannels == 1 ? 0 : 1] + offset;
+    float* out0 = output[0] + offset;
+    float* out1 = output[1] + offset;
+    if (! (apart (out0, out1, n) && apart (out0, in0, n) && apart (out0, in1, n) && apart (out1, in0, n)
+           && apart (out1, in1, n)))
+        return RestingPath::none;
+
+    if (! encoder.encode)
+        return RestingPath::decode;
+    return msOutputApplied ? RestingPath::encode : RestingPath::encodeAndDecode;
+}
+
+void TWK0047DSP::processRestingPiece (RestingPath path, const TWKMultiBuffer<float>& input,
+                                      TWKMultiBuffer<float>& output, std::uint32_t offset, std::uint32_t n) noexcept
+{
+    // What processPiece changes in the stages' state at rest: each smoothed
+    // value renders its block, and nothing else moves.
+    inputEncoder.encodeMix.process (n);
+    inputEncoder.sideScale.process (n);
+    midGain.process (n);
+    sideGain.process (n);
+    flipGain.process (n);
+    monoBelow.mix.process (n);
+    [[maybe_unused]] const bool switched = outputFade.beginBlock();
+    assert (! switched);
+    outputFade.advance (n);
+    soloGate.process (n);
+
+    const float* in0 = input[0] + offset;
+    const float* in1 = input[input.numChannels == 1 ? 0 : 1] + offset;
+    float* out0 = output[0] + offset;
+    float* out1 = output[1] + offset;
+    switch (path)
+    {
+        case RestingPath::encodeAndDecode: vdsp_wide::run<convertRoundTrip<true, true>> (in0, in1, out0, out1, n); break;
+        case RestingPath::encode: vdsp_wide::run<convertRoundTrip<true, false>> (in0, in1, out0, out1, n); break;
+        case RestingPath::decode: vdsp_wide::run<convertRoundTrip<false, true>> (in0, in1, out0, out1, n); break;
+        case RestingPath::none: break;
+    }
+}
+
 void TWK0047DSP::processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
                                std::uint32_t offset, std::uint32_t n) noexcept
 {
+    // Nearly every block at the default settings: the samples only go to mid
+    // and side and back.
+    const RestingPath path = restingPath (input, output, offset, n);
+    lastPieceRested = path != RestingPath::none;
+    if (lastPieceRested)
+    {
+        processRestingPiece (path, input, output, offset, n);
+        return;
+    }
+
     double* mid = work[0];
     double* side = work[1];
 

@@ -101,6 +101,8 @@ public:
     const TWKFadeInFadeOut<double>& getOutputFade() const noexcept { return outputFade; }
     bool isMidSideOutputApplied() const noexcept { return msOutputApplied; }
     bool isMonoBelowActive() const noexcept { return monoBelow.isActive(); }
+    /** Whether the last piece took the resting path (see processRestingPiece). */
+    bool didLastPieceRest() const noexcept { return lastPieceRested; }
 
 private:
     /** The per-block recomputations of the parameters that changed: targets,
@@ -110,6 +112,24 @@ private:
     /** Computes and hands over the tilt and width curves that wait for their
         equalisers to finish a crossfade. */
     void applyWaitingCurves() noexcept;
+
+    /** What remains of a piece's sample path when every stage rests where
+        it leaves the samples as they are: the mid/side steps alone. */
+    enum class RestingPath
+    {
+        none,            // some stage works on the samples: the whole path
+        encodeAndDecode, // left/right in and out
+        encode,          // left/right in, mid/side out
+        decode           // mid/side in, left/right out
+    };
+
+    RestingPath restingPath (const TWKMultiBuffer<float>& input, const TWKMultiBuffer<float>& output,
+                             std::uint32_t offset, std::uint32_t n) const noexcept;
+
+    /** A piece whose path restingPath found: the state changes of steps 1 to
+        16 at rest and the samples in one pass, the same bits. */
+    void processRestingPiece (RestingPath path, const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
+                              std::uint32_t offset, std::uint32_t n) noexcept;
 
     /** Steps 1 to 16 of one piece of at most the prepared block length. */
     void processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output, std::uint32_t offset,
@@ -155,6 +175,7 @@ private:
     TWKEasingFloat<double> soloGate;          // 1 puts channel 0 on both outputs
 
     std::uint32_t lastRecomputations = 0;
+    bool lastPieceRested = false;
     // Curves whose parameters changed while their equalisers crossfaded.
     bool midTiltCurveWaits = false;
     bool sideTiltCurveWaits = false;

@@ -2,12 +2,19 @@
 
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWK0047Parameters.h"
+#include "dsp/TWKPublicDSP.h"
 #include "tests/support/DSPTestHost.h"
 #include "tests/support/ReferenceResponses.h"
+#include "vector/TWKKernelClass.h"
+#include "vector/TWKKernelSelection.h"
+#include "vector/kernels/TWKSIMD.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <utility>
@@ -741,6 +748,119 @@ TEST (TWK0047DSPBlocks, AfterAResetTheChainIsAsSettledAsAFreshOne)
     for (const auto& [index, value] : settings)
         fresh.set (index, value);
     expectFramesNear (got, fresh.run (after), 1e-6);
+}
+
+// ---- Resting blocks ---------------------------------------------------------------------------
+
+/** A sample for the resting-path comparison: any bit pattern (NaNs,
+    infinities, denormals, both zeros), a value from the edges of the float
+    range, or plain noise. */
+float anySample (std::mt19937& random)
+{
+    static const float edges[] = { 0.0f, -0.0f, 1.0e-40f, -1.0e-40f, std::numeric_limits<float>::min(),
+                                   std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1.0f,
+                                   -1.0f, 1.0e-30f, 1.0e30f, std::numeric_limits<float>::infinity(),
+                                   std::numeric_limits<float>::quiet_NaN(), 0.5f, 3.0e-39f };
+    switch (random() % 4)
+    {
+        case 0:
+        {
+            const std::uint32_t bits = static_cast<std::uint32_t> (random());
+            float value;
+            std::memcpy (&value, &bits, sizeof value);
+            return value;
+        }
+        case 1: return edges[random() % std::size (edges)];
+        default: return std::uniform_real_distribution<float> (-1.0f, 1.0f) (random);
+    }
+}
+
+/** Runs the same input and settings through a host whose chain may rest and
+    one whose chain takes the whole path in every block, and expects the same
+    output bits in every block. */
+void expectRestingBlocksGiveTheWholePathsBits()
+{
+    // The chain takes its resting path whenever it can, unless the meters
+    // read its buffers: an active hub makes the reference take the whole
+    // path in every block. Settings leave the rest and come back to it, in
+    // blocks of every length, so the transitions into and out of the resting
+    // path are compared too.
+    constexpr int maxBlock = 64;
+    TWKPublicDSP resting (stereoHostConfig (48000.0, maxBlock), 0u);
+    TWKPublicDSP whole (stereoHostConfig (48000.0, maxBlock), 0u);
+    whole.dsp->getMeterHub()->registerValuesReceiver (0, 0, [] (const MeterData&) {}, maxBlock);
+    ASSERT_TRUE (whole.dsp->getMeterHub()->isActive());
+    const auto& chain = static_cast<const TWK0047DSP&> (*resting.dsp);
+    const auto& reference = static_cast<const TWK0047DSP&> (*whole.dsp);
+
+    const auto defaultOf = [] (unsigned index) { return kParameterRangeSpecs[index].defaultValue; };
+    // Each form of input and output rests for a while: left/right through
+    // (from 100), mid/side out (to 600), neither step (to 800), mid/side in
+    // (to 1200), and left/right through again with brief moves away.
+    const std::vector<std::pair<int, std::pair<unsigned, float>>> schedule {
+        { 20, { midGain, -2.0f } },          { 30, { midGain, defaultOf (midGain) } },
+        { 150, { outputMode, 1.0f } },       { 600, { inputMode, 1.0f } },
+        { 800, { outputMode, defaultOf (outputMode) } }, { 1200, { inputMode, defaultOf (inputMode) } },
+        { 1500, { flip, 1.0f } },            { 1510, { flip, defaultOf (flip) } },
+        { 1650, { midPan, 30.0f } },         { 1660, { midPan, defaultOf (midPan) } },
+        { 1800, { monoBelowFreq, 200.0f } }, { 1810, { monoBelowFreq, defaultOf (monoBelowFreq) } },
+        { 1950, { midSolo, 1.0f } },         { 1960, { midSolo, defaultOf (midSolo) } },
+        { 2100, { stereoWidth, 150.0f } },   { 2110, { stereoWidth, defaultOf (stereoWidth) } },
+        { 2250, { inputGain, 3.0f } },       { 2260, { inputGain, defaultOf (inputGain) } },
+    };
+
+    std::mt19937 random (69);
+    TWKMultiBuffer<float> input (2), restingOutput (2), wholeOutput (2);
+    input.allocate (maxBlock);
+    restingOutput.allocate (maxBlock);
+    wholeOutput.allocate (maxBlock);
+    std::vector<bool> rested;
+    std::size_t nextChange = 0;
+    for (int block = 0; block < 2400; ++block)
+    {
+        for (; nextChange < schedule.size() && schedule[nextChange].first == block; ++nextChange)
+        {
+            const auto [index, value] = schedule[nextChange].second;
+            resting.dsp->setParameter (index, value);
+            whole.dsp->setParameter (index, value);
+        }
+
+        const auto n = static_cast<std::uint32_t> (1 + random() % maxBlock);
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            input[0][i] = anySample (random);
+            input[1][i] = anySample (random);
+        }
+        resting.processBlock (input, restingOutput, n, false);
+        whole.processBlock (input, wholeOutput, n, false);
+        ASSERT_FALSE (reference.didLastPieceRest());
+        rested.push_back (chain.didLastPieceRest());
+
+        for (unsigned channel = 0; channel < 2; ++channel)
+            ASSERT_EQ (std::memcmp (restingOutput[channel], wholeOutput[channel], n * sizeof (float)), 0)
+                << "block " << block << " channel " << channel << " resting " << chain.didLastPieceRest();
+    }
+
+    // Both paths ran, the resting one in each form.
+    for (int block : { 10, 590, 1190, 1490, 1640, 2399 })
+        EXPECT_TRUE (rested[static_cast<std::size_t> (block)]) << "block " << block;
+    for (int block : { 0, 25, 790, 1505, 1655, 1805, 1955, 2105 })
+        EXPECT_FALSE (rested[static_cast<std::size_t> (block)]) << "block " << block;
+}
+
+TEST (TWK0047DSPResting, RestingBlocksGiveTheBitsOfTheWholePathAndLeaveTheSameState)
+{
+    // In every kernel class this processor runs: its pass set runs the
+    // resting pass, its kernels the whole path.
+    const TWKKernelClass selected = vTWK_kernelClassOf (vTWK_simd.get());
+    for (TWKKernelClass kernelClass : kAllKernelClasses)
+    {
+        if (! vTWK_forceKernelClassForTesting (kernelClass))
+            continue;
+        SCOPED_TRACE (vTWK_kernelClassName (kernelClass));
+        expectRestingBlocksGiveTheWholePathsBits();
+    }
+    vTWK_forceKernelClassForTesting (selected);
 }
 
 // ---- Meters -----------------------------------------------------------------------------------
