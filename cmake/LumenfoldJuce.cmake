@@ -1,13 +1,18 @@
-# JUCE for the project's libraries, tests and tools.
+# JUCE for the project's libraries, tests, tools and the plug-in.
 #
 # lumenfold_juce_headers (INTERFACE): the module headers and the one set of
 #   module settings every translation unit that includes JUCE must agree on.
 #   Libraries link this only, so JUCE's module sources are never compiled into
-#   them (the plug-in compiles its own copy with its wrapper settings).
-# lumenfold_juce (STATIC): the modules compiled once, for executables that are
-#   not the plug-in (tests, tools), with the system libraries they need.
-#   Debian's JUCE comes without its bundled zlib, FLAC, Ogg Vorbis, PNG and
-#   JPEG code, so those are the system's, through pkg-config.
+#   them.
+# lumenfold_juce_shared_modules (OBJECT): the modules whose code does not
+#   depend on the plug-in client's settings, compiled once per tree for the
+#   tests, the tools and the plug-in alike.
+# lumenfold_juce (STATIC): every module, for executables that are not the
+#   plug-in (tests, tools), with the system libraries they need: the shared
+#   objects and this tree's own copy of the modules the plug-in compiles with
+#   its settings (LUMENFOLD_JUCE_PLUGIN_MODULES).
+# Debian's JUCE comes without its bundled zlib, FLAC, Ogg Vorbis, PNG and JPEG
+# code, so those are the system's, through pkg-config.
 
 find_package(JUCE CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
@@ -19,6 +24,16 @@ set(LUMENFOLD_JUCE_MODULES
     juce_core juce_events juce_data_structures
     juce_audio_basics juce_audio_formats juce_audio_processors juce_audio_devices juce_audio_utils
     juce_graphics juce_gui_basics juce_gui_extra juce_opengl)
+
+# The modules whose code reads the plug-in client's JucePlugin_* settings on
+# Linux: juce_gui_basics gives accessibility clients JucePlugin_Name as the
+# application's name and leaves out its splash-screen placeholder where
+# JucePlugin_Build_Standalone is set; juce_audio_devices names its JACK client
+# JucePlugin_Name. The plug-in compiles these two with its own settings. The
+# other modules read those settings only for macOS, Windows, iOS, AU, AAX, ARA
+# and Unity, all off here, so they compile to the same code with or without
+# them and the plug-in links the objects the tests and tools link.
+set(LUMENFOLD_JUCE_PLUGIN_MODULES juce_gui_basics juce_audio_devices)
 
 set(LUMENFOLD_JUCE_SETTINGS
     JUCE_WEB_BROWSER=0 JUCE_USE_CURL=0 JUCE_DISPLAY_SPLASH_SCREEN=0 JUCE_REPORT_APP_USAGE=0
@@ -36,6 +51,35 @@ foreach(module IN LISTS LUMENFOLD_JUCE_MODULES)
         "$<TARGET_PROPERTY:juce::${module},INTERFACE_INCLUDE_DIRECTORIES>")
 endforeach()
 
+# What a program that holds JUCE's modules links besides them.
+add_library(lumenfold_juce_system_libs INTERFACE)
+target_link_libraries(lumenfold_juce_system_libs INTERFACE PkgConfig::LUMENFOLD_JUCE_SYSTEM_LIBS
+    juce::juce_atomic_wrapper Threads::Threads ${CMAKE_DL_LIBS} rt GL)
+
+# lumenfold_juce_module_sources(<out-var> <module>...): the modules' own source
+# files, without those of the modules they depend on (linking a module's
+# target would bring those along).
+function(lumenfold_juce_module_sources out)
+    set(result)
+    foreach(module IN LISTS ARGN)
+        get_target_property(sources juce::${module} INTERFACE_SOURCES)
+        list(APPEND result ${sources})
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The settings JUCE's own sources are compiled with, in every target that
+# compiles some: the plug-in's hidden symbols (a plug-in exports its entry
+# points only, so that nothing of its JUCE binds to a host's), and no warnings
+# or undefined-behaviour checks, as the code is not ours (the checker would
+# stop on the codec readers' shifts of negative samples; the address and thread
+# checkers stay on).
+function(lumenfold_juce_compile_settings target)
+    set_target_properties(${target} PROPERTIES
+        C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_compile_options(${target} PRIVATE -w -fno-sanitize=undefined)
+endfunction()
+
 # The sanitizer and fuzz builds reuse the optimised build's compiled modules
 # (LUMENFOLD_JUCE_LIBRARY, the path of its liblumenfold_juce.a) instead of
 # compiling JUCE once more per configuration: the checks are for our code, and
@@ -46,15 +90,16 @@ if(LUMENFOLD_JUCE_LIBRARY)
     add_library(lumenfold_juce STATIC IMPORTED GLOBAL)
     set_target_properties(lumenfold_juce PROPERTIES IMPORTED_LOCATION "${LUMENFOLD_JUCE_LIBRARY}")
 else()
-    add_library(lumenfold_juce STATIC)
-    foreach(module IN LISTS LUMENFOLD_JUCE_MODULES)
-        target_link_libraries(lumenfold_juce PRIVATE juce::${module})
-    endforeach()
-    target_compile_definitions(lumenfold_juce PRIVATE ${LUMENFOLD_JUCE_SETTINGS} JUCE_STANDALONE_APPLICATION=1)
-    # Not our code: its warnings are not ours to fix, and the undefined-behaviour
-    # checker would stop on the codec readers' shifts of negative samples. The
-    # address and thread checkers stay on.
-    target_compile_options(lumenfold_juce PRIVATE -w -fno-sanitize=undefined)
+    set(shared_modules ${LUMENFOLD_JUCE_MODULES})
+    list(REMOVE_ITEM shared_modules ${LUMENFOLD_JUCE_PLUGIN_MODULES})
+    lumenfold_juce_module_sources(shared_module_sources ${shared_modules})
+    add_library(lumenfold_juce_shared_modules OBJECT ${shared_module_sources})
+    target_link_libraries(lumenfold_juce_shared_modules PUBLIC lumenfold_juce_headers)
+    lumenfold_juce_compile_settings(lumenfold_juce_shared_modules)
+
+    lumenfold_juce_module_sources(program_module_sources ${LUMENFOLD_JUCE_PLUGIN_MODULES})
+    add_library(lumenfold_juce STATIC ${program_module_sources} $<TARGET_OBJECTS:lumenfold_juce_shared_modules>)
+    target_link_libraries(lumenfold_juce PRIVATE lumenfold_juce_headers)
+    lumenfold_juce_compile_settings(lumenfold_juce)
 endif()
-target_link_libraries(lumenfold_juce INTERFACE lumenfold_juce_headers PkgConfig::LUMENFOLD_JUCE_SYSTEM_LIBS
-    Threads::Threads ${CMAKE_DL_LIBS} GL)
+target_link_libraries(lumenfold_juce INTERFACE lumenfold_juce_headers lumenfold_juce_system_libs)
