@@ -5,9 +5,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
+# How long each part took, for CI's time limit.
+done_with() { echo "== test.sh: $1 done after $((SECONDS / 60)) min $((SECONDS % 60)) s"; }
 
 bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON
 ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs"
+done_with "optimised suite"
 
 # The sanitizer and fuzz builds link the JUCE modules compiled above.
 export LUMENFOLD_JUCE_LIBRARY="$root/build/test/liblumenfold_juce.a"
@@ -16,12 +19,15 @@ bash "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Release -DLU
     -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_BUILD_BENCHMARKS=OFF \
     -DLUMENFOLD_JUCE_LIBRARY="$LUMENFOLD_JUCE_LIBRARY"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
+done_with "AddressSanitizer and UndefinedBehaviorSanitizer suite"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
     -DLUMENFOLD_SANITIZE=thread -DLUMENFOLD_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build/tsan" --parallel "$jobs" --target concurrency_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan-suppressions.txt" ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
+done_with "ThreadSanitizer concurrency tests"
 
 # Every reader of outside input, fuzzed briefly.
 bash "$root/scripts/fuzz.sh"
+done_with "fuzz targets"
