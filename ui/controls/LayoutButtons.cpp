@@ -24,9 +24,9 @@ void placeLayoutButtons (const LayoutButtons& buttons, Point<int> origin)
 
 bool updateLayoutButtonPainters (const LayoutButtons& buttons, bool force)
 {
-    bool any = false;
+    bool published = false;
     for (const auto& [id, target] : buttons)
-        any = target->updatePainter (force) || any;
-    return any;
+        published = target->updatePainter (force) || published;
+    return published;
 }
 } // namespace juce

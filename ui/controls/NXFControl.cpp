@@ -366,8 +366,14 @@ bool NXFControl::setDisplayedValue (float v)
 
 bool NXFControl::updatePainter (bool force)
 {
+    return publishToPainter (force).published;
+}
+
+NXFControl::PainterUpdate NXFControl::publishToPainter (bool force)
+{
+    PainterUpdate update;
     if (! isShowing() && ! force)
-        return false;
+        return update;
 
     const bool pushed = needsPush.exchange (false);
     auto& dimChannel = painter->animators.at (1);
@@ -384,12 +390,14 @@ bool NXFControl::updatePainter (bool force)
         if (getFocusRingData()->colour != colour)
             editFocusRing ([&colour] (Data& d) { d.colour = colour; });
         pushPainterData();
+        update.published = true;
     }
 
     if (painter->animators.at (3).running.load())
     {
         scaffold->dirty.store (true);
         textDirty.store (true);
+        update.published = true;
     }
 
     bool entryActivity = false;
@@ -406,10 +414,14 @@ bool NXFControl::updatePainter (bool force)
     bool animating = false;
     for (auto& channel : painter->animators)
         animating = animating || channel.running.load();
-    if (! animating && ! force && ! entryActivity)
-        return false;
+    // A face text asked for without an animation (a new language or theme,
+    // a new tempo) is built now, not when something next moves.
+    const bool textPending = textDirty.load();
+    if (! animating && ! force && ! entryActivity && ! textPending)
+        return update;
 
     prepareFaceData();
+    textDirty.store (false); // the kinds without a value text have taken it too
     scaffold->dirty.store (true);
     for (auto& channel : painter->animators)
     {
@@ -418,7 +430,9 @@ bool NXFControl::updatePainter (bool force)
         channel.snapNextStart.store (false);
         channel.restartRequested.store (false);
     }
-    return true;
+    update.facePrepared = true;
+    update.published = true;
+    return update;
 }
 
 // ---- steps

@@ -95,6 +95,8 @@ public:
     bool hitTest (int x, int y) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
+    /** True exactly when the painter was handed something this tick: new
+        data, a repaint of the face, or both (see NXFComponent). */
     bool updatePainter (bool force) override;
     void mouseWheelMove (const MouseEvent& e, const MouseWheelDetails& wheel) override;
 
@@ -165,6 +167,18 @@ public:
     NXFSignals::Signal<void (ABAction)> abAction;
 
 protected:
+    /** What one tick handed to the painter: `published` as updatePainter
+        reports it; `facePrepared` when the face data was rebuilt (forced,
+        animating, an entry in progress or a face text asked for), which the
+        kinds that place a thumb or knob themselves tell from a plain push. */
+    struct PainterUpdate
+    {
+        bool published = false;
+        bool facePrepared = false;
+    };
+    /** The base's per-tick synchronisation behind updatePainter. */
+    PainterUpdate publishToPainter (bool force);
+
     /** Kinds install their own painter (derived from Painter) here. */
     void installPainter (std::shared_ptr<Painter> newPainter);
     /** Sets the parameter to a normalised value and tells the host. */

@@ -194,9 +194,9 @@ void NXFHUDControl::setLanguage (std::int32_t newLanguage)
 
 bool NXFHUDControl::updatePainter (bool force)
 {
-    bool any = false;
+    bool published = false;
     for (const auto& cell : buttons)
-        any = cell->updatePainter (force) || any;
-    return any;
+        published = cell->updatePainter (force) || published;
+    return published;
 }
 } // namespace juce

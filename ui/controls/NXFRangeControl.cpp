@@ -171,11 +171,13 @@ bool NXFRangeControl::updatePainter (bool force)
 {
     const bool f = force || hasKeyboardFocus (false);
     const bool wasChanged = changed.exchange (false);
-    const bool lowPushed = lowEnd->updatePainter (f);
-    const bool highPushed = highEnd->updatePainter (f);
+    // The pair's art is the low end's: whatever an end published (a new
+    // theme or language among it) is redrawn here too.
+    const bool lowPublished = lowEnd->updatePainter (f);
+    const bool highPublished = highEnd->updatePainter (f);
 
     auto lowPainter = lowEnd->getPainter();
-    const bool ran = f || wasChanged || lowPushed || highPushed;
+    const bool ran = f || wasChanged || lowPublished || highPublished;
     if (ran)
     {
         auto& d = painter->mover.staging;

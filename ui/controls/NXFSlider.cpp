@@ -192,12 +192,13 @@ void NXFSlider::prepareFaceData()
 
 bool NXFSlider::updatePainter (bool force)
 {
-    if (NXFControl::updatePainter (force))
+    const auto update = publishToPainter (force);
+    if (update.facePrepared)
         return true;
     // The easing leaves e^-5 of the distance when the value channel finishes:
     // once it is idle, a thumb short of its target is put on it.
     if ((! force && ! isShowing()) || thumb == thumbTarget())
-        return false;
+        return update.published;
     placeThumb (false);
     updateFocusRing();
     scaffold->dirty.store (true);

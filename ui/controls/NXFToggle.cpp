@@ -268,12 +268,13 @@ void NXFToggle::prepareFaceData()
 
 bool NXFToggle::updatePainter (bool force)
 {
-    if (NXFControl::updatePainter (force))
+    const auto update = publishToPainter (force);
+    if (update.facePrepared)
         return true;
     // Hidden or not: this runs once per change, and a toggle shown later
     // must not start from a stale place.
     if (knob == knobTarget())
-        return false;
+        return update.published;
     prepareFaceData();
     scaffold->dirty.store (true);
     return true;

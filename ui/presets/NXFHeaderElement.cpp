@@ -225,11 +225,11 @@ void NXFHeaderElement::resized()
 
 bool NXFHeaderElement::updatePainter (bool force)
 {
-    bool pushed = false;
+    bool published = false;
     if (isShowing() || force)
         for (const auto& row : rows)
-            pushed = row->updatePainter (false) || pushed;
-    return expandButton.updatePainter (force) || pushed;
+            published = row->updatePainter (false) || published;
+    return expandButton.updatePainter (force) || published;
 }
 
 void NXFHeaderElement::handlePresetMouseEvent (std::string uuid, const MouseEvent& event, bool isUp)

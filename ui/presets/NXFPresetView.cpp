@@ -242,13 +242,13 @@ bool NXFPresetView::keyPressed (const KeyPress& key)
 
 bool NXFPresetView::updatePainter (bool force)
 {
-    bool changed = false;
+    bool published = false;
     if (isShowing() || force)
         for (const auto& child : components)
-            changed = child->updatePainter (false) || changed;
+            published = child->updatePainter (false) || published;
     if (list != nullptr)
-        changed = list->updatePainter (force) || changed;
-    return changed;
+        published = list->updatePainter (force) || published;
+    return published;
 }
 
 void NXFPresetView::refresh() { rebuildList(); }

@@ -30,7 +30,11 @@ public:
 
     /** Publishes the widget's state to its painter (a push and/or `dirty`);
         true exactly when something was published. `force` asks for it even
-        while the widget is not showing. The base publishes nothing. */
+        while the widget is not showing. The base publishes nothing.
+
+        A container returns true when it or any child published; one whose
+        own painter draws a child's data (the range control draws its low
+        end's art) repaints itself whenever that child published. */
     virtual bool updatePainter (bool force);
 
     NXFSignals::Signal<void()> enablementChangedSignal;
