@@ -360,9 +360,17 @@ void NXFAudioProcessorEditor::parameterValueChanged (std::uint32_t index, float 
 
 void NXFAudioProcessorEditor::hudValueChanged (std::uint32_t index, float normalised)
 {
+    setParameterAsOneStep (index, normalised);
+}
+
+void NXFAudioProcessorEditor::setParameterAsOneStep (std::uint32_t index, float normalised)
+{
     if (index >= static_cast<std::uint32_t> (NXFAudioProcessor::numParameters))
         return;
+    // A gesture of its own, as a drag has: the host hears its start and end,
+    // and the change is one undo step.
     auto& parameter = processor.getParameter (static_cast<int> (index));
+    const ScopedParameterGesture gesture (&parameter, NXFAudioParameter::pointerGesture);
     parameter.setValue (normalised);
     parameter.sendValueChangedMessageToListeners (normalised);
 }

@@ -140,8 +140,11 @@ public:
         and the preset's modified flag. */
     void parameterValueChanged (std::uint32_t index, float normalised, float second);
 
-    /** The HUD's cells set their parameter directly (no gesture). */
+    /** A click on a heads-up cell: its parameter's new value, one undo step. */
     void hudValueChanged (std::uint32_t index, float normalised);
+    /** Sets a parameter inside a gesture of source 0 of its own, so that the
+        change is one undo step; nothing for an index outside 0..32. */
+    void setParameterAsOneStep (std::uint32_t index, float normalised);
 
     /** The processor's mapping changed: the editor's copy follows. */
     void reloadMidiMap();

@@ -147,14 +147,7 @@ void NXFAudioProcessorEditor::mouseDown (const MouseEvent& e)
 void NXFAudioProcessorEditor::applyLinkedEdit (float normalised, const std::vector<std::uint32_t>& targets)
 {
     for (const auto target : targets)
-    {
-        if (target >= static_cast<std::uint32_t> (NXFAudioProcessor::numParameters))
-            continue;
-        auto& parameter = processor.getParameter (static_cast<int> (target));
-        const ScopedParameterGesture gesture (&parameter, NXFAudioParameter::pointerGesture);
-        parameter.setValue (normalised);
-        parameter.sendValueChangedMessageToListeners (normalised);
-    }
+        setParameterAsOneStep (target, normalised);
 }
 
 bool NXFAudioProcessorEditor::hitTest (int x, int y)

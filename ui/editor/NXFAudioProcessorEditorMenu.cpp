@@ -209,11 +209,8 @@ void NXFAudioProcessorEditor::runPopupAction (int result, const PopupInfo& info)
         }
         case PopupAction::resetParameter:
             withParameter ([this] (int index) {
-                auto& parameter = processor.getParameter (index);
-                const float u = toNormalised (static_cast<std::uint32_t> (index),
-                                              kParameterDescriptors.at (static_cast<std::size_t> (index)).defaultValue);
-                parameter.setValue (u);
-                parameter.sendValueChangedMessageToListeners (u);
+                const auto i = static_cast<std::uint32_t> (index);
+                setParameterAsOneStep (i, toNormalised (i, kParameterDescriptors.at (i).defaultValue));
             });
             break;
         case PopupAction::showParameterInManual:

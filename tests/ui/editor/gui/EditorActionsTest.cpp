@@ -4,6 +4,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterIndex.h"
 #include "product/ProductIdentity.h"
+#include "ui/controls/NXFHUDControl.h"
 #include "ui/controls/NXFMainToolbar.h"
 #include "ui/controls/NXFToolbar.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
@@ -53,6 +54,24 @@ TEST_F (EditorActionsTest, UndoAndRedoStepThroughTheGestures)
     EXPECT_FLOAT_EQ (parameter (Param::midGain).getValue(), before);
     e.onTaskButton (NXTaskButtonId::redoButton, 0);
     EXPECT_NEAR (parameter (Param::midGain).getValue(), 0.25f, 0.01f);
+}
+
+TEST_F (EditorActionsTest, AHeadsUpCellsClickIsOneUndoStep)
+{
+    auto& e = open();
+    const auto& item = e.hud->layout.items.at (0);
+    auto& p = parameter (item.parameterIndex);
+    const float before = p.getValue();
+    const auto steps = processor->getUndoManager().actionSets.size();
+
+    e.hud->buttonClicked (1, e.hud->buttons.at (0)->value);
+    EXPECT_FLOAT_EQ (p.getValue(), toNormalised (std::uint32_t (item.parameterIndex), item.choices.at (1).value));
+    EXPECT_NE (p.getValue(), before);
+    EXPECT_EQ (processor->getUndoManager().actionSets.size(), steps + 1);
+    EXPECT_EQ (p.gestureCounts.at (NXFAudioParameter::pointerGesture), 0) << "the gesture was closed";
+
+    e.onTaskButton (NXTaskButtonId::undoButton, 0);
+    EXPECT_FLOAT_EQ (p.getValue(), before);
 }
 
 TEST_F (EditorActionsTest, PreviousAndNextWrapAroundThreePresetsAndWaitForACurrentOne)

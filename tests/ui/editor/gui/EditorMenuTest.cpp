@@ -233,13 +233,17 @@ TEST_F (EditorMenuTest, TheParameterActionsActOnlyWithAParameter)
     EXPECT_EQ (opened, (std::vector<String> { "https://www.tarnwick.com/lumenfold/manual/3.15#MidGain",
                                               "https://www.tarnwick.com/lumenfold/manual/3.15" }));
 
-    // Reset to the default: a plain value change, no undo step.
+    // Reset to the default: one undo step, as a drag makes, which Undo takes back.
     auto& gain = parameter (Param::midGain);
     gain.setValue (0.1f);
-    const bool couldUndo = processor->getUndoManager().canUndo();
+    const float unreset = gain.getValue();
+    const auto steps = processor->getUndoManager().actionSets.size();
     run (e, PopupAction::resetParameter, Param::midGain);
     EXPECT_FLOAT_EQ (gain.getValue(), toNormalised (Param::midGain, kParameterDescriptors[Param::midGain].defaultValue));
-    EXPECT_EQ (processor->getUndoManager().canUndo(), couldUndo);
+    EXPECT_EQ (processor->getUndoManager().actionSets.size(), steps + 1);
+    EXPECT_EQ (gain.gestureCounts.at (NXFAudioParameter::pointerGesture), 0) << "the gesture was closed";
+    ASSERT_TRUE (processor->getUndoManager().undo());
+    EXPECT_FLOAT_EQ (gain.getValue(), unreset);
 
     // The lock, twice, leaves the stored list as it was.
     const auto before = NXFAudioProcessorEditor::readParameterLockStates (processor->getPluginState());
