@@ -6,6 +6,7 @@
 #include "framework/MidiControl.h"
 #include "framework/NXFPresetController.h"
 #include "framework/ProcessorCallables.h"
+#include "platform/sysinfo/SystemInfo.h"
 #include "product/BusLayouts.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterQuantiser.h"
@@ -77,6 +78,7 @@ NXFAudioProcessor::NXFAudioProcessor()
       renderCpuUsage (std::make_shared<CPUUsage>()),
       messageThreadSelf (std::make_shared<NXFAudioProcessor*> (this))
 {
+    languageText = SystemInfo::userLanguage();
     pluginState.stateReplaced.connect (&NXFAudioProcessor::midiMapUpdated, this);
 
     // The presets load before the parameters exist: loading only makes a

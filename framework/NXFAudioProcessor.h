@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 class MeterMessaging;
 class TWKPublicDSP;
@@ -150,6 +151,13 @@ public:
     NXFPresetController& getPresetController() const noexcept { return *presetController; }
     std::shared_ptr<NXFPresetController> getSharedPresetController() const noexcept { return presetController; }
 
+    /** The language text an automatic Language preference is resolved
+        against: the system's language when the processor is made
+        (SystemInfo::userLanguage, such as "fr_FR.UTF-8"); hosts here never
+        name one. Message thread. */
+    const std::string& getLanguageText() const noexcept { return languageText; }
+    void setLanguageText (std::string text) { languageText = std::move (text); }
+
     /** Slot of the preset store's defaultPresetChanged, and run once after
         the parameters exist: each parameter's default becomes the default
         preset's value for it (limited and snapped), or the table's default
@@ -250,6 +258,7 @@ private:
     // The parameter manager holds the preset controller weakly and records
     // its preset changes.
     std::shared_ptr<NXFPresetController> presetController;
+    std::string languageText;
 
 public:
     /** What createEditor builds. The editor lives in a library above this

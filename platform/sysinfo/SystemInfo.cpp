@@ -61,4 +61,29 @@ std::string machineModel (const std::string& productNamePath)
 {
     return firstLineTrimmed (fileText (productNamePath));
 }
+
+std::string userLanguage (const std::function<std::string (const char*)>& lookup)
+{
+    std::string messagesLocale;
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+        if (messagesLocale = lookup (name); ! messagesLocale.empty())
+            break;
+
+    const bool cLocale = messagesLocale.empty() || messagesLocale == "C" || messagesLocale == "POSIX"
+                         || messagesLocale.rfind ("C.", 0) == 0;
+    if (! cLocale)
+    {
+        const std::string languages = lookup ("LANGUAGE");
+        std::string_view rest (languages);
+        while (! rest.empty())
+        {
+            const auto end = rest.find (':');
+            const auto entry = rest.substr (0, end);
+            if (! entry.empty())
+                return std::string (entry);
+            rest.remove_prefix (end == std::string_view::npos ? rest.size() : end + 1);
+        }
+    }
+    return messagesLocale;
+}
 } // namespace SystemInfo

@@ -166,8 +166,7 @@ std::int32_t NXFAudioProcessorEditor::resolvedTheme() const
 
 std::int32_t NXFAudioProcessorEditor::resolvedLanguage() const
 {
-    // JUCE's processor carries no language text here: it stays "en".
-    return static_cast<std::int32_t> (resolveLanguage (prefs.language.value(), "en"));
+    return static_cast<std::int32_t> (resolveLanguage (prefs.language.value(), processor.getLanguageText()));
 }
 
 Rectangle<int> NXFAudioProcessorEditor::windowSizeFor (bool paneOpen, float factor)

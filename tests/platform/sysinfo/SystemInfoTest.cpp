@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace
 {
 const std::string fixtures = LUMENFOLD_SYSINFO_FIXTURES;
@@ -39,5 +42,39 @@ TEST (SystemInfo, FilesGiveTheirDescriptionAndMissingOnesAnEmptyText)
     EXPECT_EQ (SystemInfo::processorBrand (fixtures + "/no-such-file"), "");
     EXPECT_EQ (SystemInfo::machineModel (fixtures + "/no-such-file"), "");
     EXPECT_EQ (SystemInfo::machineModel (fixtures), "") << "a folder is no description";
+}
+
+TEST (SystemInfo, TheUsersLanguageIsReadAsGettextReadsIt)
+{
+    using Environment = std::map<std::string, std::string>;
+    struct Case
+    {
+        const char* name;
+        Environment environment;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "nothing set", {}, "" },
+        { "LANG alone", { { "LANG", "fr_FR.UTF-8" } }, "fr_FR.UTF-8" },
+        { "LC_MESSAGES before LANG", { { "LANG", "fr_FR.UTF-8" }, { "LC_MESSAGES", "ja_JP.UTF-8" } }, "ja_JP.UTF-8" },
+        { "LC_ALL before both", { { "LANG", "fr_FR" }, { "LC_MESSAGES", "ja_JP" }, { "LC_ALL", "pt_BR" } }, "pt_BR" },
+        { "an empty one is passed over", { { "LC_ALL", "" }, { "LANG", "es_ES" } }, "es_ES" },
+        { "LANGUAGE's first entry first", { { "LANG", "fr_FR.UTF-8" }, { "LANGUAGE", "ar:en" } }, "ar" },
+        { "LANGUAGE's empty entries passed over", { { "LANG", "fr_FR.UTF-8" }, { "LANGUAGE", "::zh_TW:en" } }, "zh_TW" },
+        { "an empty LANGUAGE", { { "LANG", "it_IT" }, { "LANGUAGE", "" } }, "it_IT" },
+        { "LANGUAGE with the C locale", { { "LANG", "C" }, { "LANGUAGE", "fr" } }, "C" },
+        { "LANGUAGE with C.UTF-8", { { "LC_ALL", "C.UTF-8" }, { "LANGUAGE", "fr" } }, "C.UTF-8" },
+        { "LANGUAGE with POSIX", { { "LC_MESSAGES", "POSIX" }, { "LANGUAGE", "fr" } }, "POSIX" },
+        { "LANGUAGE without any locale", { { "LANGUAGE", "fr" } }, "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto lookup = [&c] (const char* variable) {
+            const auto found = c.environment.find (variable);
+            return found != c.environment.end() ? found->second : std::string();
+        };
+        EXPECT_EQ (SystemInfo::userLanguage (lookup), c.expected);
+    }
 }
 } // namespace

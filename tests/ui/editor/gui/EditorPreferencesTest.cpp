@@ -234,23 +234,31 @@ TEST_F (EditorTest, AnUnlistedWindowSizeShowsAsADisabledTickedCustomItem)
     EXPECT_FALSE (sizes[6].enabled);
 }
 
-TEST_F (EditorTest, TheLanguageMenuTicksTheShownLanguageNotTheStoredOne)
+TEST_F (EditorTest, AnAutomaticLanguageIsTheSystemsAndTheMenuTicksTheShownOne)
 {
     struct Case
     {
         NXFLanguage::Language stored;
+        const char* systemLanguage;
         NXFLanguage::Language ticked;
     };
-    // Automatic follows the host's language (English here); Hebrew is not
-    // offered. (Xlib's macros hide the enumerator's own name here.)
+    // Automatic follows the system's language; one the product does not
+    // offer (German, Hebrew) shows English, as does a stored Hebrew. (Xlib's
+    // macros hide the enumerator's own name here.)
     const auto automaticLanguage = static_cast<NXFLanguage::Language> (12);
-    for (const auto& c : { Case { automaticLanguage, NXFLanguage::English }, Case { NXFLanguage::Hebrew, NXFLanguage::English },
-                           Case { NXFLanguage::Spanish, NXFLanguage::Spanish }, Case { NXFLanguage::ChineseTraditional, NXFLanguage::ChineseTraditional } })
+    for (const auto& c : { Case { automaticLanguage, "en", NXFLanguage::English }, Case { automaticLanguage, "fr_FR.UTF-8", NXFLanguage::French },
+                           Case { automaticLanguage, "ja_JP.UTF-8", NXFLanguage::Japanese }, Case { automaticLanguage, "zh_TW.UTF-8", NXFLanguage::ChineseTraditional },
+                           Case { automaticLanguage, "de_DE.UTF-8", NXFLanguage::English }, Case { automaticLanguage, "he_IL", NXFLanguage::English },
+                           Case { automaticLanguage, "C.UTF-8", NXFLanguage::English }, Case { NXFLanguage::Hebrew, "fr_FR", NXFLanguage::English },
+                           Case { NXFLanguage::Spanish, "fr_FR", NXFLanguage::Spanish }, Case { NXFLanguage::ChineseTraditional, "ja", NXFLanguage::ChineseTraditional } })
     {
-        SCOPED_TRACE (int (c.stored));
+        SCOPED_TRACE (std::to_string (int (c.stored)) + " " + c.systemLanguage);
         editor.reset();
         setPrefs ([&] (auto& t) { t.language.setValue (c.stored); });
+        processor->setLanguageText (c.systemLanguage);
         auto& e = openEditor();
+        for (const auto& control : e.controls)
+            EXPECT_EQ (control->getPainter()->mover.staging.language, int (c.ticked)) << "control " << control->getIndex();
         const auto items = itemsOf (e.buildLanguageMenu());
         ASSERT_EQ (items.size(), 10u);
         const std::vector<int> numbers { 276, 441, 354, 382, 411, 472, 301, 327, 504, 537 };

@@ -29,6 +29,8 @@ protected:
         prefsFolder->getFile().createDirectory();
         setenv ("TARNWICK_PREFS_DIR", prefsFolder->getFile().getFullPathName().toRawUTF8(), 1);
         processor = std::make_unique<juce::NXFAudioProcessor>();
+        // Whatever the machine's language: tests that want another say so.
+        processor->setLanguageText ("en");
     }
 
     void TearDown() override
