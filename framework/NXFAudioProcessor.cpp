@@ -72,7 +72,9 @@ void NXFAudioProcessor::CPUUsage::addSample (double percent) noexcept
 }
 
 //==============================================================================
-NXFAudioProcessor::NXFAudioProcessor()
+NXFAudioProcessor::NXFAudioProcessor() : NXFAudioProcessor (PresetLocations::standard()) {}
+
+NXFAudioProcessor::NXFAudioProcessor (PresetLocations presetLocations)
     : AudioProcessor (defaultBuses()),
       audioCpuUsage (std::make_shared<CPUUsage>()),
       renderCpuUsage (std::make_shared<CPUUsage>()),
@@ -83,7 +85,7 @@ NXFAudioProcessor::NXFAudioProcessor()
 
     // The presets load before the parameters exist: loading only makes a
     // preset current, it never sets a value.
-    presetController = std::make_shared<NXFPresetController> (*this, pluginState);
+    presetController = std::make_shared<NXFPresetController> (*this, pluginState, std::move (presetLocations));
     parameterManager.presets = presetController;
     presetController->beforePresetChange.connect (&NXFParameterManager::presetChangeBegin, &parameterManager);
     presetController->afterPresetChange.connect (&NXFParameterManager::presetChangeEnd, &parameterManager);

@@ -12,6 +12,7 @@
 #include "framework/NXFPluginState.h"
 #include "framework/NXFSignals.h"
 #include "framework/NXFUndoManager.h"
+#include "framework/PresetLocations.h"
 #include "framework/TWKChecked.h"
 #include "framework/TripleBufferMailbox.h"
 
@@ -106,8 +107,11 @@ public:
     /** Builds the buses from the product's layout table, the rings, the state
         record, the undo history, the queue and its work thread, then the 33
         parameters at their defaults, linked as the parameter table says.
-        Asks the host nothing. */
+        Asks the host nothing. The presets are read from the standard places. */
     NXFAudioProcessor();
+    /** The same, with the preset store reading and writing its files in
+        `presetLocations` (tools and tests with sample presets of their own). */
+    explicit NXFAudioProcessor (PresetLocations presetLocations);
     ~NXFAudioProcessor() override;
 
     //==========================================================================

@@ -4,7 +4,6 @@
 #include "ui/render/NXFColourIds.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 namespace PresetListSheet
@@ -18,9 +17,12 @@ SampleProcessor::SampleProcessor()
     const auto resources = folder.getChildFile ("resources").getFullPathName().toStdString();
     if (! folder.createDirectory() || ! preset_list_sample::writeSampleFiles (home, resources))
         throw std::runtime_error ("the sample preset files could not be written below " + folder.getFullPathName().toStdString());
-    ::setenv ("HOME", home.c_str(), 1);
-    ::setenv ("LUMENFOLD_RESOURCES_DIR", resources.c_str(), 1);
-    processor = std::make_unique<NXFAudioProcessor>();
+    // Only the preset store reads the sample folders: the editor over this
+    // processor still finds its fonts and translations where the user's are.
+    PresetLocations locations;
+    locations.homeFolder = home;
+    locations.resourcesFolder = resources;
+    processor = std::make_unique<NXFAudioProcessor> (std::move (locations));
 }
 
 SampleProcessor::~SampleProcessor()

@@ -17,10 +17,10 @@
     Threading: message thread. */
 namespace PresetListSheet
 {
-/** A processor over the sample files. The environment's HOME and
-    LUMENFOLD_RESOURCES_DIR point at the temporary folders for as long as the
-    sample lives (the store reads them when the processor is made); the
-    folders are removed with it. */
+/** A processor whose preset store reads and writes the sample files in
+    temporary folders of their own, removed with it. The process's
+    environment is left as it is: an editor over the processor finds fonts,
+    translations and preferences where it always does. */
 class SampleProcessor
 {
 public:
