@@ -70,6 +70,8 @@ std::vector<NXFColorPalette::Entry> installedList()
 constexpr float paragraphWidth = 300.0f;
 constexpr std::uint32_t plainOutline = 0xFF111111u;
 constexpr float textSize = 14.0f;
+// Between a right-aligned item text and the submenu arrow beside it.
+constexpr int subMenuArrowGap = 6;
 constexpr std::int32_t regularFontId = 0;
 constexpr std::int32_t boldFontId = 2;
 constexpr std::int32_t symbolFontId = 3;
@@ -297,7 +299,8 @@ void NXFLookAndFeel::getIdealPopupItemSize (const String& text, bool isSeparator
     }
 
     const auto colour = paletteColour (palette, PopupMenu::textColourId);
-    const auto utf8 = NXFInterfaceText::inReadingOrder (NXFInterfaceText::interfaceLanguage(), text.toStdString());
+    const auto plain = text.toStdString();
+    const auto utf8 = NXFInterfaceText::inReadingOrder (NXFInterfaceText::interfaceLanguage(), plain);
     auto& paragraph = isHeader ? menuParagraphs.get (utf8, NXFTextStyle (boldFontId, colour, 0, plainOutline, 0, textSize))
                                : menuParagraphs.get (utf8, colour);
     float longestLine = 0.0f, textHeight = 0.0f;
@@ -309,7 +312,9 @@ void NXFLookAndFeel::getIdealPopupItemSize (const String& text, bool isSeparator
 
     idealHeight = static_cast<int> (textHeight) + (isHeader ? 7 : 4);
     idealWidth = static_cast<int> (longestLine) + 34;
-    idealWidth += getMenuItemGlyph (utf8, isHeader).empty() ? options.getMinimumWidth() : 30;
+    // The icon is looked up from the item's own text, as drawPopupItem does:
+    // the reading-order marks of a right-to-left language are not part of it.
+    idealWidth += getMenuItemGlyph (plain, isHeader).empty() ? options.getMinimumWidth() : 30;
 }
 
 void NXFLookAndFeel::drawPopupItem (SkCanvas* canvas, Rectangle<int> area, bool isHighlighted, const PopupMenu::Item& item,
@@ -388,7 +393,11 @@ void NXFLookAndFeel::drawPopupItem (SkCanvas* canvas, Rectangle<int> area, bool 
     {
         float x = static_cast<float> (textLeft);
         if (rightToLeft)
-            x = std::max (x + static_cast<float> (iconWidth), static_cast<float> (textLeft + rest) - built->getLongestLine());
+        {
+            // Right-aligned, the text ends a little before the submenu arrow.
+            const int end = textLeft + rest - (hasSubMenu ? subMenuArrowGap : 0);
+            x = std::max (x + static_cast<float> (iconWidth), static_cast<float> (end) - built->getLongestLine());
+        }
         built->paint (canvas, x, static_cast<float> (area.getY() + (isHeader ? 4 : 2)));
     }
 }

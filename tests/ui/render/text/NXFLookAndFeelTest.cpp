@@ -2,9 +2,13 @@
 
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkSurface.h"
+#include "product/NXFLanguage.h"
 #include "tests/ui/render/PipelineTestSupport.h"
+#include "ui/render/NXDrawingJSON.h"
+#include "ui/render/NXFInterfaceText.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +307,51 @@ TEST (NXFLookAndFeelTest, MenuItemsDrawHighlightTickArrowIconAndTextWhereTheyBel
         EXPECT_EQ (line->maxAlpha (0, 7, w, h), 0);
         EXPECT_EQ (line->maxAlpha (w - 9, 0, w, h), 0);
     }
+}
+
+// A right-to-left menu measures an item with the icon its drawing finds (its
+// text is looked up without the reading-order marks), and ends a
+// right-aligned text a little before the submenu arrow.
+TEST (NXFLookAndFeelTest, ArabicItemsMeasureTheIconTheyDrawAndEndTheirTextBeforeTheArrow)
+{
+    ensureJuceGui();
+    const std::string arabicLanguage = "\xd8\xa7\xd9\x84\xd9\x84\xd8\xba\xd8\xa9"; // "Language"
+    auto shared = NXDrawingJSON::getShared();
+    auto document = std::make_shared<nlohmann::json> (*shared->snapshot());
+    (*document)["texts"] = { { "Language", { { "ar", arabicLanguage } } } };
+    shared->publish (document);
+    NXFInterfaceText::setInterfaceLanguage (NXFLanguage::Arabic);
+
+    NXFLookAndFeel lookAndFeel;
+    const PopupMenu::Options options;
+    constexpr int h = 24;
+    ASSERT_FALSE (NXFLookAndFeel::getMenuItemGlyph (arabicLanguage, false).empty());
+
+    int width = 0, height = 0;
+    lookAndFeel.getIdealPopupMenuItemSizeWithOptions (String::fromUTF8 (arabicLanguage.c_str()), false, 17, width, height, options);
+    const auto line = measuredPlain (NXFInterfaceText::inReadingOrder (NXFLanguage::Arabic, arabicLanguage)).first;
+    EXPECT_EQ (width, static_cast<int> (line) + 34 + 30) << "the icon's room";
+
+    auto item = itemWithText (arabicLanguage.c_str());
+    item.text = String::fromUTF8 (arabicLanguage.c_str());
+    {
+        AlphaRaster measuredItem (width, h);
+        lookAndFeel.drawPopupItem (measuredItem.canvas, { 0, 0, width, h }, false, item, options, false);
+        EXPECT_GT (measuredItem.maxAlpha (20, 0, width - 6, h), 0x80) << "the text";
+        EXPECT_EQ (measuredItem.maxAlpha (width - 6, 0, width, h), 0) << "nothing past the text's end at the right pad";
+    }
+    {
+        // 240 wide: the arrow takes x 218 to 234, the text ends before it.
+        PopupMenu submenu;
+        submenu.addItem (3, "Three");
+        item.subMenu = std::make_unique<PopupMenu> (submenu);
+        AlphaRaster withArrow (240, h);
+        lookAndFeel.drawPopupItem (withArrow.canvas, { 0, 0, 240, h }, false, item, options, false);
+        EXPECT_GT (withArrow.maxAlpha (218, 0, 234, h), 0x80) << "the arrow";
+        EXPECT_GT (withArrow.maxAlpha (120, 0, 212, h), 0x80) << "the text";
+        EXPECT_EQ (withArrow.maxAlpha (213, 0, 218, h), 0) << "a gap between the text and the arrow";
+    }
+    NXFInterfaceText::setInterfaceLanguage (NXFLanguage::English);
 }
 
 TEST (NXFLookAndFeelTest, TextButtonsGetAFontOfSevenTenthsOfTheirHeightWithinLimits)
