@@ -17,7 +17,8 @@ control's own coordinates (origin at the control's top-left corner); value art
 corner, since the controls centre it in their faces.
 
 The rectangles follow the product's layout: the controls pane (0, 0, 391, 380),
-the centre strip (391, 0, 62, 432), the visualiser pane (453, 0, 336, 432),
+the centre strip (391, 0, 62, 432) with the goniometer's square (395, 58,
+54, 54), the visualiser pane (453, 0, 336, 432),
 the main toolbar (0, 380, 391, 30), the banner toolbar (0, 410, 391, 22), and
 the control bounds of the parameter table (CONTROLS below); a test checks them
 against the product's own tables.
@@ -53,6 +54,10 @@ PANEL = (0xFFF4F4F1, 0xFF25282D)
 PANEL_EDGE = (0xFFCDCDC7, 0xFF383C43)
 HEADER = (0xFFE9E9E4, 0xFF2D3137)
 STRIP = (0xFFD6D6D0, 0xFF141619)
+# The goniometer draws white on the strip (its trace, dots and crosshair):
+# under it the strip is as dark in the light theme as the visualiser pane,
+# and stays the strip's own dark in the dark theme.
+SCOPE = (0xFF2B2F36, 0xFF141619)
 SKETCH = (0xFF2B2F36, 0xFF111316)
 ADVANCED = (0xFFEDEDE9, 0xFF1F2226)
 MAIN_TOOLBAR = (0xFFDEDED9, 0xFF202327)
@@ -113,6 +118,9 @@ PARAMETER_COUNT = 33
 # Texts per language. English is embedded; the others go to the translations file.
 
 LANGUAGES = ("en",) + translations.LANGUAGES
+
+# The goniometer's square in the centre strip (the sketch's layer 2).
+GONIOMETER = (395, 58, 54, 54)
 
 # The panels of the normal and the advanced pane: x, y, width, height.
 NORMAL_BOXES = {"mid": (3, 3, 189, 206), "side": (198, 3, 190, 206), "width": (3, 215, 385, 62), "mono": (3, 283, 385, 94)}
@@ -420,6 +428,7 @@ def normal_background():
         filled(rect_path(*controls), CANVAS, "controls"),
         filled(rect_path(*sketch), SKETCH, "sketch"),
         filled(rect_path(*strip), STRIP, "strip"),
+        filled(rounded_path(*GONIOMETER, 3), SCOPE, "goniometer"),
         filled(rect_path(*main_toolbar), MAIN_TOOLBAR, "toolbar"),
         filled(rect_path(*banner), BANNER, "banner"),
     ]

@@ -7,6 +7,7 @@
 #include "product/EditorLayout.h"
 #include "product/HudLayout.h"
 #include "product/ParameterTable.h"
+#include "product/SketchLayerInfo.h"
 
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkSurface.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,5 +130,33 @@ TEST_F (DrawingArtworkTest, TheGainSlidersLeaveTheTrackOpenForTheLevelMeters)
             EXPECT_EQ (alpha (static_cast<int> (centre - 20.0f), middle), 255u) << theme << " " << index;
             EXPECT_EQ (alpha (static_cast<int> (centre + 20.0f), middle), 255u) << theme << " " << index;
         }
+}
+// The goniometer draws white over the art: its dots, and its crosshair at
+// alpha 0.2. Under it the strip is dark in both themes, so that both read as
+// they do on the visualiser pane.
+TEST_F (DrawingArtworkTest, TheGoniometerReadsOnTheStripInBothThemes)
+{
+    const Rect square = sketchLayerTable.at (2).bounds;
+    for (const char* theme : { "default", "dark" })
+    {
+        SCOPED_TRACE (theme);
+        constexpr int width = static_cast<int> (editorCanvasWidth), height = static_cast<int> (editorCanvasHeight);
+        std::vector<std::uint32_t> pixels (static_cast<std::size_t> (width * height), 0u);
+        const auto surface = SkSurface::MakeRasterDirect (SkImageInfo::Make (width, height, kRGBA_8888_SkColorType, kPremul_SkAlphaType),
+                                                          pixels.data(), static_cast<std::size_t> (width) * 4u);
+        layer ({ "bg" }, theme).draw (*surface->getCanvas());
+
+        // Inside the square, clear of its rounded corners.
+        for (const float fx : { 0.1f, 0.5f, 0.9f })
+            for (const float fy : { 0.1f, 0.5f, 0.9f })
+            {
+                const int x = static_cast<int> (square.x + fx * square.width), y = static_cast<int> (square.y + fy * square.height);
+                const std::uint32_t p = pixels[static_cast<std::size_t> (y * width + x)];
+                const int brightest = static_cast<int> (std::max ({ p & 0xFFu, (p >> 8) & 0xFFu, (p >> 16) & 0xFFu }));
+                const int crosshair = static_cast<int> (std::lround (0.2 * 255.0 + 0.8 * brightest));
+                EXPECT_GE (255 - brightest, 200) << "a dot at " << x << ", " << y;
+                EXPECT_GE (crosshair - brightest, 40) << "the crosshair at " << x << ", " << y;
+            }
+    }
 }
 } // namespace

@@ -194,7 +194,10 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
 
         // Theme and language through the setters: the background art is the
         // layout layers' own, and a control's label takes the theme's ink.
-        const Point<int> artPoint { 420, 60 };
+        // The art point lies on the centre strip between the heads-up cells
+        // and the master switch, away from the goniometer's square (dark in
+        // both themes).
+        const Point<int> artPoint { 420, 200 };
         // Mid Mute's face reads "MUTE" in English, "SILENCIO" in Spanish.
         const auto labelArea = windowRectOf (e, *e.controls.at (TWK0047Param::midMute));
         std::map<std::pair<int, int>, Image> pictures;
