@@ -481,12 +481,6 @@ void NXFIndexedControl::showValueList()
     });
 }
 
-void NXFIndexedControl::valueListClosed (int result, NXFIndexedControl* control)
-{
-    if (control != nullptr)
-        control->listClosed (result, false);
-}
-
 void NXFIndexedControl::listClosed (int result, bool supersededByReopening)
 {
     if (result == 0)

@@ -65,12 +65,6 @@ public:
     /** Builds the value list and opens it under the face. */
     void showValueList();
 
-    /** The list's completion: a choice sets the value; a dismissal within
-        500 ms of the last press resets to the default (the second click of a
-        double-click closes the list). Nothing happens for a control that is
-        gone. */
-    static void valueListClosed (int result, NXFIndexedControl* control);
-
     /** The pending tooltip for value index v: its host text while the mouse
         is over the face, else the display name. */
     void updateTooltipText (float valueIndex);
@@ -93,6 +87,10 @@ public:
     static void setListPresenterForTesting (ListPresenter presenter);
 
 private:
+    /** The list's completion: a choice sets the value; a dismissal within
+        500 ms of the last press resets to the default (the second click of a
+        double-click closes the list), unless the list was closed because the
+        control opened it again. */
     void listClosed (int result, bool supersededByReopening);
     void setHoverZone (int zone);
     void beginMouseGesture();

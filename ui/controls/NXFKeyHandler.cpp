@@ -33,7 +33,7 @@ bool NXFKeyHandler::isKeyTarget (Component* originator)
 
 bool NXFKeyHandler::keyPressed (const KeyPress& key, Component* originator)
 {
-    if (! acceptsKeysFrom (originator))
+    if (! isKeyTarget (originator))
         return false;
     KeyRecord record;
     record.keyPress = key;
@@ -49,7 +49,7 @@ bool NXFKeyHandler::keyPressed (const KeyPress& key, Component* originator)
     }
 
     keysReleased = false;
-    if (! onKeyDown (record))
+    if (! keyDown (record))
         return false;
     if (keysReleased)
         return true; // the key moved the focus away: every key was released
@@ -59,7 +59,7 @@ bool NXFKeyHandler::keyPressed (const KeyPress& key, Component* originator)
 
 bool NXFKeyHandler::keyStateChanged (bool isKeyDown, Component* originator)
 {
-    if (! acceptsKeysFrom (originator) || isKeyDown)
+    if (! isKeyTarget (originator) || isKeyDown)
         return false;
     bool handled = false;
     for (auto it = heldKeys.begin(); it != heldKeys.end();)
@@ -73,7 +73,7 @@ bool NXFKeyHandler::keyStateChanged (bool isKeyDown, Component* originator)
         released.eventTime = ControlInput::nowMs();
         // Removed before the call: a keyUp may release keys or take the focus.
         it = heldKeys.erase (it);
-        handled = onKeyUp (released) || handled;
+        handled = keyUp (released) || handled;
         it = heldKeys.upper_bound (released.getKeyCode());
     }
     return handled;
@@ -93,7 +93,7 @@ void NXFKeyHandler::releaseAllKeys()
     {
         KeyRecord released = held;
         released.eventTime = ControlInput::nowMs();
-        onKeyUp (released);
+        keyUp (released);
     }
 }
 } // namespace juce

@@ -66,11 +66,6 @@ protected:
         by default, when it is the component this handler is mixed into. */
     virtual bool isKeyTarget (Component* originator);
 
-    // Earlier names of the owner's operations, kept for owners that bind them.
-    virtual bool acceptsKeysFrom (Component* originator) { return isKeyTarget (originator); }
-    virtual bool onKeyDown (const KeyRecord& key) { return keyDown (key); }
-    virtual bool onKeyUp (const KeyRecord& key) { return keyUp (key); }
-
 private:
     std::map<int, KeyRecord> heldKeys; // by key code, released in ascending order
 };

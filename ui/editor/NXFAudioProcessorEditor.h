@@ -28,7 +28,6 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
