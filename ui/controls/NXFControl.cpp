@@ -29,15 +29,6 @@ constexpr int typeAheadDelayMs = 250;
 // ln(10/3): the weight of the running tempo estimate after one beat.
 constexpr double tapSmoothing = 1.2039728043259357;
 
-std::array<float, 4> focusRingColour (const ParameterDescriptor& d, std::int32_t theme)
-{
-    const auto accent = ControlFields::accentColour (d, theme);
-    std::array<float, 4> colour { 0.0f, 0.0f, 0.0f, 1.0f };
-    for (std::size_t i = 0; i < 3; ++i)
-        colour[i] = static_cast<float> (std::lround (std::clamp (accent[i], 0.0f, 1.0f) * 255.0f)) / 255.0f;
-    return colour;
-}
-
 bool isUsable (const NXFAudioParameter& p) noexcept
 {
     return p.enabledByLayout.load() && p.enabledByLink.load();
@@ -386,7 +377,7 @@ NXFControl::PainterUpdate NXFControl::publishToPainter (bool force)
         else
             staging.dim = target;
 
-        const auto colour = focusRingColour (descriptor, staging.theme);
+        const auto colour = accentRingColour (descriptor, staging.theme);
         if (getFocusRingData()->colour != colour)
             editFocusRing ([&colour] (Data& d) { d.colour = colour; });
         pushPainterData();

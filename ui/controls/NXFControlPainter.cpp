@@ -41,12 +41,6 @@ bool ownsSketchControl (const ParameterDescriptor& d)
     return ! owners.empty() && owners.front() == d.index;
 }
 
-std::uint32_t withAlpha (std::uint32_t argb, float alpha)
-{
-    const auto a = static_cast<std::uint32_t> (std::lround (std::clamp (alpha, 0.0f, 1.0f) * static_cast<float> (argb >> 24)));
-    return (a << 24) | (argb & 0x00FFFFFFu);
-}
-
 SkRect unionOfRuns (const NXFTextLine& line)
 {
     if (line.runs.empty())
@@ -184,8 +178,7 @@ void NXFControl::Painter::paint (SkCanvas* canvas)
         for (auto& line : data.text->lines)
             line.opacity = 1.0f - 0.25f * data.dim;
 
-    const auto accent = accentBytes (*descriptor, data.theme);
-    const SkColor accentColour = SkColorSetARGB (0xFF, accent[0], accent[1], accent[2]);
+    const SkColor accentColour = accentArgb (*descriptor, data.theme);
 
     if (data.hoverMarkers)
     {
@@ -222,6 +215,7 @@ void NXFControl::Painter::paint (SkCanvas* canvas)
             hatchPath = buildHatchPath (ControlFields::controlSize (*descriptor), ControlFields::activeArea (*descriptor));
             hatchBuilt = true;
         }
+        const std::array<U8CPU, 3> accent { SkColorGetR (accentColour), SkColorGetG (accentColour), SkColorGetB (accentColour) };
         const float lightness = (static_cast<float> (*std::max_element (accent.begin(), accent.end()))
                                  + static_cast<float> (*std::min_element (accent.begin(), accent.end())))
                                 / 2.0f / 255.0f;
@@ -387,13 +381,26 @@ SkRect NXFControl::Painter::updateValueText (NXFControl& control)
 
 // ---- shared helpers
 
-std::array<std::uint8_t, 3> accentBytes (const ParameterDescriptor& d, std::int32_t theme)
+std::uint32_t accentArgb (const ParameterDescriptor& d, std::int32_t theme) noexcept
 {
     const auto accent = ControlFields::accentColour (d, theme);
-    std::array<std::uint8_t, 3> bytes {};
+    std::uint32_t argb = 0xFF000000u;
     for (std::size_t i = 0; i < 3; ++i)
-        bytes[i] = static_cast<std::uint8_t> (std::lround (std::clamp (accent[i], 0.0f, 1.0f) * 255.0f));
-    return bytes;
+        argb |= static_cast<std::uint32_t> (std::lround (std::clamp (accent[i], 0.0f, 1.0f) * 255.0f)) << (16 - 8 * i);
+    return argb;
+}
+
+std::array<float, 4> accentRingColour (const ParameterDescriptor& d, std::int32_t theme) noexcept
+{
+    const auto argb = accentArgb (d, theme);
+    return { static_cast<float> ((argb >> 16) & 0xFFu) / 255.0f, static_cast<float> ((argb >> 8) & 0xFFu) / 255.0f,
+             static_cast<float> (argb & 0xFFu) / 255.0f, 1.0f };
+}
+
+std::uint32_t withAlpha (std::uint32_t argb, float alpha) noexcept
+{
+    const auto a = static_cast<std::uint32_t> (std::lround (std::clamp (alpha, 0.0f, 1.0f) * static_cast<float> (argb >> 24)));
+    return (a << 24) | (argb & 0x00FFFFFFu);
 }
 
 std::uint32_t valueTextColour (const ParameterDescriptor& d, std::int32_t theme, bool hide)
@@ -404,10 +411,7 @@ std::uint32_t valueTextColour (const ParameterDescriptor& d, std::int32_t theme,
                         || (kind == ParameterKind::slider && (style == 1 || style == 11));
     std::uint32_t colour = 0xFFFFFFFFu;
     if (accent)
-    {
-        const auto bytes = accentBytes (d, theme == 1 ? 1 : 0);
-        colour = 0xFF000000u | (static_cast<std::uint32_t> (bytes[0]) << 16) | (static_cast<std::uint32_t> (bytes[1]) << 8) | bytes[2];
-    }
+        colour = accentArgb (d, theme);
     return hide ? (colour & 0x00FFFFFFu) : colour;
 }
 

@@ -131,9 +131,19 @@ public:
     std::atomic<int> artLoads { 0 }; // how often the art was rebuilt (tests)
 };
 
-/** The accent colour of a theme (dark when 1) as 8-bit red, green, blue,
-    each component clamped to 0..1 first. */
-std::array<std::uint8_t, 3> accentBytes (const ParameterDescriptor& descriptor, std::int32_t theme);
+/** The accent colour of a theme (dark when 1, light otherwise) as opaque
+    ARGB: each component clamped to 0..1, times 255, rounded to nearest
+    (halves away from zero). Every control face and ring takes it from here. */
+std::uint32_t accentArgb (const ParameterDescriptor& descriptor, std::int32_t theme) noexcept;
+
+/** accentArgb as a focus ring takes its colour: the 8-bit red, green and
+    blue over 255, alpha 1. */
+std::array<float, 4> accentRingColour (const ParameterDescriptor& descriptor, std::int32_t theme) noexcept;
+
+/** `argb` with its alpha multiplied by `alpha` (clamped to 0..1) and
+    rounded to nearest (halves away from zero); for an opaque colour, the
+    alpha becomes `alpha` × 255 so rounded. */
+std::uint32_t withAlpha (std::uint32_t argb, float alpha) noexcept;
 
 /** The colour of a control's value text: the light or dark accent for the
     slider and number faces that show it, else white; alpha 0 when `hide`. */

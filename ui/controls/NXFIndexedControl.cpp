@@ -90,10 +90,6 @@ Rectangle<float> elementBox (const NXDrawingElement& e)
     return { b.fLeft, b.fTop, b.width(), b.height() };
 }
 
-SkColor withAlpha (SkColor rgb, float alpha)
-{
-    return SkColorSetA (rgb, static_cast<U8CPU> (std::lround (std::clamp (alpha, 0.0f, 1.0f) * 255.0f)));
-}
 } // namespace
 
 // ---- value art
@@ -162,8 +158,7 @@ NXFIndexedControl::NXFIndexedControl (NXFAudioParameter* parameterToUse, std::ui
         outset = 1.0f;
     else if (h - f.height < 10.0f)
         outset = 2.0f;
-    const auto bytes = accentBytes (descriptor, indexedPainter->mover.staging.theme);
-    const std::array<float, 4> colour { bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, 1.0f };
+    const auto colour = accentRingColour (descriptor, indexedPainter->mover.staging.theme);
     const float radius = descriptor.cornerRadius;
     editFocusRing ([&] (Data& d) {
         if (outset >= 0.0f)
@@ -549,8 +544,7 @@ void NXFIndexedControl::ControlPainter::paintFace (SkCanvas* canvas, const Data&
         artLoads.fetch_add (1);
     }
 
-    const auto t = accentBytes (*descriptor, theme == 1 ? 1 : 0);
-    const SkColor accent = SkColorSetARGB (0xFF, t[0], t[1], t[2]);
+    const SkColor accent = accentArgb (*descriptor, theme);
     const auto kind = descriptor->controlKind;
     const auto& arrowChannel = animators.at (4);
 
@@ -663,8 +657,9 @@ void NXFIndexedControl::ControlPainter::paintFace (SkCanvas* canvas, const Data&
             {
                 SkColor c = accent;
                 if (e != 0.0f)
-                    c = SkColorSetARGB (0xFF, static_cast<U8CPU> (t[0] * 0.71428573f), static_cast<U8CPU> (t[1] * 0.71428573f),
-                                        static_cast<U8CPU> (t[2] * 0.71428573f));
+                    c = SkColorSetARGB (0xFF, static_cast<U8CPU> (SkColorGetR (accent) * 0.71428573f),
+                                        static_cast<U8CPU> (SkColorGetG (accent) * 0.71428573f),
+                                        static_cast<U8CPU> (SkColorGetB (accent) * 0.71428573f));
                 fill.setColor (c);
                 canvas->drawRRect (face, fill);
             }

@@ -49,8 +49,7 @@ NXFNumberControl::NXFNumberControl (NXFAudioParameter* parameterToUse, std::uint
                                                       displayedValue.load());
     installPainter (numberPainter);
 
-    const auto bytes = accentBytes (descriptor, numberPainter->mover.staging.theme);
-    const std::array<float, 4> colour { bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, 1.0f };
+    const auto colour = accentRingColour (descriptor, numberPainter->mover.staging.theme);
     Rect ring = face;
     if (descriptor.controlStyle == barBelowTextStyle)
         ring = { face.x - 2.0f, face.y + 2.0f, face.width + 4.0f, face.height - 4.0f };
@@ -192,8 +191,7 @@ void NXFNumberControl::ControlPainter::paintFace (SkCanvas* canvas, const Data& 
     a = std::clamp (std::isnan (a) ? 0.0f : a, 0.0f, 1.0f);
     shownAmount = a;
 
-    const auto bytes = accentBytes (*descriptor, data.theme == 1 ? 1 : 0);
-    const SkColor accent = SkColorSetARGB (0xFF, bytes[0], bytes[1], bytes[2]);
+    const SkColor accent = accentArgb (*descriptor, data.theme);
     SkPaint paint;
     paint.setAntiAlias (true);
     paint.setColor (SkColorSetA (accent, 0x26));

@@ -16,11 +16,6 @@ namespace
 {
 constexpr float ringOutset = 2.5f;
 constexpr float labelBand = 11.0f;
-
-SkColor withAlphaByte (Colour c, std::uint8_t alpha)
-{
-    return SkColorSetARGB (alpha, c.getRed(), c.getGreen(), c.getBlue());
-}
 } // namespace
 
 NXFRangeControl::NXFRangeControl (NXFAudioParameter* lowParameter, std::uint32_t lowIndex, NXFAudioParameter* highParameter,
@@ -193,10 +188,9 @@ bool NXFRangeControl::updatePainter (bool force)
         d.top = m;
         d.right = highPoint.x;
         d.bottom = m + labelBand;
-        const auto bytes = accentBytes (lowEnd->getDescriptor(), lowPainter->mover.staging.theme);
-        d.colour = 0xFF000000u | (static_cast<std::uint32_t> (bytes[0]) << 16) | (static_cast<std::uint32_t> (bytes[1]) << 8) | bytes[2];
-
-        const std::array<float, 4> colour { bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, 1.0f };
+        const auto theme = lowPainter->mover.staging.theme;
+        d.colour = accentArgb (lowEnd->getDescriptor(), theme);
+        const auto colour = accentRingColour (lowEnd->getDescriptor(), theme);
         const bool apart = highPoint.x > lowPoint.x;
         editFocusRing ([&] (Data& ring) {
             if (apart)
@@ -243,14 +237,14 @@ void NXFRangeControl::Painter::paint (SkCanvas* canvas)
                                           std::max (d.top, d.bottom));
     SkPaint fill;
     fill.setAntiAlias (true);
-    fill.setColor (withAlphaByte (colour.overlaidWith (Colours::white.withAlpha (0.5f)), 0x40));
+    fill.setColor (SkColorSetA (colour.overlaidWith (Colours::white.withAlpha (0.5f)).getARGB(), 0x40));
     canvas->drawRect (band, fill);
 
     SkPaint edges;
     edges.setAntiAlias (true);
     edges.setStyle (SkPaint::kStroke_Style);
     edges.setStrokeWidth (0.0f);
-    edges.setColor (withAlphaByte (colour.overlaidWith (Colours::white.withAlpha (0.25f)), 0x59));
+    edges.setColor (SkColorSetA (colour.overlaidWith (Colours::white.withAlpha (0.25f)).getARGB(), 0x59));
     canvas->drawLine (d.left, d.top, d.right, d.top, edges);
     canvas->drawLine (d.left, d.bottom, d.right, d.bottom, edges);
 

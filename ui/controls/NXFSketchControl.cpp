@@ -69,8 +69,7 @@ void NXFSketchControl::setHandlePosition (Point<float> position, Point<float> si
     }
     sketchPainter->radius.exchange (radius);
 
-    const auto bytes = accentBytes (descriptor, 0);
-    const std::array<float, 4> colour { bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, 1.0f };
+    const auto colour = accentRingColour (descriptor, 0);
     editFocusRing ([&] (Data& d) {
         d.x = position.x;
         d.y = position.y - (liftsRing (d.flags) ? 1.0f : 0.0f);

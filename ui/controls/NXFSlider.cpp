@@ -30,18 +30,6 @@ constexpr SkColor shadowColour = 0x26000000u;
 constexpr float activeAreaTolerance = 1.0f;
 constexpr float moveMs = 100.0f, dragMoveMs = 50.0f;
 
-std::array<float, 4> opaqueAccent (const ParameterDescriptor& d, std::int32_t theme)
-{
-    const auto bytes = accentBytes (d, theme);
-    return { bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, 1.0f };
-}
-
-SkColor accentColour (const ParameterDescriptor& d, std::int32_t theme)
-{
-    const auto bytes = accentBytes (d, theme);
-    return SkColorSetARGB (0xFF, bytes[0], bytes[1], bytes[2]);
-}
-
 SkRect toSkRect (NXFRectangleCell::Value r)
 {
     return SkRect::MakeXYWH (r.x, r.y, r.width, r.height);
@@ -241,7 +229,7 @@ void NXFSlider::updateFocusRing()
 {
     const SkMatrix m = thumbTransform (geometry, thumb, static_cast<float> (getHeight()), true);
     const auto transform = juceOrder (m);
-    const auto colour = opaqueAccent (descriptor, painter->mover.staging.theme);
+    const auto colour = accentRingColour (descriptor, painter->mover.staging.theme);
     const float radius = descriptor.cornerRadius;
     const auto& ring = *getFocusRingData();
     if (ring.transform != transform || ring.x != thumb.x || ring.y != thumb.y || ring.width != thumb.width
@@ -429,7 +417,7 @@ void NXFSlider::ControlPainter::paintFace (SkCanvas* canvas, const Data& data)
 
     SkPaint face;
     face.setAntiAlias (true);
-    face.setColor (accentColour (*descriptor, data.theme == 1 ? 1 : 0));
+    face.setColor (accentArgb (*descriptor, data.theme));
     canvas->drawRRect (rounded, face);
 
     if (data.text != nullptr)

@@ -246,8 +246,7 @@ void NXFToggle::prepareFaceData()
     {
     }
 
-    const auto bytes = accentBytes (descriptor, togglePainter->mover.staging.theme);
-    const std::array<float, 4> colour { bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, 1.0f };
+    const auto colour = accentRingColour (descriptor, togglePainter->mover.staging.theme);
     const auto ring = getFocusRingData();
     if (ring->x != knob.x || ring->y != knob.y || ring->width != knob.width || ring->height != knob.height
         || ring->cornerRadius != descriptor.cornerRadius || ring->colour != colour || ! ring->visible)
@@ -290,8 +289,7 @@ NXFToggle::ControlPainter::ControlPainter (NXFControl& control, std::size_t chan
 
 std::uint32_t NXFToggle::ControlPainter::offColour (const ParameterDescriptor& d, std::int32_t theme)
 {
-    const auto t = accentBytes (d, theme == 1 ? 1 : 0);
-    return Colour (t[0], t[1], t[2]).withMultipliedSaturation (0.2f).withBrightness (theme == 1 ? 0.25f : 0.8f).getARGB();
+    return Colour (accentArgb (d, theme)).withMultipliedSaturation (0.2f).withBrightness (theme == 1 ? 0.25f : 0.8f).getARGB();
 }
 
 void NXFToggle::ControlPainter::paintFace (SkCanvas* canvas, const Data& data)
@@ -301,8 +299,7 @@ void NXFToggle::ControlPainter::paintFace (SkCanvas* canvas, const Data& data)
         return;
     const NXFRectangleCell::Value k = knob.load();
     const float plain = ControlSteps::quantiseToStep (index, 0, fromNormalised (index, data.value));
-    const auto t = accentBytes (*descriptor, data.theme == 1 ? 1 : 0);
-    const SkColor accent = SkColorSetARGB (0xFF, t[0], t[1], t[2]);
+    const SkColor accent = accentArgb (*descriptor, data.theme);
 
     const Rect a = inset (rects[0], markInset);
     const Rect b = inset (rects[1], markInset);

@@ -1,5 +1,6 @@
 #include "ui/controls/NXFToolbar.h"
 
+#include "platform/skia/SkColor.h"
 #include "product/ButtonLayout.h"
 #include "ui/controls/WindowScaleSteps.h"
 #include "ui/render/NXFColourIds.h"
@@ -59,11 +60,6 @@ std::uint32_t NXFToolbar::foreground() const
     return scaffold->findColour (NXFColourIds::textColourId);
 }
 
-std::uint32_t NXFToolbar::withAlpha (std::uint32_t argb, std::uint8_t alpha) noexcept
-{
-    return (argb & 0x00FFFFFFu) | (std::uint32_t (alpha) << 24);
-}
-
 NXFTextStyle NXFToolbar::glyphStyle (std::int32_t fontId, float size, std::uint32_t colour)
 {
     return NXFTextStyle (fontId, colour, 1, 0xFF111111u, 0, size);
@@ -104,8 +100,8 @@ void NXFToolbar::applyButtonLook (NXFTextButton& target, std::int32_t id)
         case redoButton:
         {
             const auto text = glyph (id == undoButton ? 0xE110 : 0xE111);
-            target.setButtonData (0, text, glyphStyle (3, 14.0f, withAlpha (f, 0x59)), false);
-            target.setButtonData (1, text, glyphStyle (3, 14.0f, withAlpha (f, 0xFF)), false);
+            target.setButtonData (0, text, glyphStyle (3, 14.0f, SkColorSetA (f, 0x59)), false);
+            target.setButtonData (1, text, glyphStyle (3, 14.0f, SkColorSetA (f, 0xFF)), false);
             target.markStateZeroInactive();
             target.setColour (NXFTextButton::offFillColourId, transparentWhite);
             target.setColour (NXFTextButton::onFillColourId, transparentWhite);
@@ -116,15 +112,15 @@ void NXFToolbar::applyButtonLook (NXFTextButton& target, std::int32_t id)
         case previousPresetButton:
         case nextPresetButton:
             target.setAllButtonData (glyph (id == previousPresetButton ? 0xE80A : 0xE80B), glyphStyle (3, 18.0f, f), false);
-            target.setColour (NXFTextButton::hoverFillColourId, withAlpha (f, 0x26));
+            target.setColour (NXFTextButton::hoverFillColourId, SkColorSetA (f, 0x26));
             setLook (target, NXFTextButton::rect, false);
             target.toggles = false;
             break;
         case presetsButton:
             target.setAllButtonData ({}, glyphStyle (0, 14.0f, f), false);
             target.setColour (NXFTextButton::offFillColourId, transparentWhite);
-            target.setColour (NXFTextButton::onFillColourId, withAlpha (f, 0x26));
-            target.setColour (NXFTextButton::hoverFillColourId, withAlpha (f, 0x26));
+            target.setColour (NXFTextButton::onFillColourId, SkColorSetA (f, 0x26));
+            target.setColour (NXFTextButton::hoverFillColourId, SkColorSetA (f, 0x26));
             target.setColour (NXFTextButton::offOutlineColourId, transparentWhite);
             target.setColour (NXFTextButton::onOutlineColourId, transparentWhite);
             target.setColour (NXFTextButton::hoverOutlineColourId, transparentWhite);
@@ -135,13 +131,13 @@ void NXFToolbar::applyButtonLook (NXFTextButton& target, std::int32_t id)
         case slotBButton:
         {
             const std::string letter = id == slotAButton ? "A" : "B";
-            target.setButtonData (0, letter, glyphStyle (3, 15.0f, withAlpha (f, 0x59)), false);
+            target.setButtonData (0, letter, glyphStyle (3, 15.0f, SkColorSetA (f, 0x59)), false);
             target.setButtonData (1, letter, glyphStyle (3, 15.0f, f), false);
             target.setColour (NXFTextButton::offFillColourId, transparentWhite);
             target.setColour (NXFTextButton::onFillColourId, transparentWhite);
-            target.setColour (NXFTextButton::offOutlineColourId, withAlpha (f, 0x00));
-            target.setColour (NXFTextButton::onOutlineColourId, withAlpha (f, 0x80));
-            target.setColour (NXFTextButton::hoverFillColourId, withAlpha (f, 0x26));
+            target.setColour (NXFTextButton::offOutlineColourId, SkColorSetA (f, 0x00));
+            target.setColour (NXFTextButton::onOutlineColourId, SkColorSetA (f, 0x80));
+            target.setColour (NXFTextButton::hoverFillColourId, SkColorSetA (f, 0x26));
             setLook (target, NXFTextButton::roundedRect, true);
             target.toggles = false;
             break;
@@ -174,7 +170,7 @@ void NXFToolbar::applyButtonLook (NXFTextButton& target, std::int32_t id)
         {
             const auto text = glyph (id == zoomInButton ? 0xE23B : 0xE23A);
             target.setButtonData (0, text, glyphStyle (3, 14.0f, dimZoomGlyphColour), false);
-            target.setButtonData (1, text, glyphStyle (3, 14.0f, withAlpha (white, 0xF2)), false);
+            target.setButtonData (1, text, glyphStyle (3, 14.0f, SkColorSetA (white, 0xF2)), false);
             target.markStateZeroInactive();
             target.setColour (NXFTextButton::offFillColourId, transparentWhite);
             target.setColour (NXFTextButton::onFillColourId, transparentWhite);

@@ -76,9 +76,6 @@ protected:
     /** The foreground colour of the current theme. */
     std::uint32_t foreground() const;
 
-    /** 0xAARRGGBB with its alpha byte replaced. */
-    static std::uint32_t withAlpha (std::uint32_t argb, std::uint8_t alpha) noexcept;
-
     /** `fontId` at `size` in `colour`, centred, with no outline. */
     static NXFTextStyle glyphStyle (std::int32_t fontId, float size, std::uint32_t colour);
 

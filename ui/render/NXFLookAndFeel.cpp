@@ -7,7 +7,6 @@
 #include "platform/skia/SkFontMetrics.h"
 #include "platform/skia/SkPaint.h"
 #include "platform/skia/SkRect.h"
-#include "product/ParameterTable.h"
 #include "product/ProductIdentity.h"
 #include "ui/render/NXFInterfaceText.h"
 
@@ -197,28 +196,6 @@ void NXFLookAndFeel::setTheme (std::int32_t themeValue)
         if (const auto slot = palette.indexOf (id))
             palette.colours[*slot].exchange (colour);
     copyPaletteIntoColourTable();
-}
-
-std::uint32_t NXFLookAndFeel::getControlColour (std::int32_t parameterIndex) const
-{
-    if (parameterIndex < 0 || static_cast<std::size_t> (parameterIndex) >= kParameterDescriptors.size())
-        throw std::out_of_range ("array::at");
-
-    const auto& colours = kParameterDescriptors.at (static_cast<std::size_t> (parameterIndex)).colours;
-    const std::size_t first = theme.load() == 1 ? 3 : 0; // light triple, then dark
-    return 0xFF000000u | static_cast<std::uint32_t> (colourComponentToByte (colours[first])) << 16
-         | static_cast<std::uint32_t> (colourComponentToByte (colours[first + 1])) << 8
-         | static_cast<std::uint32_t> (colourComponentToByte (colours[first + 2]));
-}
-
-std::uint8_t NXFLookAndFeel::colourComponentToByte (float component) noexcept
-{
-    if (! (component > 0.0f))
-        return 0;
-    if (component >= 1.0f)
-        return 255;
-    // nearbyint follows the default rounding mode: to nearest, halves to even.
-    return static_cast<std::uint8_t> (std::nearbyint (component * 255.0f));
 }
 
 Font NXFLookAndFeel::getTextButtonFont (TextButton&, int buttonHeight)

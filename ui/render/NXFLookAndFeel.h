@@ -117,17 +117,6 @@ public:
         outside it are skipped) and JUCE's colour table. Repaints nothing. */
     void setTheme (std::int32_t themeValue);
 
-    /** The opaque accent colour of a parameter's control in the current
-        theme: the descriptor's dark colour in theme 1, its light colour in
-        every other. Throws std::out_of_range ("array::at") for an index
-        outside 0..32. Parameter controls call it through their look-and-feel
-        interface with their own index. */
-    std::uint32_t getControlColour (std::int32_t parameterIndex) const;
-
-    /** A colour component as a byte: 0 at or below 0 (and for NaN), 255 at or
-        above 1, else the nearest byte with halves to even. */
-    static std::uint8_t colourComponentToByte (float component) noexcept;
-
     std::atomic<std::int32_t> theme { 0 };
     std::atomic<std::int32_t> uiScalePercent { 0 };
     ParagraphCache tooltipParagraphs { 2 };

@@ -98,8 +98,7 @@ TEST_F (GalleryFixture, TheSwitchesShowTheirKnobsInPlaceAndInTheirStateColours)
                 const Rect& otherPlace = d.stateRects[on ? 0 : 1];
                 // Left of the centre: clear of the "I" mark and inside the "O" ring.
                 const auto at = [] (const Rect& r) { return juce::Point<int> (static_cast<int> (r.x + 5), static_cast<int> (r.y + r.height / 2)); };
-                const auto accent = juce::accentBytes (d, theme);
-                const juce::Colour expected = on ? juce::Colour (accent[0], accent[1], accent[2])
+                const juce::Colour expected = on ? juce::Colour (juce::accentArgb (d, theme))
                                                  : juce::Colour (juce::NXFToggle::ControlPainter::offColour (d, theme));
                 const auto knob = image.getPixelAt (at (knobPlace).x, at (knobPlace).y);
                 const auto other = image.getPixelAt (at (otherPlace).x, at (otherPlace).y);

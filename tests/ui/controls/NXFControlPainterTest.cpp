@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -153,6 +155,47 @@ TEST (ControlPainterText, ValueTextColourPerKindAndFaceStyle)
     auto slider = kParameterDescriptors[1];
     slider.controlStyle = 11;
     EXPECT_EQ (valueTextColour (slider, 0, false), 0xFF315F94u);
+}
+
+// Every face and ring takes a parameter's accent from accentArgb: the
+// table's dark colour in theme 1, its light colour in any other.
+TEST (ControlColours, AccentsFollowTheThemeFromTheParameterTable)
+{
+    struct Group
+    {
+        std::vector<int> parameters;
+        std::uint32_t light, dark;
+    };
+    const Group groups[] = {
+        { { 0, 31, 32 }, 0xFFFFFFFFu, 0xFFFFFFFFu },
+        { { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 28, 29 }, 0xFF315F94u, 0xFF315F94u },
+        { { 11, 13, 14 }, 0xFF59626Cu, 0xFFA7AFB7u },
+        { { 12, 30 }, 0xFF59626Cu, 0xFF707B88u },
+        { { 15, 16, 17 }, 0xFF6F7176u, 0xFFBDBEC1u },
+        { { 18, 21, 24, 27 }, 0xFF3A5492u, 0xFF8AA2DBu },
+        { { 19, 20, 22, 23, 25, 26 }, 0xFF3A5492u, 0xFF4869B6u },
+    };
+    int covered = 0;
+    for (const int theme : { 2, 1, 0, 5 })
+        for (const auto& group : groups)
+            for (const int parameter : group.parameters)
+            {
+                const auto& d = kParameterDescriptors[static_cast<std::size_t> (parameter)];
+                const std::uint32_t expected = theme == 1 ? group.dark : group.light;
+                EXPECT_EQ (accentArgb (d, theme), expected) << "parameter " << parameter << ", theme " << theme;
+                const auto ring = accentRingColour (d, theme);
+                EXPECT_EQ (ring, (std::array<float, 4> { float ((expected >> 16) & 0xFFu) / 255.0f, float ((expected >> 8) & 0xFFu) / 255.0f,
+                                                         float (expected & 0xFFu) / 255.0f, 1.0f }));
+                covered += theme == 2 ? 1 : 0;
+            }
+    EXPECT_EQ (covered, 33);
+
+    // The alpha of a colour scaled by a fraction, rounded to nearest.
+    EXPECT_EQ (withAlpha (0xFF315F94u, 0.5f), 0x80315F94u);
+    EXPECT_EQ (withAlpha (0xFF315F94u, 0.625f), 0x9F315F94u);
+    EXPECT_EQ (withAlpha (0x00FFFFFFu, 0.5f), 0x00FFFFFFu) << "a hidden colour stays hidden";
+    EXPECT_EQ (withAlpha (0xFF000000u, 2.0f), 0xFF000000u);
+    EXPECT_EQ (withAlpha (0xFF000000u, -1.0f), 0x00000000u);
 }
 
 TEST_F (PainterFixture, ArtIsRebuiltOnlyForANewKeyAndTheDocumentStaysUnchanged)

@@ -82,7 +82,7 @@ TEST_F (SketchControlFixture, TheFocusRingFollowsEveryNewHandle)
 {
     auto c = make();
     const auto& d = kParameterDescriptors[midGain];
-    const auto light = accentBytes (d, 0);
+    const auto light = accentArgb (d, 0);
     c->setHandlePosition ({ 10.0f, 12.0f }, { 40.0f, 20.0f }, 3.0f);
     auto ring = c->getFocusRingData();
     EXPECT_TRUE (ring->visible);
@@ -90,7 +90,7 @@ TEST_F (SketchControlFixture, TheFocusRingFollowsEveryNewHandle)
     const std::array<float, 4> first { 10, 12, 40, 20 };
     EXPECT_EQ ((std::array<float, 4> { ring->x, ring->y, ring->width, ring->height }), first);
     EXPECT_FLOAT_EQ (ring->cornerRadius, 3.0f);
-    EXPECT_FLOAT_EQ (ring->colour[0], light[0] / 255.0f);
+    EXPECT_FLOAT_EQ (ring->colour[0], float ((light >> 16) & 0xFFu) / 255.0f);
     EXPECT_FLOAT_EQ (ring->colour[3], 1.0f);
 
     // While focused too (the ring is the focus's picture), and lifted by a
@@ -101,7 +101,7 @@ TEST_F (SketchControlFixture, TheFocusRingFollowsEveryNewHandle)
     ring = c->getFocusRingData();
     const std::array<float, 4> lifted { 0, 29, 90, 20 };
     EXPECT_EQ ((std::array<float, 4> { ring->x, ring->y, ring->width, ring->height }), lifted);
-    EXPECT_FLOAT_EQ (ring->colour[0], light[0] / 255.0f); // the light accent whatever the theme
+    EXPECT_FLOAT_EQ (ring->colour[0], float ((light >> 16) & 0xFFu) / 255.0f); // the light accent whatever the theme
     EXPECT_TRUE (c->needsPush.load());
 }
 

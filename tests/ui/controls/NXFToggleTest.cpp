@@ -333,15 +333,14 @@ TEST_F (ToggleFixture, TheFaceShowsTheKnobInItsStateColours)
     const auto& d = kParameterDescriptors[static_cast<std::size_t> (midOnOff)];
     for (std::int32_t theme : { 0, 1 })
     {
-        const auto accent = accentBytes (d, theme);
-        const std::uint32_t accentArgb = 0xFF000000u | (std::uint32_t (accent[0]) << 16) | (std::uint32_t (accent[1]) << 8) | accent[2];
+        const std::uint32_t accent = accentArgb (d, theme);
 
         setState (midOnOff, 1.0f);
         auto t = make();
         const FacePixels onFace (*t, theme, 1.0f);
-        EXPECT_EQ (onFace.at (7, 12), accentArgb) << theme;   // knob, beside the mark
+        EXPECT_EQ (onFace.at (7, 12), accent) << theme;   // knob, beside the mark
         EXPECT_EQ (onFace.at (10, 12) >> 24, 0xFFu) << theme; // the white mark over the knob
-        EXPECT_GT (onFace.at (10, 12) & 0xFFu, accent[2]) << theme;
+        EXPECT_GT (onFace.at (10, 12) & 0xFFu, accent & 0xFFu) << theme;
         EXPECT_EQ (onFace.at (10, 27), 0u) << theme;          // no knob below
 
         setState (midOnOff, 0.0f);

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-#include <stdexcept>
 #include <string>
 
 namespace
@@ -100,67 +97,5 @@ TEST (NXFLookAndFeelThemeTest, IdsOfNeitherListHaveNoColour)
         EXPECT_FALSE (lookAndFeel.palette.find (id).has_value()) << std::hex << id;
         EXPECT_FALSE (lookAndFeel.isColourSpecified (id)) << std::hex << id;
     }
-}
-
-TEST (NXFLookAndFeelThemeTest, ControlColoursFollowTheThemeFromTheParameterTable)
-{
-    ensureJuceGui();
-    struct Group
-    {
-        std::vector<int> parameters;
-        std::uint32_t light, dark;
-    };
-    const Group groups[] = {
-        { { 0, 31, 32 }, 0xFFFFFFFFu, 0xFFFFFFFFu },
-        { { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 28, 29 }, 0xFF315F94u, 0xFF315F94u },
-        { { 11, 13, 14 }, 0xFF59626Cu, 0xFFA7AFB7u },
-        { { 12, 30 }, 0xFF59626Cu, 0xFF707B88u },
-        { { 15, 16, 17 }, 0xFF6F7176u, 0xFFBDBEC1u },
-        { { 18, 21, 24, 27 }, 0xFF3A5492u, 0xFF8AA2DBu },
-        { { 19, 20, 22, 23, 25, 26 }, 0xFF3A5492u, 0xFF4869B6u },
-    };
-
-    juce::NXFLookAndFeel lookAndFeel;
-    int covered = 0;
-    for (const int theme : { 2, 1, 0, 5 })
-    {
-        lookAndFeel.setTheme (theme);
-        for (const auto& group : groups)
-            for (const int parameter : group.parameters)
-            {
-                EXPECT_EQ (lookAndFeel.getControlColour (parameter), theme == 1 ? group.dark : group.light)
-                    << "parameter " << parameter << ", theme " << theme;
-                covered += theme == 2 ? 1 : 0;
-            }
-    }
-    EXPECT_EQ (covered, 33);
-
-    for (const int outside : { 33, 34, -1, std::numeric_limits<int>::min() })
-    {
-        try
-        {
-            (void) lookAndFeel.getControlColour (outside);
-            ADD_FAILURE() << "no exception for parameter " << outside;
-        }
-        catch (const std::out_of_range& e)
-        {
-            EXPECT_STREQ (e.what(), "array::at");
-        }
-    }
-}
-
-TEST (NXFLookAndFeelThemeTest, ColourComponentsRoundToTheNearestByteWithHalvesToEven)
-{
-    struct Case
-    {
-        float component;
-        int byte;
-    };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float infinity = std::numeric_limits<float>::infinity();
-    for (const auto& c : { Case { 1.5f, 255 }, Case { -0.2f, 0 }, Case { 0.5f, 128 }, Case { 0.0f, 0 }, Case { 1.0f, 255 },
-                           Case { 0.25f, 64 }, Case { 0.75f, 191 }, Case { 49.0f / 255.0f, 49 }, Case { 254.4f / 255.0f, 254 },
-                           Case { 0.5f / 256.0f, 0 }, Case { nan, 0 }, Case { infinity, 255 }, Case { -infinity, 0 } })
-        EXPECT_EQ (juce::NXFLookAndFeel::colourComponentToByte (c.component), c.byte) << c.component;
 }
 } // namespace
