@@ -1,25 +1,15 @@
 #include "framework/PresetLocations.h"
 
+#include "platform/sysinfo/EnvironmentText.h"
 #include "product/ProductIdentity.h"
 
 #include <juce_core/juce_core.h>
-
-#include <cstdlib>
-
-namespace
-{
-std::string environmentText (const char* name)
-{
-    const char* value = std::getenv (name);
-    return value != nullptr ? std::string (value) : std::string();
-}
-} // namespace
 
 PresetLocations PresetLocations::standard()
 {
     PresetLocations locations;
     locations.homeFolder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName().toStdString();
-    locations.resourcesFolder = environmentText ("LUMENFOLD_RESOURCES_DIR");
+    locations.resourcesFolder = SystemInfo::environmentText ("LUMENFOLD_RESOURCES_DIR");
     if (locations.resourcesFolder.empty())
         locations.resourcesFolder = resourcesFolderFor (
             juce::File::getSpecialLocation (juce::File::currentApplicationFile).getFullPathName().toStdString());

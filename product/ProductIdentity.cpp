@@ -1,15 +1,9 @@
 #include "product/ProductIdentity.h"
 
-#include <cstdlib>
+#include "platform/sysinfo/EnvironmentText.h"
 
 namespace
 {
-std::string environmentText (const char* name)
-{
-    const char* value = std::getenv (name);
-    return value != nullptr ? std::string (value) : std::string();
-}
-
 std::string inSupportFolder (const std::string& relativePath)
 {
     return makerSupportFolder() + "/" + relativePath;
@@ -18,7 +12,7 @@ std::string inSupportFolder (const std::string& relativePath)
 
 std::string makerSupportFolder()
 {
-    if (auto folder = environmentText ("TARNWICK_SUPPORT_DIR"); ! folder.empty())
+    if (auto folder = SystemInfo::environmentText ("TARNWICK_SUPPORT_DIR"); ! folder.empty())
     {
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
@@ -27,10 +21,10 @@ std::string makerSupportFolder()
 
     // A relative XDG_DATA_HOME is invalid and must be ignored, so a process
     // started in some other folder never looks for its files there.
-    if (auto dataHome = environmentText ("XDG_DATA_HOME"); ! dataHome.empty() && dataHome.front() == '/')
+    if (auto dataHome = SystemInfo::environmentText ("XDG_DATA_HOME"); ! dataHome.empty() && dataHome.front() == '/')
         return dataHome + "/Tarnwick";
 
-    return environmentText ("HOME") + "/.local/share/Tarnwick";
+    return SystemInfo::environmentText ("HOME") + "/.local/share/Tarnwick";
 }
 
 std::string installedProgramResourcesFolder()

@@ -4,6 +4,7 @@
 #include "platform/files/FileLock.h"
 #include "platform/prefs/PreferenceDocument.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/sysinfo/EnvironmentText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,6 @@ constexpr const char* makerDomain = "com.tarnwick";
 
 // Far beyond any preference file; a larger file is treated as unreadable.
 constexpr std::size_t maximumFileBytes = 16 * 1024 * 1024;
-
-std::string environmentText (const char* name)
-{
-    const char* value = std::getenv (name);
-    return value != nullptr ? std::string (value) : std::string();
-}
 
 /** A domain names a file in the folder, so it may not leave it. */
 bool isUsableDomain (const std::string& domain)
@@ -198,15 +193,15 @@ std::string preferencesAppID (const std::string& suffix)
 
 std::string preferencesFolder()
 {
-    if (auto folder = environmentText ("TARNWICK_PREFS_DIR"); ! folder.empty())
+    if (auto folder = SystemInfo::environmentText ("TARNWICK_PREFS_DIR"); ! folder.empty())
     {
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
         return folder;
     }
-    if (auto configHome = environmentText ("XDG_CONFIG_HOME"); ! configHome.empty() && configHome.front() == '/')
+    if (auto configHome = SystemInfo::environmentText ("XDG_CONFIG_HOME"); ! configHome.empty() && configHome.front() == '/')
         return configHome + "/Tarnwick";
-    return environmentText ("HOME") + "/.config/Tarnwick";
+    return SystemInfo::environmentText ("HOME") + "/.config/Tarnwick";
 }
 
 bool preferencesSynchronize (const std::string& applicationID)

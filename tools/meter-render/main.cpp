@@ -14,15 +14,13 @@
 #include "dsp/MeterMessaging.h"
 #include "dsp/TWKAbstractDSP.h"
 #include "dsp/TWKPublicDSP.h"
-#include "dsp/TWKTiltEQ.h"
 #include "platform/skia/SkCanvas.h"
 #include "platform/skia/SkImageInfo.h"
 #include "platform/skia/SkSurface.h"
+#include "product/ParameterConversions.h"
 #include "product/ParameterTable.h"
-#include "ui/sketch/TWKFreqResp.h"
-#include "ui/sketch/TWKGoniometer.h"
-#include "ui/sketch/TWKLevelMeter.h"
-#include "ui/sketch/TiltDisplayCurve.h"
+#include "product/SketchLayerInfo.h"
+#include "ui/sketch/TWK0047NXFSketch.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -187,44 +185,28 @@ int main (int argc, char** argv)
         params.processingRate = params.sampleRate = rate;
         params.numInputChannels = params.numOutputChannels = 2;
 
-        auto gonio = std::make_shared<TWKGoniometer> (2, params);
-        std::vector<std::shared_ptr<TWKLevelMeter>> meters;
-        for (int position : { 0, 1 })
-            for (std::int32_t id : { 0, 1 })
-            {
-                auto meter = std::make_shared<TWKLevelMeter> (id, TWKLevelMeter::ColorPreset::standard);
-                meter->offsetX = position == 0 ? -4.0f : 4.0f;
-                meter->opacity = meter->opacityTarget = position == 0 ? 0.5f : 1.0f;
-                meters.push_back (meter);
-            }
-        auto midView = std::make_shared<TWKFreqResp> (3, TWKRange<float> { 10.0f, 24000.0f }, 0.75f);
-        auto sideView = std::make_shared<TWKFreqResp> (4, TWKRange<float> { 10.0f, 24000.0f }, 0.75f);
-        TWKTiltDisplayGrid grid (midView->frequencies.data(), midView->numPoints, rate);
-        std::vector<float> curve (midView->numPoints);
-        for (auto& [view, mid] : { std::pair { midView, true }, std::pair { sideView, false } })
-        {
-            const float halfRange = computeTiltDisplayCurve (grid, TWKTiltEQ::settingsFromParameters (host.dsp->getParameters(), mid), curve.data());
-            view->tickLinesVisible = true;
-            view->setDbRange ({ -halfRange, halfRange });
-            view->setCurve (curve.data());
-        }
-
+        // The editor's own panel: its layers, their meter keys, offsets and
+        // opacities and its tilt views, fed by the DSP's hub.
         const auto& hub = host.dsp->getMeterHub();
-        hub->registerAudioReceiver (2, 0, [gonio] (const MeterData& d) { gonio->receiveAudio (d); }, 2, blockSize);
-        for (std::size_t i = 0; i < meters.size(); ++i)
-        {
-            auto meter = meters[i];
-            hub->registerValuesReceiver (static_cast<int> (i % 2), static_cast<int> (i / 2),
-                                         [meter] (const MeterData& d) { meter->receiveLevel (d); }, blockSize);
-        }
+        juce::TWK0047NXFSketch sketch (SketchConfig {}, params, hub.get());
         hub->enable();
 
+        // The parameters reach the panel as the editor hands them over:
+        // normalised, through the value slots; the tilt views take their
+        // curves from them.
+        SketchValueSlots slots;
+        const auto& parameters = host.dsp->getParameters();
+        for (std::uint32_t i = 0; i < slots.size(); ++i)
+        {
+            const float normalised = toNormalised (i, parameters.at (i).value);
+            slots[i].store ({ normalised, normalised });
+        }
+        sketch.advanceAnimation (true, slots);
+        sketch.update (frameSeconds);
+
         std::vector<Placed> layers;
-        layers.emplace_back (gonio);
-        for (auto& m : meters)
-            layers.emplace_back (m);
-        layers.emplace_back (midView);
-        layers.emplace_back (sideView);
+        for (const auto& layer : sketch.layers)
+            layers.emplace_back (layer);
 
         TWKMultiBuffer<float> input (static_cast<std::uint32_t> (std::min (source.getNumChannels(), 2)));
         TWKMultiBuffer<float> output (2);

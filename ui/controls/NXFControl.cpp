@@ -136,7 +136,7 @@ void NXFControl::refreshEnabledState()
         updateDimmedState();
 
     auto& staging = painter->mover.staging;
-    const bool lockable = index != 0 && descriptor.momentary != 1;
+    const bool lockable = canBeLocked (descriptor);
     if (staging.lockable != lockable)
     {
         staging.lockable = lockable;
@@ -308,7 +308,7 @@ String NXFControl::tooltipText (long valueIndex) const
 
 void NXFControl::setLocked (bool locked)
 {
-    if (index == 0 || descriptor.momentary == 1)
+    if (! canBeLocked (descriptor))
         return;
     auto& staging = painter->mover.staging;
     if (staging.locked != locked)

@@ -118,6 +118,10 @@ public:
 
     void refreshEnabledState();
     void updateDimmedState();
+    /** Whether a parameter can be locked against preset changes: any but the
+        master switch (index 0) and momentary ones. */
+    static bool canBeLocked (const ParameterDescriptor& d) noexcept { return d.index != 0 && d.momentary != 1; }
+    /** Shows the lock; nothing for a parameter that cannot be locked. */
     void setLocked (bool locked);
     void setModalHighlight (bool on);
     bool setDisplayedValue (float normalised);
@@ -190,6 +194,18 @@ protected:
     String tooltipText (long valueIndex = -1) const;
     /** Creates the tap state with its longest interval from the descriptor. */
     void makeTapState();
+    /** The options of the kinds that show a value as a number (number box,
+        slider): typed entry of numbers (with note names for a hertz value
+        that takes them), a gesture from mouse-down to mouse-up, and taps for
+        a tempo-synced parameter. */
+    static Options numericEntryOptions (const ParameterDescriptor& d) noexcept
+    {
+        Options o;
+        o.entryMode = d.valueClass == ValueClass::hertz && d.noteEntry == 1 ? 3u : 1u;
+        o.gestureOnMouseDown = true;
+        acceptTapsIfTempoSynced (o, d);
+        return o;
+    }
     /** A tempo-synced parameter's control takes taps: a held key is one tap,
         and a plain click taps too unless the control is a slider. */
     static void acceptTapsIfTempoSynced (Options& o, const ParameterDescriptor& d) noexcept

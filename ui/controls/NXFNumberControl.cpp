@@ -31,12 +31,7 @@ float stepSize (StepRatio r)
 
 NXFControl::Options NXFNumberControl::optionsFor (std::uint32_t index)
 {
-    const ParameterDescriptor& d = kParameterDescriptors.at (index);
-    Options o;
-    o.entryMode = d.valueClass == ValueClass::hertz && d.noteEntry == 1 ? 3u : 1u;
-    o.gestureOnMouseDown = true;
-    acceptTapsIfTempoSynced (o, d);
-    return o;
+    return numericEntryOptions (kParameterDescriptors.at (index));
 }
 
 NXFNumberControl::NXFNumberControl (NXFAudioParameter* parameterToUse, std::uint32_t indexToUse)

@@ -11,7 +11,6 @@
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/ControlSteps.h"
-#include "ui/controls/NXFNumberControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,9 +58,10 @@ std::array<float, 6> juceOrder (const SkMatrix& m)
 
 NXFControl::Options NXFSlider::optionsFor (std::uint32_t index)
 {
-    // A number box's options, but value class 10 (never hertz) takes entry mode 4.
-    Options o = NXFNumberControl::optionsFor (index);
-    if (static_cast<std::int32_t> (kParameterDescriptors.at (index).valueClass) == 10)
+    // Value class 10 (never hertz) takes ratios (entry mode 4).
+    const ParameterDescriptor& d = kParameterDescriptors.at (index);
+    Options o = numericEntryOptions (d);
+    if (static_cast<std::int32_t> (d.valueClass) == 10)
         o.entryMode = 4;
     return o;
 }

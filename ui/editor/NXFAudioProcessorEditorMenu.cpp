@@ -26,11 +26,6 @@ namespace
 {
 /** The rule of NXFControl::setLocked: Master On/Off and momentary
     parameters never take a preset lock. */
-bool canBeLocked (std::size_t index)
-{
-    return index != 0 && kParameterDescriptors.at (index).momentary != 1;
-}
-
 String quoted (const String& text)
 {
     return String::fromUTF8 ("\xe2\x80\x9c") + text + String::fromUTF8 ("\xe2\x80\x9d");
@@ -89,7 +84,7 @@ NXFAudioProcessorEditor::EditorMenu NXFAudioProcessorEditor::makeEditorMenu (Poi
         const auto& control = controls.at (index);
         menu.addItem (menuItemId (PopupAction::resetParameter, 0), text ("Reset to Factory Default Value"),
                       control != nullptr && control->isEnabled(), false);
-        if (canBeLocked (index))
+        if (NXFControl::canBeLocked (kParameterDescriptors.at (index)))
             menu.addItem (menuItemId (PopupAction::toggleParameterLock, 0), text ("Lock When Switching Presets"), true,
                           readParameterLockStates (processor.getPluginState()).at (index));
         menu.addSeparator();
@@ -265,7 +260,7 @@ void NXFAudioProcessorEditor::synchroniseLocks (const PluginStateJson::LockState
 
 void NXFAudioProcessorEditor::toggleParameterLock (unsigned int index)
 {
-    if (! canBeLocked (controls.at (index)->getIndex()))
+    if (! NXFControl::canBeLocked (controls.at (index)->getDescriptor()))
         return;
     auto locks = readParameterLockStates (processor.getPluginState());
     locks.at (index) = ! locks.at (index);

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace juce
 {
@@ -154,27 +155,29 @@ void NXFSketchPublic::updateSketch (const std::weak_ptr<MeterMessaging>& weakHub
     }
 
     releaseAndDelete();
+    bool failed = false;
+    std::string reason;
     try
     {
         sketch = makeSketch (SketchConfig { 789, 432, useGPU }, params, meterHub.get());
     }
     catch (const std::exception& failure)
     {
+        failed = true;
+        reason = std::string (": ") + failure.what();
+    }
+    catch (...)
+    {
+        failed = true;
+    }
+    if (failed)
+    {
         // The panel stays empty; the hub stays detached, so that no writer
         // fills stores that no sketch reads.
         detach (meterHub.get());
         ++failedCreations;
         if (! creationFailureLogged)
-            std::cerr << "Lumenfold: the visualiser panel could not be made: " << failure.what() << std::endl;
-        creationFailureLogged = true;
-        return;
-    }
-    catch (...)
-    {
-        detach (meterHub.get());
-        ++failedCreations;
-        if (! creationFailureLogged)
-            std::cerr << "Lumenfold: the visualiser panel could not be made" << std::endl;
+            std::cerr << "Lumenfold: the visualiser panel could not be made" << reason << std::endl;
         creationFailureLogged = true;
         return;
     }
