@@ -39,6 +39,18 @@ bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
     return true;
 }
 
+Image settledWindow (NXFAudioProcessorEditor& editor, int restMs)
+{
+    if (! waitForFrames (editor, 3))
+        return {};
+    std::this_thread::sleep_for (std::chrono::milliseconds (restMs));
+    if (! waitForFrames (editor, 2))
+        return {};
+    Image picture;
+    onMessageThread ([&] { picture = grabWindow (editor); });
+    return picture;
+}
+
 bool waitOnMessageThread (const std::function<bool()>& done, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);

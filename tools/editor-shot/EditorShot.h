@@ -22,6 +22,12 @@ juce::Image grabWindow (juce::Component& component);
     drawn `frames` more frames; false after about `timeoutMs`. */
 bool waitForFrames (juce::NXFAudioProcessorEditor& editor, int frames, int timeoutMs = 20000);
 
+/** The editor's window once what it draws has come to rest: three frames,
+    `restMs` of quiet for the eased channels, two more frames, then the
+    pixels (grabWindow). An invalid image when the frames stop coming. Called
+    on a thread that is not the message thread. */
+juce::Image settledWindow (juce::NXFAudioProcessorEditor& editor, int restMs);
+
 /** Asks `done` on the message thread every 10 ms (from a thread that is not
     the message thread) until it is true; false after about `timeoutMs`. */
 bool waitOnMessageThread (const std::function<bool()>& done, int timeoutMs = 2000);

@@ -128,11 +128,8 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
 
     auto settledPicture = [&e] {
         // Frames for the change, then for the eased values and the ring.
-        EXPECT_TRUE (EditorShot::waitForFrames (e, 3));
-        std::this_thread::sleep_for (std::chrono::milliseconds (400));
-        EXPECT_TRUE (EditorShot::waitForFrames (e, 2));
-        Image picture;
-        EditorShot::onMessageThread ([&] { picture = EditorShot::grabWindow (e); });
+        auto picture = EditorShot::settledWindow (e, 400);
+        EXPECT_TRUE (picture.isValid());
         return picture;
     };
 

@@ -5,10 +5,8 @@
 #include "tests/ui/editor/gui/EditorTestSupport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -37,11 +35,8 @@ std::unique_ptr<NXFAudioProcessorEditor> openOnDesktop (NXFAudioProcessor& proce
     half a second). Script thread. */
 Image settledPicture (NXFAudioProcessorEditor& e)
 {
-    EXPECT_TRUE (EditorShot::waitForFrames (e, 3));
-    std::this_thread::sleep_for (std::chrono::milliseconds (900));
-    EXPECT_TRUE (EditorShot::waitForFrames (e, 3));
-    Image picture;
-    EditorShot::onMessageThread ([&] { picture = EditorShot::grabWindow (e); });
+    auto picture = EditorShot::settledWindow (e, 900);
+    EXPECT_TRUE (picture.isValid());
     return picture;
 }
 
