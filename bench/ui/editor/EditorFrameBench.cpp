@@ -1,8 +1,10 @@
 // The editor's OpenGL frame (renderOpenGL, as the GPU record measures it) at
-// 789 x 432, advanced pane open, 100 %, on whatever OpenGL the X server
-// offers (Mesa's software renderer under Xvfb): idle, while a slider is
-// dragged, and the full repaint after a theme change. Run it on an X server:
-//   xvfb-run -a -s "-screen 0 1024x768x24" bench/editor_bench
+// 789 x 432, advanced pane open, at 100 % and 200 %, on whatever OpenGL the X
+// server offers (Mesa's software renderer under Xvfb): idle, while a slider
+// is dragged, and the full repaint after a theme change. Each row reports the
+// mean (Time) and the median frame (the "median" counter, in ms). Run it on
+// an X server large enough for 200 %:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" bench/editor_bench
 
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFAudioProcessor.h"
@@ -12,8 +14,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "tools/common/BareXServer.h"
 
@@ -24,24 +28,54 @@ using namespace juce;
 NXFAudioProcessorEditor* editor = nullptr;
 NXFAudioProcessor* processor = nullptr;
 
+/** The frame durations of one benchmark, for their median. */
+std::vector<double> frameMs;
+
 /** Waits for the next drawn frame and reports its duration. */
 void timeNextFrame (benchmark::State& state)
 {
     const int before = editor->framesDrawn.load();
     while (editor->framesDrawn.load() == before)
         std::this_thread::sleep_for (std::chrono::microseconds (200));
-    state.SetIterationTime (double (editor->lastFrameNanoseconds.load()) * 1e-9);
+    const double ns = double (editor->lastFrameNanoseconds.load());
+    frameMs.push_back (ns * 1e-6);
+    state.SetIterationTime (ns * 1e-9);
+}
+
+/** Sets the window size the benchmark's argument names (percent) and lets
+    the editor settle at it; starts a new list of frame durations. */
+void useWindowSize (benchmark::State& state)
+{
+    const auto percent = static_cast<float> (state.range (0));
+    if (static_cast<float> (editor->prefs.uiScale.value()) != percent)
+    {
+        EditorShot::onMessageThread ([percent] { editor->setUIScale (percent); });
+        EditorShot::waitForFrames (*editor, 20);
+    }
+    frameMs.clear();
+}
+
+void reportMedian (benchmark::State& state)
+{
+    if (frameMs.empty())
+        return;
+    auto middle = frameMs.begin() + static_cast<std::ptrdiff_t> (frameMs.size() / 2);
+    std::nth_element (frameMs.begin(), middle, frameMs.end());
+    state.counters["median"] = *middle;
 }
 
 void BM_EditorFrameIdle (benchmark::State& state)
 {
+    useWindowSize (state);
     for (auto _ : state)
         timeNextFrame (state);
+    reportMedian (state);
 }
-BENCHMARK (BM_EditorFrameIdle)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (200);
+BENCHMARK (BM_EditorFrameIdle)->ArgName ("percent")->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (200);
 
 void BM_EditorFrameWhileASliderIsDragged (benchmark::State& state)
 {
+    useWindowSize (state);
     auto& gain = processor->getParameter (TWK0047Param::midGain);
     float value = 0.0f;
     for (auto _ : state)
@@ -52,11 +86,13 @@ void BM_EditorFrameWhileASliderIsDragged (benchmark::State& state)
         gain.endGesture (0);
         timeNextFrame (state);
     }
+    reportMedian (state);
 }
-BENCHMARK (BM_EditorFrameWhileASliderIsDragged)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (200);
+BENCHMARK (BM_EditorFrameWhileASliderIsDragged)->ArgName ("percent")->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (200);
 
 void BM_EditorFullRepaint (benchmark::State& state)
 {
+    useWindowSize (state);
     for (auto _ : state)
     {
         // What a theme change costs the frame: both art layers and every widget painted again.
@@ -66,8 +102,9 @@ void BM_EditorFullRepaint (benchmark::State& state)
         });
         timeNextFrame (state);
     }
+    reportMedian (state);
 }
-BENCHMARK (BM_EditorFullRepaint)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (30);
+BENCHMARK (BM_EditorFullRepaint)->ArgName ("percent")->Arg (100)->Arg (200)->UseManualTime()->Unit (benchmark::kMillisecond)->Iterations (30);
 } // namespace
 
 int main (int argc, char** argv)
