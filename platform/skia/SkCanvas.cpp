@@ -1,6 +1,7 @@
 #include "SkCanvas.h"
 
 #include "CairoPath.h"
+#include "DotStamp.h"
 #include "EffectInternals.h"
 #include "GaussianBlur.h"
 #include "SkPaint.h"
@@ -11,6 +12,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #if ! defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -213,6 +215,8 @@ struct SkCanvas::Impl
     SkMatrix matrix;
     std::vector<Saved> stack;
     int openLayers = 0;
+    std::unique_ptr<skia_dots::DotStamp> dotStamp; // for the last dot size stamped
+    SkPath effectOutput;                            // kept: its storage serves the next path effect
 
     //==============================================================================
     /** A Cairo context that met an error ignores everything after it. Should
@@ -423,10 +427,9 @@ struct SkCanvas::Impl
             return;
 
         const double resScale = resolutionScale (m);
-        SkPath shaped;
         const SkPath* shape = &path;
-        if (paint.getPathEffect() != nullptr && paint.getPathEffect()->filterPath (&shaped, path, static_cast<SkScalar> (resScale)))
-            shape = &shaped;
+        if (paint.getPathEffect() != nullptr && paint.getPathEffect()->filterPath (&effectOutput, path, static_cast<SkScalar> (resScale)))
+            shape = &effectOutput;
         if (! shape->isFinite())
             return;
 
@@ -675,11 +678,100 @@ struct SkCanvas::Impl
     }
 
     //==============================================================================
+    /** Round anti-aliased dots of a plain colour laid over the pixels one
+        after another without a fill each; false (nothing drawn) when they
+        cannot be: a shader, mask filter or blend mode other than SrcOver, an
+        open layer, a transform that skews or stretches unevenly, a dot too
+        large, or a clip that is not whole pixels. */
+    bool stampDots (std::size_t count, const SkPoint points[], SkScalar radius, const SkPaint& paint)
+    {
+        recoverIfBroken();
+        if (! paint.isAntiAlias() || paint.getShader() != nullptr || paint.getMaskFilter() != nullptr
+            || paint.getBlendMode() != SkBlendMode::kSrcOver || openLayers > 0 || ! usable (matrix))
+            return false;
+        const double scale = std::abs (static_cast<double> (matrix.getScaleX()));
+        if (matrix.getSkewX() != 0.0f || matrix.getSkewY() != 0.0f || std::abs (matrix.getScaleY()) != std::abs (matrix.getScaleX()))
+            return false;
+        const double deviceRadius = radius * scale;
+        if (! (deviceRadius > 0.0 && deviceRadius <= skia_dots::DotStamp::maxRadius))
+            return false;
+
+        std::vector<skia_dots::PixelBox> clips;
+        if (! pixelClip (clips))
+            return false;
+
+        if (dotStamp == nullptr || dotStamp->radius() != deviceRadius)
+            dotStamp = std::make_unique<skia_dots::DotStamp> (deviceRadius);
+
+        const SkColor4f c = paint.getColor4f();
+        const auto colour = skia_dots::premultipliedColour (c.fR, c.fG, c.fB, c.fA);
+        cairo_surface_flush (target.get());
+        skia_dots::PixelBox touched { width, height, 0, 0 };
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const SkPoint p = matrix.mapPoint (points[i]);
+            if (! (std::abs (p.fX) < 1e6f && std::abs (p.fY) < 1e6f))
+                continue; // nowhere near the surface (or not a number)
+            for (const auto& clip : clips)
+                dotStamp->stamp (pixels, rowBytes, redBlueSwapped, clip, p.fX, p.fY, colour);
+            const auto r = dotStamp->reach (p.fX, p.fY);
+            touched = { std::min (touched.left, r.left), std::min (touched.top, r.top), std::max (touched.right, r.right),
+                        std::max (touched.bottom, r.bottom) };
+        }
+        touched = { std::max (touched.left, 0), std::max (touched.top, 0), std::min (touched.right, width), std::min (touched.bottom, height) };
+        if (touched.left < touched.right && touched.top < touched.bottom)
+            cairo_surface_mark_dirty_rectangle (target.get(), touched.left, touched.top, touched.right - touched.left, touched.bottom - touched.top);
+        return true;
+    }
+
+    /** The clip as whole-pixel boxes within the surface; false when it is
+        not made of whole pixels. */
+    bool pixelClip (std::vector<skia_dots::PixelBox>& boxes) const
+    {
+        cairo_t* c = cr.get();
+        cairo_save (c);
+        cairo_identity_matrix (c);
+        cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list (c);
+        cairo_restore (c);
+        bool whole = list->status == CAIRO_STATUS_SUCCESS;
+        for (int i = 0; whole && i < list->num_rectangles; ++i)
+        {
+            const cairo_rectangle_t& r = list->rectangles[i];
+            whole = std::floor (r.x) == r.x && std::floor (r.y) == r.y && std::floor (r.width) == r.width && std::floor (r.height) == r.height
+                    && std::abs (r.x) < 1e9 && std::abs (r.y) < 1e9 && r.width < 1e9 && r.height < 1e9;
+            if (! whole)
+                break;
+            const skia_dots::PixelBox box { std::max (0, static_cast<int> (r.x)), std::max (0, static_cast<int> (r.y)),
+                                            std::min (width, static_cast<int> (r.x + r.width)), std::min (height, static_cast<int> (r.y + r.height)) };
+            if (box.left < box.right && box.top < box.bottom)
+                boxes.push_back (box);
+        }
+        cairo_rectangle_list_destroy (list);
+        return whole;
+    }
+
+    //==============================================================================
+    /** Premultiplied pixels in Cairo's order (0xAARRGGBB words) to draw from. */
+    struct SourcePixels
+    {
+        const std::uint32_t* data = nullptr;
+        int width = 0, height = 0;
+        int strideBytes = 0;
+
+        SkIRect bounds() const noexcept { return SkIRect::MakeWH (width, height); }
+    };
+
     void drawImageRect (const SkImage& image, SkRect src, SkRect dst, const SkSamplingOptions& sampling, const SkPaint* paint,
                         SrcRectConstraint constraint)
     {
+        drawPixelsRect ({ image.pixels.data(), image.width(), image.height(), image.width() * 4 }, src, dst, sampling, paint, constraint);
+    }
+
+    void drawPixelsRect (const SourcePixels& image, SkRect src, SkRect dst, const SkSamplingOptions& sampling, const SkPaint* paint,
+                         SrcRectConstraint constraint)
+    {
         recoverIfBroken();
-        if (! usable (matrix) || ! src.isFinite() || ! dst.isFinite() || src.isEmpty() || dst.isEmpty() || image.width() <= 0)
+        if (! usable (matrix) || ! src.isFinite() || ! dst.isFinite() || src.isEmpty() || dst.isEmpty() || image.width <= 0 || image.height <= 0)
             return;
 
         // Trim the source to the image, and the destination with it.
@@ -706,8 +798,8 @@ struct SkCanvas::Impl
             return;
 
         // Cairo only reads from the image's pixels.
-        SurfacePtr whole (cairo_image_surface_create_for_data (reinterpret_cast<unsigned char*> (const_cast<std::uint32_t*> (image.pixels.data())),
-                                                               CAIRO_FORMAT_ARGB32, image.width(), image.height(), image.width() * 4));
+        SurfacePtr whole (cairo_image_surface_create_for_data (reinterpret_cast<unsigned char*> (const_cast<std::uint32_t*> (image.data)),
+                                                               CAIRO_FORMAT_ARGB32, image.width, image.height, image.strideBytes));
         SurfacePtr source;
         double originX = 0.0, originY = 0.0;
         if (constraint == kStrict_SrcRectConstraint)
@@ -780,22 +872,33 @@ std::unique_ptr<SkCanvas> SkCanvas::MakeOverPixels (int width, int height, bool 
     return std::unique_ptr<SkCanvas> (new SkCanvas (std::move (impl)));
 }
 
-sk_sp<SkImage> SkCanvas::snapshotPixels()
+sk_sp<SkImage> SkCanvas::snapshotPixels (sk_sp<SkImage> recycled)
 {
     cairo_surface_flush (impl->target.get());
-    std::vector<std::uint32_t> copy (static_cast<std::size_t> (impl->width) * static_cast<std::size_t> (impl->height));
-    for (int y = 0; y < impl->height; ++y)
-    {
-        std::memcpy (copy.data() + static_cast<std::size_t> (y) * impl->width, impl->pixels + static_cast<std::size_t> (y) * impl->rowBytes,
-                     static_cast<std::size_t> (impl->width) * 4);
-        if (impl->redBlueSwapped)
-            for (int x = 0; x < impl->width; ++x)
-            {
-                std::uint32_t& v = copy[static_cast<std::size_t> (y) * impl->width + x];
-                v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-            }
-    }
+    const auto width = static_cast<std::size_t> (impl->width), height = static_cast<std::size_t> (impl->height);
+    std::vector<std::uint32_t> copy;
+    if (recycled != nullptr && recycled->unique() && recycled->pixels.size() == width * height)
+        copy = std::move (recycled->pixels); // nobody else holds it
+    else
+        copy.resize (width * height);
+    for (std::size_t y = 0; y < height; ++y)
+        std::memcpy (copy.data() + y * width, impl->pixels + y * impl->rowBytes, width * 4);
+    if (impl->redBlueSwapped)
+        swapRedAndBlue (reinterpret_cast<std::uint8_t*> (copy.data()), width * 4, SkIRect::MakeWH (impl->width, impl->height));
     return sk_sp<SkImage> (new SkImage (SkISize::Make (impl->width, impl->height), std::move (copy)));
+}
+
+bool SkCanvas::drawPixelsOf (SkCanvas& source, SkScalar x, SkScalar y, const SkSamplingOptions& sampling, const SkPaint* paint)
+{
+    const Impl& from = *source.impl;
+    if (&source == this || from.redBlueSwapped)
+        return false;
+    cairo_surface_flush (from.target.get());
+    const Impl::SourcePixels pixels { reinterpret_cast<const std::uint32_t*> (from.pixels), from.width, from.height,
+                                      static_cast<int> (from.rowBytes) };
+    const auto w = static_cast<SkScalar> (from.width), h = static_cast<SkScalar> (from.height);
+    impl->drawPixelsRect (pixels, SkRect::MakeWH (w, h), SkRect::MakeXYWH (x, y, w, h), sampling, paint, kFast_SrcRectConstraint);
+    return true;
 }
 
 SkISize SkCanvas::getBaseLayerSize() const noexcept { return SkISize::Make (impl->width, impl->height); }
@@ -941,10 +1044,11 @@ void SkCanvas::drawPoints (PointMode mode, std::size_t count, const SkPoint poin
         return;
     }
 
-    // Dots are filled shapes of the stroke's width; a width of 0 gives single device pixels.
+    // Each dot is a shape of its own laid over the dots before it, as Skia
+    // draws them: dots of a translucent colour darken where they overlap.
+    // Filled shapes of the stroke's width; a width of 0 gives single device pixels.
     SkPaint dotPaint = paint;
     dotPaint.setPathEffect (nullptr);
-    SkPath dots;
     const SkScalar width = paint.getStrokeWidth();
     if (width == 0.0f)
     {
@@ -953,22 +1057,27 @@ void SkCanvas::drawPoints (PointMode mode, std::size_t count, const SkPoint poin
         for (std::size_t i = 0; i < count; ++i)
         {
             const SkPoint d = impl->matrix.mapPoint (points[i]);
-            dots.addRect (SkRect::MakeXYWH (d.fX - 0.5f, d.fY - 0.5f, 1.0f, 1.0f));
+            SkPath dot;
+            dot.addRect (SkRect::MakeXYWH (d.fX - 0.5f, d.fY - 0.5f, 1.0f, 1.0f));
+            impl->drawShape (dot, dotPaint, SkMatrix::I(), ShapeStyle::fill);
         }
-        impl->drawShape (dots, dotPaint, SkMatrix::I(), ShapeStyle::fill);
         return;
     }
 
     const SkScalar r = 0.5f * width;
+    const bool round = paint.getStrokeCap() == SkPaint::kRound_Cap;
+    if (round && impl->stampDots (count, points, r, dotPaint))
+        return;
     for (std::size_t i = 0; i < count; ++i)
     {
         const SkPoint p = points[i];
-        if (paint.getStrokeCap() == SkPaint::kRound_Cap)
-            dots.addRRect (SkRRect::MakeRectXY (SkRect::MakeLTRB (p.fX - r, p.fY - r, p.fX + r, p.fY + r), r, r));
+        SkPath dot;
+        if (round)
+            dot.addRRect (SkRRect::MakeRectXY (SkRect::MakeLTRB (p.fX - r, p.fY - r, p.fX + r, p.fY + r), r, r));
         else
-            dots.addRect (SkRect::MakeLTRB (p.fX - r, p.fY - r, p.fX + r, p.fY + r));
+            dot.addRect (SkRect::MakeLTRB (p.fX - r, p.fY - r, p.fX + r, p.fY + r));
+        impl->drawShape (dot, dotPaint, impl->matrix, ShapeStyle::fill);
     }
-    impl->drawShape (dots, dotPaint, impl->matrix, ShapeStyle::fill);
 }
 
 void SkCanvas::drawImage (const SkImage* image, SkScalar x, SkScalar y, const SkSamplingOptions& sampling, const SkPaint* paint)

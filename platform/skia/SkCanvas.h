@@ -168,7 +168,12 @@ private:
     /** A canvas over 32-bit pixels (see SkSurface::MakeRasterDirect); null when
         Cairo cannot take the memory. */
     static std::unique_ptr<SkCanvas> MakeOverPixels (int width, int height, bool redBlueSwapped, void* pixels, std::size_t rowBytes);
-    sk_sp<SkImage> snapshotPixels();
+    /** A copy of the pixels; in the storage of `recycled` when nothing else holds it. */
+    sk_sp<SkImage> snapshotPixels (sk_sp<SkImage> recycled = nullptr);
+    /** Draws another canvas's pixels as drawImage draws its snapshot, straight
+        from its memory; false (nothing drawn) unless that memory is in
+        Cairo's order and is not this canvas's. */
+    bool drawPixelsOf (SkCanvas& source, SkScalar x, SkScalar y, const SkSamplingOptions& sampling, const SkPaint* paint);
 
     std::unique_ptr<Impl> impl;
 };

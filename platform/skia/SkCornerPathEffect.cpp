@@ -32,12 +32,13 @@ struct Contour
     bool closed = false;
 };
 
-std::vector<Contour> splitContours (const SkPath& path)
+/** Splits the path into `contours`, reusing the contours (and their
+    segment storage) already there; returns how many it filled. */
+std::size_t splitContours (const SkPath& path, std::vector<Contour>& contours)
 {
-    std::vector<Contour> contours;
     const std::vector<SkPoint>& pts = path.points();
     const std::vector<SkScalar>& weights = path.conicWeights();
-    std::size_t pi = 0, wi = 0;
+    std::size_t pi = 0, wi = 0, used = 0;
 
     for (SkPathVerb verb : path.verbs())
     {
@@ -46,20 +47,24 @@ std::vector<Contour> splitContours (const SkPath& path)
         switch (verb)
         {
             case SkPathVerb::kMove:
-                contours.emplace_back();
-                contours.back().start = pts[pi++];
+                if (used == contours.size())
+                    contours.emplace_back();
+                contours[used].start = pts[pi++];
+                contours[used].segments.clear();
+                contours[used].closed = false;
+                ++used;
                 continue;
             case SkPathVerb::kClose:
-                contours.back().closed = true;
+                contours[used - 1].closed = true;
                 continue;
             case SkPathVerb::kLine: s.points[0] = pts[pi++]; break;
             case SkPathVerb::kQuad: s.points[0] = pts[pi], s.points[1] = pts[pi + 1], pi += 2; break;
             case SkPathVerb::kConic: s.points[0] = pts[pi], s.points[1] = pts[pi + 1], s.weight = weights[wi++], pi += 2; break;
             case SkPathVerb::kCubic: s.points[0] = pts[pi], s.points[1] = pts[pi + 1], s.points[2] = pts[pi + 2], pi += 3; break;
         }
-        contours.back().segments.push_back (s);
+        contours[used - 1].segments.push_back (s);
     }
-    return contours;
+    return used;
 }
 
 class CornerEffect final : public SkPathEffect
@@ -69,11 +74,19 @@ public:
 
     bool filterPath (SkPath* dst, const SkPath& src, SkScalar) const override
     {
-        SkPath result;
-        result.setFillType (src.getFillType());
-        for (Contour& contour : splitContours (src))
-            roundContour (contour, result);
-        *dst = std::move (result);
+        if (dst == &src)
+        {
+            const SkPath copy = src;
+            return filterPath (dst, copy, 0.0f);
+        }
+        // Working storage kept by the thread: a trace rounded every frame
+        // takes no memory each time (nor gives it back).
+        thread_local std::vector<Contour> contours;
+        const std::size_t count = splitContours (src, contours);
+        dst->rewind();
+        dst->setFillType (src.getFillType());
+        for (std::size_t i = 0; i < count; ++i)
+            roundContour (contours[i], *dst);
         return true;
     }
 
@@ -89,7 +102,8 @@ private:
     void roundContour (Contour& contour, SkPath& dst) const
     {
         // Zero-length lines have no direction to round towards: drop them.
-        std::vector<Segment> segments;
+        thread_local std::vector<Segment> segments;
+        segments.clear();
         SkPoint pen = contour.start;
         for (const Segment& s : contour.segments)
         {

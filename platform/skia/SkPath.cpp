@@ -199,6 +199,17 @@ SkPath& SkPath::reset()
     return *this;
 }
 
+SkPath& SkPath::rewind()
+{
+    verbList.clear();
+    pointList.clear();
+    weightList.clear();
+    fillType = SkPathFillType::kWinding;
+    contourOpen = false;
+    contourStart = {};
+    return *this;
+}
+
 bool SkPath::isInverseFillType() const noexcept
 {
     return fillType == SkPathFillType::kInverseWinding || fillType == SkPathFillType::kInverseEvenOdd;

@@ -57,6 +57,9 @@ public:
     SkPath& addPoly (const SkPoint points[], int count, bool close);
 
     SkPath& reset();
+    /** Empties the path as reset does but keeps its storage, for a path built
+        again and again. */
+    SkPath& rewind();
 
     SkPathFillType getFillType() const noexcept { return fillType; }
     void setFillType (SkPathFillType type) noexcept { fillType = type; }

@@ -28,10 +28,19 @@ SkSurface::SkSurface (const SkImageInfo& imageInfo, std::unique_ptr<SkCanvas> su
 
 SkSurface::~SkSurface() = default;
 
-sk_sp<SkImage> SkSurface::makeImageSnapshot() { return canvas->snapshotPixels(); }
+sk_sp<SkImage> SkSurface::makeImageSnapshot()
+{
+    // A surface snapshotted every frame, whose last snapshot is still held
+    // while the next is taken, reuses the one before it: no memory is taken
+    // and given back each frame.
+    std::swap (snapshots[0], snapshots[1]);
+    snapshots[0] = canvas->snapshotPixels (std::move (snapshots[0]));
+    return snapshots[0];
+}
 
 void SkSurface::draw (SkCanvas* target, SkScalar x, SkScalar y, const SkSamplingOptions& sampling, const SkPaint* paint)
 {
-    if (target != nullptr)
-        target->drawImage (makeImageSnapshot(), x, y, sampling, paint);
+    if (target == nullptr || target->drawPixelsOf (*canvas, x, y, sampling, paint))
+        return;
+    target->drawImage (makeImageSnapshot(), x, y, sampling, paint);
 }

@@ -43,7 +43,8 @@ public:
     SkCanvas* getCanvas() noexcept { return canvas.get(); }
 
     /** A copy of the pixels as they are now (layers still open on the canvas
-        are not in it). Allocates. */
+        are not in it). Allocates, unless the storage of one of the last two
+        snapshots is free to take again (nothing but the surface holds it). */
     sk_sp<SkImage> makeImageSnapshot();
 
     /** Draws the surface's current pixels on another canvas with their top-left
@@ -55,4 +56,5 @@ private:
 
     SkImageInfo info;
     std::unique_ptr<SkCanvas> canvas;
+    sk_sp<SkImage> snapshots[2]; // the last two, for their storage
 };

@@ -196,7 +196,7 @@ void TWKGoniometer::drawTrace (SkCanvas* canvas)
     paint.setPathEffect (SkCornerPathEffect::Make (cornerRadius));
     if (! silent && pointCount > 0)
     {
-        SkPath polygon;
+        polygon.rewind();
         polygon.moveTo (framePoints[0]);
         for (std::uint32_t i = 1; i < pointCount; ++i)
             polygon.lineTo (framePoints[i]);
@@ -206,12 +206,9 @@ void TWKGoniometer::drawTrace (SkCanvas* canvas)
     paint.setStrokeCap (SkPaint::kRound_Cap);
     paint.setColor (dotColour);
     paint.setStrokeWidth (dotWidth);
-    // One dot at a time: as one shape, the raster backend would first work
-    // out every overlap of the frame's hundreds of dots (milliseconds), and
-    // opaque dots look the same either way.
+    // Each dot is laid over the ones before it.
     if (! silent)
-        for (std::uint32_t i = 0; i < pointCount; ++i)
-            canvas->drawPoints (SkCanvas::kPoints_PointMode, 1, framePoints + i, paint);
+        canvas->drawPoints (SkCanvas::kPoints_PointMode, pointCount, framePoints, paint);
 
     if (drawLayers.size() > trace && drawLayers[trace].surface != nullptr)
         snapshot = drawLayers[trace].surface->makeImageSnapshot();

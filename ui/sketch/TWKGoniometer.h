@@ -6,6 +6,7 @@
 #include "framework/NXFAudioProcessor.h"
 #include "platform/skia/SkColor.h"
 #include "platform/skia/SkImage.h"
+#include "platform/skia/SkPath.h"
 #include "ui/sketch/TWKSketch.h"
 #include "vector/TWKArray.h"
 
@@ -30,7 +31,8 @@ using NXSketchAudioParams = juce::NXFAudioProcessor::AudioParamsForUI;
     sample rate, and skips the frame when not enough of them are new.
 
     Threading: render thread only (construction, intake, update, drawing).
-    Nothing allocates after construction except the drawing's paths. */
+    Nothing allocates after construction except the drawing, whose paths and
+    snapshots reuse their storage from frame to frame. */
 class TWKGoniometer : public TWKSketch
 {
 public:
@@ -82,4 +84,7 @@ public:
 private:
     void drawCrosshair (SkCanvas* canvas);
     void drawTrace (SkCanvas* canvas);
+
+    SkPath polygon; // the frame's polygon, built again in the same storage
+
 };

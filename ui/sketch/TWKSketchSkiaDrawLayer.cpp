@@ -40,7 +40,9 @@ void TWKSketch::SkiaDrawLayer::prepare (SkCanvas* destination)
         throw std::bad_alloc();
     pixels.allocateArray (static_cast<unsigned> (bytes));
 
-    surface = SkSurface::MakeRasterDirect (SkImageInfo::Make (size.width(), size.height(), kRGBA_8888_SkColorType, kPremul_SkAlphaType),
+    // Only ever composited onto the layer's surface, never uploaded: in the
+    // drawing layer's own byte order, which it composites without a copy.
+    surface = SkSurface::MakeRasterDirect (SkImageInfo::Make (size.width(), size.height(), kBGRA_8888_SkColorType, kPremul_SkAlphaType),
                                            pixels.data(), static_cast<std::size_t> (width) * 4u);
     if (surface == nullptr)
         return;

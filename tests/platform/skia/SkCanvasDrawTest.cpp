@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace raster_test;
 
@@ -135,6 +138,89 @@ TEST (SkCanvasDraw, PointsDrawDotsAndLineSegments)
     hair.canvas->drawPoints (SkCanvas::kPoints_PointMode, 1, points, strokePaint (SK_ColorBLACK, 0, false));
     EXPECT_EQ (hair.at (5, 5).a, 255);
     EXPECT_NEAR (hair.coverage(), 1, 0.01);
+}
+
+TEST (SkCanvasDraw, EachDotIsLaidOverTheDotsBeforeIt)
+{
+    // Two overlapping half-transparent dots: where they overlap, the second
+    // covers the first (3/4 alpha), as two separate shapes would.
+    const SkPoint points[] = { { 10, 10 }, { 12, 10 } };
+    SkPaint dot = strokePaint (0x80000000, 6);
+    dot.setStrokeCap (SkPaint::kRound_Cap);
+    for (const SkColorType type : { kRGBA_8888_SkColorType, kBGRA_8888_SkColorType })
+    {
+        Raster raster (24, 20, type);
+        raster.canvas->drawPoints (SkCanvas::kPoints_PointMode, 2, points, dot);
+        EXPECT_NEAR (raster.at (11, 10).a, 192, 1);
+        EXPECT_NEAR (raster.at (8, 10).a, 128, 1);
+    }
+}
+
+namespace
+{
+/** Round dots of a colour drawn over a backdrop, by the fast path (`stamped`)
+    or by one Cairo fill each: a clip that is not whole pixels (and cuts no
+    dot) keeps the fast path out. */
+Raster drawDots (const std::vector<SkPoint>& points, SkColor colour, float scale, SkColorType type, bool stamped)
+{
+    Raster raster (static_cast<int> (40 * scale), static_cast<int> (40 * scale), type);
+    raster.canvas->drawColor (0xFF204060, SkBlendMode::kSrc);
+    raster.canvas->scale (scale, scale);
+    if (! stamped)
+        raster.canvas->clipRect (SkRect::MakeLTRB (0.5f, 0.5f, 39.5f, 39.5f), SkClipOp::kIntersect, true);
+    SkPaint dot = strokePaint (colour, 1.0f);
+    dot.setStrokeCap (SkPaint::kRound_Cap);
+    raster.canvas->drawPoints (SkCanvas::kPoints_PointMode, points.size(), points.data(), dot);
+    return raster;
+}
+
+/** The largest and the mean channel difference of two rasters. */
+std::pair<int, double> difference (const Raster& a, const Raster& b)
+{
+    int largest = 0;
+    double sum = 0.0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+        {
+            const Pixel p = a.at (x, y), q = b.at (x, y);
+            const int d = std::max ({ std::abs (p.r - q.r), std::abs (p.g - q.g), std::abs (p.b - q.b), std::abs (p.a - q.a) });
+            largest = std::max (largest, d);
+            sum += d;
+        }
+    return { largest, sum / (a.width * a.height) };
+}
+} // namespace
+
+TEST (SkCanvasDraw, StampedDotsLookAsCairoFillsThemOneByOne)
+{
+    // Hundreds of overlapping dots along a curve and scattered, opaque and
+    // translucent, at render scales 1 and 2: at positions on the stamp's
+    // sub-pixel grid the pixels are Cairo's to the bit; anywhere else the
+    // dots lie at most 1/128 pixel off, a few levels at their edges.
+    std::vector<SkPoint> onGrid, anywhere;
+    std::uint32_t seed = 7;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return 4.0f + 32.0f * static_cast<float> (seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 600; ++i)
+    {
+        const SkPoint p = i % 2 == 0 ? SkPoint { 20 + 14 * std::sin (i * 0.031f), 20 + 11 * std::cos (i * 0.047f) } : SkPoint { next(), next() };
+        anywhere.push_back (p);
+        onGrid.push_back ({ std::round (p.fX * 64) / 64, std::round (p.fY * 64) / 64 });
+    }
+
+    for (const float scale : { 1.0f, 2.0f })
+        for (const SkColor colour : { 0xFFFFFFFFu, 0x80FFFFFFu, 0xFF3366CCu })
+            for (const SkColorType type : { kRGBA_8888_SkColorType, kBGRA_8888_SkColorType })
+            {
+                const auto exact = difference (drawDots (onGrid, colour, scale, type, true), drawDots (onGrid, colour, scale, type, false));
+                EXPECT_EQ (exact.first, 0) << "scale " << scale << ", colour " << std::hex << colour;
+
+                const auto near = difference (drawDots (anywhere, colour, scale, type, true), drawDots (anywhere, colour, scale, type, false));
+                EXPECT_LE (near.first, 8) << "scale " << scale << ", colour " << std::hex << colour;
+                EXPECT_LT (near.second, 1.0) << "scale " << scale << ", colour " << std::hex << colour;
+            }
 }
 
 TEST (SkCanvasDraw, BlendModesSrcOverSrcAndClear)

@@ -249,6 +249,17 @@ TEST (SkCornerPathEffect, RoundsCornersBetweenLines)
     EXPECT_EQ (result.points()[1], SkPoint::Make (8, 0));
     EXPECT_EQ (result.points()[3], SkPoint::Make (10, 0.5f));
 
+    // The same effect used again, into a path that held something else and
+    // in place, gives the same paths.
+    SkPath again = rounded;
+    ASSERT_TRUE (corners->filterPath (&again, open, 1));
+    EXPECT_EQ (again, result);
+    ASSERT_TRUE (corners->filterPath (&again, square, 1));
+    EXPECT_EQ (again, rounded);
+    SkPath inPlace = square;
+    ASSERT_TRUE (corners->filterPath (&inPlace, inPlace, 1));
+    EXPECT_EQ (inPlace, rounded);
+
     // Drawn filled, the rounding removes area at each corner.
     Raster raster (14, 14);
     SkPaint paint = fillPaint (SK_ColorBLACK, true);

@@ -98,6 +98,25 @@ TEST (SkSurface, SnapshotIsACopyThatLaterDrawingDoesNotChange)
         target.canvas->drawImage (snapshot, 0, 0);
         EXPECT_EQ (target.at (3, 3), (Pixel { 0, 0xFF, 0, 0xFF }));
     }
+
+    // Snapshots taken frame after frame while the last one is still held (a
+    // trace drawn over its previous frame) reuse storage only when nothing
+    // else holds it: every snapshot keeps its own pixels.
+    sk_sp<SkImage> held = snapshot;
+    for (const SkColor colour : { 0xFF0000FFu, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu })
+    {
+        raster.canvas->drawColor (colour, SkBlendMode::kSrc);
+        const sk_sp<SkImage> previous = held;
+        held = raster.surface->makeImageSnapshot();
+        Raster before (8, 8), now (8, 8);
+        before.canvas->drawImage (previous, 0, 0);
+        now.canvas->drawImage (held, 0, 0);
+        EXPECT_EQ (now.at (3, 3), premultiplied (colour));
+        EXPECT_FALSE (before.at (3, 3) == now.at (3, 3));
+    }
+    Raster first (8, 8);
+    first.canvas->drawImage (snapshot, 0, 0);
+    EXPECT_EQ (first.at (3, 3), (Pixel { 0, 0xFF, 0, 0xFF }));
 }
 
 TEST (SkSurface, DrawImageRectStretchesWithLinearSampling)
@@ -151,12 +170,25 @@ TEST (SkSurface, ImagePaintAlphaAndShrinkingDestination)
 
 TEST (SkSurface, SurfaceDrawPlacesItsPixels)
 {
-    Raster source (2, 2);
-    source.canvas->drawColor (0xFF0000FF, SkBlendMode::kSrc);
-    Raster target (6, 6);
-    source.surface->draw (target.canvas, 3, 1, SkSamplingOptions(), nullptr);
-    EXPECT_EQ (target.at (3, 1), (Pixel { 0, 0, 255, 255 }));
-    EXPECT_EQ (target.at (4, 2), (Pixel { 0, 0, 255, 255 }));
-    EXPECT_EQ (target.at (2, 1), Pixel {});
-    EXPECT_EQ (target.at (5, 3), Pixel {});
+    // Either byte order, drawn onto either (a surface in Cairo's order is
+    // drawn straight from its memory).
+    for (const SkColorType from : { kRGBA_8888_SkColorType, kBGRA_8888_SkColorType })
+        for (const SkColorType to : { kRGBA_8888_SkColorType, kBGRA_8888_SkColorType })
+        {
+            Raster source (2, 2, from, 1);
+            source.canvas->drawColor (0xFF0000FF, SkBlendMode::kSrc);
+            Raster target (6, 6, to);
+            source.surface->draw (target.canvas, 3, 1, SkSamplingOptions(), nullptr);
+            EXPECT_EQ (target.at (3, 1), (Pixel { 0, 0, 255, 255 }));
+            EXPECT_EQ (target.at (4, 2), (Pixel { 0, 0, 255, 255 }));
+            EXPECT_EQ (target.at (2, 1), Pixel {});
+            EXPECT_EQ (target.at (5, 3), Pixel {});
+        }
+
+    // Onto itself: what it held before, shifted.
+    Raster self (4, 1, kBGRA_8888_SkColorType);
+    self.canvas->drawRect (SkRect::MakeXYWH (0, 0, 1, 1), fillPaint (0xFFFF0000));
+    self.surface->draw (self.canvas, 1, 0, SkSamplingOptions(), nullptr);
+    EXPECT_EQ (self.at (1, 0), (Pixel { 255, 0, 0, 255 }));
+    EXPECT_EQ (self.at (2, 0), Pixel {});
 }
