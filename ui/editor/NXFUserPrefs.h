@@ -2,6 +2,7 @@
 
 #include "product/NXFLanguage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -205,11 +206,15 @@ public:
 class UIScalePref final : public Pref<int, int>
 {
 public:
+    static constexpr int minimumPercent = 80, maximumPercent = 200;
+
     std::string key() const override { return "UIScale"; }
     std::string displayName() const override { return "Window Size"; }
     std::string valueText (int value) const override { return uiScaleText (value); }
     int defaultValue() const override { return 100; }
-    int fromStored (const int& stored) const override { return stored; }
+    /** The nearest accepted size, 80 to 200 %: a size beyond them would open
+        the editor as a sliver or far larger than the screen. */
+    int fromStored (const int& stored) const override { return std::clamp (stored, minimumPercent, maximumPercent); }
     int toStored (int value) const override { return value; }
 };
 
