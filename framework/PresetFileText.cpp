@@ -3,9 +3,8 @@
 #include "platform/files/JsonNesting.h"
 
 #include <cstddef>
-#include <map>
+#include <random>
 #include <utility>
-#include <vector>
 
 namespace PresetFileText
 {
@@ -13,6 +12,7 @@ namespace
 {
 using json = nlohmann::json;
 
+constexpr std::size_t notFound = std::string::npos;
 constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
 std::size_t bodyStart (const std::string& text)
@@ -25,36 +25,6 @@ bool isJsonSpace (char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-/** Offset just past the JSON value starting at `start` of valid JSON text. */
-std::size_t valueEnd (const std::string& text, std::size_t start)
-{
-    std::size_t i = start;
-    if (text[i] == '"')
-    {
-        for (++i; text[i] != '"'; ++i)
-            if (text[i] == '\\')
-                ++i;
-        return i + 1;
-    }
-    if (text[i] == '{' || text[i] == '[')
-    {
-        int depth = 0;
-        for (;; ++i)
-        {
-            const char c = text[i];
-            if (c == '"')
-                i = valueEnd (text, i) - 1;
-            else if (c == '{' || c == '[')
-                ++depth;
-            else if ((c == '}' || c == ']') && --depth == 0)
-                return i + 1;
-        }
-    }
-    while (i < text.size() && ! isJsonSpace (text[i]) && text[i] != ',' && text[i] != '}' && text[i] != ']')
-        ++i;
-    return i;
-}
-
 std::size_t skipSpace (const std::string& text, std::size_t i)
 {
     while (i < text.size() && isJsonSpace (text[i]))
@@ -62,30 +32,112 @@ std::size_t skipSpace (const std::string& text, std::size_t i)
     return i;
 }
 
-/** The root members of valid JSON text, name -> the exact bytes of each
-    value; a name found twice maps to nothing. Empty when the root is not an
-    object. */
-std::map<std::string, std::optional<std::string>> rawRootMembers (const std::string& text)
+// The scan below reads texts that may be cut off or altered: every loop
+// stops at the end of the text, and a value that does not end before it is
+// not found (notFound), never read beyond.
+
+/** Offset just past the string whose opening quote is at `start`. */
+std::size_t stringEnd (const std::string& text, std::size_t start)
 {
-    std::map<std::string, std::optional<std::string>> members;
-    std::size_t i = skipSpace (text, bodyStart (text));
-    if (i >= text.size() || text[i] != '{')
+    for (std::size_t i = start + 1; i < text.size(); ++i)
+    {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return notFound;
+}
+
+/** Offset just past the value starting at `start`. Nesting is counted, not
+    recursed into, so no text is too deep for it. */
+std::size_t valueEnd (const std::string& text, std::size_t start)
+{
+    if (start >= text.size())
+        return notFound;
+    const char first = text[start];
+    if (first == '"')
+        return stringEnd (text, start);
+    if (first == '{' || first == '[')
+    {
+        std::size_t depth = 0;
+        for (std::size_t i = start; i < text.size(); ++i)
+        {
+            const char c = text[i];
+            if (c == '"')
+            {
+                const std::size_t end = stringEnd (text, i);
+                if (end == notFound)
+                    return notFound;
+                i = end - 1;
+            }
+            else if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return i + 1;
+        }
+        return notFound;
+    }
+    std::size_t i = start;
+    while (i < text.size() && ! isJsonSpace (text[i]) && text[i] != ',' && text[i] != ':' && text[i] != '}' && text[i] != ']'
+           && text[i] != '{' && text[i] != '[' && text[i] != '"')
+        ++i;
+    return i > start ? i : notFound;
+}
+
+struct Span
+{
+    std::size_t start = 0, end = 0;
+};
+
+/** The members of the object whose brace is at `start`, in order. */
+std::vector<std::pair<std::string, Span>> objectMembers (const std::string& text, std::size_t start)
+{
+    std::vector<std::pair<std::string, Span>> members;
+    if (start >= text.size() || text[start] != '{')
         return members;
-    i = skipSpace (text, i + 1);
+    std::size_t i = skipSpace (text, start + 1);
     while (i < text.size() && text[i] == '"')
     {
-        const std::size_t nameEnd = valueEnd (text, i);
-        const auto name = json::parse (text.substr (i, nameEnd - i)).get<std::string>();
-        const std::size_t start = skipSpace (text, skipSpace (text, nameEnd) + 1);
-        const std::size_t end = valueEnd (text, start);
-        const auto [found, isNew] = members.emplace (name, text.substr (start, end - start));
-        if (! isNew)
-            found->second.reset();
+        const std::size_t nameEnd = stringEnd (text, i);
+        if (nameEnd == notFound)
+            break;
+        const json name = json::parse (text.begin() + (std::ptrdiff_t) i, text.begin() + (std::ptrdiff_t) nameEnd, nullptr, false);
+        const std::size_t colon = skipSpace (text, nameEnd);
+        if (! name.is_string() || colon >= text.size() || text[colon] != ':')
+            break;
+        const std::size_t value = skipSpace (text, colon + 1);
+        const std::size_t end = valueEnd (text, value);
+        if (end == notFound)
+            break;
+        members.emplace_back (name.get<std::string>(), Span { value, end });
         i = skipSpace (text, end);
-        if (i < text.size() && text[i] == ',')
-            i = skipSpace (text, i + 1);
+        if (i >= text.size() || text[i] != ',')
+            break;
+        i = skipSpace (text, i + 1);
     }
     return members;
+}
+
+/** The elements of the array whose bracket is at `start`, in order. */
+std::vector<Span> arrayElements (const std::string& text, std::size_t start)
+{
+    std::vector<Span> elements;
+    if (start >= text.size() || text[start] != '[')
+        return elements;
+    std::size_t i = skipSpace (text, start + 1);
+    while (i < text.size() && text[i] != ']')
+    {
+        const std::size_t end = valueEnd (text, i);
+        if (end == notFound)
+            break;
+        elements.push_back ({ i, end });
+        i = skipSpace (text, end);
+        if (i >= text.size() || text[i] != ',')
+            break;
+        i = skipSpace (text, i + 1);
+    }
+    return elements;
 }
 
 std::string withCrLf (const std::string& text)
@@ -113,6 +165,17 @@ std::string indentedOneLevel (const json& value)
     }
     return text;
 }
+
+std::string randomNonce()
+{
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device entropy;
+    std::uniform_int_distribution<int> pick (0, static_cast<int> (sizeof (letters)) - 2);
+    std::string nonce;
+    for (int i = 0; i < 16; ++i)
+        nonce += letters[pick (entropy)];
+    return nonce;
+}
 } // namespace
 
 std::optional<json> parse (const std::string& text)
@@ -125,31 +188,120 @@ std::optional<json> parse (const std::string& text)
     return document;
 }
 
-std::string write (const json& document, const std::string& previousText)
+std::string parseProblem (const std::string& text)
+{
+    if (jsonNestingDepth (text) > maxNestingDepth)
+        return "nested deeper than " + std::to_string (maxNestingDepth) + " levels";
+    try
+    {
+        const json parsed = json::parse (text);
+    }
+    catch (const json::parse_error& failure)
+    {
+        // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ...":
+        // where is what a person can use.
+        const std::string what = failure.what();
+        const auto at = what.find (" at line ");
+        if (at == std::string::npos)
+            return "not valid JSON";
+        return "not valid JSON" + what.substr (at, what.find (':', at) - at);
+    }
+    catch (const json::exception& failure)
+    {
+        return failure.what();
+    }
+    return {};
+}
+
+std::vector<std::pair<std::string, std::string>> rootMembers (const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> members;
+    for (auto& [name, span] : objectMembers (text, skipSpace (text, bodyStart (text))))
+        members.emplace_back (std::move (name), text.substr (span.start, span.end - span.start));
+    return members;
+}
+
+std::optional<std::string> rawValueAt (const std::string& text, const std::vector<PathStep>& path)
+{
+    Span at { skipSpace (text, bodyStart (text)), 0 };
+    at.end = valueEnd (text, at.start);
+    if (at.end == notFound)
+        return std::nullopt;
+    for (const PathStep& step : path)
+    {
+        bool found = false;
+        if (const auto* name = std::get_if<std::string> (&step))
+        {
+            for (const auto& [memberName, span] : objectMembers (text, at.start))
+                if (memberName == *name)
+                {
+                    at = span; // the last of several, as the parser keeps it
+                    found = true;
+                }
+        }
+        else
+        {
+            const auto elements = arrayElements (text, at.start);
+            const std::size_t index = std::get<std::size_t> (step);
+            if (index < elements.size())
+            {
+                at = elements[index];
+                found = true;
+            }
+        }
+        if (! found)
+            return std::nullopt;
+    }
+    return text.substr (at.start, at.end - at.start);
+}
+
+std::string KeptBytes::keep (std::string raw)
+{
+    if (nonce.empty())
+        nonce = randomNonce();
+    // A control character opens it: no preset file holds one in a name or a note.
+    const std::string standIn = "\x01kept " + nonce + " " + std::to_string (kept.size());
+    kept.emplace (json (standIn).dump(), std::move (raw));
+    return standIn;
+}
+
+std::string KeptBytes::restore (std::string text) const
+{
+    for (const auto& [written, raw] : kept)
+        if (const auto at = text.find (written); at != std::string::npos)
+            text.replace (at, written.size(), raw);
+    return text;
+}
+
+std::string write (const json& document, const std::string& previousText, const KeptBytes& kept)
 {
     if (! document.is_object() || document.empty())
-        return withCrLf (document.dump (4, ' ', false, json::error_handler_t::strict));
+        return kept.restore (withCrLf (document.dump (4, ' ', false, json::error_handler_t::strict)));
 
-    std::map<std::string, std::optional<std::string>> previous;
+    // Each previous member's bytes; a member held several times keeps all of them.
+    std::map<std::string, std::vector<std::string>> previous;
     if (! previousText.empty())
         if (const auto previousDocument = parse (previousText); previousDocument && previousDocument->is_object())
-            previous = rawRootMembers (previousText);
+            for (auto& [name, raw] : rootMembers (previousText))
+                previous[name].push_back (std::move (raw));
 
     std::string text = "{";
     bool first = true;
     for (const auto& [name, value] : document.items())
     {
-        text += first ? "\r\n    " : ",\r\n    ";
-        first = false;
-        text += withCrLf (json (name).dump (-1, ' ', false, json::error_handler_t::strict));
-        text += ": ";
-
+        const std::string writtenName = withCrLf (json (name).dump (-1, ' ', false, json::error_handler_t::strict));
         const auto raw = previous.find (name);
-        if (raw != previous.end() && raw->second && json::parse (*raw->second) == value)
-            text += *raw->second;
-        else
-            text += withCrLf (indentedOneLevel (value));
+        // The parser kept the last of several; equal to it, every one is kept.
+        const bool unchanged = raw != previous.end() && json::parse (raw->second.back(), nullptr, false) == value;
+        const std::size_t copies = unchanged ? raw->second.size() : 1;
+        for (std::size_t copy = 0; copy < copies; ++copy)
+        {
+            text += first ? "\r\n    " : ",\r\n    ";
+            first = false;
+            text += writtenName + ": ";
+            text += unchanged ? raw->second[copy] : withCrLf (indentedOneLevel (value));
+        }
     }
-    return text + "\r\n}";
+    return kept.restore (text + "\r\n}");
 }
 } // namespace PresetFileText

@@ -2,11 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
-/** The JSON side of the preset files: parsing with a nesting limit, and the
-    one text form every preset file is written in.
+/** The JSON side of the preset files: parsing with a nesting limit, the one
+    text form every preset file is written in, and the exact bytes of parts of
+    a file's text, so that what this product does not change keeps them.
 
     Threading: pure functions, any thread; they allocate. */
 namespace PresetFileText
@@ -21,6 +26,46 @@ constexpr int maxNestingDepth = 256;
     skipped. Never throws but for allocation failure. */
 std::optional<nlohmann::json> parse (const std::string& text);
 
+/** Why parse refused the text, in a few words for a person ("not valid JSON:
+    ... at byte 12", "nested deeper than 256 levels"); empty when it did not. */
+std::string parseProblem (const std::string& text);
+
+/** The members of the text's root object in their order, each name with the
+    exact bytes of its value; a name the text holds twice is listed twice.
+    Empty when the root is not an object. The text need not have been
+    checked: the scan never reads past its end, and what follows a point
+    where the text stops being JSON is left out. */
+std::vector<std::pair<std::string, std::string>> rootMembers (const std::string& text);
+
+/** One step into a JSON value: a member name or an array place. */
+using PathStep = std::variant<std::string, std::size_t>;
+
+/** The exact bytes of the value at `path` below the text's root: a member
+    name looks in an object (the last of several of that name, as the parser
+    keeps it), a number in an array. Nothing when the path leads nowhere.
+    The text need not have been checked, as for rootMembers. */
+std::optional<std::string> rawValueAt (const std::string& text, const std::vector<PathStep>& path);
+
+/** Values of the document that are written with given bytes instead of the
+    text form: each kept value stands in the document as a string that no
+    preset file holds (see keep), which the writer replaces by its bytes. */
+class KeptBytes
+{
+public:
+    /** The stand-in to put into the document in place of a value whose
+        bytes are `raw`. */
+    std::string keep (std::string raw);
+
+    /** `text` with every stand-in (written as a JSON string) replaced by its bytes. */
+    std::string restore (std::string text) const;
+
+    bool empty() const noexcept { return kept.empty(); }
+
+private:
+    std::string nonce;
+    std::map<std::string, std::string> kept; // a stand-in as written -> the bytes
+};
+
 /** The document in the text form: members of every object in ascending byte
     order of their names, four spaces of indentation per level, ": " after a
     name, CR LF line breaks, no line break after the last closing brace, no
@@ -33,9 +78,10 @@ std::optional<nlohmann::json> parse (const std::string& text);
     the root whose value the change left equal to the previous text's (an
     entry of another product, above all) is written with the previous text's
     very bytes, so an entry that another writer formatted differently is
-    carried over untouched. A member that the previous text held more than
-    once is written anew.
+    carried over untouched; a name the previous text held several times (a
+    hand merge) is then written as often, each with its bytes. The values
+    `kept` stands in for are written with their bytes.
 
     Throws nlohmann::json::type_error when a string is not valid UTF-8. */
-std::string write (const nlohmann::json& document, const std::string& previousText = {});
+std::string write (const nlohmann::json& document, const std::string& previousText = {}, const KeptBytes& kept = {});
 } // namespace PresetFileText

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -80,8 +82,50 @@ TEST (PresetFileText, RootMembersTheChangeLeftAloneKeepTheirBytes)
         "favorite": "u"
     },
     "ZZ9Q": {"x":[1,2.50,{"k":"v\""}]},
+    "dup": 1,
     "dup": 2
-})"));
+})")) << "a name held twice (a hand merge) keeps both";
+
+    // A member the change did change is written anew, once.
+    document["dup"] = 3;
+    EXPECT_NE (PresetFileText::write (document, before).find ("\"dup\": 3\r\n}"), std::string::npos);
+}
+
+TEST (PresetFileText, KeptValuesAreWrittenWithTheirOwnBytes)
+{
+    PresetFileText::KeptBytes kept;
+    json document = json::parse (R"({"LF3X": {"sections": [{"section": "S", "presets": []}]}})");
+    document["LF3X"]["sections"][0]["presets"].push_back (kept.keep ("{\"uuid\":5,  \"name\" : \"as typed\"}"));
+    document["LF3X"]["sections"].push_back (kept.keep ("[ 1,\n2 ]"));
+    const std::string text = PresetFileText::write (document, {}, kept);
+    EXPECT_NE (text.find ("\"presets\": [\r\n                    {\"uuid\":5,  \"name\" : \"as typed\"}\r\n"), std::string::npos) << text;
+    EXPECT_NE (text.find ("[ 1,\n2 ]"), std::string::npos) << text;
+    EXPECT_EQ (text.find ("\\u0001"), std::string::npos);
+}
+
+TEST (PresetFileText, TheScanGivesTheBytesOfMembersAndElementsAndNeverReadsPastTheEnd)
+{
+    const std::string text = "\xEF\xBB\xBF { \"a\" : [1, {\"b\": \"x]}\\\"\"}, 3 ] , \"a\":{\"c\":null} ,\"d\":-1.5e3}";
+    using Members = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ (PresetFileText::rootMembers (text),
+               (Members { { "a", "[1, {\"b\": \"x]}\\\"\"}, 3 ]" }, { "a", "{\"c\":null}" }, { "d", "-1.5e3" } }));
+    EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("a"), std::string ("c") }), "null") << "the last of two, as parsed";
+    EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("d") }), "-1.5e3");
+    EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("a"), std::size_t (0) }), std::nullopt);
+    EXPECT_EQ (PresetFileText::rawValueAt (json::parse (R"({"l": [0, [1, 2], "x"]})").dump(), { std::string ("l"), std::size_t (1), std::size_t (1) }),
+               "2");
+    EXPECT_EQ (PresetFileText::rawValueAt ("[1]", { std::size_t (5) }), std::nullopt);
+
+    // Every cut of the text: the scan ends inside it and gives only whole values.
+    for (std::size_t length = 0; length <= text.size(); ++length)
+    {
+        const std::string cut = text.substr (0, length);
+        for (const auto& [name, raw] : PresetFileText::rootMembers (cut))
+            EXPECT_NE (cut.find (raw), std::string::npos);
+        EXPECT_NO_THROW ((void) PresetFileText::rawValueAt (cut, { std::string ("a"), std::size_t (1), std::string ("b") }));
+    }
+    EXPECT_TRUE (PresetFileText::rootMembers ("[1, 2]").empty());
+    EXPECT_TRUE (PresetFileText::rootMembers ("{\"a\" 1}").empty());
 }
 
 TEST (PresetFileText, RefusesInvalidTextAndDeepNesting)
