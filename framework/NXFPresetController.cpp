@@ -2,7 +2,6 @@
 
 #include "framework/PresetFileFormat.h"
 #include "framework/PresetFileText.h"
-#include "platform/files/FileLock.h"
 #include "product/ParameterConversions.h"
 #include "product/ParameterQuantiser.h"
 #include "product/ParameterRangeSpec.h"
@@ -24,8 +23,6 @@ using Outcome = PresetEditResult::Outcome;
 constexpr char userPresetsPath[] = "~/Music/Tarnwick/TwkUserPresets.json";
 constexpr char factoryPresetsPath[] = "NXPresets.json";
 
-/** Far beyond any preset file; a larger one counts as unreadable. */
-constexpr std::size_t maximumFileBytes = 64 * 1024 * 1024;
 
 /** The first section of a product entry that has none yet. */
 constexpr char userSectionTemplate[] = R"({"section":"User","about":"User presets. Hooray!\n","presets":[]})";
@@ -144,22 +141,50 @@ json presetObject (const String& name, const String& note, const String& url, co
                   { "uuid", utf8 (uuid) }, { "values", std::move (stored) } };
 }
 
+/** Whether a section can take a new preset: an object with a name whose
+    "presets" are a list or not there yet. Sections that reading passes over
+    stand in the document as kept bytes and never can. */
+bool takesPresets (const json& section)
+{
+    if (! section.is_object())
+        return false;
+    const auto name = section.find ("section");
+    const auto presets = section.find ("presets");
+    return name != section.end() && name->is_string()
+           && (presets == section.end() || presets->is_null() || presets->is_array());
+}
+
 /** The "presets" list of the product entry's first section, made from the
-    template where the entry has no usable sections yet. */
+    template where the entry has no usable sections yet. A first section that
+    cannot take presets keeps its place after a new one made from the
+    template. */
 json& firstSectionPresets (json& document)
 {
     json& entry = productEntry (document);
     json& sectionList = entry["sections"];
     if (sectionList.is_null() || (sectionList.is_array() && sectionList.empty()))
         sectionList = json::array ({ json::parse (userSectionTemplate) });
-    if (! sectionList.is_array() || ! sectionList[0].is_object())
+    if (! sectionList.is_array())
         throw UnusableDocument {};
+    if (! takesPresets (sectionList[0]))
+        sectionList.insert (sectionList.begin(), json::parse (userSectionTemplate));
     json& presets = sectionList[0]["presets"];
     if (presets.is_null())
         presets = json::array();
-    if (! presets.is_array())
-        throw UnusableDocument {};
     return presets;
+}
+
+/** "the 2nd preset of section “User”: ...", for a notice. */
+std::string describeSkipped (const PresetFileFormat::Skipped& skipped)
+{
+    if (skipped.section < 0)
+        return skipped.why;
+    const std::string section = skipped.sectionName.isNotEmpty()
+                                    ? "section \u201C" + skipped.sectionName.toStdString() + "\u201D"
+                                    : "section " + std::to_string (skipped.section + 1);
+    if (skipped.preset < 0)
+        return section + ": " + skipped.why;
+    return "preset " + std::to_string (skipped.preset + 1) + " of " + section + ": " + skipped.why;
 }
 
 float limitedToRange (unsigned int index, float normalised)
@@ -171,31 +196,9 @@ float limitedToRange (unsigned int index, float normalised)
 }
 } // namespace
 
-String PresetEditResult::describe() const
-{
-    switch (outcome)
-    {
-        case Outcome::done:
-        case Outcome::unchanged:
-            return {};
-        case Outcome::presetNotFound:
-            return "The preset is no longer in the user presets file.";
-        case Outcome::fileUnreadable:
-            return "The user presets file could not be read, so it was left as it is.";
-        case Outcome::fileNotValid:
-            return "The user presets file is damaged, so it was left as it is.";
-        case Outcome::writeFailed:
-            return "The user presets file could not be written; it still holds the presets it held before.";
-        case Outcome::notLocked:
-            return "The user presets file could not be locked against other programs' changes, so it was left as it is.";
-        case Outcome::nameTaken:
-            return "A preset of this name is already in the user presets file.";
-    }
-    return {};
-}
-
 NXFPresetController::NXFPresetController (AudioProcessor& owner, NXFPluginState& state, PresetLocations where)
-    : processor (owner), pluginState (state), locations (std::move (where))
+    : processor (owner), pluginState (state), locations (std::move (where)),
+      userFile (resolve ({ PresetFileKind::User, userPresetsPath }), locations.rename)
 {
 }
 
@@ -216,6 +219,72 @@ std::string NXFPresetController::resolve (const PresetFile& file) const
     return locations.resourcesFolder + "/" + path;
 }
 
+PresetFileFormat::BusChannelCounts NXFPresetController::busChannels() const
+{
+    return { processor.getMainBusNumInputChannels(), processor.getMainBusNumOutputChannels() };
+}
+
+std::vector<PresetNotice> NXFPresetController::notices() const
+{
+    using Damage = UserPresetsFile::Damage;
+    const std::string path = userPresetsFilePath();
+    const std::string product = productName;
+    std::vector<PresetNotice> found;
+    switch (userFileReading.damage)
+    {
+        case Damage::none:
+            break;
+        case Damage::unreadable:
+            found.push_back ({ "The user presets file {} cannot be read ({}). None of its presets are listed, and nothing in it "
+                               "has been changed. The next save moves it aside, under a name ending in \u201C.damaged\u201D "
+                               "and the date, and starts a new file.",
+                               { path, userFileReading.problem } });
+            break;
+        case Damage::notJson:
+        case Damage::notAnObject:
+            found.push_back ({ "The user presets file {} is damaged: {}. None of its presets are listed, and nothing in it has "
+                               "been changed. The next save keeps it as it is, under a name ending in \u201C.damaged\u201D "
+                               "and the date, and starts a new file.",
+                               { path, userFileReading.problem } });
+            break;
+        case Damage::entryNotAnObject:
+        case Damage::sectionsNotAList:
+            found.push_back ({ "The user presets file {} is damaged: {}. None of its {} presets are listed, and nothing in it "
+                               "has been changed. The next save keeps a copy of it, under a name ending in "
+                               "\u201C.damaged\u201D and the date, and starts the {} presets afresh.",
+                               { path, userFileReading.problem, product, product } });
+            break;
+        case Damage::entryTwice:
+            found.push_back ({ "The user presets file {} holds the {} presets twice. All of them are listed, but nothing in "
+                               "the file is changed until the two \u201C{}\u201D entries are joined into one.",
+                               { path, product, productFourCharCode } });
+            break;
+    }
+
+    if (! userFileSkipped.empty())
+    {
+        constexpr std::size_t shownAtMost = 5;
+        std::string list;
+        for (std::size_t i = 0; i < userFileSkipped.size() && i < shownAtMost; ++i)
+            list += (i == 0 ? "" : "; ") + describeSkipped (userFileSkipped[i]);
+        if (userFileSkipped.size() > shownAtMost)
+            list += "; and " + std::to_string (userFileSkipped.size() - shownAtMost) + " more";
+        if (userFileSkipped.size() == 1)
+            found.push_back ({ "An entry of the user presets file {} cannot be read, so it is not listed; it stays in the file "
+                               "as it is: {}.",
+                               { path, list } });
+        else
+            found.push_back ({ "{} entries of the user presets file {} cannot be read, so they are not listed; they stay in "
+                               "the file as they are: {}.",
+                               { std::to_string (userFileSkipped.size()), path, list } });
+    }
+
+    if (! damagedFileKeptAs.empty())
+        found.push_back ({ "The damaged user presets file was kept as {}, as it was; the presets saved since are in the new one.",
+                           { damagedFileKeptAs } });
+    return found;
+}
+
 std::string NXFPresetController::userPresetsFilePath() const
 {
     return resolve ({ PresetFileKind::User, userPresetsPath });
@@ -226,91 +295,34 @@ std::string NXFPresetController::factoryPresetsFilePath() const
     return resolve ({ PresetFileKind::Factory, factoryPresetsPath });
 }
 
-bool NXFPresetController::writeFile (const std::string& path, const std::string& text) const
-{
-    const std::string folder = path.substr (0, path.find_last_of ('/'));
-    return FileBytes::makeFolders (folder) && FileBytes::replaceFileAtomically (path, text, locations.rename);
-}
-
 //==============================================================================
-std::optional<json> NXFPresetController::readUserFileForLoad (const std::string& path)
-{
-    if (FileBytes::hasTemporaryLeftovers (path))
-    {
-        // Saves that were killed half way: their files go, under the lock
-        // that every running save holds.
-        FileLock lock (path);
-        if (lock.held())
-            FileBytes::removeTemporaryLeftovers (path);
-    }
-
-    const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
-    if (read.status != FileBytes::ReadResult::Status::read || read.bytes.empty())
-        return std::nullopt;
-    auto document = PresetFileText::parse (read.bytes);
-    if (! document)
-        return std::nullopt;
-
-    // The older key and presets without a uuid of their own are mended in
-    // the file, under its lock, on the file as it is then. When the write
-    // fails, this load still lists what the mended document holds; the next
-    // one tries again.
-    const auto mend = [] (json& candidate) {
-        bool mended = false;
-        if (PresetFileFormat::hasOnlyOlderEntry (candidate))
-        {
-            PresetFileFormat::copyOlderEntry (candidate);
-            mended = true;
-        }
-        const auto makeUuid = [] { return Uuid().toDashedString().toStdString(); };
-        return PresetFileFormat::giveEveryPresetItsOwnUuid (candidate, makeUuid) > 0 || mended;
-    };
-    json mended = *document;
-    if (! mend (mended))
-        return document;
-
-    FileLock lock (path);
-    if (! lock.held())
-        return mended;
-    const auto now = FileBytes::readWholeFile (path, maximumFileBytes);
-    auto current = now.status == FileBytes::ReadResult::Status::read ? PresetFileText::parse (now.bytes) : std::nullopt;
-    if (! current)
-        return mended;
-    if (mend (*current))
-    {
-        try
-        {
-            writeFile (path, PresetFileText::write (*current, now.bytes));
-        }
-        catch (const json::exception&)
-        {
-        }
-    }
-    return current;
-}
-
 void NXFPresetController::loadAllPresets()
 {
     const std::vector<PresetSection> previousSections = std::move (sections);
     PresetFileFormat::PresetLists lists;
-    const PresetFileFormat::BusChannelCounts channels { processor.getMainBusNumInputChannels(),
-                                                        processor.getMainBusNumOutputChannels() };
+    const PresetFileFormat::BusChannelCounts channels = busChannels();
 
     std::vector<int> favouriteKinds;
+    userFileReading = {};
+    userFileSkipped.clear();
     for (const PresetFile& file : presetFiles)
     {
         if (file.fileKind != PresetFileKind::User && file.fileKind != PresetFileKind::Factory)
             continue;
-        const std::string path = resolve (file);
-        std::optional<json> document;
+        const std::size_t skippedBefore = lists.skipped.size();
         if (file.fileKind == PresetFileKind::User)
-            document = readUserFileForLoad (path);
-        else if (const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
+        {
+            userFileReading = userFile.readForLoad (channels);
+            for (const json& entry : userFileReading.entries)
+                PresetFileFormat::readEntry (entry, file.fileKind, channels, lists);
+            userFileSkipped.assign (lists.skipped.begin() + (std::ptrdiff_t) skippedBefore, lists.skipped.end());
+        }
+        else if (const auto read = FileBytes::readWholeFile (resolve (file), UserPresetsFile::maximumFileBytes);
                  read.status == FileBytes::ReadResult::Status::read && ! read.bytes.empty())
-            document = PresetFileText::parse (read.bytes);
-        if (! document)
-            continue;
-        PresetFileFormat::read (*document, file.fileKind, channels, lists);
+        {
+            if (const auto document = PresetFileText::parse (read.bytes))
+                PresetFileFormat::read (*document, file.fileKind, channels, lists);
+        }
         favouriteKinds.resize (lists.favourites.size(), file.fileKind);
     }
 
@@ -515,56 +527,22 @@ void NXFPresetController::updateModifiedFlag (TWKChecked<int> changedIndex, TWKC
 PresetEditResult NXFPresetController::rewriteUserPresetsFile (const DocumentChange& change, bool createIfMissing,
                                                               const std::function<void()>& beforeReload)
 {
-    const std::string path = userPresetsFilePath();
-    if (! createIfMissing && FileBytes::isMissing (path))
-        return { Outcome::unchanged };
-    if (createIfMissing && ! FileBytes::makeFolders (path.substr (0, path.find_last_of ('/'))))
-        return { Outcome::writeFailed };
+    const auto written = userFile.rewrite (
+        [&change] (json& document) {
+            try
+            {
+                return change (document);
+            }
+            catch (const UnusableDocument&)
+            {
+                return Outcome::fileNotValid;
+            }
+        },
+        createIfMissing, busChannels());
+    if (! written.keptAs.empty())
+        damagedFileKeptAs = written.keptAs;
 
-    Outcome outcome = Outcome::done;
-    {
-        // Held from the read to the rename: no other writer of the maker
-        // changes the file in between, so nothing it wrote is undone here.
-        FileLock lock (path);
-        if (! lock.held())
-            return { Outcome::notLocked };
-        FileBytes::removeTemporaryLeftovers (path);
-
-        const auto read = FileBytes::readWholeFile (path, maximumFileBytes);
-        if (read.status == FileBytes::ReadResult::Status::unreadable)
-            return { Outcome::fileUnreadable };
-        if (read.status == FileBytes::ReadResult::Status::missing && ! createIfMissing)
-            return { Outcome::unchanged };
-
-        json document;
-        if (! read.bytes.empty())
-        {
-            auto parsed = PresetFileText::parse (read.bytes);
-            if (! parsed || ! (parsed->is_object() || parsed->is_null()))
-                return { Outcome::fileNotValid };
-            document = std::move (*parsed);
-        }
-
-        std::string text;
-        try
-        {
-            outcome = change (document);
-            if (outcome == Outcome::done)
-                text = PresetFileText::write (document, read.bytes);
-        }
-        catch (const UnusableDocument&)
-        {
-            return { Outcome::fileNotValid };
-        }
-        catch (const json::exception&)
-        {
-            return { Outcome::fileNotValid };
-        }
-
-        if (outcome == Outcome::done && ! writeFile (path, text))
-            return { Outcome::writeFailed };
-    }
-
+    const Outcome outcome = written.outcome;
     if (outcome == Outcome::done && beforeReload)
         beforeReload();
     // The list is older than the file when the preset or the name the caller
@@ -699,8 +677,8 @@ PresetEditResult NXFPresetController::saveUserPreset (const String& name, const 
             json& list = firstSectionPresets (document);
             for (json& stored : list)
             {
-                if (! stored.is_object())
-                    throw UnusableDocument {};
+                if (! stored.is_object()) // a preset reading passes over: left as it is
+                    continue;
                 const auto storedName = stored.find ("name");
                 if (storedName != stored.end() && storedName->is_string() && *storedName == preset.at ("name"))
                 {

@@ -3,9 +3,11 @@
 #include "framework/NXFPluginState.h"
 #include "framework/NXFPresetSelection.h"
 #include "framework/NXFSignals.h"
+#include "framework/PresetEditResult.h"
 #include "framework/PresetEntry.h"
 #include "framework/PresetLocations.h"
 #include "framework/TWKChecked.h"
+#include "framework/UserPresetsFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <nlohmann/json_fwd.hpp>
@@ -18,29 +20,13 @@
 
 namespace juce
 {
-/** How a change of the user presets file ended. The store reports, it never
-    throws at the preset dialogs: they show describe() to the person. */
-struct PresetEditResult
+/** Something the person should know about the user presets file: an English
+    text whose "{}" stand for the parts, in order, so that the interface can
+    show it in its language. */
+struct PresetNotice
 {
-    enum class Outcome
-    {
-        done,           // the file was rewritten and the presets reloaded
-        unchanged,      // nothing was to be done; the file was not touched
-        presetNotFound, // no preset of the file has the uuid (or index)
-        fileUnreadable, // the file exists but could not be read: it is left alone
-        fileNotValid,   // the file is not a preset file this product can change: it is left alone
-        writeFailed,    // the new file could not be written: the old one is still there
-        notLocked,      // the file's lock could not be taken: nothing was read or written
-        nameTaken       // a save of a new preset found the name in the file: uuid names that preset
-    };
-
-    PresetEditResult (Outcome how = Outcome::done) : outcome (how) {}
-
-    Outcome outcome;
-    String uuid; // the saved preset's uuid, after a save; the namesake's after nameTaken
-
-    bool succeeded() const noexcept { return outcome == Outcome::done || outcome == Outcome::unchanged; }
-    String describe() const;
+    std::string pattern;
+    std::vector<std::string> parts;
 };
 
 /** The processor's preset store: the factory presets of the product's
@@ -56,9 +42,12 @@ struct PresetEditResult
     the maker, in any process), reads the whole file as it is then, changes
     the parsed document, replaces the file through a temporary file and a
     rename, lets the lock go and reloads every preset: no change is made to
-    an instance's older copy, so no instance's change undoes another's. A
-    file that exists but cannot be read or is not a preset file is never
-    overwritten: the change fails and says so.
+    an instance's older copy, so no instance's change undoes another's.
+    Nothing a user stored is lost (UserPresetsFile): a preset or section
+    that cannot be read is passed over, listed in notices() and written back
+    byte for byte; a file damaged as a whole lists no presets and is left as
+    it is until a change keeps it aside under a name that says so and starts
+    afresh; a file holding this product's entry twice is never changed.
 
     Look-ups go by uuid, the first match in list order (user presets come
     before factory presets). Every user preset has a uuid of its own: a load
@@ -167,6 +156,11 @@ public:
     std::string userPresetsFilePath() const;
     std::string factoryPresetsFilePath() const;
 
+    /** What the last load found wrong with the user presets file (which
+        file, what, that nothing in it was changed), and where a change of
+        this store kept a damaged one; empty when all is well. */
+    std::vector<PresetNotice> notices() const;
+
     AudioProcessor& processor;
     NXFPluginState& pluginState;
     int defaultPresetIndex = 0;
@@ -184,8 +178,7 @@ private:
     using PresetChange = std::function<void (nlohmann::json& list, std::size_t index)>;
 
     std::string resolve (const PresetFile& file) const;
-    /** Replaces the file through a temporary file, making its folders first. */
-    bool writeFile (const std::string& path, const std::string& text) const;
+    PresetFileFormat::BusChannelCounts busChannels() const;
     /** Lock, read, change, replace, unlock, reload. The change answers done
         to have the document written, anything else to stop there (after a
         presetNotFound or nameTaken it still reloads: the list is older than
@@ -197,14 +190,15 @@ private:
         or no file. */
     PresetEditResult changePresetWithUuid (const String& uuid, const PresetChange& change,
                                            const std::function<void()>& beforeReload = {});
-    /** The user file's document for this load, with the older entry copied
-        and every preset given a uuid of its own, written back under the lock
-        when that changed it; nothing when the file is unreadable or no JSON. */
-    std::optional<nlohmann::json> readUserFileForLoad (const std::string& path);
+
     /** The last step of a save: the saved preset becomes current, applied. */
     void selectSavedPreset (const String& uuid);
 
     PresetLocations locations;
+    UserPresetsFile userFile;
     String factoryDefaultUuid; // the default while the user file names none
+    UserPresetsFile::Reading userFileReading;              // of the last load
+    std::vector<PresetFileFormat::Skipped> userFileSkipped; // of the last load
+    std::string damagedFileKeptAs; // where a change of this store kept a damaged file
 };
 } // namespace juce

@@ -15,24 +15,25 @@ namespace
 {
 using json = nlohmann::json;
 
-/** Ends the reading of one file: a required member is missing or a member has
-    the wrong type. */
-struct MalformedFile
+/** Ends the reading of one section or preset: a required member is missing
+    or a member has the wrong type; `why` says which, for the person. */
+struct Malformed
 {
+    std::string why;
 };
 
 const json& member (const json& object, const char* name)
 {
     const auto found = object.find (name);
     if (found == object.end())
-        throw MalformedFile {};
+        throw Malformed { std::string ("its \"") + name + "\" is missing" };
     return *found;
 }
 
-juce::String text (const json& value)
+juce::String text (const json& value, const char* name)
 {
     if (! value.is_string())
-        throw MalformedFile {};
+        throw Malformed { std::string ("its \"") + name + "\" is not a text" };
     return juce::String::fromUTF8 (value.get_ref<const std::string&>().c_str(),
                                    (int) value.get_ref<const std::string&>().size());
 }
@@ -42,19 +43,6 @@ bool countsAsAbsent (const json& value)
     return value.is_null() || ((value.is_object() || value.is_array()) && value.empty());
 }
 
-/** The elements of a list member: an array's elements, an object's member
-    values, nothing for null; any other value is the wrong type. */
-std::vector<const json*> elementsOf (const json& list)
-{
-    std::vector<const json*> elements;
-    if (list.is_array() || list.is_object())
-        for (const auto& element : list)
-            elements.push_back (&element);
-    else if (! list.is_null())
-        throw MalformedFile {};
-    return elements;
-}
-
 /** A channel count as a pair stores it: booleans are 0 or 1, fractions are
     truncated toward zero. */
 double channelCount (const json& value)
@@ -62,7 +50,7 @@ double channelCount (const json& value)
     if (value.is_boolean())
         return value.get<bool>() ? 1.0 : 0.0;
     if (! value.is_number())
-        throw MalformedFile {};
+        throw Malformed { "its \"channels\" hold a pair that is not two numbers" };
     return std::trunc (value.get<double>());
 }
 
@@ -78,7 +66,7 @@ bool offeredOn (const json& channels, BusChannelCounts buses)
         if (! (element.is_array() || element.is_object()) || element.size() != 2)
             continue;
         if (! element.is_array())
-            throw MalformedFile {};
+            throw Malformed { "its \"channels\" hold a pair that is not two numbers" };
         const double inputs = channelCount (element[0]);
         const double outputs = channelCount (element[1]);
         anyPair = true;
@@ -124,62 +112,95 @@ void applyFollowRule (PresetEntry& entry)
 class FileReader
 {
 public:
-    FileReader (int kind, BusChannelCounts buses, PresetLists& target)
-        : fileKind (kind), channels (buses), lists (target), first (static_cast<int> (target.presets.size()))
-    {
-    }
+    FileReader (int kind, BusChannelCounts buses, PresetLists& target) : fileKind (kind), channels (buses), lists (target) {}
 
     void readEntry (const json& entry)
     {
         if (const auto favourite = entry.find ("favorite"); favourite != entry.end() && ! countsAsAbsent (*favourite))
-            lists.favourites.push_back (text (*favourite));
+        {
+            if (favourite->is_string())
+                lists.favourites.push_back (text (*favourite, "favorite"));
+            else
+                skip (-1, -1, {}, "the default preset (\"favorite\") is not a text");
+        }
 
         const auto sectionList = entry.find ("sections");
-        if (sectionList == entry.end())
+        if (sectionList == entry.end() || sectionList->is_null())
             return;
-        for (const json* section : elementsOf (*sectionList))
-            readSection (*section);
-    }
-
-    /** Lists the presets the section being read has given so far. */
-    void closeSection()
-    {
-        const int next = static_cast<int> (lists.presets.size());
-        if (next > first)
+        if (! sectionList->is_array())
         {
-            PresetSection section;
-            section.name = sectionName;
-            section.firstIndex = first;
-            section.count = next - first;
-            section.endIndex = next;
-            section.fileKind = fileKind;
-            lists.sections.push_back (std::move (section));
+            skip (-1, -1, {}, "its \"sections\" are not a list");
+            return;
         }
-        first = next;
+        for (std::size_t s = 0; s < sectionList->size(); ++s)
+            readSection ((*sectionList)[s], static_cast<int> (s));
     }
 
 private:
-    void readSection (const json& section)
+    void skip (int section, int preset, const juce::String& sectionName, std::string why)
     {
-        if (! section.is_object())
-            throw MalformedFile {};
-        sectionName = text (member (section, "section"));
-        if (const auto presets = section.find ("presets"); presets != section.end())
-            for (const json* preset : elementsOf (*presets))
-                readPreset (*preset);
-        closeSection();
+        lists.skipped.push_back ({ fileKind, section, preset, sectionName, std::move (why) });
     }
 
-    void readPreset (const json& preset)
+    void readSection (const json& section, int place)
+    {
+        juce::String name;
+        std::vector<PresetEntry> kept;
+        try
+        {
+            if (! section.is_object())
+                throw Malformed { "it is not an object" };
+            name = text (member (section, "section"), "section");
+            const auto presets = section.find ("presets");
+            if (presets != section.end() && ! presets->is_null() && ! presets->is_array())
+                throw Malformed { "its \"presets\" are not a list" };
+            if (presets == section.end() || presets->is_null())
+                return;
+            for (std::size_t p = 0; p < presets->size(); ++p)
+            {
+                try
+                {
+                    readPreset ((*presets)[p], kept);
+                }
+                catch (const Malformed& bad)
+                {
+                    skip (place, static_cast<int> (p), name, bad.why);
+                }
+            }
+        }
+        catch (const Malformed& bad)
+        {
+            skip (place, -1, name, bad.why);
+            return;
+        }
+
+        // A section lists the presets it kept, at least one.
+        if (kept.empty())
+            return;
+        PresetSection listed;
+        listed.name = name;
+        listed.firstIndex = static_cast<int> (lists.presets.size());
+        listed.count = static_cast<int> (kept.size());
+        listed.endIndex = listed.firstIndex + listed.count;
+        listed.fileKind = fileKind;
+        for (PresetEntry& entry : kept)
+        {
+            entry.sectionIndex = static_cast<int> (lists.sections.size());
+            lists.presets.push_back (std::move (entry));
+        }
+        lists.sections.push_back (std::move (listed));
+    }
+
+    void readPreset (const json& preset, std::vector<PresetEntry>& kept)
     {
         if (! preset.is_object())
-            throw MalformedFile {};
+            throw Malformed { "it is not an object" };
         PresetEntry entry;
-        entry.name = text (member (preset, "name"));
+        entry.name = text (member (preset, "name"), "name");
         if (const auto note = preset.find ("note"); note != preset.end() && ! note->is_null())
-            entry.note = text (*note);
+            entry.note = text (*note, "note");
         if (const auto uuid = preset.find ("uuid"); uuid != preset.end())
-            entry.uuid = text (*uuid);
+            entry.uuid = text (*uuid, "uuid");
 
         if (const auto pairs = preset.find ("channels"); pairs != preset.end() && ! pairs->is_null())
             if (! offeredOn (*pairs, channels))
@@ -187,40 +208,41 @@ private:
 
         readValues (preset, entry);
         applyFollowRule (entry);
-        entry.sectionIndex = static_cast<int> (lists.sections.size());
         entry.fileKind = fileKind;
-        lists.presets.push_back (std::move (entry));
+        kept.push_back (std::move (entry));
     }
 
     const int fileKind;
     const BusChannelCounts channels;
     PresetLists& lists;
-    int first;
-    juce::String sectionName;
 };
 } // namespace
+
+void readEntry (const json& entry, int fileKind, BusChannelCounts channels, PresetLists& lists)
+{
+    if (! entry.is_object())
+    {
+        lists.skipped.push_back ({ fileKind, -1, -1, {}, "this product's entry is not an object" });
+        return;
+    }
+    try
+    {
+        FileReader (fileKind, channels, lists).readEntry (entry);
+    }
+    catch (const json::exception& failure)
+    {
+        lists.skipped.push_back ({ fileKind, -1, -1, {}, failure.what() });
+    }
+}
 
 void read (const json& document, int fileKind, BusChannelCounts channels, PresetLists& lists)
 {
     if (! document.is_object())
         return;
     const auto entry = document.find (productFourCharCode);
-    if (entry == document.end() || ! entry->is_object())
+    if (entry == document.end() || entry->is_null())
         return;
-
-    FileReader reader (fileKind, channels, lists);
-    try
-    {
-        reader.readEntry (*entry);
-    }
-    catch (const MalformedFile&)
-    {
-        reader.closeSection();
-    }
-    catch (const json::exception&)
-    {
-        reader.closeSection();
-    }
+    readEntry (*entry, fileKind, channels, lists);
 }
 
 int giveEveryPresetItsOwnUuid (json& document, const std::function<std::string()>& makeUuid)

@@ -26,23 +26,41 @@ struct BusChannelCounts
     int outputs = 0;
 };
 
+/** A part of a preset file that reading passed over, and why. */
+struct Skipped
+{
+    int fileKind = 0;
+    int section = -1;         // its place in "sections"; -1: a member of the product entry itself
+    int preset = -1;          // its place in the section's "presets"; -1: the section itself
+    juce::String sectionName; // empty when the section has none
+    std::string why;          // in words, for the person: "its \"uuid\" is not a text"
+};
+
 /** The lists a load builds, file after file. */
 struct PresetLists
 {
     std::vector<PresetSection> sections;
     std::vector<PresetEntry> presets;
     std::vector<juce::String> favourites;  // "favorite" uuids in file order
+    std::vector<Skipped> skipped;          // in file order
 };
 
 /** Appends what one preset file contributes: its "favorite" to the
     favourites, its sections and presets to the lists, each preset's values
     normalised with the value laws and the link-follow rule applied, presets
-    whose "channels" pairs name other bus layouts left out. Reading stops
-    silently at the first member that is missing or of the wrong type;
-    whatever came before stays, and the section being read is closed over the
-    presets it already gave. A root or entry that is not an object contributes
-    nothing. Never throws but for allocation failure. */
+    whose "channels" pairs name other bus layouts left out. A root that is
+    not an object, or has no entry of this product, contributes nothing.
+    A section or preset that is missing a required member or has one of the
+    wrong type is passed over (a section with all its presets) and listed in
+    `skipped`; everything else of the file is read. A "favorite" that is no
+    text is passed over the same way, and so are "sections" that are no list
+    (then the entry gives no presets). Never throws but for allocation
+    failure. */
 void read (const nlohmann::json& document, int fileKind, BusChannelCounts channels, PresetLists& lists);
+
+/** read, given this product's entry itself (one that is not an object is
+    listed in `skipped`). */
+void readEntry (const nlohmann::json& entry, int fileKind, BusChannelCounts channels, PresetLists& lists);
 
 /** Gives every preset object of this product's entry that has no identity
     of its own a new uuid made by makeUuid: one without a "uuid" member or
@@ -51,8 +69,9 @@ void read (const nlohmann::json& document, int fileKind, BusChannelCounts channe
     presets a bus layout hides too; a "uuid" that is no text is left as it
     is. Several presets under one uuid (a hand edit, two files merged) would
     otherwise all be deleted by one Delete, and only the first could be
-    edited. How many presets got a new uuid; the document is unchanged when
-    none did. */
+    edited. Only objects count: a preset that reading passes over is left
+    alone when it stands in the document as something else (a kept text).
+    How many presets got a new uuid; the document is unchanged when none did. */
 int giveEveryPresetItsOwnUuid (nlohmann::json& document, const std::function<std::string()>& makeUuid);
 
 /** True when the document is an object holding this product's entry under

@@ -225,19 +225,83 @@ int removeTemporaryLeftovers (const std::string& path)
     return removed;
 }
 
-std::optional<std::string> moveAside (const std::string& path, const std::string& label, std::string& problem)
+namespace
 {
-    const std::string target = replacedPath (path);
+/** "<target>.<label>-<UTC date and time>-<process id>", with "-2", "-3"...
+    after it for the copy-th try. */
+std::string asideName (const std::string& target, const std::string& label, int copy)
+{
     char stamp[32] = {};
     const std::time_t now = std::time (nullptr);
     struct tm utc {};
     ::gmtime_r (&now, &utc);
     std::strftime (stamp, sizeof (stamp), "%Y%m%dT%H%M%SZ", &utc);
     const std::string base = target + "." + label + "-" + stamp + "-" + std::to_string (::getpid());
+    return copy == 1 ? base : base + "-" + std::to_string (copy);
+}
+
+/** A copy of the regular file `from` as the new file `to`, with its permission bits. */
+bool copyFile (const std::string& from, const std::string& to)
+{
+    const int in = ::open (from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info {};
+    const int out = ::fstat (in, &info) == 0 ? ::open (to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777) : -1;
+    bool ok = out >= 0;
+    char buffer[16384];
+    while (ok)
+    {
+        const ssize_t got = ::read (in, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            ok = got == 0;
+            break;
+        }
+        ok = writeAll (out, std::string (buffer, static_cast<std::size_t> (got)));
+    }
+    ok = ok && ::fsync (out) == 0;
+    ::close (in);
+    if (out >= 0)
+        ok = ::close (out) == 0 && ok;
+    if (! ok && out >= 0)
+        ::unlink (to.c_str());
+    return ok;
+}
+} // namespace
+
+std::optional<std::string> keepCopyAside (const std::string& path, const std::string& label, std::string& problem)
+{
+    const std::string target = replacedPath (path);
+    for (int copy = 1; copy < 100; ++copy)
+    {
+        const std::string aside = asideName (target, label, copy);
+        if (::link (target.c_str(), aside.c_str()) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        struct stat info {};
+        if (::lstat (aside.c_str(), &info) == 0)
+            continue;
+        // A file system without second names.
+        if (copyFile (target, aside))
+            return aside;
+        problem = std::strerror (errno);
+        return std::nullopt;
+    }
+    problem = "too many files set aside";
+    return std::nullopt;
+}
+
+std::optional<std::string> moveAside (const std::string& path, const std::string& label, std::string& problem)
+{
+    const std::string target = replacedPath (path);
     // Never over an earlier one of the same second.
     for (int copy = 1; copy < 100; ++copy)
     {
-        const std::string aside = copy == 1 ? base : base + "-" + std::to_string (copy);
+        const std::string aside = asideName (target, label, copy);
         if (::renameat2 (AT_FDCWD, target.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
             return aside;
         if (errno == EEXIST)

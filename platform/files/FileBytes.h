@@ -67,6 +67,14 @@ bool hasTemporaryLeftovers (const std::string& path);
     another process then cannot be among them. */
 int removeTemporaryLeftovers (const std::string& path);
 
+/** Keeps a copy of the file at path (the target of a link to one) beside it
+    as "<file>.<label>-<UTC date and time>-<process id>", leaving the file
+    itself in place: a second name for it where the file system allows one
+    (the replacement that follows gives the path a new file), else a copy
+    of its bytes and permission bits. The copy's path, or nothing, with the
+    reason in problem. */
+std::optional<std::string> keepCopyAside (const std::string& path, const std::string& label, std::string& problem);
+
 /** Moves whatever lies at path (a file, the target of a link to one, a
     folder) aside to "<file>.<label>-<UTC date and time>-<process id>" in the
     same folder, so that a file the program cannot use keeps its bytes and

@@ -328,34 +328,6 @@ TEST_F (PresetStoreTest, TheRecordedPresetStaysCurrentAcrossLoadsAndOpenSections
     EXPECT_TRUE (store->sections[1].expanded);
 }
 
-TEST_F (PresetStoreTest, AFileThatCannotBeReadOrParsedIsNeverOverwritten)
-{
-    // Texts that are not JSON, roots and entries of the wrong type, and a
-    // "sections" member that a save cannot add to.
-    for (const char* text : { "{\"LF3X\": {\"sections\": [", "[1, 2]", "{\"LF3X\": 5}", "{\"LF3X\": {\"sections\": 5}}" })
-    {
-        writeUser (std::string (text));
-        auto store = makeStore();
-        for (auto result : { store->saveUserPreset ("A", "", "", "a", defaults()), store->saveNewUserPreset ("B", "", "", defaults()),
-                             store->updateUserPreset ("f1", "", defaults()) })
-        {
-            EXPECT_FALSE (result.succeeded()) << text;
-            EXPECT_FALSE (result.describe().isEmpty());
-        }
-        if (std::string (text).find ("sections") == std::string::npos)
-        {
-            EXPECT_EQ (store->setDefaultPreset (0).outcome, Outcome::fileNotValid) << text;
-        }
-        EXPECT_EQ (fileBytes (userPath()), text);
-    }
-
-    juce::File (userPath()).deleteFile();
-    juce::File (userPath()).createDirectory();
-    auto store = makeStore();
-    EXPECT_EQ (store->saveUserPreset ("A", "", "", "a", defaults()).outcome, Outcome::fileUnreadable);
-    EXPECT_TRUE (juce::File (userPath()).isDirectory());
-}
-
 TEST_F (PresetStoreTest, APrivateUserFileStaysPrivateThroughEveryChange)
 {
     writeSharedUserFile ({ presetJson ("U1", "u1"), presetJson ("U2", "u2") });

@@ -207,34 +207,64 @@ TEST (PresetFileFormat, ChannelPairsChooseTheLayoutsAPresetIsOfferedOn)
         EXPECT_EQ (lists.presets.size(), c.offered ? 1u : 0u) << c.channels;
         EXPECT_EQ (lists.sections.size(), c.offered ? 1u : 0u) << c.channels;
     }
-    // A pair holding something else, or an object of two members, ends the file.
+    // A pair holding something else, or an object of two members, passes the preset over.
     EXPECT_TRUE (readDocument (entryWithPresets (R"({"name": "P", "channels": [[2, "2"]]})")).presets.empty());
     EXPECT_TRUE (readDocument (entryWithPresets (R"({"name": "P", "channels": [{"a": 2, "b": 2}]})")).presets.empty());
     EXPECT_EQ (readDocument (entryWithPresets (R"({"name": "P", "channels": [[1, 1]]})"), { 1, 1 }).presets.size(), 1u);
 }
 
-TEST (PresetFileFormat, AMalformedPresetEndsTheFileButKeepsWhatCameBefore)
+TEST (PresetFileFormat, AMalformedSectionOrPresetIsPassedOverAndEverythingElseIsRead)
 {
     const auto lists = readDocument (R"({"LF3X": {"sections": [
-        {"section": "One", "presets": [{"name": "a"}]},
-        {"section": "Two", "presets": [{"name": "b"}, {"note": "no name"}, {"name": "c"}]},
-        {"section": "Three", "presets": [{"name": "d"}]}]}})");
-    ASSERT_EQ (lists.presets.size(), 2u);
-    ASSERT_EQ (lists.sections.size(), 2u);
+        {"section": "One", "presets": [{"name": "a", "uuid": 5}, {"name": "b"}]},
+        {"presets": [{"name": "in a section without a name"}]},
+        {"section": "Two", "presets": [{"name": "c"}, {"note": "no name"}, "text", {"name": "d", "note": 3},
+                                       {"name": "e", "channels": [[2, "2"]]}, {"name": "f"}]},
+        {"section": "Three", "presets": {"name": "x"}},
+        5,
+        {"section": "Four", "presets": [{"name": "g"}]}]}})");
+
+    std::vector<std::string> names;
+    for (const PresetEntry& p : lists.presets)
+        names.push_back (p.name.toStdString());
+    EXPECT_EQ (names, (std::vector<std::string> { "b", "c", "f", "g" }));
+    ASSERT_EQ (lists.sections.size(), 3u);
     EXPECT_EQ (lists.sections[1].name, "Two");
     EXPECT_EQ (lists.sections[1].firstIndex, 1);
-    EXPECT_EQ (lists.sections[1].endIndex, 2);
-    EXPECT_EQ (lists.presets[1].sectionIndex, 1);
+    EXPECT_EQ (lists.sections[1].endIndex, 3);
+    EXPECT_EQ (lists.presets[2].sectionIndex, 1);
+
+    struct Expected
+    {
+        int section, preset;
+        const char* why;
+    };
+    const Expected expected[] = {
+        { 0, 0, "its \"uuid\" is not a text" }, { 1, -1, "its \"section\" is missing" }, { 2, 1, "its \"name\" is missing" },
+        { 2, 2, "it is not an object" }, { 2, 3, "its \"note\" is not a text" },
+        { 2, 4, "its \"channels\" hold a pair that is not two numbers" }, { 3, -1, "its \"presets\" are not a list" },
+        { 4, -1, "it is not an object" },
+    };
+    ASSERT_EQ (lists.skipped.size(), std::size (expected));
+    for (std::size_t i = 0; i < lists.skipped.size(); ++i)
+    {
+        EXPECT_EQ (lists.skipped[i].section, expected[i].section) << i;
+        EXPECT_EQ (lists.skipped[i].preset, expected[i].preset) << i;
+        EXPECT_EQ (lists.skipped[i].why, expected[i].why) << i;
+    }
+    EXPECT_EQ (lists.skipped[0].sectionName, "One");
 }
 
-TEST (PresetFileFormat, FavouritesOfTheWrongTypeMakeTheFileContributeNothing)
+TEST (PresetFileFormat, AFavouriteOfTheWrongTypeIsPassedOverAndTheSectionsAreRead)
 {
     for (const char* favourite : { "1", "true", "[1]", "{\"a\": 1}" })
     {
         const auto lists = readDocument (std::string (R"({"LF3X": {"favorite": )") + favourite
                                          + R"(, "sections": [{"section": "S", "presets": [{"name": "a"}]}]}})");
-        EXPECT_TRUE (lists.presets.empty()) << favourite;
+        EXPECT_EQ (lists.presets.size(), 1u) << favourite;
         EXPECT_TRUE (lists.favourites.empty()) << favourite;
+        ASSERT_EQ (lists.skipped.size(), 1u) << favourite;
+        EXPECT_EQ (lists.skipped[0].section, -1);
     }
     for (const char* absent : { "null", "[]", "{}" })
     {
@@ -242,6 +272,7 @@ TEST (PresetFileFormat, FavouritesOfTheWrongTypeMakeTheFileContributeNothing)
                                          + R"(, "sections": [{"section": "S", "presets": [{"name": "a"}]}]}})");
         EXPECT_EQ (lists.presets.size(), 1u) << absent;
         EXPECT_TRUE (lists.favourites.empty()) << absent;
+        EXPECT_TRUE (lists.skipped.empty()) << absent;
     }
 }
 

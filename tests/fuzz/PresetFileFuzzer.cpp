@@ -2,9 +2,15 @@
 // the factory presets file: the first two bytes give the length of the user
 // file's part, the rest is the factory file. The store loads both and then
 // saves a preset. Traps when the lists break their invariants, when the
-// factory file is written, when a user file that is not a preset document is
-// changed, or when a save changes another product's entry.
+// factory file is written, when a save loses what the file held (another
+// product's entry, a preset that was listed, a damaged file not kept aside
+// byte for byte) or changes a file although it failed.
+//
+// The user file's part is also put, when it is one JSON value, among two
+// good presets of a section: both must be listed, and a save must keep the
+// part's bytes when it is no preset that can be read.
 
+#include "framework/PresetFileFormat.h"
 #include "framework/PresetFileText.h"
 #include "tests/framework/PresetTestHost.h"
 
@@ -14,6 +20,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
+#include <set>
 #include <string>
 
 namespace
@@ -34,12 +42,55 @@ void checkLists (const juce::NXFPresetController& store)
     check (! store.hasCurrentPreset || store.currentPresetIndex < (int) store.presets.size());
 }
 
-bool isChangeable (const std::string& text)
+/** Whether the store keeps the file aside before a save: it is no document
+    this product can add to. */
+bool isDamagedAsAWhole (const std::string& text)
 {
     if (text.empty())
-        return true;
+        return false;
     const auto document = PresetFileText::parse (text);
-    return document && (document->is_object() || document->is_null());
+    if (! document)
+        return true;
+    if (document->is_null())
+        return false;
+    if (! document->is_object())
+        return true;
+    const auto entry = document->find ("LF3X");
+    if (entry == document->end() || entry->is_null())
+        return false;
+    if (! entry->is_object())
+        return true;
+    const auto sections = entry->find ("sections");
+    return sections != entry->end() && ! sections->is_array() && ! sections->is_null();
+}
+
+/** The files kept aside in the folder, removed as they are read. */
+std::vector<std::string> takeKeptAside (const std::string& folder)
+{
+    std::vector<std::string> kept;
+    if (DIR* dir = ::opendir (folder.c_str()))
+    {
+        while (const dirent* entry = ::readdir (dir))
+            if (std::string (entry->d_name).rfind ("TwkUserPresets.json.damaged-", 0) == 0)
+                kept.push_back (folder + "/" + entry->d_name);
+        ::closedir (dir);
+    }
+    std::vector<std::string> bytes;
+    for (const auto& path : kept)
+    {
+        bytes.push_back (fileBytes (path));
+        juce::File (path).deleteRecursively();
+    }
+    return bytes;
+}
+
+std::set<juce::String> userUuids (const juce::NXFPresetController& store, const juce::String& except)
+{
+    std::set<juce::String> uuids;
+    for (const PresetEntry& p : store.presets)
+        if (p.fileKind == PresetFileKind::User && p.name != except)
+            uuids.insert (p.uuid);
+    return uuids;
 }
 } // namespace
 
@@ -58,39 +109,71 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const std::string userText (reinterpret_cast<const char*> (data) + (size < 2 ? size : 2), userSize);
     const std::string factoryText (reinterpret_cast<const char*> (data) + (size < 2 ? size : 2) + userSize,
                                    size < 2 ? 0 : size - 2 - userSize);
-    const std::string userPath = home.path + "/Music/Tarnwick/TwkUserPresets.json";
+    const std::string folder = home.path + "/Music/Tarnwick";
+    const std::string userPath = folder + "/TwkUserPresets.json";
     const std::string factoryPath = resources.path + "/NXPresets.json";
+    takeKeptAside (folder);
     writeBytes (userPath, userText);
     writeBytes (factoryPath, factoryText);
 
+    {
+        juce::NXFPresetController store (host, host.pluginState, locations);
+        store.init();
+        checkLists (store);
+        check (fileBytes (factoryPath) == factoryText);
+
+        const std::string loaded = fileBytes (userPath);
+        const auto listed = userUuids (store, "Fuzz");
+        juce::NXFPresetController::PlainValues values {};
+        const auto result = store.saveUserPreset ("Fuzz", "note", "", "fuzz-uuid", values);
+        checkLists (store);
+        check (fileBytes (factoryPath) == factoryText);
+
+        const std::string saved = fileBytes (userPath);
+        const auto kept = takeKeptAside (folder);
+        if (result.outcome == juce::PresetEditResult::Outcome::done && isDamagedAsAWhole (loaded))
+            check (kept.size() == 1 && kept[0] == loaded);
+        else if (result.outcome == juce::PresetEditResult::Outcome::done)
+        {
+            check (kept.empty());
+            const auto before = PresetFileText::parse (loaded);
+            const auto after = PresetFileText::parse (saved);
+            check (after.has_value() && after->is_object());
+            if (before && before->is_object())
+                for (const auto& [name, value] : before->items())
+                    if (name != "LF3X")
+                        check (after->contains (name) && after->at (name) == value);
+            const auto stillListed = userUuids (store, "Fuzz");
+            for (const auto& uuid : listed)
+                check (stillListed.count (uuid) == 1);
+        }
+        else if (! result.succeeded())
+            check (saved == loaded);
+    }
+
+    // The part among good presets.
+    if (userText.empty() || ! PresetFileText::parse (userText))
+        return 0;
+    const std::string mixed = R"({"LF3X": {"sections": [{"section": "Good", "presets": [{"name": "good0", "uuid": "g0"}, )" + userText
+                              + R"(, {"name": "good1", "uuid": "g1"}]}]}})";
+    if (! PresetFileText::parse (mixed))
+        return 0; // too deep once inside
+    writeBytes (userPath, mixed);
     juce::NXFPresetController store (host, host.pluginState, locations);
     store.init();
     checkLists (store);
-    check (fileBytes (factoryPath) == factoryText);
-
-    const std::string loaded = fileBytes (userPath);
+    check (store.findPresetIndex ("g0").isValid() && store.findPresetIndex ("g1").isValid());
+    PresetFileFormat::PresetLists lists;
+    PresetFileFormat::read (*PresetFileText::parse (mixed), PresetFileKind::User, { 2, 2 }, lists);
+    bool partSkipped = false;
+    for (const auto& skipped : lists.skipped)
+        partSkipped = partSkipped || (skipped.section == 0 && skipped.preset == 1);
     juce::NXFPresetController::PlainValues values {};
-    const auto result = store.saveUserPreset ("Fuzz", "note", "", "fuzz-uuid", values);
-    checkLists (store);
-    check (fileBytes (factoryPath) == factoryText);
-
-    const std::string saved = fileBytes (userPath);
-    if (! isChangeable (loaded))
+    if (store.saveNewUserPreset ("Fuzz new", "", "", values).outcome == juce::PresetEditResult::Outcome::done)
     {
-        check (! result.succeeded());
-        check (saved == loaded);
+        check (store.findPresetIndex ("g0").isValid() && store.findPresetIndex ("g1").isValid());
+        if (partSkipped)
+            check (fileBytes (userPath).find (userText) != std::string::npos);
     }
-    if (result.outcome == juce::PresetEditResult::Outcome::done && ! loaded.empty())
-    {
-        const auto before = PresetFileText::parse (loaded);
-        const auto after = PresetFileText::parse (saved);
-        check (after.has_value() && after->is_object());
-        if (before->is_object())
-            for (const auto& [name, value] : before->items())
-                if (name != "LF3X")
-                    check (after->contains (name) && after->at (name) == value);
-    }
-    else if (! result.succeeded())
-        check (saved == loaded);
     return 0;
 }

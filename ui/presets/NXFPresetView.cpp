@@ -127,10 +127,20 @@ int NXFPresetView::noticeHeight() const
 
 void NXFPresetView::showNotice (const String& text)
 {
-    const String shown = text.isEmpty() ? String() : String (NXFInterfaceText::translate (text.toStdString()));
-    if (shown == notice)
+    failureNotice = text;
+    refreshNotice();
+}
+
+void NXFPresetView::refreshNotice()
+{
+    std::string shown;
+    for (const PresetNotice& found : presetController->notices())
+        shown += (shown.empty() ? "" : "\n\n") + NXFInterfaceText::format (found.pattern, found.parts);
+    if (failureNotice.isNotEmpty())
+        shown += (shown.empty() ? "" : "\n\n") + NXFInterfaceText::translate (failureNotice.toStdString());
+    if (String::fromUTF8 (shown.c_str()) == notice)
         return;
-    notice = shown;
+    notice = String::fromUTF8 (shown.c_str());
     resized();
     scaffold->dirty.exchange (true);
 }
@@ -171,8 +181,9 @@ void NXFPresetView::setVisible (bool shouldBeVisible)
     if (shouldBeVisible)
     {
         releaseButtons();
-        showNotice ({});
+        failureNotice.clear();
         presetController->loadAllPresets();
+        refreshNotice();
     }
     Component::setVisible (shouldBeVisible);
 }
@@ -266,6 +277,7 @@ void NXFPresetView::rebuildList()
 
     viewport.setViewedComponent (newList);
     list = std::move (newList);
+    refreshNotice();
 
     if (getWidth() > 0)
     {

@@ -27,9 +27,11 @@ class NXFPresetController;
 
     Showing the panel reloads every preset from disk; the list is rebuilt once
     per burst of reloads, on the message loop, and the current preset is kept
-    in view. A change the panel asked of the store that failed (Make Default,
-    a row dragged to a new place) is told in a notice under the title bar,
-    above the list, until the panel is shown again.
+    in view. A notice under the title bar, above the list, tells what the
+    store found wrong with the user presets file (which file, what, that
+    nothing in it was changed; where a damaged one was kept) after every
+    reload, and a change the panel asked of the store that failed (Make
+    Default, a row dragged to a new place) until the panel is shown again.
 
     Threading: message thread; the painter runs on the render thread. */
 class NXFPresetView : public NXFMetaComponentWithBackground, public NXFSignals::Trackable, public AsyncUpdater
@@ -102,8 +104,9 @@ public:
         fully visible. */
     void scrollToPreset (unsigned int index);
 
-    /** Shows `text` (English; shown in the interface language) in the
-        notice above the list; an empty text takes the notice away. */
+    /** Tells `text` (English; shown in the interface language) in the
+        notice above the list, after the store's notices; an empty text
+        takes it away again. */
     void showNotice (const String& text);
     /** The text the notice shows, in the interface language; empty when none. */
     const String& noticeText() const noexcept { return notice; }
@@ -141,10 +144,13 @@ private:
     void askForSaveDialog();
     void showCurrentPresetMenu();
     void askToClose();
+    /** The notice anew: the store's notices, then the failure told last. */
+    void refreshNotice();
     void layoutNotice();
     /** The height the notice takes above the list, its margins included. */
     int noticeHeight() const;
 
-    String notice;
+    String notice;        // as shown
+    String failureNotice; // English, until the panel shows again
 };
 } // namespace juce

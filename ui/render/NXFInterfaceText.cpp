@@ -113,7 +113,7 @@ std::string translate (const std::string& english)
     return translate (interfaceLanguage(), english);
 }
 
-std::string fillIn (const std::string& pattern, std::initializer_list<std::string> parts)
+std::string fillIn (const std::string& pattern, const std::vector<std::string>& parts)
 {
     std::string text;
     text.reserve (pattern.size());
@@ -131,12 +131,12 @@ std::string fillIn (const std::string& pattern, std::initializer_list<std::strin
     return text;
 }
 
-std::string format (std::int32_t language, const std::string& pattern, std::initializer_list<std::string> parts)
+std::string format (std::int32_t language, const std::string& pattern, const std::vector<std::string>& parts)
 {
     return fillIn (translate (language, pattern), parts);
 }
 
-std::string format (const std::string& pattern, std::initializer_list<std::string> parts)
+std::string format (const std::string& pattern, const std::vector<std::string>& parts)
 {
     return format (interfaceLanguage(), pattern, parts);
 }

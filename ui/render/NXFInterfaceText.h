@@ -5,8 +5,8 @@
 class NXDrawingJSON;
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 /** The editor's run-time texts (menus, tooltips, dialogs, the preset browser,
     the diagnostics popup, parameter names) in the interface language.
@@ -58,14 +58,14 @@ std::string translate (NXDrawingJSON& description, std::int32_t language, const 
 
 /** `pattern` translated, then each "{}" replaced by the next of `parts`;
     "{}" beyond the parts stay as they are. */
-std::string format (std::int32_t language, const std::string& pattern, std::initializer_list<std::string> parts);
+std::string format (std::int32_t language, const std::string& pattern, const std::vector<std::string>& parts);
 
 /** `format` in the interface language. */
-std::string format (const std::string& pattern, std::initializer_list<std::string> parts);
+std::string format (const std::string& pattern, const std::vector<std::string>& parts);
 
 /** The look-up rule on a given description document (tools and tests). */
 std::string translateIn (const nlohmann::json& document, std::int32_t language, const std::string& english);
 
 /** Replaces each "{}" of `pattern` by the next of `parts`. */
-std::string fillIn (const std::string& pattern, std::initializer_list<std::string> parts);
+std::string fillIn (const std::string& pattern, const std::vector<std::string>& parts);
 } // namespace NXFInterfaceText

@@ -242,6 +242,28 @@ TEST_F (NXFPresetViewTest, AFailedMakeDefaultOrMoveIsToldAboveTheListUntilThePan
     EXPECT_EQ (view->viewport.getBounds(), Rectangle<int> (0, 24, 391, 356));
 }
 
+TEST_F (NXFPresetViewTest, ADamagedUserFileIsToldWhenThePanelShowsAndWhereASaveKeptIt)
+{
+    auto view = makeView();
+    EXPECT_TRUE (view->noticeText().isEmpty());
+    const auto sample = fileBytes (userPath());
+    writeBytes (userPath(), sample.substr (0, sample.size() / 2)); // cut off
+
+    view->setVisible (true);
+    const String told = view->noticeText();
+    EXPECT_TRUE (told.contains (String (userPath()))) << told;
+    EXPECT_TRUE (told.contains ("not valid JSON")) << told;
+    EXPECT_TRUE (told.contains ("nothing in it has been changed")) << told;
+    EXPECT_TRUE (view->noticeBlock->isVisible());
+    EXPECT_EQ (view->viewport.getY(), view->noticeBlock->getBottom() + NXFPresetView::noticeMargin);
+
+    // A save keeps the damaged file aside; the next rebuild tells where.
+    ASSERT_EQ (store->saveNewUserPreset ("Fresh", "", "", {}).outcome, PresetEditResult::Outcome::done);
+    view->handleAsyncUpdate();
+    EXPECT_TRUE (view->noticeText().contains ("was kept as " + String (userPath()) + ".damaged-")) << view->noticeText();
+    EXPECT_FALSE (view->noticeText().contains ("not valid JSON"));
+}
+
 TEST_F (NXFPresetViewTest, RowMenuItemsForFactoryAndUserPresets)
 {
     auto view = makeView();

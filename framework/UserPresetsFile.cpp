@@ -1,0 +1,287 @@
+#include "framework/UserPresetsFile.h"
+
+#include "framework/PresetFileText.h"
+#include "platform/files/FileLock.h"
+#include "product/ProductIdentity.h"
+
+#include <juce_core/juce_core.h>
+
+#include <utility>
+
+namespace
+{
+using json = nlohmann::json;
+using Damage = UserPresetsFile::Damage;
+
+/** The file's text as the changes see it. */
+struct Prepared
+{
+    Damage damage = Damage::none;
+    std::string problem;
+    std::string bytes;  // the file's text, when it could be read
+    json document;      // null without a file; bad sections and presets stand in as kept bytes
+    json original;      // the document as parsed
+    PresetFileText::KeptBytes kept;
+};
+
+/** Puts kept bytes in place of every section and preset of this product's
+    entry that reading passes over, so that no change reaches them and they
+    are written back byte for byte. */
+void keepUnreadableParts (Prepared& file, PresetFileFormat::BusChannelCounts channels)
+{
+    const auto entry = file.document.find (productFourCharCode);
+    if (entry == file.document.end() || ! entry->is_object())
+        return;
+    const auto sectionList = entry->find ("sections");
+    if (sectionList == entry->end() || ! sectionList->is_array())
+        return;
+    PresetFileFormat::PresetLists lists;
+    PresetFileFormat::readEntry (*entry, 0, channels, lists);
+    json& sections = *sectionList;
+    for (const auto& skipped : lists.skipped)
+    {
+        if (skipped.section < 0 || (std::size_t) skipped.section >= sections.size())
+            continue;
+        std::vector<PresetFileText::PathStep> path { std::string (productFourCharCode), std::string ("sections"),
+                                                     (std::size_t) skipped.section };
+        json* element = &sections[(std::size_t) skipped.section];
+        if (skipped.preset >= 0)
+        {
+            const auto presets = element->is_object() ? element->find ("presets") : element->end();
+            if (! element->is_object() || presets == element->end() || ! presets->is_array()
+                || (std::size_t) skipped.preset >= presets->size())
+                continue;
+            path.emplace_back (std::string ("presets"));
+            path.emplace_back ((std::size_t) skipped.preset);
+            element = &(*presets)[(std::size_t) skipped.preset];
+        }
+        if (const auto raw = PresetFileText::rawValueAt (file.bytes, path))
+            *element = file.kept.keep (*raw);
+    }
+}
+
+int countOf (const std::vector<std::pair<std::string, std::string>>& members, const std::string& name)
+{
+    int count = 0;
+    for (const auto& member : members)
+        count += member.first == name ? 1 : 0;
+    return count;
+}
+
+Prepared prepare (const FileBytes::ReadResult& read, PresetFileFormat::BusChannelCounts channels)
+{
+    Prepared file;
+    if (read.status == FileBytes::ReadResult::Status::unreadable)
+    {
+        file.damage = Damage::unreadable;
+        file.problem = read.problem;
+        return file;
+    }
+    if (read.status == FileBytes::ReadResult::Status::missing || read.bytes.empty())
+        return file;
+
+    file.bytes = read.bytes;
+    auto parsed = PresetFileText::parse (file.bytes);
+    if (! parsed)
+    {
+        file.damage = Damage::notJson;
+        file.problem = PresetFileText::parseProblem (file.bytes);
+        return file;
+    }
+    if (! parsed->is_object() && ! parsed->is_null())
+    {
+        file.damage = Damage::notAnObject;
+        file.problem = "it holds no object of presets";
+        return file;
+    }
+    file.original = *parsed;
+    file.document = std::move (*parsed);
+    if (! file.document.is_object())
+        return file;
+
+    const auto entry = file.document.find (productFourCharCode);
+    if (countOf (PresetFileText::rootMembers (file.bytes), productFourCharCode) > 1)
+    {
+        file.damage = Damage::entryTwice;
+        file.problem = std::string ("it holds the presets of ") + productName + " (\"" + productFourCharCode + "\") twice";
+    }
+    else if (entry != file.document.end() && ! entry->is_object() && ! entry->is_null())
+    {
+        file.damage = Damage::entryNotAnObject;
+        file.problem = std::string ("the presets of ") + productName + " (\"" + productFourCharCode + "\") are not an object";
+    }
+    else if (entry != file.document.end() && entry->is_object() && entry->contains ("sections")
+             && ! (*entry)["sections"].is_array() && ! (*entry)["sections"].is_null())
+    {
+        file.damage = Damage::sectionsNotAList;
+        file.problem = std::string ("the sections of ") + productName + "'s presets are not a list";
+    }
+    else
+        keepUnreadableParts (file, channels);
+    return file;
+}
+
+/** Copies the older entry and gives presets their own uuids; true when that changed the document. */
+bool mend (json& document)
+{
+    bool mended = false;
+    if (PresetFileFormat::hasOnlyOlderEntry (document))
+    {
+        PresetFileFormat::copyOlderEntry (document);
+        mended = true;
+    }
+    const auto makeUuid = [] { return juce::Uuid().toDashedString().toStdString(); };
+    return PresetFileFormat::giveEveryPresetItsOwnUuid (document, makeUuid) > 0 || mended;
+}
+
+bool needsMending (const json& document)
+{
+    json copy = document;
+    return mend (copy);
+}
+
+std::string folderOf (const std::string& path)
+{
+    return path.substr (0, path.find_last_of ('/'));
+}
+} // namespace
+
+UserPresetsFile::UserPresetsFile (std::string path, FileBytes::RenameFunction renameFunction)
+    : filePath (std::move (path)), rename (std::move (renameFunction))
+{
+}
+
+UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChannelCounts channels)
+{
+    if (FileBytes::hasTemporaryLeftovers (filePath))
+    {
+        // Saves that were killed half way: their files go, under the lock
+        // that every running save holds.
+        FileLock lock (filePath);
+        if (lock.held())
+            FileBytes::removeTemporaryLeftovers (filePath);
+    }
+
+    const auto read = FileBytes::readWholeFile (filePath, maximumFileBytes);
+    Prepared file = prepare (read, channels);
+    Reading reading;
+    reading.exists = read.status != FileBytes::ReadResult::Status::missing;
+    reading.damage = file.damage;
+    reading.problem = file.problem;
+
+    if (file.damage == Damage::entryTwice)
+    {
+        // Every copy is listed; nothing is changed.
+        for (const auto& [name, raw] : PresetFileText::rootMembers (file.bytes))
+            if (name == productFourCharCode)
+                if (auto entry = PresetFileText::parse (raw))
+                    reading.entries.push_back (std::move (*entry));
+        return reading;
+    }
+    if (file.damage != Damage::none)
+        return reading;
+
+    json document = std::move (file.original);
+    if (needsMending (file.document))
+    {
+        // Mended on the file as it is under the lock, unless it changed meanwhile into
+        // something that cannot be.
+        FileLock lock (filePath);
+        const auto now = lock.held() ? FileBytes::readWholeFile (filePath, maximumFileBytes) : read;
+        Prepared current = prepare (now, channels);
+        if (current.damage == Damage::none)
+        {
+            file = std::move (current);
+            mend (file.document);
+            try
+            {
+                const std::string text = PresetFileText::write (file.document, file.bytes, file.kept);
+                if (lock.held())
+                    FileBytes::replaceFileAtomically (filePath, text, rename);
+                if (auto written = PresetFileText::parse (text))
+                    document = std::move (*written);
+            }
+            catch (const json::exception&)
+            {
+            }
+        }
+    }
+
+    if (document.is_object())
+        if (const auto entry = document.find (productFourCharCode); entry != document.end() && ! entry->is_null())
+            reading.entries.push_back (*entry);
+    return reading;
+}
+
+UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool createIfMissing,
+                                                   PresetFileFormat::BusChannelCounts channels)
+{
+    if (! createIfMissing && FileBytes::isMissing (filePath))
+        return { Outcome::unchanged, {} };
+    if (createIfMissing && ! FileBytes::makeFolders (folderOf (filePath)))
+        return { Outcome::writeFailed, {} };
+
+    // Held from the read to the rename: no other writer of the maker changes
+    // the file in between, so nothing it wrote is undone here.
+    FileLock lock (filePath);
+    if (! lock.held())
+        return { Outcome::notLocked, {} };
+    FileBytes::removeTemporaryLeftovers (filePath);
+
+    const auto read = FileBytes::readWholeFile (filePath, maximumFileBytes);
+    if (read.status == FileBytes::ReadResult::Status::missing && ! createIfMissing)
+        return { Outcome::unchanged, {} };
+    Prepared file = prepare (read, channels);
+
+    // A damaged file starts afresh; whatever of it can be kept in place is.
+    std::string previousText = file.bytes;
+    switch (file.damage)
+    {
+        case Damage::none:
+            break;
+        case Damage::entryTwice:
+            return { Outcome::entryTwice, {} };
+        case Damage::unreadable:
+        case Damage::notJson:
+        case Damage::notAnObject:
+            file.document = json();
+            previousText.clear();
+            break;
+        case Damage::entryNotAnObject:
+            file.document.erase (productFourCharCode);
+            break;
+        case Damage::sectionsNotAList:
+            file.document[productFourCharCode].erase ("sections");
+            break;
+    }
+
+    std::string text;
+    try
+    {
+        const json fresh = file.damage != Damage::none ? file.document : json();
+        if (const Outcome outcome = change (file.document); outcome != Outcome::done)
+            return { outcome, {} };
+        // A damaged file is set aside only for something to save.
+        if (file.damage != Damage::none && file.document == fresh)
+            return { Outcome::unchanged, {} };
+        text = PresetFileText::write (file.document, previousText, file.kept);
+    }
+    catch (const json::exception&)
+    {
+        return { Outcome::fileNotValid, {} };
+    }
+
+    Written written;
+    if (file.damage != Damage::none)
+    {
+        std::string problem;
+        const auto kept = file.damage == Damage::unreadable ? FileBytes::moveAside (filePath, "damaged", problem)
+                                                            : FileBytes::keepCopyAside (filePath, "damaged", problem);
+        if (! kept)
+            return { file.damage == Damage::unreadable ? Outcome::fileUnreadable : Outcome::fileNotValid, {} };
+        written.keptAs = *kept;
+    }
+    if (! FileBytes::replaceFileAtomically (filePath, text, rename))
+        written.outcome = Outcome::writeFailed;
+    return written;
+}

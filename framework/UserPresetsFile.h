@@ -1,0 +1,91 @@
+#pragma once
+
+#include "framework/PresetEditResult.h"
+#include "framework/PresetFileFormat.h"
+#include "platform/files/FileBytes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+/** The maker-wide user presets file as this product reads and changes it.
+
+    Every change runs under the file's lock (FileLock, shared with every
+    instance and product of the maker, in any process) on the file as it is
+    then, and replaces it atomically. What this product cannot read is never
+    lost:
+    - a section or preset that reading passes over keeps its very bytes
+      through every change (it stands in the changed document as kept bytes,
+      so no change reaches it);
+    - a file that is damaged as a whole (it cannot be read, is no JSON, or
+      this product's entry or its list of sections is of the wrong type) is
+      left as it is by reading; the first change then keeps it beside itself
+      as "TwkUserPresets.json.damaged-<date and time>-<process>" (a copy, or
+      the file moved when it could not even be read) and starts afresh, with
+      the other products' entries kept when the file still held them;
+    - a file that holds this product's entry twice (a hand merge) is not
+      changed at all: it cannot tell which copy a change is for.
+    Temporary files of saves that were killed half way are removed under the
+    lock.
+
+    Threading: any thread; each call stands alone (the lock orders them).
+    Allocates. */
+class UserPresetsFile
+{
+public:
+    using Outcome = juce::PresetEditResult::Outcome;
+    /** Edits the document (null when there is no file yet); done has it written. */
+    using Change = std::function<Outcome (nlohmann::json& document)>;
+
+    /** What makes the file unusable as a whole. */
+    enum class Damage
+    {
+        none,
+        unreadable,       // it cannot be read (a folder in its place, too large, no permission)
+        notJson,          // cut off, random bytes, NUL bytes, invalid UTF-8, nested too deep
+        notAnObject,      // the root is no object
+        entryNotAnObject, // this product's entry is no object
+        sectionsNotAList, // this product's "sections" are no list
+        entryTwice        // this product's entry is there twice
+    };
+
+    struct Reading
+    {
+        bool exists = false;
+        Damage damage = Damage::none;
+        std::string problem;                 // what is wrong, in words, when damaged
+        std::vector<nlohmann::json> entries; // this product's entries to list: none, one, or each copy of a doubled one
+    };
+
+    struct Written
+    {
+        Outcome outcome = Outcome::done;
+        std::string keptAs; // where the damaged file was kept, when this change set it aside
+    };
+
+    UserPresetsFile (std::string path, FileBytes::RenameFunction rename);
+
+    /** The file for a load, with temporary files of killed saves removed
+        first. The older entry is copied under the four-character code and
+        presets without a uuid of their own get one (see PresetFileFormat),
+        written back under the lock; when that write fails the load still
+        lists what it would have written. Presets that the bus layout hides
+        are looked at with `channels`. */
+    Reading readForLoad (PresetFileFormat::BusChannelCounts channels);
+
+    /** One change, as described above. createIfMissing: a missing file is
+        made (with its folders) rather than left alone (unchanged). */
+    Written rewrite (const Change& change, bool createIfMissing, PresetFileFormat::BusChannelCounts channels);
+
+    const std::string& path() const noexcept { return filePath; }
+
+    /** Far beyond any presets file; a larger one counts as unreadable. */
+    static constexpr std::size_t maximumFileBytes = 64 * 1024 * 1024;
+
+private:
+    std::string filePath;
+    FileBytes::RenameFunction rename;
+};

@@ -1,0 +1,306 @@
+// User presets files as users meet them after hand edits, merges, full
+// disks and killed saves: every good preset is listed, what is wrong is told
+// (which file, what, that nothing was changed), and nothing in the file is
+// lost by a later save.
+
+#include "PresetTestHost.h"
+
+#include "framework/PresetFileText.h"
+#include "platform/files/FileBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using json = nlohmann::json;
+using Outcome = juce::PresetEditResult::Outcome;
+
+/** Another product's entry, written by a writer of its own. */
+const std::string otherEntry = R"({"presets":[{"name":"Theirs","values":{"0":0.50}}]})";
+
+/** A user file in the text form with two good presets beside another product's entry. */
+std::string goodUserText()
+{
+    return "{\r\n    \"AB12\": " + otherEntry + ",\r\n    \"LF3X\": "
+           + json ({ { "sections", json::array ({ { { "section", "User" },
+                                                    { "presets", json::array ({ { { "name", "Mine" }, { "uuid", "m1" } },
+                                                                                { { "name", "Also mine" }, { "uuid", "m2" } } }) } } }) } })
+                 .dump()
+           + "\r\n}";
+}
+
+class DamagedFileTest : public ::testing::Test
+{
+protected:
+    DamagedFileTest()
+    {
+        locations.homeFolder = home.path;
+        locations.resourcesFolder = resources.path;
+        writeBytes (resources.path + "/NXPresets.json",
+                    R"({"LF3X": {"favorite": "f1", "sections": [{"section": "Factory", "presets": [{"name": "F1", "uuid": "f1"}, {"name": "F2", "uuid": "f2"}]}]}})");
+        juce::File (folder()).createDirectory();
+    }
+
+    std::string folder() const { return home.path + "/Music/Tarnwick"; }
+    std::string userPath() const { return folder() + "/TwkUserPresets.json"; }
+
+    std::vector<std::string> filesStartingWith (const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        if (DIR* dir = ::opendir (folder().c_str()))
+        {
+            while (const dirent* entry = ::readdir (dir))
+                if (std::string (entry->d_name).rfind (prefix, 0) == 0)
+                    found.push_back (folder() + "/" + entry->d_name);
+            ::closedir (dir);
+        }
+        return found;
+    }
+
+    static std::vector<std::string> names (const juce::NXFPresetController& store)
+    {
+        std::vector<std::string> result;
+        for (const PresetEntry& p : store.presets)
+            result.push_back (p.name.toStdString());
+        return result;
+    }
+
+    /** The notices as the panel shows them in English. */
+    static std::string shown (const juce::NXFPresetController& store)
+    {
+        std::string text;
+        for (const juce::PresetNotice& notice : store.notices())
+        {
+            std::string filled;
+            std::size_t part = 0;
+            for (std::size_t i = 0; i < notice.pattern.size(); ++i)
+            {
+                if (part < notice.parts.size() && notice.pattern.compare (i, 2, "{}") == 0)
+                {
+                    filled += notice.parts[part++];
+                    ++i;
+                }
+                else
+                    filled += notice.pattern[i];
+            }
+            text += filled + "\n";
+        }
+        return text;
+    }
+
+    static juce::NXFPresetController::PlainValues values()
+    {
+        juce::NXFPresetController::PlainValues plain {};
+        for (unsigned i = 0; i < plain.size(); ++i)
+            plain[i] = kParameterDescriptors[i].defaultValue;
+        return plain;
+    }
+
+    TemporaryFolder home, resources;
+    PresetLocations locations;
+    PresetTestHost host;
+};
+} // namespace
+
+TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWithNothingLost)
+{
+    std::mt19937 random (47);
+    std::string noise (3000, '\0');
+    for (char& c : noise)
+        c = (char) (random() & 0xFF);
+    noise[0] = '\xFF';
+
+    struct Case
+    {
+        const char* what;
+        std::string bytes;       // the file's text; empty for the cases made by hand below
+        const char* toldReason;  // a part of the notice that says what is wrong
+        bool keepsOtherProducts; // the live file still holds the other product's entry after the save
+    };
+    const std::string good = goodUserText();
+    const Case cases[] = {
+        { "cut off", good.substr (0, good.size() / 2), "not valid JSON", false },
+        { "random bytes", noise, "not valid JSON", false },
+        { "NUL bytes", std::string (200, '\0'), "not valid JSON", false },
+        { "invalid UTF-8", R"({"LF3X": {"sections": [{"section": ")" + std::string ("\xC3\x28") + R"(", "presets": []}]}})",
+          "not valid JSON", false },
+        { "very deep nesting", "{\"LF3X\": " + std::string (300, '[') + std::string (300, ']') + "}", "nested deeper", false },
+        { "a list at the root", "[{\"LF3X\": {}}]", "no object of presets", false },
+        { "the entry is a number", "{\"AB12\": " + otherEntry + ", \"LF3X\": 5}", "are not an object", true },
+        { "the sections are a text", "{\"AB12\": " + otherEntry + ", \"LF3X\": {\"sections\": \"User\"}}", "are not a list", true },
+        { "larger than the limit", "", "plausible size", false },
+        { "a folder in its place", "", "plausible size", false },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const auto& aside : filesStartingWith ("TwkUserPresets.json.damaged-"))
+            juce::File (aside).deleteRecursively();
+        juce::File (userPath()).deleteRecursively();
+        const bool isFolder = std::string (c.what) == "a folder in its place";
+        if (isFolder)
+            ::mkdir (userPath().c_str(), 0755);
+        else if (c.bytes.empty())
+        {
+            writeBytes (userPath(), good);
+            ASSERT_EQ (::truncate (userPath().c_str(), (off_t) UserPresetsFile::maximumFileBytes + 1), 0);
+        }
+        else
+            writeBytes (userPath(), c.bytes);
+        const bool isLarge = std::string (c.what) == "larger than the limit";
+        const std::string before = isFolder || isLarge ? std::string() : fileBytes (userPath());
+
+        // The load lists the factory presets, tells what is wrong and changes nothing.
+        host.pluginState.setLastPresetRecorded ({});
+        auto store = host.makeStore (locations);
+        EXPECT_EQ (names (*store), (std::vector<std::string> { "F1", "F2" }));
+        const std::string told = shown (*store);
+        EXPECT_NE (told.find (userPath()), std::string::npos) << told;
+        EXPECT_NE (told.find (c.toldReason), std::string::npos) << told;
+        EXPECT_NE (told.find ("nothing in it has been changed"), std::string::npos) << told;
+        if (! isFolder && ! isLarge)
+            EXPECT_EQ (fileBytes (userPath()), before);
+        EXPECT_TRUE (filesStartingWith ("TwkUserPresets.json.damaged-").empty());
+
+        // A save keeps the damaged file aside as it was and starts afresh.
+        const auto saved = store->saveNewUserPreset ("Fresh", "", "", values());
+        ASSERT_EQ (saved.outcome, Outcome::done) << saved.describe();
+        EXPECT_EQ (names (*store), (std::vector<std::string> { "Fresh", "F1", "F2" }));
+        const auto asides = filesStartingWith ("TwkUserPresets.json.damaged-");
+        ASSERT_EQ (asides.size(), 1u);
+        if (isFolder)
+            EXPECT_TRUE (juce::File (asides[0]).isDirectory());
+        else if (isLarge)
+            EXPECT_EQ (juce::File (asides[0]).getSize(), (juce::int64) UserPresetsFile::maximumFileBytes + 1);
+        else
+            EXPECT_EQ (fileBytes (asides[0]), before) << "kept byte for byte";
+        const std::string live = fileBytes (userPath());
+        EXPECT_EQ (live.find ("\"AB12\": " + otherEntry) != std::string::npos, c.keepsOtherProducts) << live;
+        EXPECT_NE (shown (*store).find ("was kept as " + asides[0]), std::string::npos) << shown (*store);
+
+        // The next save finds a good file and keeps nothing aside again.
+        ASSERT_EQ (store->saveNewUserPreset ("Fresher", "", "", values()).outcome, Outcome::done);
+        EXPECT_EQ (filesStartingWith ("TwkUserPresets.json.damaged-").size(), 1u);
+        store.reset();
+    }
+}
+
+TEST_F (DamagedFileTest, BadEntriesArePassedOverToldAndKeptByteForByteThroughEveryChange)
+{
+    // Hand-edited entries between good ones, each written as its writer wrote it.
+    const std::vector<std::string> bad {
+        R"({"name" : "Uuid is a number", "uuid":5})",
+        R"({"uuid": "no-name",   "values": {"1": 1e2}})",
+        R"("just a text")",
+        R"({"name": "Bad pair", "uuid": "bp", "channels": [[2, "2"]]})",
+    };
+    const std::string badSection = R"({"presets": [{"name": "In a nameless section", "uuid": "ns"}], "about": 1.50})";
+    const std::string text = "{\"AB12\": " + otherEntry + ", \"LF3X\": {\"sections\": [{\"section\": \"User\", \"presets\": [" + bad[0]
+                             + ", {\"name\": \"Good one\", \"uuid\": \"g1\"}, " + bad[1] + ", " + bad[2]
+                             + ", {\"name\": \"Good two\", \"uuid\": \"g2\"}, " + bad[3] + "]}, " + badSection
+                             + ", {\"section\": \"More\", \"presets\": [{\"name\": \"Good three\", \"uuid\": \"g3\"}]}]}}";
+    writeBytes (userPath(), text);
+
+    auto store = host.makeStore (locations);
+    EXPECT_EQ (names (*store), (std::vector<std::string> { "Good one", "Good two", "Good three", "F1", "F2" }));
+    const std::string told = shown (*store);
+    EXPECT_NE (told.find ("5 entries of the user presets file " + userPath()), std::string::npos) << told;
+    EXPECT_NE (told.find ("preset 1 of section \u201CUser\u201D: its \"uuid\" is not a text"), std::string::npos) << told;
+    EXPECT_NE (told.find ("section 2: its \"section\" is missing"), std::string::npos) << told;
+    EXPECT_EQ (fileBytes (userPath()), text) << "loading changes nothing";
+
+    // Every kind of change: the bad entries keep their bytes, the good ones their presets.
+    ASSERT_EQ (store->saveNewUserPreset ("Saved", "", "", values()).outcome, Outcome::done);
+    ASSERT_EQ (store->editUserPreset ("g1", "Good one renamed", "").outcome, Outcome::done);
+    ASSERT_EQ (store->moveUserPreset ((unsigned) store->findPresetIndex ("g2").get(), 0).outcome, Outcome::done);
+    ASSERT_EQ (store->deleteUserPreset ((unsigned) store->findPresetIndex ("g3").get()).outcome, Outcome::done);
+    ASSERT_EQ (store->setDefaultPreset ((unsigned) store->findPresetIndex ("g1").get()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveUserPreset ("Good two", "", "", "g2", values()).outcome, Outcome::done);
+
+    const std::string after = fileBytes (userPath());
+    for (const std::string& kept : bad)
+        EXPECT_NE (after.find (kept), std::string::npos) << kept << "\n" << after;
+    EXPECT_NE (after.find (badSection), std::string::npos) << after;
+    EXPECT_NE (after.find ("\"AB12\": " + otherEntry), std::string::npos);
+    EXPECT_EQ (names (*store), (std::vector<std::string> { "Good two", "Good one renamed", "Saved", "F1", "F2" }));
+    EXPECT_EQ (store->notices().size(), 1u) << "still told: they are still there";
+    EXPECT_TRUE (filesStartingWith ("TwkUserPresets.json.damaged-").empty());
+}
+
+TEST_F (DamagedFileTest, ANameHeldTwiceKeepsEveryCopyAndThisProductsEntryTwiceIsListedButNeverChanged)
+{
+    // Another product's entry twice (a hand merge): both copies survive a save.
+    const std::string first = R"({"presets":[{"name":"First copy"}]})";
+    const std::string second = R"({"presets":[{"name":"Second copy"}]})";
+    writeBytes (userPath(), "{\"AB12\": " + first + ", \"AB12\": " + second + "}");
+    auto store = host.makeStore (locations);
+    ASSERT_EQ (store->saveNewUserPreset ("Mine", "", "", values()).outcome, Outcome::done);
+    const std::string saved = fileBytes (userPath());
+    EXPECT_NE (saved.find ("\"AB12\": " + first + ",\r\n    \"AB12\": " + second), std::string::npos) << saved;
+
+    // This product's entry twice: every preset of both is listed, nothing is written.
+    const std::string twice = "{\"LF3X\": {\"sections\": [{\"section\": \"A\", \"presets\": [{\"name\": \"From A\", \"uuid\": \"a\"}]}]},"
+                              " \"LF3X\": {\"favorite\": \"b\", \"sections\": [{\"section\": \"B\", \"presets\": [{\"name\": \"From B\", \"uuid\": \"b\"}]}]}}";
+    writeBytes (userPath(), twice);
+    store->loadAllPresets();
+    EXPECT_EQ (names (*store), (std::vector<std::string> { "From A", "From B", "F1", "F2" }));
+    EXPECT_EQ (store->presets[(std::size_t) store->defaultPresetIndex].name, "From B");
+    EXPECT_NE (shown (*store).find ("holds the Lumenfold presets twice"), std::string::npos) << shown (*store);
+    EXPECT_EQ (store->saveNewUserPreset ("New", "", "", values()).outcome, Outcome::entryTwice);
+    EXPECT_EQ (store->deleteUserPreset ((unsigned) store->findPresetIndex ("a").get()).outcome, Outcome::entryTwice);
+    EXPECT_EQ (fileBytes (userPath()), twice);
+    EXPECT_FALSE (juce::PresetEditResult (Outcome::entryTwice).describe().isEmpty());
+}
+
+TEST_F (DamagedFileTest, ASymlinkedFileIsWrittenThroughAndLeftoversOfKilledSavesGo)
+{
+    // The presets file is a link into a synchronised folder.
+    const std::string elsewhere = home.path + "/Synced/TwkUserPresets.json";
+    writeBytes (elsewhere, goodUserText());
+    ::chmod (elsewhere.c_str(), 0600);
+    ASSERT_EQ (::symlink (elsewhere.c_str(), userPath().c_str()), 0);
+
+    // Two saves killed half way left their temporary files beside the target.
+    for (const char* leftover : { "TwkUserPresets.json.tmp-Ab12Cd", "TwkUserPresets.json.tmp-zz99ZZ" })
+        writeBytes (home.path + "/Synced/" + leftover, "half");
+    writeBytes (home.path + "/Synced/TwkUserPresets.json.backup", "the user's own");
+
+    auto store = host.makeStore (locations);
+    EXPECT_FALSE (FileBytes::hasTemporaryLeftovers (userPath())) << "the load removed them";
+    EXPECT_EQ (fileBytes (home.path + "/Synced/TwkUserPresets.json.backup"), "the user's own");
+
+    ASSERT_EQ (store->saveNewUserPreset ("Through the link", "", "", values()).outcome, Outcome::done);
+    struct stat info {};
+    ASSERT_EQ (::lstat (userPath().c_str(), &info), 0);
+    EXPECT_TRUE (S_ISLNK (info.st_mode)) << "the link stays";
+    ASSERT_EQ (::stat (elsewhere.c_str(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+    EXPECT_NE (fileBytes (elsewhere).find ("Through the link"), std::string::npos);
+    EXPECT_EQ (names (*store), (std::vector<std::string> { "Mine", "Also mine", "Through the link", "F1", "F2" }));
+
+    // Leftovers found at a save go too.
+    writeBytes (home.path + "/Synced/TwkUserPresets.json.tmp-Qq11Rr", "half");
+    ASSERT_EQ (store->saveNewUserPreset ("Again", "", "", values()).outcome, Outcome::done);
+    EXPECT_FALSE (FileBytes::hasTemporaryLeftovers (userPath()));
+}
+
+TEST_F (DamagedFileTest, AFolderThatCannotBeWrittenLosesNothingAndSaysSo)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    writeBytes (userPath(), goodUserText());
+    auto store = host.makeStore (locations);
+    ::chmod (folder().c_str(), 0555);
+    const auto result = store->saveNewUserPreset ("Nowhere", "", "", values());
+    ::chmod (folder().c_str(), 0755);
+    EXPECT_FALSE (result.succeeded());
+    EXPECT_FALSE (result.describe().isEmpty());
+    EXPECT_EQ (fileBytes (userPath()), goodUserText());
+}
