@@ -14,9 +14,17 @@ using namespace juce;
 
 namespace
 {
-void paintInto (SkCanvas& canvas, Component& root, Component& component)
+/** Paints the component and its children, each clipped to the part of it
+    that its ancestors show (`shown`, in the root's coordinates), as the
+    render pipeline clips them: a scrolled list ends at its viewport. */
+void paintInto (SkCanvas& canvas, Component& root, Component& component, Rectangle<float> shown)
 {
     if (&component != &root && ! component.isVisible())
+        return;
+    const auto origin = root.getLocalPoint (&component, Point<float>());
+    const auto visible = shown.getIntersection ({ origin.x, origin.y, static_cast<float> (component.getWidth()),
+                                                  static_cast<float> (component.getHeight()) });
+    if (visible.isEmpty())
         return;
     // What the editor's timer does before a frame, forced for a tree that is not on screen.
     if (auto* widget = dynamic_cast<NXFComponent*> (&component))
@@ -27,16 +35,15 @@ void paintInto (SkCanvas& canvas, Component& root, Component& component)
         scaffold.bounds = { component.getX(), component.getY(), component.getWidth(), component.getHeight() };
         if (const auto painter = std::atomic_load (&scaffold.painter))
         {
-            const auto origin = root.getLocalPoint (&component, Point<float>());
             canvas.save();
+            canvas.clipRect (SkRect::MakeXYWH (visible.getX(), visible.getY(), visible.getWidth(), visible.getHeight()));
             canvas.translate (origin.x, origin.y);
-            canvas.clipRect (SkRect::MakeWH (static_cast<float> (component.getWidth()), static_cast<float> (component.getHeight())));
             painter->paint (&canvas);
             canvas.restore();
         }
     }
     for (auto* child : component.getChildren())
-        paintInto (canvas, root, *child);
+        paintInto (canvas, root, *child, visible);
 }
 } // namespace
 
@@ -101,7 +108,7 @@ Image paintComponentTree (Component& root, std::uint32_t background)
     if (surface == nullptr)
         return {};
     surface->getCanvas()->clear (background);
-    paintInto (*surface->getCanvas(), root, root);
+    paintInto (*surface->getCanvas(), root, root, root.getLocalBounds().toFloat());
     return image;
 }
 

@@ -3,7 +3,10 @@
 //   lumenfold-preset-panel-sheet <out-folder>
 // gives preset-panel-light.png and preset-panel-dark.png. The panel is
 // shorter than its list, so the scroll bar shows, and the last factory
-// preset is current, so the view is scrolled down to it. Every widget is
+// preset is current, so the view is scrolled down to it. Then the panel
+// with its notice over a user presets file cut off half way
+// (preset-panel-damaged-<theme>.png) and over one with two entries it cannot
+// read (preset-panel-skipped-<theme>.png). Every widget is
 // painted by its own painter into a raster; the installed text fonts are
 // read from the maker's support folder ($TARNWICK_SUPPORT_DIR when set). The
 // sample presets live in a temporary folder meanwhile.
@@ -32,24 +35,40 @@ int main (int argc, char** argv)
         const auto lookAndFeel = juce::NXFLookAndFeelWrapper::getShared();
         PresetListSheet::SampleProcessor sample;
         const auto store = sample.store();
-        for (const int theme : { 0, 1 })
+        const juce::File userFile (juce::String (store->userPresetsFilePath()));
+        const juce::String sampleText = userFile.loadFileAsString();
+        const juce::String skippedText = sampleText.replace (R"("uuid": "u2")", R"("uuid": 2)")
+                                                   .replace (R"({ "name": "Soft Master", )", R"({ )");
+        const struct
         {
-            lookAndFeel->lookAndFeel.setTheme (theme);
-            for (auto& section : store->sections)
-                section.expanded = true;
-            store->loadPreset (static_cast<unsigned int> (store->presets.size() - 1), 0, true);
-
-            juce::NXFPresetView panel (store);
-            panel.setBounds (0, 0, 391, 240);
-
-            const auto image = FormSheet::paintComponentTree (panel, PresetListSheet::panelBackground());
-            const auto file = folder.getChildFile (theme == 1 ? "preset-panel-dark.png" : "preset-panel-light.png");
-            if (! FormSheet::writePng (image, file))
+            const char* name;
+            juce::String userText;
+        } pictures[] = {
+            { "preset-panel", sampleText },
+            { "preset-panel-damaged", sampleText.substring (0, sampleText.length() / 2) },
+            { "preset-panel-skipped", skippedText },
+        };
+        for (const auto& picture : pictures)
+            for (const int theme : { 0, 1 })
             {
-                std::fprintf (stderr, "lumenfold-preset-panel-sheet: could not write %s\n", file.getFullPathName().toRawUTF8());
-                return 1;
+                lookAndFeel->lookAndFeel.setTheme (theme);
+                userFile.replaceWithText (picture.userText);
+                store->loadAllPresets();
+                for (auto& section : store->sections)
+                    section.expanded = true;
+                store->loadPreset (static_cast<unsigned int> (store->presets.size() - 1), 0, true);
+
+                juce::NXFPresetView panel (store);
+                panel.setBounds (0, 0, 391, 240);
+
+                const auto image = FormSheet::paintComponentTree (panel, PresetListSheet::panelBackground());
+                const auto file = folder.getChildFile (juce::String (picture.name) + (theme == 1 ? "-dark.png" : "-light.png"));
+                if (! FormSheet::writePng (image, file))
+                {
+                    std::fprintf (stderr, "lumenfold-preset-panel-sheet: could not write %s\n", file.getFullPathName().toRawUTF8());
+                    return 1;
+                }
             }
-        }
     }
     catch (const std::exception& failure)
     {
