@@ -60,22 +60,6 @@ protected:
 
     std::shared_ptr<juce::NXFPresetController> makeStore() { return host.makeStore (locations); }
 
-    static std::vector<std::string> names (const juce::NXFPresetController& store)
-    {
-        std::vector<std::string> result;
-        for (const PresetEntry& p : store.presets)
-            result.push_back (p.name.toStdString());
-        return result;
-    }
-
-    static juce::NXFPresetController::PlainValues defaults()
-    {
-        juce::NXFPresetController::PlainValues values {};
-        for (unsigned i = 0; i < values.size(); ++i)
-            values[i] = kParameterDescriptors[i].defaultValue;
-        return values;
-    }
-
     TemporaryFolder home, resources;
     PresetLocations locations;
     PresetTestHost host;
@@ -85,7 +69,7 @@ protected:
 TEST_F (PresetStoreTest, WithoutAUserFileTheFactoryPresetsAreListedAndItsFavouriteIsCurrent)
 {
     auto store = makeStore();
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "F1", "F2", "F3" }));
     EXPECT_EQ (store->defaultPresetIndex, 1);
     EXPECT_TRUE (store->hasCurrentPreset);
     EXPECT_EQ (store->currentPresetIndex, 1);
@@ -99,7 +83,7 @@ TEST_F (PresetStoreTest, TheFirstSaveWritesTheFixtureAndMakesThePresetCurrentAsO
     auto store = makeStore();
     host.recorder.events.clear();
 
-    auto values = defaults();
+    auto values = defaultPlainValues();
     values[5] = -3.0f;
     values[6] = 1.5f;
     values[9] = 0.1f;
@@ -108,7 +92,7 @@ TEST_F (PresetStoreTest, TheFirstSaveWritesTheFixtureAndMakesThePresetCurrentAsO
     ASSERT_EQ (result.outcome, Outcome::done) << result.describe();
 
     EXPECT_EQ (fileBytes (userPath()), fileBytes (LUMENFOLD_PRESET_FIXTURES "/FirstSave.json"));
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Wide Air", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Wide Air", "F1", "F2", "F3" }));
     EXPECT_EQ (store->sections[0].name, "User");
     EXPECT_EQ (store->currentPresetIndex, 0);
     EXPECT_FALSE (store->presetModified);
@@ -128,9 +112,9 @@ TEST_F (PresetStoreTest, AnotherProductsEntrySurvivesEveryChangeByteForByte)
 
     const auto index = [&] (const char* uuid) { return (unsigned) store->findPresetIndex (uuid).get(); };
     const std::vector<std::pair<const char*, std::function<juce::PresetEditResult()>>> changes {
-        { "save", [&] { return store->saveUserPreset ("New", "", "", "n1", defaults()); } },
-        { "save new", [&] { return store->saveNewUserPreset ("Newer", "note", "url", defaults()); } },
-        { "update", [&] { return store->updateUserPreset ("u2", "url", defaults()); } },
+        { "save", [&] { return store->saveUserPreset ("New", "", "", "n1", defaultPlainValues()); } },
+        { "save new", [&] { return store->saveNewUserPreset ("Newer", "note", "url", defaultPlainValues()); } },
+        { "update", [&] { return store->updateUserPreset ("u2", "url", defaultPlainValues()); } },
         { "edit", [&] { return store->editUserPreset ("u1", "U1 renamed", "a note"); } },
         { "make default", [&] { return store->setDefaultPreset (index ("u3")); } },
         { "move", [&] { return store->moveUserPreset (index ("u3"), 0); } },
@@ -144,7 +128,7 @@ TEST_F (PresetStoreTest, AnotherProductsEntrySurvivesEveryChangeByteForByte)
         EXPECT_NE (text.find (kept), std::string::npos) << what << ":\n" << text;
         EXPECT_EQ (text.rfind ("{\r\n    \"AB12\": ", 0), 0u) << what;
     }
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "U3", "U1 renamed", "New", "Newer", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "U3", "U1 renamed", "New", "Newer", "F1", "F2", "F3" }));
     EXPECT_EQ (store->defaultPresetIndex, 0);
 }
 
@@ -156,7 +140,7 @@ TEST_F (PresetStoreTest, TheOlderKeyIsCopiedInTheUserFileOnly)
     const std::string factoryBefore = fileBytes (resources.path + "/NXPresets.json");
 
     auto store = makeStore();
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Legacy" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Legacy" }));
     const auto migrated = json::parse (fileBytes (userPath()));
     EXPECT_EQ (migrated.at ("LF3X"), older);
     EXPECT_EQ (migrated.at ("0047"), older);
@@ -169,7 +153,7 @@ TEST_F (PresetStoreTest, TheOlderKeyIsCopiedInTheUserFileOnly)
     const std::string both = "{\"0047\": {}, \"LF3X\": " + entryJson ("New", { presetJson ("Current", "c1") }).dump() + "}";
     writeUser (both);
     store->loadAllPresets();
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Current" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Current" }));
     EXPECT_EQ (fileBytes (userPath()), both);
 }
 
@@ -179,7 +163,7 @@ TEST_F (PresetStoreTest, AFailedMigrationWriteStillListsTheOlderEntry)
     const std::string text = json { { "0047", entryJson ("Old", { presetJson ("Legacy", "l1") }) } }.dump();
     writeUser (text);
     auto store = makeStore();
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Legacy", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Legacy", "F1", "F2", "F3" }));
     EXPECT_EQ (fileBytes (userPath()), text);
 }
 
@@ -243,12 +227,12 @@ TEST_F (PresetStoreTest, PresetsForOtherBusLayoutsAreHiddenWithTheirEmptySection
     writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "Mono" }, { "presets", { mono } } },
                                                                 { { "section", "Both" }, { "presets", { mono, stereo } } } }) } } } });
     auto store = makeStore();
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Stereo", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Stereo", "F1", "F2", "F3" }));
     EXPECT_EQ (store->sections[0].name, "Both");
 
     PresetTestHost monoHost (juce::AudioChannelSet::mono());
     auto monoStore = monoHost.makeStore (locations);
-    EXPECT_EQ (names (*monoStore), (std::vector<std::string> { "Mono only", "Mono only", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*monoStore), (std::vector<std::string> { "Mono only", "Mono only", "F1", "F2", "F3" }));
 }
 
 TEST_F (PresetStoreTest, ApplyingSkipsLockedParametersAndLimitsValuesToTheRange)
@@ -337,7 +321,7 @@ TEST_F (PresetStoreTest, APrivateUserFileStaysPrivateThroughEveryChange)
         struct stat info {};
         return ::stat (userPath().c_str(), &info) == 0 ? (unsigned) (info.st_mode & 0777) : 0u;
     };
-    ASSERT_EQ (store->saveNewUserPreset ("New", "", "", defaults()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveNewUserPreset ("New", "", "", defaultPlainValues()).outcome, Outcome::done);
     EXPECT_EQ (modeNow(), 0600u);
     ASSERT_EQ (store->deleteUserPreset ((unsigned) store->findPresetIndex ("u2").get()).outcome, Outcome::done);
     EXPECT_EQ (modeNow(), 0600u);
@@ -353,7 +337,7 @@ TEST_F (PresetStoreTest, AWriteCutOffBeforeTheRenameLeavesTheOldFile)
     auto store = makeStore();
     host.recorder.events.clear();
 
-    const auto result = store->saveUserPreset ("A", "", "", "a", defaults());
+    const auto result = store->saveUserPreset ("A", "", "", "a", defaultPlainValues());
     EXPECT_EQ (result.outcome, Outcome::writeFailed);
     EXPECT_EQ (fileBytes (userPath()), before);
     EXPECT_FALSE (FileBytes::hasTemporaryLeftovers (userPath())) << "the temporary file is gone";
@@ -367,7 +351,7 @@ TEST_F (PresetStoreTest, UpdateFindsThePresetByUuidAfterARenameToADuplicateName)
     auto store = makeStore();
     ASSERT_EQ (store->editUserPreset ("ub", "A", "now named A").outcome, Outcome::done);
 
-    auto values = defaults();
+    auto values = defaultPlainValues();
     values[9] = 77.0f;
     ASSERT_EQ (store->updateUserPreset ("ub", "url", values).outcome, Outcome::done);
 
@@ -395,7 +379,7 @@ TEST_F (PresetStoreTest, ReplacingByUuidRewritesThatPresetInAnySectionAndAddsNot
     writeUser (json { { "LF3X", entry } });
     auto store = makeStore();
 
-    auto values = defaults();
+    auto values = defaultPlainValues();
     values[9] = 42.0f;
     const auto result = store->replaceUserPreset ("uc", "Same", "new note", "url", values);
     ASSERT_EQ (result.outcome, Outcome::done);
@@ -420,29 +404,29 @@ TEST_F (PresetStoreTest, MovingAPresetPlacesItWithinItsSection)
     writeUser (json { { "LF3X", entryJson ("User", { presetJson ("A", "a"), presetJson ("B", "b"), presetJson ("C", "c") }) } });
     auto store = makeStore();
     ASSERT_EQ (store->moveUserPreset (0, 2).outcome, Outcome::done);
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "B", "C", "A", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "B", "C", "A", "F1", "F2", "F3" }));
     ASSERT_EQ (store->moveUserPreset (2, 0).outcome, Outcome::done);
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "A", "B", "C", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "A", "B", "C", "F1", "F2", "F3" }));
     ASSERT_EQ (store->moveUserPreset (0, 99).outcome, Outcome::done) << "beyond the end means the end";
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "B", "C", "A", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "B", "C", "A", "F1", "F2", "F3" }));
 }
 
 TEST_F (PresetStoreTest, SaveNewNeverReplacesAndTheConfirmedSaveReplacesInTheFirstSection)
 {
     writeUser (json { { "LF3X", { { "favorite", "f3" } } } });
     auto store = makeStore();
-    const auto first = store->saveNewUserPreset ("Same", "one", "", defaults());
+    const auto first = store->saveNewUserPreset ("Same", "one", "", defaultPlainValues());
     ASSERT_EQ (first.outcome, Outcome::done);
     EXPECT_EQ (first.uuid.length(), 36);
     const std::string saved = fileBytes (userPath());
 
-    const auto second = store->saveNewUserPreset ("Same", "two", "", defaults());
+    const auto second = store->saveNewUserPreset ("Same", "two", "", defaultPlainValues());
     EXPECT_EQ (second.outcome, Outcome::nameTaken);
     EXPECT_EQ (second.uuid, first.uuid) << "the namesake, for the caller to ask about";
     EXPECT_EQ (fileBytes (userPath()), saved);
 
     // The confirmed save replaces the namesake of the first section.
-    ASSERT_EQ (store->saveUserPreset ("Same", "two", "", "other-uuid", defaults()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveUserPreset ("Same", "two", "", "other-uuid", defaultPlainValues()).outcome, Outcome::done);
     const auto entry = json::parse (fileBytes (userPath()))["LF3X"];
     EXPECT_EQ (entry["favorite"], "f3");
     ASSERT_EQ (entry["sections"][0]["presets"].size(), 1u);
@@ -467,7 +451,7 @@ TEST_F (PresetStoreTest, ChangesThatHaveNothingToDoLeaveTheFileAlone)
     EXPECT_EQ (host.recorder.events.front(), "current Renamed selected") << "shown at once, before the reload";
     EXPECT_EQ (store->deleteUserPreset ((unsigned) store->findPresetIndex ("f1").get()).outcome, Outcome::done)
         << "a factory preset: the user file is rewritten unchanged";
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Renamed", "F1", "F2", "F3" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Renamed", "F1", "F2", "F3" }));
 }
 
 TEST (PresetLocations, TheFactoryFileLiesInTheResourcesFolderOfTheBundleThatHoldsTheBinary)

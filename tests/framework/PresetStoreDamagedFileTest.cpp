@@ -64,14 +64,6 @@ protected:
         return found;
     }
 
-    static std::vector<std::string> names (const juce::NXFPresetController& store)
-    {
-        std::vector<std::string> result;
-        for (const PresetEntry& p : store.presets)
-            result.push_back (p.name.toStdString());
-        return result;
-    }
-
     /** The notices as the panel shows them in English. */
     static std::string shown (const juce::NXFPresetController& store)
     {
@@ -93,14 +85,6 @@ protected:
             text += filled + "\n";
         }
         return text;
-    }
-
-    static juce::NXFPresetController::PlainValues values()
-    {
-        juce::NXFPresetController::PlainValues plain {};
-        for (unsigned i = 0; i < plain.size(); ++i)
-            plain[i] = kParameterDescriptors[i].defaultValue;
-        return plain;
     }
 
     TemporaryFolder home, resources;
@@ -160,33 +144,41 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
         // The load lists the factory presets, tells what is wrong and changes nothing.
         host.pluginState.setLastPresetRecorded ({});
         auto store = host.makeStore (locations);
-        EXPECT_EQ (names (*store), (std::vector<std::string> { "F1", "F2" }));
+        EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "F1", "F2" }));
         const std::string told = shown (*store);
         EXPECT_NE (told.find (userPath()), std::string::npos) << told;
         EXPECT_NE (told.find (c.toldReason), std::string::npos) << told;
         EXPECT_NE (told.find ("nothing in it has been changed"), std::string::npos) << told;
         if (! isFolder && ! isLarge)
+        {
             EXPECT_EQ (fileBytes (userPath()), before);
+        }
         EXPECT_TRUE (filesStartingWith ("TwkUserPresets.json.damaged-").empty());
 
         // A save keeps the damaged file aside as it was and starts afresh.
-        const auto saved = store->saveNewUserPreset ("Fresh", "", "", values());
+        const auto saved = store->saveNewUserPreset ("Fresh", "", "", defaultPlainValues());
         ASSERT_EQ (saved.outcome, Outcome::done) << saved.describe();
-        EXPECT_EQ (names (*store), (std::vector<std::string> { "Fresh", "F1", "F2" }));
+        EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Fresh", "F1", "F2" }));
         const auto asides = filesStartingWith ("TwkUserPresets.json.damaged-");
         ASSERT_EQ (asides.size(), 1u);
         if (isFolder)
+        {
             EXPECT_TRUE (juce::File (asides[0]).isDirectory());
+        }
         else if (isLarge)
+        {
             EXPECT_EQ (juce::File (asides[0]).getSize(), (juce::int64) UserPresetsFile::maximumFileBytes + 1);
+        }
         else
+        {
             EXPECT_EQ (fileBytes (asides[0]), before) << "kept byte for byte";
+        }
         const std::string live = fileBytes (userPath());
         EXPECT_EQ (live.find ("\"AB12\": " + otherEntry) != std::string::npos, c.keepsOtherProducts) << live;
         EXPECT_NE (shown (*store).find ("was kept as " + asides[0]), std::string::npos) << shown (*store);
 
         // The next save finds a good file and keeps nothing aside again.
-        ASSERT_EQ (store->saveNewUserPreset ("Fresher", "", "", values()).outcome, Outcome::done);
+        ASSERT_EQ (store->saveNewUserPreset ("Fresher", "", "", defaultPlainValues()).outcome, Outcome::done);
         EXPECT_EQ (filesStartingWith ("TwkUserPresets.json.damaged-").size(), 1u);
         store.reset();
     }
@@ -209,7 +201,7 @@ TEST_F (DamagedFileTest, BadEntriesArePassedOverToldAndKeptByteForByteThroughEve
     writeBytes (userPath(), text);
 
     auto store = host.makeStore (locations);
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Good one", "Good two", "Good three", "F1", "F2" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Good one", "Good two", "Good three", "F1", "F2" }));
     const std::string told = shown (*store);
     EXPECT_NE (told.find ("5 entries of the user presets file " + userPath()), std::string::npos) << told;
     EXPECT_NE (told.find ("preset 1 of section \u201CUser\u201D: its \"uuid\" is not a text"), std::string::npos) << told;
@@ -217,19 +209,19 @@ TEST_F (DamagedFileTest, BadEntriesArePassedOverToldAndKeptByteForByteThroughEve
     EXPECT_EQ (fileBytes (userPath()), text) << "loading changes nothing";
 
     // Every kind of change: the bad entries keep their bytes, the good ones their presets.
-    ASSERT_EQ (store->saveNewUserPreset ("Saved", "", "", values()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveNewUserPreset ("Saved", "", "", defaultPlainValues()).outcome, Outcome::done);
     ASSERT_EQ (store->editUserPreset ("g1", "Good one renamed", "").outcome, Outcome::done);
     ASSERT_EQ (store->moveUserPreset ((unsigned) store->findPresetIndex ("g2").get(), 0).outcome, Outcome::done);
     ASSERT_EQ (store->deleteUserPreset ((unsigned) store->findPresetIndex ("g3").get()).outcome, Outcome::done);
     ASSERT_EQ (store->setDefaultPreset ((unsigned) store->findPresetIndex ("g1").get()).outcome, Outcome::done);
-    ASSERT_EQ (store->saveUserPreset ("Good two", "", "", "g2", values()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveUserPreset ("Good two", "", "", "g2", defaultPlainValues()).outcome, Outcome::done);
 
     const std::string after = fileBytes (userPath());
     for (const std::string& kept : bad)
         EXPECT_NE (after.find (kept), std::string::npos) << kept << "\n" << after;
     EXPECT_NE (after.find (badSection), std::string::npos) << after;
     EXPECT_NE (after.find ("\"AB12\": " + otherEntry), std::string::npos);
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Good two", "Good one renamed", "Saved", "F1", "F2" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Good two", "Good one renamed", "Saved", "F1", "F2" }));
     EXPECT_EQ (store->notices().size(), 1u) << "still told: they are still there";
     EXPECT_TRUE (filesStartingWith ("TwkUserPresets.json.damaged-").empty());
 }
@@ -241,7 +233,7 @@ TEST_F (DamagedFileTest, ANameHeldTwiceKeepsEveryCopyAndThisProductsEntryTwiceIs
     const std::string second = R"({"presets":[{"name":"Second copy"}]})";
     writeBytes (userPath(), "{\"AB12\": " + first + ", \"AB12\": " + second + "}");
     auto store = host.makeStore (locations);
-    ASSERT_EQ (store->saveNewUserPreset ("Mine", "", "", values()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveNewUserPreset ("Mine", "", "", defaultPlainValues()).outcome, Outcome::done);
     const std::string saved = fileBytes (userPath());
     EXPECT_NE (saved.find ("\"AB12\": " + first + ",\r\n    \"AB12\": " + second), std::string::npos) << saved;
 
@@ -250,10 +242,10 @@ TEST_F (DamagedFileTest, ANameHeldTwiceKeepsEveryCopyAndThisProductsEntryTwiceIs
                               " \"LF3X\": {\"favorite\": \"b\", \"sections\": [{\"section\": \"B\", \"presets\": [{\"name\": \"From B\", \"uuid\": \"b\"}]}]}}";
     writeBytes (userPath(), twice);
     store->loadAllPresets();
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "From A", "From B", "F1", "F2" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "From A", "From B", "F1", "F2" }));
     EXPECT_EQ (store->presets[(std::size_t) store->defaultPresetIndex].name, "From B");
     EXPECT_NE (shown (*store).find ("holds the Lumenfold presets twice"), std::string::npos) << shown (*store);
-    EXPECT_EQ (store->saveNewUserPreset ("New", "", "", values()).outcome, Outcome::entryTwice);
+    EXPECT_EQ (store->saveNewUserPreset ("New", "", "", defaultPlainValues()).outcome, Outcome::entryTwice);
     EXPECT_EQ (store->deleteUserPreset ((unsigned) store->findPresetIndex ("a").get()).outcome, Outcome::entryTwice);
     EXPECT_EQ (fileBytes (userPath()), twice);
     EXPECT_FALSE (juce::PresetEditResult (Outcome::entryTwice).describe().isEmpty());
@@ -276,18 +268,18 @@ TEST_F (DamagedFileTest, ASymlinkedFileIsWrittenThroughAndLeftoversOfKilledSaves
     EXPECT_FALSE (FileBytes::hasTemporaryLeftovers (userPath())) << "the load removed them";
     EXPECT_EQ (fileBytes (home.path + "/Synced/TwkUserPresets.json.backup"), "the user's own");
 
-    ASSERT_EQ (store->saveNewUserPreset ("Through the link", "", "", values()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveNewUserPreset ("Through the link", "", "", defaultPlainValues()).outcome, Outcome::done);
     struct stat info {};
     ASSERT_EQ (::lstat (userPath().c_str(), &info), 0);
     EXPECT_TRUE (S_ISLNK (info.st_mode)) << "the link stays";
     ASSERT_EQ (::stat (elsewhere.c_str(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0600u);
     EXPECT_NE (fileBytes (elsewhere).find ("Through the link"), std::string::npos);
-    EXPECT_EQ (names (*store), (std::vector<std::string> { "Mine", "Also mine", "Through the link", "F1", "F2" }));
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Mine", "Also mine", "Through the link", "F1", "F2" }));
 
     // Leftovers found at a save go too.
     writeBytes (home.path + "/Synced/TwkUserPresets.json.tmp-Qq11Rr", "half");
-    ASSERT_EQ (store->saveNewUserPreset ("Again", "", "", values()).outcome, Outcome::done);
+    ASSERT_EQ (store->saveNewUserPreset ("Again", "", "", defaultPlainValues()).outcome, Outcome::done);
     EXPECT_FALSE (FileBytes::hasTemporaryLeftovers (userPath()));
 }
 
@@ -298,7 +290,7 @@ TEST_F (DamagedFileTest, AFolderThatCannotBeWrittenLosesNothingAndSaysSo)
     writeBytes (userPath(), goodUserText());
     auto store = host.makeStore (locations);
     ::chmod (folder().c_str(), 0555);
-    const auto result = store->saveNewUserPreset ("Nowhere", "", "", values());
+    const auto result = store->saveNewUserPreset ("Nowhere", "", "", defaultPlainValues());
     ::chmod (folder().c_str(), 0755);
     EXPECT_FALSE (result.succeeded());
     EXPECT_FALSE (result.describe().isEmpty());

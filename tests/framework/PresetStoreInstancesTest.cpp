@@ -52,9 +52,7 @@ protected:
 
     static Store::PlainValues values (float stereoWidth)
     {
-        Store::PlainValues plain {};
-        for (unsigned i = 0; i < plain.size(); ++i)
-            plain[i] = kParameterDescriptors[i].defaultValue;
+        Store::PlainValues plain = defaultPlainValues();
         plain[9] = stereoWidth;
         return plain;
     }

@@ -28,9 +28,7 @@ struct Worker
 
     void run (const std::string& prefix, int rounds)
     {
-        juce::NXFPresetController::PlainValues values {};
-        for (unsigned i = 0; i < values.size(); ++i)
-            values[i] = kParameterDescriptors[i].defaultValue;
+        const juce::NXFPresetController::PlainValues values = defaultPlainValues();
         const auto expectDone = [this] (const juce::PresetEditResult& result, const std::string& what) {
             if (result.outcome != Outcome::done)
                 failures.push_back (what + ": " + result.describe().toStdString());

@@ -56,6 +56,24 @@ inline std::map<std::string, int> userPresetNameCounts (const std::string& homeF
     return counts;
 }
 
+/** Every parameter's plain value at its default. */
+inline juce::NXFPresetController::PlainValues defaultPlainValues()
+{
+    juce::NXFPresetController::PlainValues values {};
+    for (unsigned i = 0; i < values.size(); ++i)
+        values[i] = kParameterDescriptors[i].defaultValue;
+    return values;
+}
+
+/** The names of the presets the store lists, in list order. */
+inline std::vector<std::string> presetNames (const juce::NXFPresetController& store)
+{
+    std::vector<std::string> names;
+    for (const PresetEntry& p : store.presets)
+        names.push_back (p.name.toStdString());
+    return names;
+}
+
 /** The parts of a processor the preset store talks to: its main buses, its
     33 parameters (position i is parameter index i) and its plug-in state,
     with the one connection the processor makes for the store's sake. The
