@@ -54,7 +54,10 @@ void keepOnScreen (juce::Component& component)
     juce::ComponentPeer* peer = window != nullptr ? window->getPeer() : nullptr;
     if (peer == nullptr)
         return;
-    const juce::BorderSize<int> frame = peer->getFrameSize();
+    // Just after the window appears the window manager may not have said
+    // yet how wide its frame is: the window alone is kept inside then.
+    const juce::ComponentPeer::OptionalBorderSize knownFrame = peer->getFrameSizeIfPresent();
+    const juce::BorderSize<int> frame = knownFrame ? *knownFrame : juce::BorderSize<int>();
     const juce::Rectangle<int> outer = frame.addedTo (window->getScreenBounds());
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (outer);
     if (display == nullptr)
