@@ -6,6 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <unistd.h>
 #include <utility>
 
 namespace
@@ -282,6 +283,18 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
         written.keptAs = *kept;
     }
     if (! FileBytes::replaceFileAtomically (filePath, text, rename))
+    {
+        // Nothing was saved: the damaged file stays where it was, alone, and
+        // no notice tells of a new file.
+        if (! written.keptAs.empty())
+        {
+            const bool undone = file.damage == Damage::unreadable
+                                    ? FileBytes::renameFile (written.keptAs, FileBytes::replacedPath (filePath))
+                                    : ::unlink (written.keptAs.c_str()) == 0;
+            if (undone)
+                written.keptAs.clear();
+        }
         written.outcome = Outcome::writeFailed;
+    }
     return written;
 }

@@ -63,7 +63,7 @@ public:
     struct Written
     {
         Outcome outcome = Outcome::done;
-        std::string keptAs; // where the damaged file was kept, when this change set it aside
+        std::string keptAs; // where the damaged file was kept, when this change set it aside and wrote the new file
     };
 
     UserPresetsFile (std::string path, FileBytes::RenameFunction rename);

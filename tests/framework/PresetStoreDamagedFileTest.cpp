@@ -226,6 +226,38 @@ TEST_F (DamagedFileTest, BadEntriesArePassedOverToldAndKeptByteForByteThroughEve
     EXPECT_TRUE (filesStartingWith ("TwkUserPresets.json.damaged-").empty());
 }
 
+TEST_F (DamagedFileTest, ASaveThatCannotBeWrittenLeavesTheDamagedFileWhereItWas)
+{
+    // The new file is never put in place (a full disk): the damaged one,
+    // kept aside by a second name or moved aside, is back where it was.
+    locations.rename = [] (const std::string&, const std::string&) { return false; };
+    const std::string cut = goodUserText().substr (0, 40);
+    for (const bool isFolder : { false, true })
+    {
+        SCOPED_TRACE (isFolder ? "a folder in its place" : "cut off");
+        juce::File (userPath()).deleteRecursively();
+        if (isFolder)
+            ::mkdir (userPath().c_str(), 0755);
+        else
+            writeBytes (userPath(), cut);
+
+        auto store = host.makeStore (locations);
+        const auto result = store->saveNewUserPreset ("Lost?", "", "", defaultPlainValues());
+        EXPECT_EQ (result.outcome, Outcome::writeFailed);
+        EXPECT_TRUE (filesStartingWith ("TwkUserPresets.json.damaged-").empty());
+        if (isFolder)
+        {
+            EXPECT_TRUE (juce::File (userPath()).isDirectory());
+        }
+        else
+        {
+            EXPECT_EQ (fileBytes (userPath()), cut);
+        }
+        EXPECT_EQ (shown (*store).find ("was kept as"), std::string::npos) << shown (*store);
+        EXPECT_NE (shown (*store).find ("nothing in it has been changed"), std::string::npos) << shown (*store);
+    }
+}
+
 TEST_F (DamagedFileTest, ANameHeldTwiceKeepsEveryCopyAndThisProductsEntryTwiceIsListedButNeverChanged)
 {
     // Another product's entry twice (a hand merge): both copies survive a save.
