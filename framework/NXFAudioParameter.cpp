@@ -139,6 +139,8 @@ bool NXFAudioParameter::storeValue (float normalisedValue, float& replacedPlainV
     {
         previousPlainValue = old;
         uiPreviousValue = old;
+        if (changeCount != nullptr)
+            changeCount->fetch_add (1, std::memory_order_release);
     }
     uiChanged = true;
     replacedPlainValue = old;

@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <thread>
 #include <unordered_set>
@@ -153,6 +154,11 @@ public:
     std::atomic<bool> enabledByLayout { true };      // false: a layout rule fixes the value
     std::atomic<bool> hiddenByLayout { false };
     std::atomic<float> plainValue;
+    // Counts every change of plainValue after it is stored: the processor's
+    // count, for all its parameters, which the audio path compares with the
+    // count at its last push instead of asking each parameter. Set while the
+    // processor is built; the processor outlives every store.
+    std::atomic<std::uint32_t>* changeCount = nullptr;
     std::atomic<float> previousPlainValue;           // the value before the last change, for the audio path
     std::atomic<float> uiPreviousValue { 0.0f };     // the value before the last change, for the editor
     AtomicFloatPair quantisedMemo;                   // (plain, quantised) of the audio path

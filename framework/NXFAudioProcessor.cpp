@@ -135,6 +135,7 @@ void NXFAudioProcessor::createParameters()
     {
         const float start = defaultFromPreset (k);
         auto* parameter = wrapperType == wrapperType_LV2 ? createLv2Parameter (k, start) : new NXFAudioParameter (k, start);
+        parameter->changeCount = &parameterChangeCount;
         parameters.at (static_cast<std::size_t> (k)) = parameter;
         addParameter (parameter);
     }
@@ -354,6 +355,7 @@ void NXFAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSam
         previousHost = std::exchange (dspHost, newHost);
     }
     previousHost.reset(); // its chain, meter hub and buffers go with it
+    pushedHost = nullptr;  // the new chain starts at the table's defaults
 
     for (NXFAudioParameter* parameter : parameters)
         parameter->dspHost = newHost;
@@ -609,6 +611,14 @@ void NXFAudioProcessor::postChangeNotifications() noexcept
 
 void NXFAudioProcessor::pushValuesToDsp (TWKPublicDSP& host, bool includePower) noexcept
 {
+    // Nearly every piece finds every value as the last push left it, which
+    // the count tells at once. It is read before the values: a change stored
+    // meanwhile counts after its value, and the next piece pushes it.
+    const std::uint32_t changeCount = parameterChangeCount.load (std::memory_order_acquire);
+    const bool bypassing = bypassState.isValid() && bypassState.get() == bypassed;
+    if (includePower && &host == pushedHost && changeCount == pushedChangeCount && bypassing == pushedBypassing)
+        return;
+
     TWKAbstractDSP& dsp = *host.dsp;
     for (NXFAudioParameter* p : parameters)
     {
@@ -618,13 +628,20 @@ void NXFAudioProcessor::pushValuesToDsp (TWKPublicDSP& host, bool includePower) 
             if (! includePower)
                 continue;
             // A bypassing host sees the dry path; Master On/Off keeps its value.
-            if (bypassState.isValid() && bypassState.get() == bypassed)
+            if (bypassing)
             {
                 dsp.setParameter (0, 0.0f);
                 continue;
             }
         }
         dsp.setParameter (i, p->quantisedValue());
+    }
+
+    if (includePower)
+    {
+        pushedHost = &host;
+        pushedChangeCount = changeCount;
+        pushedBypassing = bypassing;
     }
 }
 

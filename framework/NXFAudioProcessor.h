@@ -290,6 +290,14 @@ private:
     TWKChecked<double> hostPpqPosition;
     TWKChecked<BypassState> bypassState;
 
+    // Every parameter's changes counted (NXFAudioParameter::changeCount), and
+    // what the last whole push to the DSP host took: the host (none after a
+    // new one is built), the count and whether the host bypassed.
+    std::atomic<std::uint32_t> parameterChangeCount { 0 };
+    const TWKPublicDSP* pushedHost = nullptr;
+    std::uint32_t pushedChangeCount = 0;
+    bool pushedBypassing = false;
+
 public:
     /** Audio thread -> message thread. */
     LockFreeAsyncUpdateQueue asyncQueue;

@@ -202,6 +202,41 @@ TEST (NXFAudioProcessorBlock, BypassFadesToDryAndBackWithoutTouchingMasterOnOff)
     EXPECT_LT (sideLevel(), 1.0e-4f);
 }
 
+TEST (NXFAudioProcessorBlock, EachBlockFindsTheValuesChangedBeforeItAndANewHostTakesThemAll)
+{
+    // The processor pushes only when some value changed since its last push:
+    // every way a value or the host can change in between must still reach
+    // the chain.
+    NXFAudioProcessor processor;
+    processor.prepareToPlay (rate, 64);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+    const auto chainValue = [&] (int index) { return processor.getDspHost()->dsp->getParameter (static_cast<unsigned> (index)).value; };
+
+    processor.processBlock (buffer, midi);
+    processor.getParameter (stereoWidth).setValueNotifyingHost (0.75f);
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (chainValue (stereoWidth), 150.0f);
+    processor.processBlock (buffer, midi);
+    processor.getParameter (midGain).setValueNotifyingHost (0.5f);
+    processor.getParameter (stereoWidth).setValueNotifyingHost (0.25f);
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (chainValue (stereoWidth), 50.0f);
+    EXPECT_EQ (chainValue (midGain), processor.getParameter (midGain).quantisedValue());
+
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_EQ (chainValue (power), 0.0f);
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (chainValue (power), 1.0f);
+
+    // A rebuilt chain starts at the defaults and takes every value again.
+    processor.prepareToPlay (rate, 128);
+    ASSERT_EQ (chainValue (stereoWidth), 100.0f);
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (chainValue (stereoWidth), 50.0f);
+    EXPECT_EQ (chainValue (midGain), processor.getParameter (midGain).quantisedValue());
+}
+
 TEST (NXFAudioProcessorBlock, ResetPushesValuesButNotMasterOnOff)
 {
     NXFAudioProcessor processor;
