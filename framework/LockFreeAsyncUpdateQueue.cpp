@@ -2,23 +2,27 @@
 
 namespace juce
 {
-LockFreeAsyncUpdateQueue::~LockFreeAsyncUpdateQueue()
+LockFreeAsyncUpdateQueue::LockFreeAsyncUpdateQueue() : workThread ([this] { triggerAsyncUpdate(); })
 {
-    cancelPendingUpdate();
-    // The work thread may be inside triggerAsyncUpdate on this very object:
-    // let it finish before the thread and then the updater go away.
-    workThread.waitUntilIdle();
 }
 
-void LockFreeAsyncUpdateQueue::post (const Function& function)
+LockFreeAsyncUpdateQueue::~LockFreeAsyncUpdateQueue()
+{
+    // The work thread may be inside triggerAsyncUpdate on this very object:
+    // it finishes and ends first, so that no update is triggered after the
+    // pending one is cancelled.
+    workThread.stop();
+    cancelPendingUpdate();
+}
+
+void LockFreeAsyncUpdateQueue::post (const Function& function) noexcept
 {
     fifo.push (function);
 
     if (pending.exchange (true))
         return; // an update is already on its way and will find the item
 
-    workThread.waitUntilIdle();
-    workThread.post ([this] { triggerAsyncUpdate(); });
+    workThread.request();
 }
 
 void LockFreeAsyncUpdateQueue::handleAsyncUpdate()

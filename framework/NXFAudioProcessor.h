@@ -48,8 +48,8 @@ class NXFPresetController;
     configuration thread while no block is processed (a state restore may come
     from another thread than the message thread: what it must tell the rings
     and the editor is handed to the message thread). processBlock and
-    processBlockBypassed run on the audio thread and neither allocate nor
-    lock, except for the one wait of LockFreeAsyncUpdateQueue::post. */
+    processBlockBypassed run on the audio thread and neither allocate, lock
+    nor wait. */
 class NXFAudioProcessor : public AudioProcessor, public NXFSignals::Trackable
 {
 public:

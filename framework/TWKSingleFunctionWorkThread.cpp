@@ -1,64 +1,53 @@
 #include "framework/TWKSingleFunctionWorkThread.h"
 
+#include <cerrno>
 #include <utility>
 
-TWKSingleFunctionWorkThread::TWKSingleFunctionWorkThread()
+TWKSingleFunctionWorkThread::TWKSingleFunctionWorkThread (std::function<void()> functionToRun) : function (std::move (functionToRun))
 {
-    thread = std::make_unique<std::thread> ([this] { run(); });
+    sem_init (&wakeUp, 0, 0);
+    thread = std::thread ([this] { run(); });
 }
 
 TWKSingleFunctionWorkThread::~TWKSingleFunctionWorkThread()
 {
-    {
-        std::lock_guard<std::mutex> lock (mutex);
-        quit = true;
-    }
-    condition.notify_all();
-    thread->join();
+    stop();
+    sem_destroy (&wakeUp);
 }
 
-void TWKSingleFunctionWorkThread::post (std::function<void()> newFunction)
+void TWKSingleFunctionWorkThread::request() noexcept
 {
-    std::unique_lock<std::mutex> lock (mutex);
-    condition.wait (lock, [this] { return ! busy; });
-    function.swap (newFunction);
-    busy = true;
-    lock.unlock();
-    // Posters and the worker wait on the same condition: waking only one could
-    // wake a second poster instead of the worker, which would then sleep with
-    // a function waiting.
-    condition.notify_all();
-    // newFunction now holds the previous function: it is destroyed here, on the
-    // posting thread, outside the lock.
+    if (! requested.exchange (true))
+        sem_post (&wakeUp);
 }
 
-void TWKSingleFunctionWorkThread::waitUntilIdle()
+void TWKSingleFunctionWorkThread::stop()
 {
-    std::unique_lock<std::mutex> lock (mutex);
-    condition.wait (lock, [this] { return ! busy; });
+    if (! thread.joinable())
+        return;
+    quit = true;
+    sem_post (&wakeUp);
+    thread.join();
 }
 
 void TWKSingleFunctionWorkThread::run()
 {
-    while (! quit)
+    for (;;)
     {
-        std::unique_lock<std::mutex> lock (mutex);
-        condition.wait (lock, [this] { return busy || quit; });
-
-        if (! quit)
+        while (sem_wait (&wakeUp) != 0 && errno == EINTR)
         {
-            // An exception leaving this thread would end the process.
-            try
-            {
-                function();
-            }
-            catch (...)
-            {
-            }
         }
-
-        busy = false;
-        lock.unlock();
-        condition.notify_all();
+        if (quit)
+            return;
+        if (! requested.exchange (false))
+            continue;
+        // An exception leaving this thread would end the process.
+        try
+        {
+            function();
+        }
+        catch (...)
+        {
+        }
     }
 }

@@ -1,46 +1,46 @@
 #pragma once
 
+#include <semaphore.h>
+
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <thread>
 
-/** One thread that runs one handed-over function at a time. post() waits while
-    a function is still waiting to run or running, hands the new one over and
-    returns without waiting for it to run. The function runs with the mutex
-    held, so whoever takes the mutex (waitUntilIdle(), the destructor) waits for
-    a running function to finish.
+/** One thread that runs one function, given at construction, whenever it is
+    asked to. request() neither locks nor waits: it sets a flag and, when the
+    flag was clear, wakes the thread through a semaphore (posting one takes no
+    lock), so the audio thread may ask. Requests made before the thread gets
+    to the function share one run; a request made while the function runs
+    gets a run of its own afterwards.
 
-    A function that throws (an empty one throws std::bad_function_call) ends
-    only that run: the thread swallows the exception and waits for the next.
+    A function that throws ends only that run: the thread swallows the
+    exception and waits for the next request.
 
-    Threading: post() and waitUntilIdle() may be called from any thread and
-    block; the destructor stops and joins the thread. A function posted but not
-    yet started when the destructor runs is dropped. The constructor starts the
-    thread (it allocates). */
+    Threading: request() on any thread; stop() and the destructor on the
+    thread that owns the object. The constructor starts the thread (it
+    allocates); stop() lets a run in progress finish, then joins the thread;
+    a request not yet started is dropped. */
 class TWKSingleFunctionWorkThread
 {
 public:
-    TWKSingleFunctionWorkThread();
+    explicit TWKSingleFunctionWorkThread (std::function<void()> function);
     ~TWKSingleFunctionWorkThread();
 
     TWKSingleFunctionWorkThread (const TWKSingleFunctionWorkThread&) = delete;
     TWKSingleFunctionWorkThread& operator= (const TWKSingleFunctionWorkThread&) = delete;
 
-    void post (std::function<void()> function);
+    /** Makes sure the function runs once more after this call. Wait-free. */
+    void request() noexcept;
 
-    /** Returns once no function is waiting to run or running. */
-    void waitUntilIdle();
+    /** Ends the thread; no run starts after it returns. Called again, it does nothing. */
+    void stop();
 
 private:
     void run();
 
-    std::unique_ptr<std::thread> thread;
-    std::function<void()> function = [] {};
-    std::mutex mutex;
-    std::condition_variable condition;
+    const std::function<void()> function;
+    sem_t wakeUp;
+    std::atomic<bool> requested { false };
     std::atomic<bool> quit { false };
-    std::atomic<bool> busy { false }; // a handed-over function waits to run or runs
+    std::thread thread; // last: it starts once everything it uses exists
 };

@@ -1,13 +1,13 @@
 #include "framework/TWKSingleFunctionWorkThread.h"
 
+#include "tests/support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 namespace
 {
@@ -18,79 +18,84 @@ void waitFor (const std::atomic<bool>& flag)
 }
 } // namespace
 
-TEST (TWKSingleFunctionWorkThread, RunsEachFunctionOnItsOwnThreadOneAfterTheOther)
+// However requests and runs interleave, a run starts after every request, on
+// the worker's own thread.
+TEST (TWKSingleFunctionWorkThread, EveryRequestIsFollowedByARunOnTheWorkersThread)
 {
-    std::mutex mutex;
-    std::vector<int> order;
-    std::vector<std::thread::id> threads;
-    {
-        TWKSingleFunctionWorkThread worker;
-        for (int i = 0; i < 20; ++i)
-            worker.post ([&, i] {
-                std::lock_guard<std::mutex> lock (mutex);
-                order.push_back (i);
-                threads.push_back (std::this_thread::get_id());
-            });
-        worker.waitUntilIdle();
-    }
+    std::atomic<int> starts { 0 };
+    std::atomic<bool> onOtherThread { true };
+    const auto requester = std::this_thread::get_id();
+    TWKSingleFunctionWorkThread worker ([&] {
+        if (std::this_thread::get_id() == requester)
+            onOtherThread = false;
+        ++starts;
+    });
 
-    ASSERT_EQ (order.size(), 20u);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ (order[(std::size_t) i], i);
-    for (const auto id : threads)
+    int lost = 0;
+    for (int round = 0; round < 500; ++round)
     {
-        EXPECT_EQ (id, threads.front());
-        EXPECT_NE (id, std::this_thread::get_id());
+        const int before = starts.load();
+        worker.request();
+        if (! waitUntil ([&] { return starts.load() > before; }, 5000))
+            ++lost;
     }
+    EXPECT_EQ (lost, 0);
+    EXPECT_TRUE (onOtherThread);
 }
 
-TEST (TWKSingleFunctionWorkThread, PostWaitsUntilTheRunningFunctionHasFinished)
+// Requests made while the function runs share one run after it.
+TEST (TWKSingleFunctionWorkThread, RequestsDuringARunGiveOneMoreRun)
 {
-    TWKSingleFunctionWorkThread worker;
-    std::atomic<bool> started { false }, release { false }, finished { false }, secondPosted { false };
-
-    worker.post ([&] {
-        started = true;
-        waitFor (release);
-        finished = true;
+    std::atomic<int> runs { 0 };
+    std::atomic<bool> started { false }, release { false };
+    TWKSingleFunctionWorkThread worker ([&] {
+        if (runs.fetch_add (1) == 0)
+        {
+            started = true;
+            waitFor (release);
+        }
     });
+
+    worker.request();
     waitFor (started);
-
-    std::thread poster ([&] {
-        worker.post ([] {});
-        secondPosted = true;
-    });
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    EXPECT_FALSE (secondPosted) << "the hand-over must wait for the worker";
-
+    for (int i = 0; i < 5; ++i)
+        worker.request();
     release = true;
-    poster.join();
-    EXPECT_TRUE (finished);
+    EXPECT_TRUE (waitUntil ([&] { return runs.load() == 2; }, 5000));
+    std::this_thread::sleep_for (std::chrono::milliseconds (30));
+    EXPECT_EQ (runs.load(), 2);
 }
 
-TEST (TWKSingleFunctionWorkThread, AFailingFunctionEndsOnlyItsOwnRun)
+TEST (TWKSingleFunctionWorkThread, AFailingRunEndsOnlyItself)
 {
-    TWKSingleFunctionWorkThread worker;
-    std::atomic<bool> ran { false };
+    std::atomic<int> runs { 0 };
+    TWKSingleFunctionWorkThread worker ([&runs] {
+        if (runs.fetch_add (1) == 0)
+            throw std::runtime_error ("work failed");
+    });
 
-    worker.post ([] { throw std::runtime_error ("work failed"); });
-    worker.post (std::function<void()>()); // throws std::bad_function_call when run
-    worker.post ([&ran] { ran = true; });
-    worker.waitUntilIdle();
-    EXPECT_TRUE (ran);
+    worker.request();
+    ASSERT_TRUE (waitUntil ([&] { return runs.load() == 1; }, 5000));
+    worker.request();
+    EXPECT_TRUE (waitUntil ([&] { return runs.load() == 2; }, 5000));
 }
 
-TEST (TWKSingleFunctionWorkThread, DestructionWaitsForTheRunningFunction)
+TEST (TWKSingleFunctionWorkThread, StoppingLetsTheRunningFunctionFinish)
 {
     std::atomic<bool> started { false }, finished { false };
-    {
-        TWKSingleFunctionWorkThread worker;
-        worker.post ([&] {
-            started = true;
-            std::this_thread::sleep_for (std::chrono::milliseconds (30));
-            finished = true;
-        });
-        waitFor (started);
-    }
+    std::atomic<int> runs { 0 };
+    TWKSingleFunctionWorkThread worker ([&] {
+        ++runs;
+        started = true;
+        std::this_thread::sleep_for (std::chrono::milliseconds (30));
+        finished = true;
+    });
+    worker.request();
+    waitFor (started);
+    worker.request(); // not started when the worker stops: dropped
+    worker.stop();
     EXPECT_TRUE (finished);
+    worker.request(); // after the end: nothing runs, nothing blocks
+    worker.stop();
+    EXPECT_LE (runs.load(), 2);
 }

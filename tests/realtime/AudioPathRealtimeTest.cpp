@@ -271,11 +271,7 @@ struct RunReport
 
 void add (AudioThreadCounts& total, const AudioThreadCounts& block)
 {
-    total.numNews += block.numNews;
-    total.numDeletes += block.numDeletes;
-    total.numMallocs += block.numMallocs;
-    total.numFrees += block.numFrees;
-    total.numLocks += block.numLocks;
+    total += block;
 }
 
 std::string describe (long blockIndex, std::uint32_t n, const Step* step, const AudioThreadCounts& counts)
@@ -289,7 +285,7 @@ std::string describe (long blockIndex, std::uint32_t n, const Step* step, const 
             text << " [" << change.parameter << "] = " << change.value;
     }
     text << "): " << counts.numNews << " new, " << counts.numDeletes << " delete, " << counts.numMallocs
-         << " malloc, " << counts.numFrees << " free, " << counts.numLocks << " lock";
+         << " malloc, " << counts.numFrees << " free, " << counts.numLocks << " lock, " << counts.numWaits << " wait";
     return text.str();
 }
 
@@ -407,6 +403,7 @@ void expectRealtimeSafe (const Scenario& scenario, const HostCase& host)
     const RunReport report = run (path, scenario, host);
 
     EXPECT_EQ (report.total.numLocks, 0) << report.firstOffence;
+    EXPECT_EQ (report.total.numWaits, 0) << report.firstOffence;
     EXPECT_EQ (report.recomputations & scenario.recomputations, scenario.recomputations)
         << "the steps did not trigger every recomputation they are meant to exercise";
     if (! AudioThreadGuard::countsAllocations())

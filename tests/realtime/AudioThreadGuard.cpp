@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 #include <semaphore.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -75,13 +77,15 @@ bool AudioThreadGuard::countsAllocations() noexcept
 // __wrap_<name> (--wrap); __real_<name> is the C library's own. The list of
 // names here and in the test CMakeLists must agree.
 
-#define LUMENFOLD_COUNTED_LOCK_CALL(name, parameters, arguments) \
-    int __real_##name parameters;                                \
-    int __wrap_##name parameters                                 \
-    {                                                            \
-        count (&AudioThreadCounts::numLocks);                    \
-        return __real_##name arguments;                          \
+#define LUMENFOLD_COUNTED_CALL(counter, name, parameters, arguments) \
+    int __real_##name parameters;                                    \
+    int __wrap_##name parameters                                     \
+    {                                                                \
+        count (&AudioThreadCounts::counter);                         \
+        return __real_##name arguments;                              \
     }
+#define LUMENFOLD_COUNTED_LOCK_CALL(name, parameters, arguments) LUMENFOLD_COUNTED_CALL (numLocks, name, parameters, arguments)
+#define LUMENFOLD_COUNTED_WAIT_CALL(name, parameters, arguments) LUMENFOLD_COUNTED_CALL (numWaits, name, parameters, arguments)
 
 extern "C"
 {
@@ -93,14 +97,24 @@ LUMENFOLD_COUNTED_LOCK_CALL (pthread_rwlock_tryrdlock, (pthread_rwlock_t* lock),
 LUMENFOLD_COUNTED_LOCK_CALL (pthread_rwlock_wrlock, (pthread_rwlock_t* lock), (lock))
 LUMENFOLD_COUNTED_LOCK_CALL (pthread_rwlock_trywrlock, (pthread_rwlock_t* lock), (lock))
 LUMENFOLD_COUNTED_LOCK_CALL (pthread_spin_lock, (pthread_spinlock_t* lock), (lock))
-LUMENFOLD_COUNTED_LOCK_CALL (pthread_cond_wait, (pthread_cond_t* condition, pthread_mutex_t* mutex), (condition, mutex))
-LUMENFOLD_COUNTED_LOCK_CALL (pthread_cond_timedwait,
+LUMENFOLD_COUNTED_WAIT_CALL (pthread_cond_wait, (pthread_cond_t* condition, pthread_mutex_t* mutex), (condition, mutex))
+LUMENFOLD_COUNTED_WAIT_CALL (pthread_cond_timedwait,
                              (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* deadline),
                              (condition, mutex, deadline))
-LUMENFOLD_COUNTED_LOCK_CALL (sem_wait, (sem_t* semaphore), (semaphore))
+LUMENFOLD_COUNTED_WAIT_CALL (pthread_cond_clockwait,
+                             (pthread_cond_t* condition, pthread_mutex_t* mutex, clockid_t clock, const struct timespec* deadline),
+                             (condition, mutex, clock, deadline))
+LUMENFOLD_COUNTED_WAIT_CALL (sem_wait, (sem_t* semaphore), (semaphore))
+LUMENFOLD_COUNTED_WAIT_CALL (sem_timedwait, (sem_t* semaphore, const struct timespec* deadline), (semaphore, deadline))
+LUMENFOLD_COUNTED_WAIT_CALL (nanosleep, (const struct timespec* duration, struct timespec* left), (duration, left))
+LUMENFOLD_COUNTED_WAIT_CALL (clock_nanosleep, (clockid_t clock, int flags, const struct timespec* duration, struct timespec* left),
+                             (clock, flags, duration, left))
+LUMENFOLD_COUNTED_WAIT_CALL (usleep, (useconds_t microseconds), (microseconds))
 }
 
+#undef LUMENFOLD_COUNTED_WAIT_CALL
 #undef LUMENFOLD_COUNTED_LOCK_CALL
+#undef LUMENFOLD_COUNTED_CALL
 
 #if LUMENFOLD_COUNT_ALLOCATIONS
 

@@ -7,11 +7,12 @@ struct AudioThreadCounts
     long numDeletes = 0;       // every operator delete form, of a non-null pointer
     long numMallocs = 0;       // malloc, calloc, realloc, memalign, posix_memalign, aligned_alloc, valloc, pvalloc
     long numFrees = 0;         // free of a non-null pointer
-    long numLocks = 0;         // mutex, read-write and spin locks taken or tried, condition and semaphore waits
+    long numLocks = 0;         // mutex, read-write and spin locks taken or tried
+    long numWaits = 0;         // condition and semaphore waits, sleeps
 
     long numAllocations() const noexcept { return numNews + numMallocs; }
     long numDeallocations() const noexcept { return numDeletes + numFrees; }
-    bool isClean() const noexcept { return numAllocations() == 0 && numDeallocations() == 0 && numLocks == 0; }
+    bool isClean() const noexcept { return numAllocations() == 0 && numDeallocations() == 0 && numLocks == 0 && numWaits == 0; }
 
     AudioThreadCounts& operator+= (const AudioThreadCounts& other) noexcept
     {
@@ -20,6 +21,7 @@ struct AudioThreadCounts
         numMallocs += other.numMallocs;
         numFrees += other.numFrees;
         numLocks += other.numLocks;
+        numWaits += other.numWaits;
         return *this;
     }
 };
@@ -27,7 +29,8 @@ struct AudioThreadCounts
 /** Marks the calling thread as the audio thread for its lifetime: the
     replaced allocation functions of this executable and its wrapped lock
     calls count what this thread does meanwhile; other threads, and this
-    thread outside a guard, are not counted. Guards do not nest.
+    thread outside a guard, are not counted. Guards do not nest, and one made
+    for every block counts from the first block on as one made before it.
 
     Allocations are counted only where this executable can replace the
     allocator (countsAllocations): under AddressSanitizer or ThreadSanitizer

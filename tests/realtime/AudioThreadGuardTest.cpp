@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -188,4 +190,21 @@ TEST (AudioThreadGuard, CountsLocksTakenInsideTheGuard)
     }
     EXPECT_EQ (counts.numLocks, 4);
     EXPECT_EQ (counts.numAllocations(), 0);
+}
+
+TEST (AudioThreadGuard, CountsWaitsAndSleepsApartFromLocks)
+{
+    std::mutex mutex;
+    std::condition_variable condition;
+    AudioThreadCounts counts;
+    {
+        const AudioThreadGuard guard;
+        std::this_thread::sleep_for (std::chrono::microseconds (10));
+        std::unique_lock<std::mutex> lock (mutex);
+        condition.wait_for (lock, std::chrono::microseconds (10));
+        counts = guard.counts();
+    }
+    EXPECT_EQ (counts.numWaits, 2);
+    EXPECT_EQ (counts.numLocks, 1);
+    EXPECT_FALSE (counts.isClean());
 }

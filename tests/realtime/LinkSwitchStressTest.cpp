@@ -138,6 +138,7 @@ TEST (LinkSwitchStress, SwitchingALinkOffOnTheAudioThreadReportsTheFollowersOnTh
     for (const AudioThreadCounts& counts : hostWrites)
     {
         EXPECT_EQ (counts.numLocks, 0);
+        EXPECT_EQ (counts.numWaits, 0);
         if (AudioThreadGuard::countsAllocations())
         {
             EXPECT_EQ (counts.numAllocations(), 0);

@@ -56,8 +56,7 @@ struct MidiDrivenProcessor
 
 // Decoding, mapping, learning, cutting the block at the events, chunking a
 // block longer than prepared, an empty block, and the posts to the message
-// thread while an update is already on its way (as it is from the second post
-// of a message-thread cycle on): no allocation, no lock.
+// thread, from the first block on: no allocation, no lock, no wait.
 TEST (MidiRealtime, TheMidiPathNeitherAllocatesNorLocks)
 {
     MidiDrivenProcessor fixture;
@@ -67,12 +66,8 @@ TEST (MidiRealtime, TheMidiPathNeitherAllocatesNorLocks)
     juce::AudioBuffer<float> buffers[] { juce::AudioBuffer<float> (2, 512), juce::AudioBuffer<float> (2, 4096),
                                          juce::AudioBuffer<float> (2, 0), juce::AudioBuffer<float> (2, 137) };
 
-    // The first post of the cycle hands the trigger to the work thread.
-    MidiDrivenProcessor::fill (midi, 0, 512);
-    processor.processBlock (buffers[0], midi);
-
     AudioThreadCounts total;
-    for (int block = 1; block < 120; ++block)
+    for (int block = 0; block < 120; ++block)
     {
         juce::AudioBuffer<float>& buffer = buffers[block % 4];
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -91,15 +86,17 @@ TEST (MidiRealtime, TheMidiPathNeitherAllocatesNorLocks)
     }
 
     EXPECT_EQ (total.numLocks, 0);
+    EXPECT_EQ (total.numWaits, 0);
     if (! AudioThreadGuard::countsAllocations())
         GTEST_SKIP() << "this build's sanitizer owns the allocator";
     EXPECT_EQ (total.numAllocations(), 0);
     EXPECT_EQ (total.numDeallocations(), 0);
 }
 
-// The first post of a cycle waits for the queue's work thread: that wait is
-// the only lock a MIDI-driven block takes, and it allocates nothing.
-TEST (MidiRealtime, AMidiDrivenBlockTakesOnlyTheWorkThreadsLock)
+// The first post of a message-thread cycle asks the queue's work thread to
+// trigger the update: it neither locks nor waits, also while the work thread
+// is still busy with the trigger of the cycle before.
+TEST (MidiRealtime, TheFirstPostOfEveryCycleNeitherLocksNorWaits)
 {
     MidiDrivenProcessor fixture;
     juce::NXFAudioProcessor& processor = fixture.processor;
@@ -107,32 +104,23 @@ TEST (MidiRealtime, AMidiDrivenBlockTakesOnlyTheWorkThreadsLock)
     juce::AudioBuffer<float> buffer (2, 512);
     buffer.clear();
 
-    const auto startCycle = [&processor] {
-        processor.asyncQueue.handleAsyncUpdate(); // the message thread drains and clears the pending flag
-        std::this_thread::sleep_for (std::chrono::milliseconds (50)); // the work thread goes idle
-    };
-
-    startCycle();
-    AudioThreadCounts postOnly;
-    {
-        const AudioThreadGuard guard;
-        processor.asyncQueue.post ([] (juce::LockFreeAsyncUpdateQueue*) {});
-        postOnly = guard.counts();
-    }
-
-    for (int block = 0; block < 5; ++block)
+    AudioThreadCounts total;
+    for (int block = 0; block < 40; ++block)
     {
         MidiDrivenProcessor::fill (midi, block, 512);
-        startCycle();
+        processor.asyncQueue.handleAsyncUpdate(); // the message thread drains and clears the pending flag
+        if (block % 2 == 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5)); // the work thread goes idle
         const AudioThreadGuard guard;
         processor.processBlock (buffer, midi);
-        const AudioThreadCounts counts = guard.counts();
-        EXPECT_GT (counts.numLocks, 0);
-        EXPECT_EQ (counts.numLocks, postOnly.numLocks);
-        if (AudioThreadGuard::countsAllocations())
-        {
-            EXPECT_EQ (counts.numAllocations(), 0);
-            EXPECT_EQ (counts.numDeallocations(), 0);
-        }
+        total += guard.counts();
+    }
+
+    EXPECT_EQ (total.numLocks, 0);
+    EXPECT_EQ (total.numWaits, 0);
+    if (AudioThreadGuard::countsAllocations())
+    {
+        EXPECT_EQ (total.numAllocations(), 0);
+        EXPECT_EQ (total.numDeallocations(), 0);
     }
 }

@@ -69,12 +69,7 @@ TEST (ProcessorRealtime, BlocksNeitherAllocateNorLock)
                 processor.processBlockBypassed (buffer, midi);
             else
                 processor.processBlock (buffer, midi);
-            const AudioThreadCounts counts = guard.counts();
-            total.numNews += counts.numNews;
-            total.numMallocs += counts.numMallocs;
-            total.numDeletes += counts.numDeletes;
-            total.numFrees += counts.numFrees;
-            total.numLocks += counts.numLocks;
+            total += guard.counts();
         }
         // The editor's side drains between blocks, on its own threads here.
         processor.toEditorFifo.openAndDrain (&editor);
@@ -84,6 +79,7 @@ TEST (ProcessorRealtime, BlocksNeitherAllocateNorLock)
     EXPECT_GE (processor.audioCpuUsage->value.load(), 0.0f);
 
     EXPECT_EQ (total.numLocks, 0);
+    EXPECT_EQ (total.numWaits, 0);
     if (! AudioThreadGuard::countsAllocations())
         GTEST_SKIP() << "this build's sanitizer owns the allocator";
     EXPECT_EQ (total.numAllocations(), 0);

@@ -38,11 +38,6 @@ AudioRun runAudio (juce::NXFAudioProcessor& processor, int maxBlockSize, const s
     juce::MidiBuffer midi;
     std::mt19937 random (seed);
     AudioRun run;
-    // Nothing drains the queue to the message thread here, so the update this
-    // post asks for stays on its way and the link reports' posts join it; the
-    // first post of an update waits for the queue's work thread, the one lock
-    // the audio thread may take.
-    processor.asyncQueue.post ([] (juce::LockFreeAsyncUpdateQueue*) {});
     const AudioThreadGuard guard;
     long frame = 0;
     while (! stop.load())
@@ -126,16 +121,13 @@ TEST (ProcessorStress, AutomationStateAndBlockSizesWhileAudioRuns)
         audio.join();
         total.numBlocks += run.numBlocks;
         total.numNonFinite += run.numNonFinite;
-        total.counts.numNews += run.counts.numNews;
-        total.counts.numMallocs += run.counts.numMallocs;
-        total.counts.numDeletes += run.counts.numDeletes;
-        total.counts.numFrees += run.counts.numFrees;
-        total.counts.numLocks += run.counts.numLocks;
+        total.counts += run.counts;
     }
 
     EXPECT_GT (total.numBlocks, 100);
     EXPECT_EQ (total.numNonFinite, 0);
     EXPECT_EQ (total.counts.numLocks, 0);
+    EXPECT_EQ (total.counts.numWaits, 0);
     if (! AudioThreadGuard::countsAllocations())
         GTEST_SKIP() << "this build's sanitizer owns the allocator";
     EXPECT_EQ (total.counts.numAllocations(), 0);
