@@ -353,12 +353,29 @@ int NXFAudioParameter::numOpenGestures() const noexcept
     return total;
 }
 
+void NXFAudioParameter::sendValueChangedMessageToListeners (float normalisedValue)
+{
+    AudioProcessorParameter::sendValueChangedMessageToListeners (normalisedValue);
+    if (observer != nullptr)
+        observer->parameterValueAnnounced (index);
+}
+
+void NXFAudioParameter::setValueNotifyingHost (float normalisedValue)
+{
+    setValue (normalisedValue);
+    sendValueChangedMessageToListeners (normalisedValue);
+}
+
 void NXFAudioParameter::beginGesture (int source)
 {
     const bool firstGesture = ! (numOpenGestures() > 0);
     ++gestureCounts[source];
     if (firstGesture && isAutomatable())
+    {
         beginChangeGesture();
+        if (observer != nullptr)
+            observer->parameterGestureBegan (index);
+    }
 }
 
 void NXFAudioParameter::endGesture (int source)
@@ -368,7 +385,11 @@ void NXFAudioParameter::endGesture (int source)
     int& count = gestureCounts[source];
     count = count >= 2 ? count - 1 : 0;
     if (! (numOpenGestures() > 0) && isAutomatable())
+    {
         endChangeGesture();
+        if (observer != nullptr)
+            observer->parameterGestureEnded (index);
+    }
 }
 
 bool NXFAudioParameter::isValueAllowed (float plain) const

@@ -15,6 +15,29 @@
 
 namespace juce
 {
+/** Told by a parameter, on the message thread and outside JUCE's listener
+    lock, of its change gestures and of the values it announced: JUCE holds a
+    parameter's lock while it tells its listeners of a gesture or a value, and
+    the host's automation takes the same lock on the audio thread. */
+class NXFParameterObserver
+{
+public:
+    virtual ~NXFParameterObserver() = default;
+
+    /** The first open gesture of all sources began on parameter index, just
+        after the host and the listeners were told. */
+    virtual void parameterGestureBegan (int index) = 0;
+
+    /** The last open gesture ended on parameter index, just after the host
+        and the listeners were told. */
+    virtual void parameterGestureEnded (int index) = 0;
+
+    /** Parameter index announced a value (sendValueChangedMessageToListeners
+        through the parameter itself), just after the host and the listeners
+        were told; on whatever thread announced it. */
+    virtual void parameterValueAnnounced (int index) = 0;
+};
+
 /** The framework's one parameter type: one per parameter index 0..32, handed
     to JUCE with addParameter so hosts see ordinary plug-in parameters.
 
@@ -109,12 +132,22 @@ public:
     void setValueWithGesture (float normalisedValue, bool notifyListeners) override;
     void updateFromLink (unsigned sourceIndex) override;
 
+    /** Tells the host and the listeners of normalisedValue, as JUCE's own
+        function of this name does (inside the listener lock), then the
+        observer, outside it. Calls through the JUCE base reach JUCE's alone. */
+    void sendValueChangedMessageToListeners (float normalisedValue);
+
+    /** setValue, then the announcement above. */
+    void setValueNotifyingHost (float normalisedValue);
+
     /** Opens a change gesture of source; the first open gesture of all sources
-        tells the host. Message thread; allocates for a source never seen. */
+        tells the host, then the observer. Message thread; allocates for a
+        source never seen. */
     void beginGesture (int source);
 
-    /** Closes a gesture of source; closing the last open one tells the host.
-        Closing a source without an open gesture changes nothing. Message thread. */
+    /** Closes a gesture of source; closing the last open one tells the host,
+        then the observer. Closing a source without an open gesture changes
+        nothing. Message thread. */
     void endGesture (int source);
 
     /** Audio thread: true once for a link report marked due since the last
@@ -142,6 +175,7 @@ public:
 
     // Written or read directly by the processor, the audio path and the editor.
     std::map<int, int> gestureCounts { { pointerGesture, 0 }, { keyboardGesture, 0 }, { programGesture, 0 } };
+    NXFParameterObserver* observer = nullptr;       // the parameter manager; set on the message thread
     std::atomic<bool> midiNotifyPending { false };  // MIDI changed it; the message thread still has to tell
     std::atomic<int> linkReport { noLinkReport };   // a LinkReport: its switch went off away from the message thread
     const int index;

@@ -94,6 +94,7 @@ NXFAudioProcessor::NXFAudioProcessor (PresetLocations presetLocations)
     presetController->init();
 
     createParameters();
+    parameterManager.observeParameters();
     linkParameters (parameters);
     updateDefaultsFromPreset();
 }

@@ -116,11 +116,22 @@ NXFParameterManager::NXFParameterManager (AudioProcessor* processorToUse, NXFUnd
       }())
 {
     processor->addListener (this);
+    observeParameters();
 }
 
 NXFParameterManager::~NXFParameterManager()
 {
+    for (auto* parameter : processor->getParameters())
+        if (auto* framework = dynamic_cast<NXFAudioParameter*> (parameter); framework != nullptr && framework->observer == this)
+            framework->observer = nullptr;
     processor->removeListener (this);
+}
+
+void NXFParameterManager::observeParameters()
+{
+    for (auto* parameter : processor->getParameters())
+        if (auto* framework = dynamic_cast<NXFAudioParameter*> (parameter))
+            framework->observer = this;
 }
 
 NXFAudioParameter* NXFParameterManager::parameterAt (int index) const noexcept
@@ -178,13 +189,33 @@ void NXFParameterManager::audioProcessorParameterChanged (AudioProcessor*, int i
     parameterChanged (index, newValue);
     if ((linkedGestures.load() & bitOf (index)) == 0)
         return;
+    // JUCE calls this inside the edited parameter's listener lock, which the
+    // host's automation takes on the audio thread: the rule, which sets and
+    // announces a partner, runs once JUCE has let go. A parameter announcing
+    // its own value says so right after (parameterValueAnnounced); for any
+    // other announcement the message loop's next turn comes, or the next
+    // gesture event. Without a message manager no turn comes, and the
+    // message thread applies the rule at once.
+    linkChecksDue.fetch_or (bitOf (index));
     if (! onMessageThread())
+        return;
+    if (MessageManager::getInstanceWithoutCreating() != nullptr)
     {
-        linkChecksDue.fetch_or (bitOf (index));
+        triggerAsyncUpdate();
         return;
     }
     applyDueLinkChecks();
-    keepPartnersConsistent (index, newValue);
+}
+
+void NXFParameterManager::handleAsyncUpdate()
+{
+    applyDueLinkChecks();
+}
+
+void NXFParameterManager::parameterValueAnnounced (int)
+{
+    if (linkChecksDue.load() != 0 && onMessageThread())
+        applyDueLinkChecks();
 }
 
 bool NXFParameterManager::onMessageThread() const noexcept
@@ -232,7 +263,7 @@ void NXFParameterManager::keepPartnersConsistent (int index, float newNormalised
 }
 
 //==============================================================================
-void NXFParameterManager::audioProcessorParameterChangeGestureBegin (AudioProcessor*, int index)
+void NXFParameterManager::parameterGestureBegan (int index)
 {
     if (! isParameterIndex (index))
         return;
@@ -259,7 +290,7 @@ void NXFParameterManager::audioProcessorParameterChangeGestureBegin (AudioProces
         linkedGestures.fetch_or (bitOf (index));
 }
 
-void NXFParameterManager::audioProcessorParameterChangeGestureEnd (AudioProcessor*, int index)
+void NXFParameterManager::parameterGestureEnded (int index)
 {
     if (! isParameterIndex (index))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/NXFAudioParameter.h"
 #include "framework/NXFSignals.h"
 #include "framework/NXFUndoManager.h"
 #include "framework/NXFUndoableAction.h"
@@ -20,7 +21,6 @@ class NXFPresetSelection;
 
 namespace juce
 {
-class NXFAudioParameter;
 
 /** The parameters kept consistent with index while it is edited: its range
     partner below if it has one, else its range partner above, else its
@@ -86,22 +86,49 @@ public:
     while a gesture on Mid or Side Solo is open, switching it on switches the
     other solo off.
 
+    Gestures reach the manager from the parameters themselves (it is their
+    observer), outside JUCE's listener lock: recording a step takes
+    allocations and tells the undo manager's listeners, and JUCE's lock is the
+    one the host's automation takes on the audio thread.
+
     Threading: gestures, preset changes, pasting and A/B run on the message
     thread. Value notifications arrive on whatever thread set the value, the
-    host's automation (audio) thread included: there the manager only marks
-    the parameter in an atomic word (no lock, no allocation), and the message
-    thread applies its link rule at its next notification or gesture event,
-    at the latest when the gesture ends. Applying a rule sets and announces a
-    partner while JUCE holds the edited parameter's listener lock; on two
-    threads at once that would take the two locks in opposite orders. The
-    message thread is JUCE's where a message manager exists, else the thread
-    that built the manager. */
-class NXFParameterManager : public AudioProcessorListener, public NXFSignals::Trackable
+    host's automation (audio) thread included, inside JUCE's listener lock of
+    the parameter: there the manager only marks the parameter in an atomic
+    word (no lock, no allocation), and the message thread applies its link
+    rule once JUCE has let go: right after the notification when the
+    parameter itself announced the value on the message thread (a control,
+    the editor), in the message loop's next turn for another announcement
+    there (a host), else at the next announcement or gesture event there, at
+    the latest when the gesture ends. Applying a rule sets and announces a
+    partner, which takes the partner's lock. The message thread is JUCE's
+    where a message manager exists, else the thread that built the manager
+    (which then applies the rule at once, as no message loop turns). */
+class NXFParameterManager : public AudioProcessorListener,
+                            public NXFParameterObserver,
+                            public NXFSignals::Trackable,
+                            private AsyncUpdater
 {
 public:
-    /** Registers with processor as its listener. */
+    /** Registers with processor as its listener and observes the gestures of
+        its parameters. */
     NXFParameterManager (AudioProcessor* processor, NXFUndoManager* undoManager);
     ~NXFParameterManager() override;
+
+    /** Becomes the observer of every framework parameter the processor has;
+        a processor that makes its parameters after the manager calls it once
+        they exist. */
+    void observeParameters();
+
+    /** A gesture began or ended (NXFParameterObserver): the step records the
+        values before and, once the last of its gestures ended, the values
+        after. Message thread. */
+    void parameterGestureBegan (int index) override;
+    void parameterGestureEnded (int index) override;
+
+    /** A parameter announced a value: on the message thread, the link rules
+        marked meanwhile apply now that JUCE has let go of its lock. */
+    void parameterValueAnnounced (int index) override;
 
     NXFParameterManager (const NXFParameterManager&) = delete;
     NXFParameterManager& operator= (const NXFParameterManager&) = delete;
@@ -140,8 +167,8 @@ public:
         changes it. */
     std::atomic<std::uint64_t> linkedGestures { 0 };
 
-    /** Bit i: i's value arrived on another thread while its link rule held,
-        and the message thread has yet to apply the rule. */
+    /** Bit i: i's value arrived while its link rule held, and the message
+        thread has yet to apply the rule. */
     std::atomic<std::uint64_t> linkChecksDue { 0 };
 
     std::weak_ptr<NXFPresetSelection> presets;
@@ -159,14 +186,15 @@ private:
 
     void audioProcessorParameterChanged (AudioProcessor*, int index, float newValue) override;
     void audioProcessorChanged (AudioProcessor*, const ChangeDetails&) override;
-    void audioProcessorParameterChangeGestureBegin (AudioProcessor*, int index) override;
-    void audioProcessorParameterChangeGestureEnd (AudioProcessor*, int index) override;
 
     /** The link rules after index took newNormalisedValue; any thread. */
     void keepPartnersConsistent (int index, float newNormalisedValue);
 
-    /** The rules of every parameter marked by another thread; message thread. */
+    /** The rules of every parameter marked since they were last applied; message thread. */
     void applyDueLinkChecks();
+
+    /** The message loop's turn after a notification on the message thread. */
+    void handleAsyncUpdate() override;
 
     bool onMessageThread() const noexcept;
 

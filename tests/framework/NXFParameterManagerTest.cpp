@@ -1,6 +1,7 @@
 #include "framework/NXFParameterManager.h"
 
 #include "tests/framework/ParameterTestHost.h"
+#include "tests/support/MessageLoop.h"
 
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFPresetSelection.h"
@@ -211,13 +212,12 @@ TEST_F (ParameterManagerTest, RepeatedBeginsOfOneParameterStillCompleteTheStep)
 
 TEST_F (ParameterManagerTest, AnEndWithoutItsBeginChangesNothing)
 {
-    auto& listener = static_cast<juce::AudioProcessorListener&> (manager);
-    listener.audioProcessorParameterChangeGestureEnd (&host, stereoWidth);
+    manager.parameterGestureEnded (stereoWidth);
     EXPECT_EQ (manager.pendingAction, nullptr);
 
     parameter (midGain).beginGesture (NXFAudioParameter::pointerGesture);
     set (midGain, -6.0f);
-    listener.audioProcessorParameterChangeGestureEnd (&host, stereoWidth); // not part of the step
+    manager.parameterGestureEnded (stereoWidth); // not part of the step
     EXPECT_NE (manager.pendingAction, nullptr);
     parameter (midGain).endGesture (NXFAudioParameter::pointerGesture);
     EXPECT_EQ (numSteps(), 1u);
@@ -237,9 +237,9 @@ TEST_F (ParameterManagerTest, IndicesAbove32AreIgnored)
     auto& listener = static_cast<juce::AudioProcessorListener&> (manager);
     for (int bad : { 33, 100, -1 })
     {
-        listener.audioProcessorParameterChangeGestureBegin (&host, bad);
+        manager.parameterGestureBegan (bad);
         listener.audioProcessorParameterChanged (&host, bad, 0.5f);
-        listener.audioProcessorParameterChangeGestureEnd (&host, bad);
+        manager.parameterGestureEnded (bad);
     }
     EXPECT_EQ (manager.pendingAction, nullptr);
     EXPECT_EQ (notified, 0);
@@ -302,6 +302,49 @@ TEST_F (ParameterManagerTest, AutomationFromAnotherThreadIsLinkedByTheMessageThr
     undoManager.undo();
     EXPECT_EQ (plain (midTiltRangeLow), 250.0f);
     EXPECT_EQ (plain (midTiltRangeHigh), 20000.0f);
+}
+
+// In a plug-in, with a message loop, a rule never runs inside JUCE's listener
+// lock of the edited parameter (the lock the host's automation takes on the
+// audio thread): the partner follows right after a value the parameter
+// announced itself (a control's), and in the loop's next turn after one
+// announced through JUCE alone (a host's).
+TEST (ParameterManagerWithMessageLoop, ARuleRunsOnceJuceHasLetGoOfTheEditedParametersLock)
+{
+    const juce::ScopedJuceInitialiser_GUI juceGui;
+    ParameterTestHost host (ParameterTestHost::Recording::off);
+    NXFUndoManager undoManager;
+    juce::NXFParameterManager manager (&host, &undoManager);
+    NXFAudioParameter& low = host[midTiltRangeLow];
+    NXFAudioParameter& high = host[midTiltRangeHigh];
+
+    /** What the low end held while JUCE told the high end's listeners. */
+    struct InsideTheLock : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { lowThen = low->plainValue.load(); }
+        void parameterGestureChanged (int, bool) override {}
+        NXFAudioParameter* low = nullptr;
+        float lowThen = 0.0f;
+    } inside;
+    inside.low = &low;
+    high.addListener (&inside);
+
+    low.setValueNotifyingHost (toNormalised (midTiltRangeLow, 250.0f));
+    high.beginGesture (NXFAudioParameter::pointerGesture);
+    high.setValueNotifyingHost (toNormalised (midTiltRangeHigh, 300.0f));
+    EXPECT_EQ (inside.lowThen, 250.0f);
+    EXPECT_EQ (low.plainValue.load(), 150.0f);
+
+    static_cast<juce::AudioProcessorParameter&> (high).setValueNotifyingHost (toNormalised (midTiltRangeHigh, 100.0f));
+    EXPECT_EQ (low.plainValue.load(), 150.0f);
+    EXPECT_NE (manager.linkChecksDue.load(), 0u);
+    runMessageLoopFor (50);
+    EXPECT_EQ (low.plainValue.load(), 50.0f);
+    EXPECT_EQ (manager.linkChecksDue.load(), 0u);
+
+    high.endGesture (NXFAudioParameter::pointerGesture);
+    EXPECT_EQ (undoManager.actionSets.size(), 1u);
+    high.removeListener (&inside);
 }
 
 struct RangeCase
