@@ -6,6 +6,7 @@
 #include "framework/MidiControl.h"
 #include "framework/NXFPresetController.h"
 #include "framework/ProcessorCallables.h"
+#include "framework/SavedStateCheck.h"
 #include "platform/sysinfo/SystemInfo.h"
 #include "product/BusLayouts.h"
 #include "product/ParameterConversions.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace juce
 {
@@ -728,7 +730,18 @@ bool holdsValidUtf8Document (const void* data, int sizeInBytes)
 
 void NXFAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || ! holdsValidUtf8Document (data, sizeInBytes))
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    // JUCE's XML reader takes seconds for megabytes of text, holding up the
+    // host that restores: a state no instance could have written is refused
+    // before it is read.
+    if (static_cast<std::size_t> (sizeInBytes) > SavedStateCheck::largestReadableState)
+    {
+        std::cerr << "Lumenfold: a saved state of " << sizeInBytes << " bytes was refused: it is larger than any state the plug-in "
+                     "writes (it reads at most " << SavedStateCheck::largestReadableState << " bytes)" << std::endl;
+        return;
+    }
+    if (! holdsValidUtf8Document (data, sizeInBytes))
         return;
     const std::unique_ptr<XmlElement> root = getXmlFromBinary (data, sizeInBytes);
     if (root == nullptr || ! root->hasTagName (stateRootTag))

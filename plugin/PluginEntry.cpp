@@ -1,8 +1,26 @@
 #include "framework/NXFAudioProcessor.h"
+#include "plugin/Vst3ComponentGuard.h"
 #include "ui/editor/NXFAudioProcessorEditor.h"
 #include "ui/editor/StandaloneWindowPlacement.h"
 
 #include <juce_opengl/juce_opengl.h>
+
+namespace
+{
+/** The framework's processor, which also puts a guard in front of the VST3
+    wrapper's component when the wrapper asks for more interfaces. */
+class PluginProcessor final : public juce::NXFAudioProcessor, public juce::VST3ClientExtensions
+{
+public:
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** object) override
+    {
+        return componentGuard.query (*this, iid, object);
+    }
+
+private:
+    Vst3ComponentGuard componentGuard;
+};
+} // namespace
 
 /** What every JUCE wrapper (VST3, LV2, Standalone) calls to make an instance:
     the framework's processor, as it is, with the product's editor (kept on
@@ -23,5 +41,5 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
             StandaloneWindowPlacement::keepOnScreenWhenGrowing (*editor);
         return editor;
     });
-    return new juce::NXFAudioProcessor();
+    return new PluginProcessor();
 }

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -268,8 +269,94 @@ TEST_P (PluginHost, StateRoundTripsByteForByteAndRestoresStereoWidthAlone)
     }
 }
 
+// A state far larger than any the plug-in writes (megabytes of text keep
+// JUCE's XML reader busy for many seconds) is refused before it is read: the
+// instance keeps its settings.
+TEST_P (PluginHost, RefusesAStateLargerThanAnyItWrites)
+{
+    auto instance = loader.create();
+    ASSERT_NE (instance, nullptr);
+    const juce::MemoryBlock saved = stateOf (*instance);
+
+    juce::XmlElement document ("MYPLUGINSETTINGS");
+    document.setAttribute ("_9", 0.75);
+    document.createNewChildElement ("PluginState")->setAttribute ("Padding", juce::String::repeatedString ("0123456789", 100000));
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (document, bytes);
+    const juce::MemoryBlock hostState = withPluginBytes (loader.format, saved, bytes);
+    instance->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+
+    EXPECT_EQ (stateOf (*instance), saved);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values (Format::vst3, Format::lv2),
                           [] (const ::testing::TestParamInfo<Format>& info) { return std::string (HostedPlugin::nameOf (info.param)); });
+
+// The VST3 wrapper trusts the size field of its trailer: a damaged state
+// (here one flipped bit, a cut end, damaged trailer bytes) must neither
+// crash the plug-in nor lose the document before the trailer.
+TEST (PluginHostVst3State, ADamagedTrailerNeitherCrashesNorLosesTheDocument)
+{
+    PluginLoader loader (Format::vst3);
+    auto source = loader.create();
+    ASSERT_NE (source, nullptr);
+    parameterNamed (*source, "Stereo Width")->setValueNotifyingHost (0.75f);
+    // The document, then the wrapper's trailer: eight zero bytes, a value
+    // tree with the bypass switch, that tree's size in eight bytes, and
+    // "JUCEPrivateData".
+    const juce::MemoryBlock whole = pluginBytesIn (Format::vst3, stateOf (*source));
+    const std::size_t documentLength = 8 + juce::ByteOrder::littleEndianInt (static_cast<const char*> (whole.getData()) + 4) + 1;
+    const std::size_t sizeField = whole.getSize() - 15 - 8;
+    ASSERT_LT (documentLength + 8, sizeField);
+    ASSERT_EQ (juce::String::fromUTF8 (static_cast<const char*> (whole.getData()) + whole.getSize() - 15, 15), "JUCEPrivateData");
+
+    struct Damage
+    {
+        const char* what;
+        std::function<void (juce::MemoryBlock&)> apply;
+    };
+    const auto flip = [] (std::size_t offset, int bit) {
+        return [offset, bit] (juce::MemoryBlock& bytes) { bytes[offset] = static_cast<char> (bytes[offset] ^ (1 << bit)); };
+    };
+    const Damage damages[] {
+        { "top bit of the size field", flip (sizeField + 7, 7) },
+        { "a middle bit of the size field", flip (sizeField + 3, 2) },
+        { "the size field one larger", flip (sizeField, 0) },
+        { "the size field larger than the state", flip (sizeField + 1, 4) },
+        { "a byte of the value tree", flip (documentLength + 8 + 3, 5) },
+        { "the bypass value", flip (sizeField - 1, 0) },
+        { "the zero bytes before the tree", flip (documentLength + 2, 6) },
+        { "the end cut off", [] (juce::MemoryBlock& bytes) { bytes.setSize (bytes.getSize() - 3); } },
+        { "the identifier's last letter", flip (whole.getSize() - 1, 1) },
+        { "a trailer after a trailer", [&whole, documentLength] (juce::MemoryBlock& bytes) {
+              bytes.append (static_cast<const char*> (whole.getData()) + documentLength, whole.getSize() - documentLength);
+          } },
+    };
+    // An intact trailer is the wrapper's to read: it brings the bypass switch back.
+    {
+        auto bypassed = loader.create();
+        ASSERT_NE (bypassed, nullptr);
+        ASSERT_NE (bypassed->getBypassParameter(), nullptr);
+        bypassed->getBypassParameter()->setValueNotifyingHost (1.0f);
+        const juce::MemoryBlock state = stateOf (*bypassed);
+        auto restored = loader.create();
+        ASSERT_NE (restored, nullptr);
+        restored->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        EXPECT_EQ (restored->getBypassParameter()->getValue(), 1.0f);
+    }
+
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE (damage.what);
+        auto instance = loader.create();
+        ASSERT_NE (instance, nullptr);
+        juce::MemoryBlock damaged = whole;
+        damage.apply (damaged);
+        const juce::MemoryBlock hostState = withPluginBytes (Format::vst3, {}, damaged);
+        instance->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+        EXPECT_NEAR (parameterNamed (*instance, "Stereo Width")->getValue(), 0.75f, 1.0e-6f);
+    }
+}
 
 // Both formats give a host a bypass that reaches the plug-in's own bypassed
 // block: the VST3 through its bypass parameter, the LV2 through its
