@@ -26,11 +26,29 @@ Image grabWindow (Component& component)
     return grabWindowPixels (component);
 }
 
+FrameCounts& frameCountsOf (NXFAudioProcessorEditor& editor)
+{
+    auto counting = [&editor]() -> FrameCounts& {
+        if (auto* counts = dynamic_cast<FrameCounts*> (editor.getFrameObserver()))
+            return *counts;
+        auto counts = std::make_shared<FrameCounts>();
+        auto& result = *counts;
+        editor.setFrameObserver (std::move (counts));
+        return result;
+    };
+    if (MessageManager::getInstance()->isThisTheMessageThread())
+        return counting();
+    void* counts = MessageManager::getInstance()->callFunctionOnMessageThread (
+        [] (void* call) -> void* { return &(*static_cast<decltype (counting)*> (call))(); }, &counting);
+    return *static_cast<FrameCounts*> (counts);
+}
+
 bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
 {
-    const int target = editor.framesDrawn.load() + frames;
+    const auto& counts = frameCountsOf (editor);
+    const int target = counts.drawn.load() + frames;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (editor.framesDrawn.load() < target)
+    while (counts.drawn.load() < target)
     {
         if (std::chrono::steady_clock::now() > deadline || editor.glState.load() == 1)
             return false;

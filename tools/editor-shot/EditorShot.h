@@ -5,6 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +20,27 @@ namespace EditorShot
     editor's OpenGL frames included), read through a connection of its own.
     An invalid image when there is no window or no display. Any thread. */
 juce::Image grabWindow (juce::Component& component);
+
+/** The editor's frames, counted as it reports them. */
+struct FrameCounts : juce::NXFEditorFrameObserver
+{
+    std::atomic<int> requested { 0 }, backgroundPaints { 0 }, drawn { 0 };
+    /** The duration of the last drawn frame. */
+    std::atomic<std::int64_t> lastFrameNanoseconds { 0 };
+
+    void frameRequested() override { ++requested; }
+    void backgroundPainted() override { ++backgroundPaints; }
+    void frameDrawn (std::chrono::nanoseconds duration) override
+    {
+        lastFrameNanoseconds.store (duration.count());
+        ++drawn;
+    }
+};
+
+/** The counts of the editor's frames from the first call on: the editor's
+    observer when it counts already, otherwise a new one set on the message
+    thread. Any thread. */
+FrameCounts& frameCountsOf (juce::NXFAudioProcessorEditor& editor);
 
 /** Waits (on a thread that is not the message thread) until the editor has
     drawn `frames` more frames; false after about `timeoutMs`. */

@@ -4,6 +4,7 @@
 #include "framework/NXFAudioProcessor.h"
 #include "framework/NXFSignals.h"
 #include "framework/PluginStateJson.h"
+#include "ui/editor/NXFEditorFrameObserver.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 #include "product/ButtonLayout.h"
 #include "ui/controls/NXFControl.h"
@@ -461,16 +462,21 @@ public:
 
     // Per control: its parameter was usable at the last availability step.
     std::vector<char> controlAvailable;
-    // Counts for the tests: ticks run, frames requested, frames drawn.
-    std::atomic<int> ticksRun { 0 }, framesRequested { 0 }, framesDrawn { 0 };
-    // The duration of the last drawn frame, as the GPU record measures it.
-    std::atomic<std::int64_t> lastFrameNanoseconds { 0 };
     // The render thread's newest audio configuration (ring-side copy).
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> renderAudioParams;
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> uiAudioParamsRecord;
-    std::atomic<int> backgroundPaints { 0 };
+
+    /** Tells `observer` of every later frame request, artwork repaint and
+        drawn frame in place of the one before; the editor keeps each
+        observer it was given until it is gone, since the render thread may
+        be telling the one before. Message thread. */
+    void setFrameObserver (std::shared_ptr<NXFEditorFrameObserver> observer);
+    /** The observer set last; none before the first. */
+    NXFEditorFrameObserver* getFrameObserver() const noexcept { return frameObserver.load(); }
 
 private:
+    std::vector<std::shared_ptr<NXFEditorFrameObserver>> frameObservers;
+    std::atomic<NXFEditorFrameObserver*> frameObserver { nullptr };
     bool glFailureReported = false;
     std::atomic<bool> detached { false };
 

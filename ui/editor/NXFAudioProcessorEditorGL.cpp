@@ -226,7 +226,8 @@ void NXFAudioProcessorEditor::renderOpenGL()
             return;
         }
         sketchHost.refreshSurfaces = true;
-        ++backgroundPaints;
+        if (auto* observer = frameObserver.load())
+            observer->backgroundPainted();
     }
 
     const bool drawSketch = ! modalViewer->shown.load() && stateBefore == 2;
@@ -288,13 +289,19 @@ void NXFAudioProcessorEditor::renderOpenGL()
     glRenderContext->popRenderTarget();
 
     glState.store (2);
-    lastFrameNanoseconds.store (std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - frameStart).count());
-    ++framesDrawn;
+    if (auto* observer = frameObserver.load())
+        observer->frameDrawn (std::chrono::steady_clock::now() - frameStart);
 
     if (usage != nullptr && usage->running)
     {
         usage->running = false;
         addFrameTime (*usage, std::chrono::steady_clock::now() - usage->start);
     }
+}
+
+void NXFAudioProcessorEditor::setFrameObserver (std::shared_ptr<NXFEditorFrameObserver> observer)
+{
+    frameObserver.store (observer.get());
+    frameObservers.push_back (std::move (observer));
 }
 } // namespace juce

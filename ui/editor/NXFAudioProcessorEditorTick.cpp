@@ -57,8 +57,6 @@ void NXFAudioProcessorEditor::availabilityStep (std::size_t i)
 
 void NXFAudioProcessorEditor::tick()
 {
-    ++ticksRun;
-
     // 1. Work the audio side posted for the message thread.
     processor.toEditorFifo.openAndDrain (this);
     if (pendingAudioMidiMap.has_value())
@@ -159,7 +157,8 @@ void NXFAudioProcessorEditor::tick()
         if (std::chrono::steady_clock::now() - lastRenderTime.load() >= minimumFrameSpacing)
         {
             openGLContext.triggerRepaint();
-            ++framesRequested;
+            if (auto* observer = frameObserver.load())
+                observer->frameRequested();
         }
     }
 

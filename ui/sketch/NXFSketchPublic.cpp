@@ -175,14 +175,12 @@ void NXFSketchPublic::updateSketch (const std::weak_ptr<MeterMessaging>& weakHub
         // The panel stays empty; the hub stays detached, so that no writer
         // fills stores that no sketch reads.
         detach (meterHub.get());
-        ++failedCreations;
         if (! creationFailureLogged)
             std::cerr << "Lumenfold: the visualiser panel could not be made" << reason << std::endl;
         creationFailureLogged = true;
         return;
     }
     creationFailureLogged = false;
-    ++sketchesCreated;
 
     if (meterHub != nullptr)
         meterHub->enable();

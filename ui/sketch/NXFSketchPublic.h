@@ -190,8 +190,6 @@ public:
 
     /** Where edits and gestures go; the processor's parameters by default. */
     std::unique_ptr<ParameterSink> parameterSink;
-    /** Counts for the tests: sketches built, builds that failed. */
-    int sketchesCreated = 0, failedCreations = 0;
 
 private:
     void detach (MeterMessaging* hub) noexcept;

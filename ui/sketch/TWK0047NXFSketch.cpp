@@ -102,7 +102,6 @@ bool TWK0047NXFSketch::computeTiltDisplayCurve (unsigned slot)
     auto& view = slot == 0 ? *midTiltView : *sideTiltView;
     view.setDbRange ({ -halfRange, halfRange });
     view.setCurve (tiltCurveDb.data());
-    ++curveComputations[slot];
     return true;
 }
 } // namespace juce

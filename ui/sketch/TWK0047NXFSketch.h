@@ -72,8 +72,6 @@ public:
     /** The equaliser's bins and loudness weights at the audio's rate: the
         Auto offset is taken over them, as the equaliser takes it. */
     std::unique_ptr<TWKTiltDisplayGrid> tiltGrid;
-    /** Counts of curve computations per view, for the tests. */
-    std::array<int, 2> curveComputations {};
 
     static constexpr float initialHalfRangeDb = 5.9f;
     static constexpr float meterOffsetPixels = 4.0f;

@@ -34,10 +34,11 @@ std::vector<double> frameMs;
 /** Waits for the next drawn frame and reports its duration. */
 void timeNextFrame (benchmark::State& state)
 {
-    const int before = editor->framesDrawn.load();
-    while (editor->framesDrawn.load() == before)
+    const auto& counts = EditorShot::frameCountsOf (*editor);
+    const int before = counts.drawn.load();
+    while (counts.drawn.load() == before)
         std::this_thread::sleep_for (std::chrono::microseconds (200));
-    const double ns = double (editor->lastFrameNanoseconds.load());
+    const double ns = double (counts.lastFrameNanoseconds.load());
     frameMs.push_back (ns * 1e-6);
     state.SetIterationTime (ns * 1e-9);
 }

@@ -114,6 +114,12 @@ TEST_F (SketchHostTest, TheSketchIsKeptReplacedOrDeletedAsTheParametersAndTheHub
 {
     auto hubA = std::make_shared<MeterMessaging> (5);
     auto hubB = std::make_shared<MeterMessaging> (5);
+    int sketchesMade = 0;
+    host.makeSketch = [&sketchesMade, product = host.makeSketch] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI& params,
+                                                                  MeterMessaging* hub) {
+        ++sketchesMade;
+        return product (config, params, hub);
+    };
 
     host.updateSketch (hubA, usableParams());
     ASSERT_TRUE (host.hasSketch());
@@ -125,18 +131,18 @@ TEST_F (SketchHostTest, TheSketchIsKeptReplacedOrDeletedAsTheParametersAndTheHub
     // The same hub and the same bits: nothing happens, the hub stays live.
     host.updateSketch (hubA, usableParams());
     EXPECT_EQ (host.sketch.get(), first);
-    EXPECT_EQ (host.sketchesCreated, 1);
+    EXPECT_EQ (sketchesMade, 1);
     EXPECT_FALSE (hubA->isDisabled());
 
     // One field differs in its last bit: a new sketch.
     auto nudged = usableParams();
     nudged.processingRate = std::nextafter (48000.0, 96000.0);
     host.updateSketch (hubA, nudged);
-    EXPECT_EQ (host.sketchesCreated, 2);
+    EXPECT_EQ (sketchesMade, 2);
 
     // Another hub: both are detached, only the new one comes back.
     host.updateSketch (hubB, nudged);
-    EXPECT_EQ (host.sketchesCreated, 3);
+    EXPECT_EQ (sketchesMade, 3);
     EXPECT_TRUE (hubA->isDisabled());
     EXPECT_FALSE (hubA->isActive());
     EXPECT_FALSE (hubB->isDisabled());
@@ -166,8 +172,11 @@ TEST_F (SketchHostTest, TheSketchIsKeptReplacedOrDeletedAsTheParametersAndTheHub
 TEST_F (SketchHostTest, ASketchThatCannotBeBuiltLeavesNoneAndADetachedHub)
 {
     auto hub = std::make_shared<MeterMessaging> (5);
-    host.makeSketch = [] (const SketchConfig&, const NXFAudioProcessor::AudioParamsForUI&, MeterMessaging* h) -> std::unique_ptr<NXFSketchAbstract> {
+    int failedBuilds = 0;
+    host.makeSketch = [&failedBuilds] (const SketchConfig&, const NXFAudioProcessor::AudioParamsForUI&,
+                                       MeterMessaging* h) -> std::unique_ptr<NXFSketchAbstract> {
         // Half built: one reader registered, then a missing table row.
+        ++failedBuilds;
         h->registerValuesReceiver (0, 0, [] (const MeterData&) {}, 16);
         throw std::out_of_range ("map::at:  key not found");
     };
@@ -176,7 +185,7 @@ TEST_F (SketchHostTest, ASketchThatCannotBeBuiltLeavesNoneAndADetachedHub)
     host.updateSketch (hub, usableParams (128));
     const auto said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE (host.hasSketch());
-    EXPECT_EQ (host.failedCreations, 2);
+    EXPECT_EQ (failedBuilds, 2);
     EXPECT_TRUE (hub->isDisabled());
     EXPECT_FALSE (hub->isActive());
     EXPECT_EQ (std::count (said.begin(), said.end(), '\n'), 1) << said;

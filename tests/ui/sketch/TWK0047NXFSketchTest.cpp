@@ -109,36 +109,53 @@ TEST (ProductSketch, TheTiltViewsRecomputeOnlyWhileTheirParametersMove)
     TWK0047NXFSketch sketch (SketchConfig {}, audioParams(), nullptr);
     DefaultSlots values;
 
+    // Which views computed their curve since the last look: a computation
+    // draws the view's path, and each look clears it.
+    const auto computed = [&sketch] {
+        std::array<bool, 2> views {};
+        for (unsigned slot : { 0u, 1u })
+        {
+            auto& path = (slot == 0 ? sketch.midTiltView : sketch.sideTiltView)->curvePath;
+            views[slot] = path.isValid();
+            path.reset();
+        }
+        return views;
+    };
+    using Views = std::array<bool, 2>;
+
     // The first frame computes both curves, though nothing moved.
     frame (sketch, values.slots, false);
-    EXPECT_EQ (sketch.curveComputations, (std::array<int, 2> { 1, 1 }));
-    EXPECT_TRUE (sketch.midTiltView->curvePath.isValid());
+    EXPECT_EQ (computed(), (Views { true, true }));
     frame (sketch, values.slots, false);
-    EXPECT_EQ (sketch.curveComputations, (std::array<int, 2> { 1, 1 })) << "resting parameters: no work";
+    EXPECT_EQ (computed(), (Views { false, false })) << "resting parameters: no work";
 
     // Side Gain is in neither row.
     frame (sketch, values.slots, false);
     values.set (5, -20.0f);
     for (int i = 0; i < 20; ++i)
+    {
         frame (sketch, values.slots, i == 0);
-    EXPECT_EQ (sketch.curveComputations, (std::array<int, 2> { 1, 1 }));
+        EXPECT_EQ (computed(), (Views { false, false })) << "frame " << i;
+    }
 
     // Mid Tilt Gain: the mid view follows the smoothed value until it settles.
     values.set (2, 6.0f);
     frame (sketch, values.slots, true); // the first change after the start snaps
     values.set (2, -6.0f);
+    computed();
     int frames = 0;
-    int lastMid = sketch.curveComputations[0];
+    bool sideComputed = false;
     for (; frames < 60; ++frames)
     {
         frame (sketch, values.slots, frames == 0);
-        if (sketch.curveComputations[0] == lastMid)
+        const auto views = computed();
+        sideComputed = sideComputed || views[1];
+        if (! views[0])
             break;
-        lastMid = sketch.curveComputations[0];
     }
     EXPECT_GT (frames, 2) << "the curve follows the smoothing over several frames";
     EXPECT_LT (frames, 60) << "and stops once the value has settled";
-    EXPECT_EQ (sketch.curveComputations[1], 1) << "the side view did not move";
+    EXPECT_FALSE (sideComputed) << "the side view did not move";
     EXPECT_EQ (sketch.midTiltView->dbRange.max, 13.5f);
     EXPECT_EQ (sketch.sideTiltView->dbRange.max, 5.9f);
 

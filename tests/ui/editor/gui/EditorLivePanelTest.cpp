@@ -13,6 +13,7 @@
 #include "ui/sketch/TWK0047NXFSketch.h"
 #include "tests/ui/editor/gui/EditorTestSupport.h"
 
+#include <atomic>
 #include <functional>
 
 #include "tests/support/MessageLoop.h"
@@ -58,13 +59,22 @@ TEST_F (EditorTest, ThePanelRunsOnTheProcessorsHubAndIsMadeOnceMoreWhenTheBlockS
 
         // A new block size while audio runs: one new sketch, on the new
         // hub, and the meters go on.
-        const int before = e.sketchHost.sketchesCreated;
+        std::atomic<int> sketchesMade { 0 };
+        {
+            const std::lock_guard<std::recursive_mutex> lock (e.sketchHost.mutex);
+            e.sketchHost.makeSketch = [&sketchesMade, product = e.sketchHost.makeSketch] (const SketchConfig& config,
+                                                                                          const NXFAudioProcessor::AudioParamsForUI& params,
+                                                                                          MeterMessaging* hub) {
+                ++sketchesMade;
+                return product (config, params, hub);
+            };
+        }
         const auto* hubBefore = e.sketchHost.meterHub.get();
         feeder.stop();
         processor->prepareToPlay (48000.0, 512);
         feeder.start();
         ASSERT_TRUE (EditorShot::waitForFrames (e, 30));
-        EXPECT_EQ (e.sketchHost.sketchesCreated, before + 1);
+        EXPECT_EQ (sketchesMade.load(), 1);
         EXPECT_EQ (e.sketchHost.audioParams.processingBlockSize, 512);
         EXPECT_NE (e.sketchHost.meterHub, nullptr);
         EXPECT_NE (e.sketchHost.meterHub.get(), hubBefore);

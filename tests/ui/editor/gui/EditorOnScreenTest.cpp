@@ -92,13 +92,14 @@ TEST_F (EditorTest, OnScreenTheSketchComesOnTheSeventhFrameAndTheArtIsPaintedOnl
             EXPECT_EQ (e.sketchHost.audioParams.sampleRate, 48000.0) << "made without the processor's data";
             EXPECT_EQ (e.sketchHost.meterHub, nullptr);
         }
-        const int paints = e.backgroundPaints.load();
+        const auto& frames = EditorShot::frameCountsOf (e);
+        const int paints = frames.backgroundPaints.load();
         EXPECT_TRUE (EditorShot::waitForFrames (e, 10));
-        EXPECT_EQ (e.backgroundPaints.load(), paints) << "an unchanged size draws the painted art";
+        EXPECT_EQ (frames.backgroundPaints.load(), paints) << "an unchanged size draws the painted art";
 
         EditorShot::onMessageThread ([&] { e.setWindowScale (e.isAdvancedPaneOpen(), 1.4f); });
         EXPECT_TRUE (EditorShot::waitForFrames (e, 10));
-        EXPECT_EQ (e.backgroundPaints.load(), paints + 1) << "a new size repaints both layers once";
+        EXPECT_EQ (frames.backgroundPaints.load(), paints + 1) << "a new size repaints both layers once";
 
         // The GPU record measures the frames while asked to.
         processor->renderCpuUsage->enabled = true;

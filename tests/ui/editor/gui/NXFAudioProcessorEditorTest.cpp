@@ -1,6 +1,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterIndex.h"
 #include "product/ParameterTable.h"
+#include "tools/editor-shot/EditorShot.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/controls/NXFRangeControl.h"
 
@@ -346,13 +347,14 @@ TEST_F (EditorTest, TheTickFollowsTheAudioConfiguration)
 TEST_F (EditorTest, TheTickAsksForFramesNoCloserThanFourMilliseconds)
 {
     auto& e = openEditor();
-    const int before = e.framesRequested.load();
+    const auto& frames = EditorShot::frameCountsOf (e);
+    const int before = frames.requested.load();
     e.lastRenderTime.store (std::chrono::steady_clock::now());
     e.tick();
-    EXPECT_EQ (e.framesRequested.load(), before);
+    EXPECT_EQ (frames.requested.load(), before);
     e.lastRenderTime.store (std::chrono::steady_clock::now() - 5ms);
     e.tick();
-    EXPECT_EQ (e.framesRequested.load(), before + 1);
+    EXPECT_EQ (frames.requested.load(), before + 1);
 }
 
 TEST_F (EditorTest, WithTheFocusOutsideTheEditorNoRingIsHandedOver)
