@@ -9,6 +9,7 @@
 #include "product/ButtonLayout.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/editor/TrackedValue.h"
+#include "ui/render/FrameCache.h"
 #include "ui/render/NXFClipboard.h"
 #include "ui/render/NXFFocusRing.h"
 #include "ui/render/NXFFocusRingParent.h"
@@ -377,6 +378,11 @@ public:
     std::shared_ptr<NXFFocusRingParent> focusRingParent;
     TWKDataMover<RenderList> renderList;
     std::atomic<bool> renderListPublished { false };
+    // Render thread: the finished frame, drawn again only where it changed
+    // (see FrameCache), with what it needs to tell the changes.
+    FrameCache frameCache;
+    std::vector<PixelArea> frameDamage;
+    bool sketchDrawnLastFrame = false;
     std::atomic<std::chrono::steady_clock::time_point> lastRenderTime { std::chrono::steady_clock::time_point {} };
     bool midiLearnArmed = false;
     // Every text the editor copies or pastes goes through it; tests swap in

@@ -48,6 +48,7 @@ void NXFAudioProcessorEditor::reportUnusableGL (const String& why)
 void NXFAudioProcessorEditor::releaseGLState()
 {
     backgroundImage = {};
+    frameCache.release();
     sketchHost.releaseGraphics();
     if (glRenderContext != nullptr)
         glRenderContext->releaseGPUObjects();
@@ -204,8 +205,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
     NXFRenderTarget screen (0, false, { 0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height) });
     glRenderContext->pushRenderTarget (&screen);
     glEnable (GL_MULTISAMPLE);
-    // The grey clear waits until the frame's textures are uploaded (see below);
-    // nothing is drawn on the screen before it.
+    // The frame's grey, drawn after the textures are uploaded (see below).
     const auto clearScreen = [] {
         glClearColor (0.2f, 0.2f, 0.2f, 1.0f);
         glClear (GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -226,6 +226,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
             return;
         }
         sketchHost.refreshSurfaces = true;
+        frameCache.invalidate();
         if (auto* observer = frameObserver.load())
             observer->backgroundPainted();
     }
@@ -240,51 +241,109 @@ void NXFAudioProcessorEditor::renderOpenGL()
     const RenderList& list = renderList.read();
     sketchHost.setPaneOffset (list.sketchSetting);
 
+    // What changed since the last frame is drawn again into the frame cache,
+    // which then goes to the screen whole. A change that cannot say what it
+    // changed has the whole frame drawn.
+    frameDamage.clear();
+    if (drawSketch != sketchDrawnLastFrame)
+        frameCache.invalidate();
+    sketchDrawnLastFrame = drawSketch;
     if (drawSketch)
+    {
         sketchHost.prepareFrame (JuceSketchGLContext (openGLContext, uiScale.load()));
+        if (! sketchHost.collectScreenDamage (frameDamage))
+            frameCache.invalidate();
+    }
 
     // The sketch panel's layers (in prepareFrame) and the widgets' textures
-    // and group targets are brought up to date before the screen is drawn:
-    // on a software renderer an upload waits until everything drawn before
-    // it has been rasterised (the clear and the background over the whole
-    // window, the sketch panel). The screen still gets clear, background,
-    // sketch panel and widgets in that order.
+    // and group targets are brought up to date before anything is drawn: on
+    // a software renderer an upload waits until everything drawn before it
+    // has been rasterised.
     focusRingParent->synchroniseFrame (list.focusRing);
     bool widgetsReady = true;
+    const auto offscreenPushesBefore = glRenderContext->offscreenPushes;
     try
     {
-        prepareRenderSnapshot (list.items, *glRenderContext);
+        if (! prepareRenderSnapshot (list.items, *glRenderContext, &frameDamage))
+            frameCache.invalidate();
     }
     catch (const std::exception& failure)
     {
         widgetsReady = false;
+        frameCache.invalidate();
         reportUnusableGL (String ("a frame failed: ") + failure.what());
     }
+    const bool targetsDrawn = glRenderContext->offscreenPushes != offscreenPushesBefore;
+    frameCache.noteRoots (list.items);
+    for (const auto& area : frameDamage)
+        frameCache.addDamage (area);
 
-    clearScreen();
-    if (auto* frameBuffer = OpenGLImageType::getFrameBufferFrom (backgroundImage))
-    {
-        glBindTexture (GL_TEXTURE_2D, frameBuffer->getTextureID());
-        openGLContext.copyTexture ({ 0, 0, width, height }, { 0, 0, width, height }, width, height, false);
-        glBindTexture (GL_TEXTURE_2D, 0);
-    }
+    // The whole frame, in this order: the grey, the background with the two
+    // layout layers, the sketch panel, the widgets.
+    bool compositeFailed = false;
+    const auto drawFrame = [&] {
+        clearScreen();
+        if (auto* frameBuffer = OpenGLImageType::getFrameBufferFrom (backgroundImage))
+        {
+            glBindTexture (GL_TEXTURE_2D, frameBuffer->getTextureID());
+            openGLContext.copyTexture ({ 0, 0, width, height }, { 0, 0, width, height }, width, height, false);
+            glBindTexture (GL_TEXTURE_2D, 0);
+        }
 
-    if (drawSketch)
-        sketchHost.renderFrame();
+        if (drawSketch)
+            sketchHost.drawFrame();
 
-    glEnable (GL_BLEND);
-    glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable (GL_BLEND);
+        glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        try
+        {
+            if (widgetsReady)
+                compositeRenderSnapshot (list.items, *glRenderContext);
+        }
+        catch (const std::exception& failure)
+        {
+            compositeFailed = true;
+            reportUnusableGL (String ("a frame failed: ") + failure.what());
+        }
+    };
 
-    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The screen gets the cached frame in one quad. On a software renderer a
+    // texture drawn into earlier in the frame makes the frame wait until
+    // everything drawn so far is rasterised when it is drawn from: so when
+    // no target was drawn into, the screen first gets the cached last frame
+    // and the changed regions over it, and the cache takes the same regions
+    // afterwards for the next frame; otherwise the cache takes them first
+    // (waiting only for the targets and those regions) and then goes to the
+    // screen.
     try
     {
-        if (widgetsReady)
-            compositeRenderSnapshot (list.items, *glRenderContext);
+        const auto regions = frameCache.beginFrame (width, height);
+        if (frameCache.holdsLastFrame() && ! targetsDrawn)
+        {
+            frameCache.present (*glRenderContext);
+            glEnable (GL_BLEND);
+            FrameCache::drawRegions (regions, static_cast<float> (height), drawFrame);
+            frameCache.update (*glRenderContext, regions, drawFrame);
+        }
+        else
+        {
+            frameCache.update (*glRenderContext, regions, drawFrame);
+            frameCache.present (*glRenderContext);
+        }
     }
-    catch (const std::exception& failure)
+    catch (const std::exception&)
     {
-        reportUnusableGL (String ("a frame failed: ") + failure.what());
+        // No cache (its target could not be made): the frame goes straight to the screen.
+        frameCache.release();
+        glEnable (GL_BLEND);
+        drawFrame();
     }
+    if (compositeFailed || ! widgetsReady)
+        frameCache.invalidate();
+    if (drawSketch)
+        sketchHost.finishFrame();
+
+    glEnable (GL_BLEND);
     glBlendFunc (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glRenderContext->popRenderTarget();
 

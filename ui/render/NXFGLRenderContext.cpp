@@ -22,7 +22,11 @@ void NXFGLRenderContext::pushRenderTarget (NXFRenderTarget* target)
     }
 
     if (target != nullptr)
+    {
         bindTarget (*target);
+        if (target->colourTexture != nullptr)
+            ++offscreenPushes;
+    }
 
     targetStack.push_back (target);
 }

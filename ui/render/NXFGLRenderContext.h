@@ -54,6 +54,11 @@ public:
     GLStateGuard savedBindings;                                     // filled at the first push, emptied at the last pop
     float displayScale = 1.0f;                                      // physical pixels per logical pixel
     float uiScale = 1.0f;                                           // the user's zoom
+    // Counts the pushes of off-screen targets (those with a colour texture).
+    // On a software renderer, a texture drawn into earlier in the frame and
+    // drawn from now makes the frame wait until that drawing is done: the
+    // editor orders its frame by whether any target was drawn into.
+    std::uint32_t offscreenPushes = 0;
 
 private:
     void bindTarget (const NXFRenderTarget& target);

@@ -27,6 +27,10 @@ namespace juce
 class NXFLookAndFeelWrapper;
 struct RenderNode;
 
+/** Whole physical pixels in the editor's coordinates (y down): left, top,
+    right, bottom; empty unless right > left and bottom > top. */
+using PixelArea = std::array<float, 4>;
+
 /** What a snapshot records of one Skia component, and what its Scaffold holds
     of it on the render thread. */
 struct RenderRecord
@@ -103,6 +107,14 @@ public:
         /** True when this Scaffold or any below it changed since it was composited. */
         static bool isTreeDirty (const Scaffold& scaffold);
 
+        /** Render thread, after the renders and before the targets are
+            refreshed: adds the pixels of the frame that compositing `roots`
+            will change since they were last composited into it (inside a
+            root's target, only what changed there). False when that cannot
+            be told (a root that lost children, or one that drew through a
+            target and no longer does): the whole frame then changes. */
+        static bool collectCompositeDamage (const std::vector<RenderNode>& roots, std::vector<PixelArea>& areas);
+
         /** Render thread: brings the texture to the record's size and scale,
             the target to the opacity and group flag, and repaints, shifts or
             keeps the texture. Throws std::bad_alloc when the pixel buffer
@@ -140,7 +152,7 @@ public:
         // when it drew nothing) and whether that came from its own target.
         // A group that only some of its children changed redraws just the
         // area they covered and cover now (see compositeTree).
-        std::array<float, 4> drawnArea {};
+        PixelArea drawnArea {};
         bool drawnThroughTarget = false;
         // Render thread: the snapshot gave this Scaffold another child list;
         // what the children that went had drawn is then not known.

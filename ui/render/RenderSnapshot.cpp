@@ -82,7 +82,7 @@ struct PremultipliedBlending
 };
 } // namespace
 
-void prepareRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)
+bool prepareRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context, std::vector<PixelArea>* damage)
 {
     const PremultipliedBlending blending;
     for (const auto& root : roots)
@@ -91,9 +91,11 @@ void prepareRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderCon
     for (const auto& root : roots)
         if (root.scaffold != nullptr)
             NXFSkiaComponent::Scaffold::renderTree (*root.scaffold, &context);
+    const bool damageKnown = damage == nullptr || NXFSkiaComponent::Scaffold::collectCompositeDamage (roots, *damage);
     for (const auto& root : roots)
         if (root.scaffold != nullptr)
             NXFSkiaComponent::Scaffold::refreshTargets (*root.scaffold, &context);
+    return damageKnown;
 }
 
 void compositeRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context)

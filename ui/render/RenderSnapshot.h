@@ -31,7 +31,11 @@ void drawRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContex
     then composites the prepared roots into the current target. Run it first,
     before anything else is drawn in the frame: on a software renderer, a
     texture upload waits until everything drawn before it in the frame has
-    been rasterised. Blending as drawRenderSnapshot leaves it, after each. */
-void prepareRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context);
+    been rasterised. Blending as drawRenderSnapshot leaves it, after each.
+    With `damage`, prepareRenderSnapshot also adds the pixels of the current
+    target that the composite will change since the roots were last
+    composited there, and returns false when they cannot be told (the whole
+    target changes); without, it returns true. */
+bool prepareRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context, std::vector<PixelArea>* damage = nullptr);
 void compositeRenderSnapshot (const std::vector<RenderNode>& roots, NXFGLRenderContext& context);
 } // namespace juce

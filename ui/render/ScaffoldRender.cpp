@@ -279,9 +279,6 @@ bool Scaffold::isTreeDirty (const Scaffold& scaffold)
 
 namespace
 {
-/** Whole physical pixels, editor coordinates: left, top, right, bottom. */
-using PixelArea = std::array<float, 4>;
-
 /** The pixels a texture's quad can reach. */
 PixelArea areaOf (const NXFTexture& texture)
 {
@@ -431,8 +428,14 @@ void redrawTarget (Scaffold& scaffold, NXFRenderTarget& target, NXFGLRenderConte
     glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
     if (! partial)
     {
+        // A scissor of whoever draws around this target is not this target's.
+        const bool scissored = glIsEnabled (GL_SCISSOR_TEST) == GL_TRUE;
+        if (scissored)
+            glDisable (GL_SCISSOR_TEST);
         glClear (GL_COLOR_BUFFER_BIT);
         drawOwnAndChildren (scaffold, context);
+        if (scissored)
+            glEnable (GL_SCISSOR_TEST);
     }
     else
     {
@@ -531,6 +534,49 @@ void Scaffold::refreshTargets (Scaffold& scaffold, NXFGLRenderContext* context)
     for (const auto& child : scaffold.children)
         if (child.scaffold != nullptr)
             refreshTargets (*child.scaffold, context);
+}
+
+bool Scaffold::collectCompositeDamage (const std::vector<RenderNode>& roots, std::vector<PixelArea>& areas)
+{
+    for (const auto& root : roots)
+    {
+        if (root.scaffold == nullptr)
+            continue;
+        const Scaffold& r = *root.scaffold;
+        const auto target = r.renderTarget.lock();
+        if (target == nullptr)
+        {
+            // Drawn straight into the frame: its own quad, then what changed below it.
+            if (r.childrenReplaced || (r.drawnThroughTarget && ! isEmptyArea (r.drawnArea)))
+                return false; // what its old children drew is not known
+            if (r.changed)
+            {
+                areas.push_back (r.drawnArea);
+                if (const auto texture = r.texture.lock(); texture != nullptr && ! r.paintFailedThisFrame)
+                    areas.push_back (areaOf (*texture));
+            }
+            DamageBox box;
+            if (! collectDamage (r, box))
+                return false;
+            areas.push_back (box.box);
+            continue;
+        }
+
+        if (! isTreeDirty (r))
+            continue;
+        // Through its target: only what changes inside it, unless the target
+        // itself is drawn anew, elsewhere or differently.
+        const PixelArea now = target->colourTexture != nullptr ? areaOf (*target->colourTexture) : PixelArea {};
+        DamageBox box;
+        if (r.changed || r.childrenReplaced || ! r.drawnThroughTarget || now != r.drawnArea || ! collectDamage (r, box))
+        {
+            areas.push_back (r.drawnArea);
+            areas.push_back (now);
+        }
+        else
+            areas.push_back (box.box);
+    }
+    return true;
 }
 
 void Scaffold::compositeTree (Scaffold& scaffold, NXFGLRenderContext* context)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace juce
@@ -43,6 +44,32 @@ bool isArrowKey (int keyCode)
 bool isSketchControl (const Component* component)
 {
     return dynamic_cast<const NXFSketchControl*> (component) != nullptr;
+}
+
+/** A 64-bit fingerprint of a pixel buffer (four interleaved multiply-mix
+    lanes): two different pictures share one with a chance of 2^-64. */
+std::uint64_t pixelFingerprint (const char* data, std::size_t bytes) noexcept
+{
+    constexpr std::uint64_t multiplier = 0xff51afd7ed558ccdull;
+    std::uint64_t lanes[4] = { 0x9E3779B97F4A7C15ull ^ bytes, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull };
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32)
+        for (int k = 0; k < 4; ++k)
+        {
+            std::uint64_t word;
+            std::memcpy (&word, data + i + 8 * static_cast<std::size_t> (k), 8);
+            lanes[k] = (lanes[k] ^ word) * multiplier;
+            lanes[k] ^= lanes[k] >> 29;
+        }
+    for (; i < bytes; ++i)
+        lanes[0] = (lanes[0] ^ static_cast<unsigned char> (data[i])) * multiplier;
+    std::uint64_t h = lanes[0];
+    for (int k = 1; k < 4; ++k)
+    {
+        h = (h ^ lanes[k]) * multiplier;
+        h ^= h >> 32;
+    }
+    return h;
 }
 
 } // namespace
@@ -334,8 +361,63 @@ void NXFSketchAbstract::render (NXFRenderTarget* target, int minZ, int maxZ)
         return;
 
     const GLStateGuard keepFramebuffer { GL_FRAMEBUFFER_BINDING };
-
     NXFRenderTarget destination;
+    aimAt (destination, target);
+    renderContext->pushRenderTarget (&destination);
+
+    // Every texture first, then every quad: on a software renderer an upload
+    // would otherwise wait for the quads drawn before it to be rasterised.
+    // The pixels are the same: a layer's quad shows only its own texture.
+    if (! layersDrawnAhead)
+        drawDueLayers (target, minZ, maxZ);
+    layersDrawnAhead = false;
+
+    drawLayerQuads (target, minZ, maxZ);
+    renderContext->popRenderTarget();
+}
+
+void NXFSketchAbstract::compositeLayers (NXFRenderTarget* target, int minZ, int maxZ)
+{
+    if (renderContext == nullptr)
+        return;
+
+    const GLStateGuard keepFramebuffer { GL_FRAMEBUFFER_BINDING };
+    NXFRenderTarget destination;
+    aimAt (destination, target);
+    renderContext->pushRenderTarget (&destination);
+    drawLayerQuads (target, minZ, maxZ);
+    renderContext->popRenderTarget();
+}
+
+void NXFSketchAbstract::collectScreenDamage (int minZ, int maxZ, std::vector<PixelArea>& areas)
+{
+    currentQuads.clear();
+    for (const auto& layer : activeLayers)
+        if (isRenderedHere (*layer, nullptr, minZ, maxZ) && layer->surface->isUsable())
+        {
+            const NXFTexture& texture = *layer->surface->texture;
+            const PixelArea area { std::floor (texture.x), std::floor (texture.y), std::ceil (texture.x + texture.displayWidth),
+                                   std::ceil (texture.y + texture.displayHeight) };
+            currentQuads.push_back ({ &texture, area });
+            if (layer->surface->uploaded)
+                areas.push_back (area);
+        }
+    for (const auto& layer : layers)
+        if (layer->surface != nullptr)
+            layer->surface->uploaded = false;
+
+    if (currentQuads != reportedQuads)
+    {
+        for (const auto& quad : reportedQuads)
+            areas.push_back (quad.area);
+        for (const auto& quad : currentQuads)
+            areas.push_back (quad.area);
+    }
+    std::swap (reportedQuads, currentQuads);
+}
+
+void NXFSketchAbstract::aimAt (NXFRenderTarget& destination, NXFRenderTarget* target) const
+{
     if (target != nullptr)
     {
         destination.framebuffer = target->framebuffer;
@@ -350,15 +432,10 @@ void NXFSketchAbstract::render (NXFRenderTarget* target, int minZ, int maxZ)
         destination.framebuffer = static_cast<unsigned> (framebuffer);
         destination.area = { 0.0f, 0.0f, static_cast<float> (viewport[2]), static_cast<float> (viewport[3]) };
     }
-    renderContext->pushRenderTarget (&destination);
+}
 
-    // Every texture first, then every quad: on a software renderer an upload
-    // would otherwise wait for the quads drawn before it to be rasterised.
-    // The pixels are the same: a layer's quad shows only its own texture.
-    if (! layersDrawnAhead)
-        drawDueLayers (target, minZ, maxZ);
-    layersDrawnAhead = false;
-
+void NXFSketchAbstract::drawLayerQuads (NXFRenderTarget* target, int minZ, int maxZ)
+{
     for (const auto& layer : activeLayers)
     {
         if (! isRenderedHere (*layer, target, minZ, maxZ))
@@ -369,8 +446,6 @@ void NXFSketchAbstract::render (NXFRenderTarget* target, int minZ, int maxZ)
         if (layer->surface->isUsable())
             renderContext->quad->draw (*layer->surface->texture);
     }
-
-    renderContext->popRenderTarget();
 }
 
 void NXFSketchAbstract::drawLayersAhead (NXFRenderTarget* target, int minZ, int maxZ)
@@ -442,7 +517,16 @@ void NXFSketchAbstract::renderLayer (SkiaCanvasWithBackingTexture& surface, TWKS
         hiddenLayers.insert (layer.layerId);
         return;
     }
-    surface.texture->upload (surface.pixels.data(), surface.deviceX, surface.deviceY);
+    // The same pixels as the texture holds (a meter at rest, redrawn every
+    // frame) are not uploaded again, and change nothing on screen.
+    const std::uint64_t fingerprint = pixelFingerprint (surface.pixels.data(), surface.pixels.size());
+    if (! surface.uploadedPixelsKnown || fingerprint != surface.uploadedPixels)
+    {
+        surface.texture->upload (surface.pixels.data(), surface.deviceX, surface.deviceY);
+        surface.uploadedPixels = fingerprint;
+        surface.uploadedPixelsKnown = true;
+        surface.uploaded = true;
+    }
 
     const float elapsedMs = std::chrono::duration<float, std::milli> (clock() - start).count();
     layer.averageRenderMs = (layer.averageRenderMs - elapsedMs) * k + elapsedMs;

@@ -3,6 +3,8 @@
 #include "framework/NXFSignals.h"
 #include "ui/controls/NXFKeyHandler.h"
 #include "ui/sketch/SketchTypes.h"
+#include "ui/render/NXFRenderTarget.h"
+#include "ui/render/NXFSkiaComponent.h"
 #include "ui/sketch/TWKSketch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -112,6 +114,21 @@ public:
         frame that draws other things first lets its sketch draw here. */
     void drawLayersAhead (NXFRenderTarget* target, int minZ, int maxZ);
 
+    /** The second half of render: composites the textures of the active
+        layers whose z lies in [minZ, maxZ] into `target` (see render),
+        drawing nothing into them. May run several times a frame (each time
+        under another scissor) or not at all; endFrameDrawnAhead closes a
+        frame whose layers were drawn ahead and composited this way. */
+    void compositeLayers (NXFRenderTarget* target, int minZ, int maxZ);
+    void endFrameDrawnAhead() noexcept { layersDrawnAhead = false; }
+
+    /** Adds the device pixels of the frame that compositing the layers for
+        the screen (compositeLayers with no target) changes since the last
+        time they were reported here: the layers drawn since, and every
+        layer's old and new place when the layers shown, their textures or
+        their places changed. */
+    void collectScreenDamage (int minZ, int maxZ, std::vector<PixelArea>& areas);
+
     /** Advances the value animation by one frame. */
     void stepAnimation();
 
@@ -194,9 +211,23 @@ private:
     void renderLayer (SkiaCanvasWithBackingTexture& surface, TWKSketch& layer, bool redraw);
     bool isRenderedHere (const TWKSketch& layer, NXFRenderTarget* target, int minZ, int maxZ) const;
     void drawDueLayers (NXFRenderTarget* target, int minZ, int maxZ);
+    /** Points `destination` at `target`, or at the bound framebuffer and its viewport. */
+    void aimAt (NXFRenderTarget& destination, NXFRenderTarget* target) const;
+    /** The active layers' quads into the pushed destination. */
+    void drawLayerQuads (NXFRenderTarget* target, int minZ, int maxZ);
 
     // Set by drawLayersAhead, consumed by the next render.
     bool layersDrawnAhead = false;
+
+    /** A texture as collectScreenDamage last saw it composited. */
+    struct ReportedQuad
+    {
+        const NXFTexture* texture = nullptr;
+        PixelArea area {};
+
+        bool operator== (const ReportedQuad& other) const noexcept { return texture == other.texture && area == other.area; }
+    };
+    std::vector<ReportedQuad> reportedQuads, currentQuads;
     void sendMouse (std::uint32_t layerIndex, std::int32_t kind, const MouseEvent& event, std::vector<SketchParameterEdit>& edits);
     void applyValue (std::size_t index, float value);
     bool moveFocusOutOfLayer (bool forward);

@@ -133,6 +133,7 @@ void NXFSketchPublic::releaseAndDelete()
         return;
     sketch->releaseGraphics();
     sketch.reset();
+    sketchReplaced = true;
 }
 
 void NXFSketchPublic::updateSketch (const std::weak_ptr<MeterMessaging>& weakHub, const NXFAudioProcessor::AudioParamsForUI& params)
@@ -318,6 +319,30 @@ void NXFSketchPublic::renderFrame()
     if (sketch == nullptr)
         return;
     sketch->render (nullptr, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    finishFrame();
+}
+
+bool NXFSketchPublic::collectScreenDamage (std::vector<PixelArea>& areas)
+{
+    // What a sketch that went had drawn is not known.
+    const bool known = ! sketchReplaced;
+    sketchReplaced = false;
+    if (sketch != nullptr)
+        sketch->collectScreenDamage (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), areas);
+    return known;
+}
+
+void NXFSketchPublic::drawFrame()
+{
+    if (sketch != nullptr)
+        sketch->compositeLayers (nullptr, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+void NXFSketchPublic::finishFrame()
+{
+    if (sketch == nullptr)
+        return;
+    sketch->endFrameDrawnAhead();
     sketch->stepAnimation();
     sketch->redrawRequested = false;
     if (hasKeyboardFocus.load())

@@ -3,6 +3,7 @@
 #include "framework/NXFAudioProcessor.h"
 #include "framework/TWKChecked.h"
 #include "ui/render/NXFFocusRing.h"
+#include "ui/render/NXFSkiaComponent.h"
 #include "ui/render/TWKDataMover.h"
 #include "ui/sketch/SketchTypes.h"
 
@@ -38,7 +39,8 @@ class NXFSketchAbstract;
       setControlDependency, and the writes of the settings, value slots and
       midiLearnActive;
     - render thread: updateSketch, initializeSketch, prepareFrame,
-      renderFrame, releaseGraphics, updateHostData, drainMeterHub.
+      renderFrame (or collectScreenDamage, drawFrame and finishFrame),
+      releaseGraphics, updateHostData, drainMeterHub.
     Settings cross as a value and a changed flag (several changes between two
     frames arrive once, with the latest value); values through 64-bit atomic
     slots; the dependency map through a triple buffer. `mutex` guards the
@@ -112,6 +114,16 @@ public:
     void resetSketch();
     void prepareFrame (const SketchGLContext& context);
     void renderFrame();
+    /** renderFrame in parts, for a frame drawn into a cache: after
+        prepareFrame, collectScreenDamage adds the pixels the panel changes
+        since it last reported them (see NXFSketchAbstract), and is false
+        when a sketch went meanwhile (the whole frame changes); drawFrame
+        composites the layers into the current framebuffer, as often as the
+        frame needs (none or several times); finishFrame then ends the
+        panel's frame (its animation step and focus ring) once. */
+    bool collectScreenDamage (std::vector<PixelArea>& areas);
+    void drawFrame();
+    void finishFrame();
     /** Releases the sketch's OpenGL objects and detaches the hub. Context current. */
     void releaseGraphics();
     std::pair<double, double> updateHostData (double a, double b);
@@ -162,6 +174,7 @@ public:
     std::array<double, 2> hostData { 0.0, 120.0 }, previousHostData { 0.0, 120.0 };
     bool hostDataPending = true;
     std::unique_ptr<NXFSketchAbstract> sketch;
+    bool sketchReplaced = false; // render thread: a sketch went since collectScreenDamage
     std::recursive_mutex mutex;
     std::shared_ptr<MeterMessaging> meterHub;
     SketchValueSlots valueSlots;

@@ -5,6 +5,7 @@
 #include "ui/render/NXFTexture.h"
 #include "vector/TWKArray.h"
 
+#include <cstdint>
 #include <memory>
 
 /** The surface of one visualiser layer: raster pixels drawn by Skia and
@@ -32,9 +33,15 @@ struct SkiaCanvasWithBackingTexture
             texture.reset();
         }
         pixels.freeArray();
+        uploadedPixelsKnown = false;
     }
 
     bool gpu = false;             // the editor asked for GPU drawing; drawing stays raster
+    bool uploaded = false;        // drawn into the texture since the sketch last reported its changes
+    // A fingerprint of the pixels in the texture, when it holds any: a layer
+    // drawn again the same (a meter at rest) is not uploaded again.
+    std::uint64_t uploadedPixels = 0;
+    bool uploadedPixelsKnown = false;
     float deviceX = 0.0f, deviceY = 0.0f;
     float deviceWidth = 0.0f, deviceHeight = 0.0f;
     sk_sp<SkSurface> surface;
