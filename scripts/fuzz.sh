@@ -11,8 +11,14 @@ seconds="${FUZZ_SECONDS:-20}"
 fuzz_jobs="${FUZZ_JOBS:-$jobs}"
 build="$root/build/fuzz"
 
+# The saved-state target loads the VST3 the optimised tree built, when there is
+# one (scripts/test.sh builds it first).
+vst3="${LUMENFOLD_FUZZ_VST3_BUNDLE:-$root/build/test/plugin/Lumenfold_artefacts/Release/VST3/Lumenfold.vst3}"
+[ -d "$vst3" ] || vst3=""
+
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMENFOLD_FUZZ=ON -DLUMENFOLD_BUILD_BENCHMARKS=OFF -DLUMENFOLD_JUCE_LIBRARY="${LUMENFOLD_JUCE_LIBRARY:-}"
+    -DLUMENFOLD_FUZZ=ON -DLUMENFOLD_BUILD_BENCHMARKS=OFF -DLUMENFOLD_JUCE_LIBRARY="${LUMENFOLD_JUCE_LIBRARY:-}" \
+    -DLUMENFOLD_FUZZ_VST3_BUNDLE="$vst3"
 cmake --build "$build" --parallel "$jobs" --target fuzzers
 
 mkdir -p "$build/artifacts" "$build/logs"
