@@ -32,6 +32,35 @@ juce::MemoryBlock hostStateHolding (const void* componentState, std::size_t size
 juce::ScopedJuceInitialiser_GUI* juceGui = nullptr;
 HostedPlugin::Loader* loader = nullptr;
 juce::AudioPluginInstance* plugin = nullptr;
+// A whole component state the plug-in saved. The plug-in is not instrumented,
+// so coverage cannot lead the fuzzer from a few damaged bytes to a state's
+// structure; half of the inputs are therefore flips applied to this state,
+// the damage a disk or a transfer does to a saved project.
+juce::MemoryBlock* savedComponentState = nullptr;
+
+juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    juce::MemoryBlock component;
+    if (const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
+        if (const auto* part = head->getChildByName ("IComponent"))
+            component.fromBase64Encoding (part->getAllSubText());
+    return component;
+}
+
+/** The saved state with each (offset, mask) triple of bytes applied as an XOR. */
+juce::MemoryBlock savedStateFlippedBy (const std::uint8_t* flips, std::size_t size)
+{
+    juce::MemoryBlock state (*savedComponentState);
+    auto* bytes = static_cast<std::uint8_t*> (state.getData());
+    for (std::size_t i = 0; i + 3 <= size; i += 3)
+    {
+        const std::size_t offset = (static_cast<std::size_t> (flips[i]) << 8 | flips[i + 1]) % state.getSize();
+        bytes[offset] ^= flips[i + 2];
+    }
+    return state;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -55,12 +84,25 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         std::abort();
     }
     plugin->prepareToPlay (48000.0, 512);
+    savedComponentState = new juce::MemoryBlock (componentStateOf (*plugin));
+    if (savedComponentState->getSize() == 0)
+    {
+        std::fprintf (stderr, "the VST3 saved no component state\n");
+        std::abort();
+    }
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const juce::MemoryBlock state = hostStateHolding (data, size);
+    if (size == 0)
+        return 0;
+    // The first byte chooses: raw bytes as the component state, or flips of a
+    // state the plug-in saved.
+    const bool flipSavedState = (data[0] & 1) != 0;
+    const juce::MemoryBlock component = flipSavedState ? savedStateFlippedBy (data + 1, size - 1)
+                                                       : juce::MemoryBlock (data + 1, size - 1);
+    const juce::MemoryBlock state = hostStateHolding (component.getData(), component.getSize());
     plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     for (const auto* parameter : plugin->getParameters())
     {
