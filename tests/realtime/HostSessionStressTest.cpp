@@ -6,6 +6,7 @@
 // it hangs on the processor.
 
 #include "tests/realtime/AudioThreadGuard.h"
+#include "tests/realtime/ExpectAudioThreadClean.h"
 
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterIndex.h"
@@ -220,10 +221,5 @@ TEST (HostSessionStress, AMappedAutomatedSessionNeverAllocatesLocksOrWaitsOnTheA
     });
 
     EXPECT_EQ (numNonFinite.load(), 0);
-    EXPECT_EQ (total.numLocks, 0);
-    EXPECT_EQ (total.numWaits, 0);
-    if (! AudioThreadGuard::countsAllocations())
-        GTEST_SKIP() << "this build's sanitizer owns the allocator";
-    EXPECT_EQ (total.numAllocations(), 0);
-    EXPECT_EQ (total.numDeallocations(), 0);
+    expectAudioThreadClean (total);
 }

@@ -1,4 +1,5 @@
 #include "tests/realtime/AudioThreadGuard.h"
+#include "tests/realtime/ExpectAudioThreadClean.h"
 
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterIndex.h"
@@ -85,12 +86,7 @@ TEST (MidiRealtime, TheMidiPathNeitherAllocatesNorLocks)
         }
     }
 
-    EXPECT_EQ (total.numLocks, 0);
-    EXPECT_EQ (total.numWaits, 0);
-    if (! AudioThreadGuard::countsAllocations())
-        GTEST_SKIP() << "this build's sanitizer owns the allocator";
-    EXPECT_EQ (total.numAllocations(), 0);
-    EXPECT_EQ (total.numDeallocations(), 0);
+    expectAudioThreadClean (total);
 }
 
 // The first post of a message-thread cycle asks the queue's work thread to

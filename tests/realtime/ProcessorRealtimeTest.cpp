@@ -1,4 +1,5 @@
 #include "tests/realtime/AudioThreadGuard.h"
+#include "tests/realtime/ExpectAudioThreadClean.h"
 
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterIndex.h"
@@ -78,10 +79,5 @@ TEST (ProcessorRealtime, BlocksNeitherAllocateNorLock)
     processor.setPlayHead (nullptr);
     EXPECT_GE (processor.audioCpuUsage->value.load(), 0.0f);
 
-    EXPECT_EQ (total.numLocks, 0);
-    EXPECT_EQ (total.numWaits, 0);
-    if (! AudioThreadGuard::countsAllocations())
-        GTEST_SKIP() << "this build's sanitizer owns the allocator";
-    EXPECT_EQ (total.numAllocations(), 0);
-    EXPECT_EQ (total.numDeallocations(), 0);
+    expectAudioThreadClean (total);
 }

@@ -1,4 +1,5 @@
 #include "tests/realtime/AudioThreadGuard.h"
+#include "tests/realtime/ExpectAudioThreadClean.h"
 
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterIndex.h"
@@ -126,10 +127,5 @@ TEST (ProcessorStress, AutomationStateAndBlockSizesWhileAudioRuns)
 
     EXPECT_GT (total.numBlocks, 100);
     EXPECT_EQ (total.numNonFinite, 0);
-    EXPECT_EQ (total.counts.numLocks, 0);
-    EXPECT_EQ (total.counts.numWaits, 0);
-    if (! AudioThreadGuard::countsAllocations())
-        GTEST_SKIP() << "this build's sanitizer owns the allocator";
-    EXPECT_EQ (total.counts.numAllocations(), 0);
-    EXPECT_EQ (total.counts.numDeallocations(), 0);
+    expectAudioThreadClean (total.counts);
 }
