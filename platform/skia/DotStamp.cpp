@@ -48,11 +48,13 @@ inline void split (double v, int& pixel, int& phase) noexcept
 DotColour premultipliedColour (double red, double green, double blue, double alpha) noexcept
 {
     // Cairo keeps premultiplied 16-bit components and pixman takes their high bytes.
-    const auto channel = [] (double v) {
-        const double clamped = std::clamp (v, 0.0, 1.0);
-        return static_cast<std::uint8_t> (static_cast<unsigned> (clamped * 65535.0 + 0.5) >> 8);
+    // A component that is not a number counts as none of it: converting it
+    // would be undefined.
+    const auto limited = [] (double v) { return v > 0.0 ? std::min (v, 1.0) : 0.0; };
+    const auto channel = [&limited] (double v) {
+        return static_cast<std::uint8_t> (static_cast<unsigned> (limited (v) * 65535.0 + 0.5) >> 8);
     };
-    const double a = std::clamp (alpha, 0.0, 1.0);
+    const double a = limited (alpha);
     return { channel (red * a), channel (green * a), channel (blue * a), channel (a) };
 }
 

@@ -140,6 +140,28 @@ TEST (SkCanvasDraw, PointsDrawDotsAndLineSegments)
     EXPECT_NEAR (hair.coverage(), 1, 0.01);
 }
 
+TEST (SkCanvasDraw, DotsOfAColourThatIsNotANumberTakeNoneOfThatComponent)
+{
+    // A paint's float colour can come from anywhere; a component that is not a
+    // number counts as zero, so no alpha draws nothing and no red draws black.
+    const float nan = std::nanf ("");
+    const SkPoint point[] = { { 10, 10 } };
+    struct Case
+    {
+        SkColor4f colour;
+        Pixel centre;
+    };
+    for (const Case& c : { Case { { 1, 0, 0, nan }, Pixel {} }, Case { { nan, 0, 0, 1 }, Pixel { 0, 0, 0, 255 } } })
+    {
+        Raster raster (20, 20);
+        SkPaint dot = strokePaint (SK_ColorBLACK, 4);
+        dot.setStrokeCap (SkPaint::kRound_Cap);
+        dot.setColor4f (c.colour);
+        raster.canvas->drawPoints (SkCanvas::kPoints_PointMode, 1, point, dot);
+        EXPECT_EQ (raster.at (10, 10), c.centre);
+    }
+}
+
 TEST (SkCanvasDraw, EachDotIsLaidOverTheDotsBeforeIt)
 {
     // Two overlapping half-transparent dots: where they overlap, the second
