@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tools/common/WindowPixels.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 namespace EditorShot
 {
@@ -50,7 +51,7 @@ bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
     while (counts.drawn.load() < target)
     {
-        if (std::chrono::steady_clock::now() > deadline || editor.glState.load() == 1)
+        if (std::chrono::steady_clock::now() > deadline || NXFEditorTestAccess::glState (editor).load() == 1)
             return false;
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
@@ -120,20 +121,20 @@ void openLayer (NXFAudioProcessorEditor& editor, Layer layer)
         return;
     editor.setModalState (NXFAudioProcessorEditor::presetsPanelState, true, {});
     if (layer == Layer::saveDialog)
-        editor.presetView->modalRequested (NXFPresetView::dialogRequest (NXFPresetView::saveDialog));
+        NXFEditorTestAccess::presetView (editor)->modalRequested (NXFPresetView::dialogRequest (NXFPresetView::saveDialog));
     if (layer == Layer::rowMenu)
     {
         // A menu stays open only while a window of the process has the focus.
         editor.toFront (true);
         editor.grabKeyboardFocus();
-        editor.presetView->showPresetMenu ({});
+        NXFEditorTestAccess::presetView (editor)->showPresetMenu ({});
     }
 }
 
 void closeLayers (NXFAudioProcessorEditor& editor)
 {
     PopupMenu::dismissAllActiveMenus();
-    editor.closeModalStates (static_cast<int> (editor.modalStack.size()) + 1);
+    editor.closeModalStates (static_cast<int> (NXFEditorTestAccess::modalStack (editor).size()) + 1);
 }
 
 Image grabEditorAndMenu (NXFAudioProcessorEditor& editor)
@@ -192,7 +193,7 @@ bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
                 openLanguage = shot.language;
             }
             onMessageThread ([&] {
-                editor->prefs.uiScale.setValue (shot.percent);
+                NXFEditorTestAccess::prefs (*editor).uiScale.setValue (shot.percent);
                 editor->setAdvancedPaneOpen (shot.paneOpen, true);
             });
             onMessageThread ([&] { openLayer (*editor, shot.layer); });
@@ -289,7 +290,7 @@ bool runDiagnosticsMenus (NXFAudioProcessor& processor, const std::vector<int>& 
                     prefs.uiScale.setValue (100);
                 }
                 editor = std::make_unique<NXFAudioProcessorEditor> (processor);
-                editor->clipboard = clipboard;
+                NXFEditorTestAccess::clipboard (*editor) = clipboard;
                 editor->setTopLeftPosition (0, 0);
                 editor->addToDesktop (0);
                 editor->setVisible (true);
@@ -355,7 +356,7 @@ String diagnosticsClipboardText (NXFAudioProcessor& processor)
 {
     NXFAudioProcessorEditor editor (processor);
     auto clipboard = std::make_shared<RecordingClipboard>();
-    editor.clipboard = clipboard;
+    NXFEditorTestAccess::clipboard (editor) = clipboard;
     editor.tick();
     editor.copyDiagnosticsToClipboard();
     return clipboard->text;

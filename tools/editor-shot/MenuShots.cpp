@@ -4,6 +4,7 @@
 #include "product/ParameterIndex.h"
 #include "tools/editor-shot/EditorShot.h"
 #include "tools/menu-sheet/MenuSheet.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 
 #include <chrono>
@@ -49,14 +50,15 @@ bool runMenuShots (NXFAudioProcessor& processor, const std::vector<int>& languag
             using Opener = std::function<void (NXFAudioProcessorEditor&)>;
             const Point<int> corner { 40, 40 };
             const std::vector<std::pair<std::string, Opener>> menus {
-                { "general", [] (NXFAudioProcessorEditor& e) { e.buildEditorMenu ({ 398, 215 }, nullptr); } },
+                { "general", [] (NXFAudioProcessorEditor& e) { NXFEditorTestAccess::buildEditorMenu (e, { 398, 215 }, nullptr); } },
                 { "control", [] (NXFAudioProcessorEditor& e) {
-                     auto& control = *e.controls.at (TWK0047Param::midGain);
-                     e.buildEditorMenu (e.mainContainer.getLocalPoint (&control, control.getLocalBounds().getCentre()), &e.mainContainer);
+                     auto& control = *NXFEditorTestAccess::controls (e).at (TWK0047Param::midGain);
+                     auto& container = NXFEditorTestAccess::mainContainer (e);
+                     NXFEditorTestAccess::buildEditorMenu (e, container.getLocalPoint (&control, control.getLocalBounds().getCentre()), &container);
                  } },
-                { "preferences", [corner] (NXFAudioProcessorEditor& e) { e.showEditorPopup (corner, e.buildSettingsMenu()); } },
-                { "language", [corner] (NXFAudioProcessorEditor& e) { e.showEditorPopup (corner, e.buildLanguageMenu()); } },
-                { "diagnostics", [corner] (NXFAudioProcessorEditor& e) { e.showEditorPopup (corner, e.getDiagnosticsMenu()); } },
+                { "preferences", [corner] (NXFAudioProcessorEditor& e) { NXFEditorTestAccess::showEditorPopup (e, corner, e.buildSettingsMenu()); } },
+                { "language", [corner] (NXFAudioProcessorEditor& e) { NXFEditorTestAccess::showEditorPopup (e, corner, e.buildLanguageMenu()); } },
+                { "diagnostics", [corner] (NXFAudioProcessorEditor& e) { NXFEditorTestAccess::showEditorPopup (e, corner, e.getDiagnosticsMenu()); } },
             };
             for (const auto& [name, open] : menus)
             {

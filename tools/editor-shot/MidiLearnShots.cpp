@@ -3,6 +3,7 @@
 #include "product/ParameterIndex.h"
 #include "tools/editor-shot/EditorShot.h"
 #include "tools/menu-sheet/MenuSheet.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 
 #include <chrono>
@@ -54,7 +55,7 @@ bool takeOne (NXFAudioProcessor& processor, int theme, MidiLearnShot& shot, std:
         return false;
 
     Point<int> target;
-    onMessageThread ([&] { target = e.controls.at (TWK0047Param::midGain)->getScreenBounds().getCentre(); });
+    onMessageThread ([&] { target = NXFEditorTestAccess::controls (e).at (TWK0047Param::midGain)->getScreenBounds().getCentre(); });
     clickOnScreen (target, 3);
     Component* menuWindow = nullptr;
     if (! waitOnMessageThread ([&] { return (menuWindow = MenuSheet::findMenuWindow()) != nullptr; }))
@@ -71,7 +72,7 @@ bool takeOne (NXFAudioProcessor& processor, int theme, MidiLearnShot& shot, std:
     if (! waitForFrames (e, 3))
         return false;
     onMessageThread ([&] { shot.idle = grabWindow (e); });
-    onMessageThread ([&] { e.toggleMidiLearn(); });
+    onMessageThread ([&] { NXFEditorTestAccess::toggleMidiLearn (e); });
     if (! waitForFrames (e, 6))
         return false;
     onMessageThread ([&] { shot.armed = grabWindow (e); });

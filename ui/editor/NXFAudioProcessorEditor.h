@@ -88,21 +88,6 @@ class NXFAudioProcessorEditor : public AudioProcessorEditor,
                                 private DarkModeSettingListener
 {
 public:
-    /** What one tick hands to the next OpenGL frame. */
-    struct RenderList
-    {
-        float sketchSetting = 0.0f;
-        std::vector<RenderNode> items;
-        std::shared_ptr<const NXFFocusRing::Data> focusRing;
-    };
-
-    /** The editor's copy of the processor's audio configuration. */
-    struct AudioParams
-    {
-        NXFAudioProcessor::AudioParamsForUI fields;
-        bool valid = false;
-    };
-
     /** The canvas and the window's limits. */
     static constexpr int canvasWidth = 789, closedWidth = 453, canvasHeight = 432;
     static constexpr int minimumWidth = 100, maximumWidth = 2000;
@@ -269,14 +254,6 @@ public:
     /** The system's appearance changed: an automatic theme follows it. */
     void darkModeSettingChanged() override;
 
-    /** What a popup click on the editor opens: the editor menu at a point in
-        `origin`'s coordinates (mouseDown passes mainContainer). The editor
-        menu installs itself here; until then a popup click opens nothing. */
-    std::function<void (Point<int>, Component*)> openEditorMenu = [this] (Point<int> p, Component* origin) { buildEditorMenu (p, origin); };
-    /** The system's dark appearance as darkModeSettingChanged reads it;
-        tests replace it to simulate a change. */
-    std::function<bool()> isSystemDarkModeActive = [] { return Desktop::getInstance().isDarkModeActive(); };
-
     /** The parameters a linked edit of `clicked` sets: every other record
         that takes part in linked edits and shares its group A, and with
         Command alone also group C, with Shift alone also group B. Empty when
@@ -316,6 +293,14 @@ public:
     void toggleTooltips();
     void toggleHoverMarkers();
 
+    /** Tells `observer` of every later frame request, artwork repaint and
+        drawn frame in place of the one before; the editor keeps each
+        observer it was given until it is gone, since the render thread may
+        be telling the one before. Message thread. */
+    void setFrameObserver (std::shared_ptr<NXFEditorFrameObserver> observer);
+    /** The observer set last; none before the first. */
+    NXFEditorFrameObserver* getFrameObserver() const noexcept { return frameObserver.load(); }
+
 private:
     // Timer, OpenGLRenderer, FocusChangeListener, DarkModeSettingListener
     void timerCallback() override;
@@ -335,9 +320,35 @@ private:
     void refreshControlArt();
     void setTaskButtonZero (int state);
 
-public:
+    // The tests and the picture tools reach the editor's insides through
+    // this one class (NXFEditorTestAccess.h).
+    friend class NXFEditorTestAccess;
+
+    /** What one tick hands to the next OpenGL frame. */
+    struct RenderList
+    {
+        float sketchSetting = 0.0f;
+        std::vector<RenderNode> items;
+        std::shared_ptr<const NXFFocusRing::Data> focusRing;
+    };
+
+    /** The editor's copy of the processor's audio configuration. */
+    struct AudioParams
+    {
+        NXFAudioProcessor::AudioParamsForUI fields;
+        bool valid = false;
+    };
+
+    /** What a popup click on the editor opens: the editor menu at a point in
+        `origin`'s coordinates (mouseDown passes mainContainer). The editor
+        menu installs itself here; until then a popup click opens nothing. */
+    std::function<void (Point<int>, Component*)> openEditorMenu = [this] (Point<int> p, Component* origin) { buildEditorMenu (p, origin); };
+    /** The system's dark appearance as darkModeSettingChanged reads it;
+        tests replace it to simulate a change. */
+    std::function<bool()> isSystemDarkModeActive = [] { return Desktop::getInstance().isDarkModeActive(); };
+
     // The editor's state, in the order it is built (and taken down in
-    // reverse). Read by the editor's tests and by the editor's later parts.
+    // reverse).
     MidiMapping midiMap;
     bool systemDarkMode = false;
     NXFAudioProcessor& processor;
@@ -461,10 +472,7 @@ public:
     /** The system's browser; tests replace it. */
     std::function<bool (const URL&)> openInBrowser = [] (const URL& address) { return address.launchInDefaultBrowser(); };
 
-private:
     void showMenu (Point<int> p, PopupMenu menu, PopupInfo info, int minimumWidth);
-
-public:
 
     // Per control: its parameter was usable at the last availability step.
     std::vector<char> controlAvailable;
@@ -472,15 +480,6 @@ public:
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> renderAudioParams;
     std::shared_ptr<const NXFAudioProcessor::AudioParamsForUI> uiAudioParamsRecord;
 
-    /** Tells `observer` of every later frame request, artwork repaint and
-        drawn frame in place of the one before; the editor keeps each
-        observer it was given until it is gone, since the render thread may
-        be telling the one before. Message thread. */
-    void setFrameObserver (std::shared_ptr<NXFEditorFrameObserver> observer);
-    /** The observer set last; none before the first. */
-    NXFEditorFrameObserver* getFrameObserver() const noexcept { return frameObserver.load(); }
-
-private:
     std::vector<std::shared_ptr<NXFEditorFrameObserver>> frameObservers;
     std::atomic<NXFEditorFrameObserver*> frameObserver { nullptr };
     bool glFailureReported = false;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tools/common/BareXServer.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 namespace
 {
@@ -48,7 +49,7 @@ void timeNextFrame (benchmark::State& state)
 void useWindowSize (benchmark::State& state)
 {
     const auto percent = static_cast<float> (state.range (0));
-    if (static_cast<float> (editor->prefs.uiScale.value()) != percent)
+    if (static_cast<float> (NXFEditorTestAccess::prefs (*editor).uiScale.value()) != percent)
     {
         EditorShot::onMessageThread ([percent] { editor->setUIScale (percent); });
         EditorShot::waitForFrames (*editor, 20);
@@ -98,8 +99,8 @@ void BM_EditorFullRepaint (benchmark::State& state)
     {
         // What a theme change costs the frame: both art layers and every widget painted again.
         EditorShot::onMessageThread ([] {
-            editor->repaintAll.store (true);
-            editor->mainContainer.invalidateAll();
+            NXFEditorTestAccess::repaintAll (*editor).store (true);
+            NXFEditorTestAccess::mainContainer (*editor).invalidateAll();
         });
         timeNextFrame (state);
     }

@@ -2,6 +2,7 @@
 
 #include "tests/support/FakeClipboard.h"
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <cstdlib>
 #include <memory>
@@ -28,11 +29,11 @@ protected:
     juce::NXFAudioProcessorEditor& openWithSeams()
     {
         auto& e = openEditor();
-        e.openInBrowser = [this] (const juce::URL& address) {
+        juce::NXFEditorTestAccess::openInBrowser (e) = [this] (const juce::URL& address) {
             opened.push_back (address.toString (true));
             return true;
         };
-        e.clipboard = clipboard;
+        juce::NXFEditorTestAccess::clipboard (e) = clipboard;
         return e;
     }
 

@@ -10,6 +10,7 @@
 #include "ui/render/NXFLookAndFeelWrapper.h"
 
 #include "tests/ui/editor/gui/EditorActionTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <vector>
 
@@ -59,12 +60,12 @@ TEST_F (EditorActionsTest, UndoAndRedoStepThroughTheGestures)
 TEST_F (EditorActionsTest, AHeadsUpCellsClickIsOneUndoStep)
 {
     auto& e = open();
-    const auto& item = e.hud->layout.items.at (0);
+    const auto& item = NXFEditorTestAccess::hud (e)->layout.items.at (0);
     auto& p = parameter (item.parameterIndex);
     const float before = p.getValue();
     const auto steps = processor->getUndoManager().actionSets.size();
 
-    e.hud->buttonClicked (1, e.hud->buttons.at (0)->value);
+    NXFEditorTestAccess::hud (e)->buttonClicked (1, NXFEditorTestAccess::hud (e)->buttons.at (0)->value);
     EXPECT_FLOAT_EQ (p.getValue(), toNormalised (std::uint32_t (item.parameterIndex), item.choices.at (1).value));
     EXPECT_NE (p.getValue(), before);
     EXPECT_EQ (processor->getUndoManager().actionSets.size(), steps + 1);
@@ -77,7 +78,7 @@ TEST_F (EditorActionsTest, AHeadsUpCellsClickIsOneUndoStep)
 TEST_F (EditorActionsTest, PreviousAndNextWrapAroundThreePresetsAndWaitForACurrentOne)
 {
     auto& e = open();
-    auto& store = *e.presetController;
+    auto& store = *NXFEditorTestAccess::presetController (e);
     ASSERT_GE (store.presets.size(), 3u);
     store.presets.resize (3);
     store.loadPreset (2, 0, true);
@@ -101,7 +102,7 @@ TEST_F (EditorActionsTest, PreviousAndNextWrapAroundThreePresetsAndWaitForACurre
 TEST_F (EditorActionsTest, TheSlotLettersToggleAndTheCopyButtonCopiesTheActiveSlot)
 {
     auto& e = open();
-    const auto shownSlot = [&e] { return e.mainToolbar->button (NXTaskButtonId::slotAButton).currentIndex == 1 ? 0 : 1; };
+    const auto shownSlot = [&e] { return NXFEditorTestAccess::mainToolbar (e)->button (NXTaskButtonId::slotAButton).currentIndex == 1 ? 0 : 1; };
     ASSERT_EQ (shownSlot(), 0);
 
     dragTo (Param::sideGain, 0.3f);
@@ -130,11 +131,11 @@ TEST_F (EditorActionsTest, ThePresetsButtonOpensAndClosesThePanelAndItsAltClickR
 {
     auto& e = open();
     e.onTaskButton (NXTaskButtonId::presetsButton, 1);
-    EXPECT_EQ (e.modalState.load(), NXFAudioProcessorEditor::presetsPanelState);
+    EXPECT_EQ (NXFEditorTestAccess::modalState (e).load(), NXFAudioProcessorEditor::presetsPanelState);
     e.onTaskButton (NXTaskButtonId::presetsButton, 0);
-    EXPECT_EQ (e.modalState.load(), NXFAudioProcessorEditor::noModalState);
+    EXPECT_EQ (NXFEditorTestAccess::modalState (e).load(), NXFAudioProcessorEditor::noModalState);
 
-    auto& store = *e.presetController;
+    auto& store = *NXFEditorTestAccess::presetController (e);
     store.loadPreset (0, 0, true);
     const float stored = parameter (Param::midGain).getValue();
     dragTo (Param::midGain, stored > 0.5f ? 0.1f : 0.9f);
@@ -186,9 +187,9 @@ TEST_F (EditorActionsTest, ZoomStepsAndTheirAltAndCommandVariantsStoreOnlyWhatTh
 
             c.click (e);
             const int expected = refusing ? c.startPercent : c.expected;
-            EXPECT_EQ (e.prefs.uiScale.value(), expected);
+            EXPECT_EQ (NXFEditorTestAccess::prefs (e).uiScale.value(), expected);
             EXPECT_EQ (NXFUserPrefsTable().uiScale.value(), expected) << "stored at once";
-            EXPECT_EQ (e.lookAndFeel->lookAndFeel.uiScalePercent.load(), expected);
+            EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.uiScalePercent.load(), expected);
             if (! refusing)
                 EXPECT_EQ (e.getWidth(), int (std::floor (float (expected) / 100.0f * 453.0f)));
             if (refusing)
@@ -223,12 +224,12 @@ TEST_F (EditorActionsTest, TheBannersMenuButtonsShowTheirMenusAndTheDismissalCle
                            NXTaskButtonId::midiLearnButton })
     {
         SCOPED_TRACE (int (id));
-        auto& button = e.bannerToolbar->button (id);
+        auto& button = NXFEditorTestAccess::bannerToolbar (e)->button (id);
         button.setButtonDataIndex (1, false); // what the click showed
         e.onTaskButton (id, 1);
         EXPECT_TRUE (e.popupMenuOpen);
         EXPECT_FALSE (e.hitTest (10, 10)) << "the editor refuses the mouse while a menu is up";
-        NXFAudioProcessorEditor::handlePopupResult (0, &e, {});
+        NXFEditorTestAccess::handlePopupResult (0, &e, {});
         EXPECT_FALSE (e.popupMenuOpen);
         EXPECT_EQ (button.currentIndex, 0u);
     }

@@ -5,6 +5,7 @@
 #include "tools/editor-shot/EditorShot.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <algorithm>
 #include <set>
@@ -32,7 +33,7 @@ TEST_F (EditorTest, DiagnosticsFollowTheEditorsAudioConfigurationScaleAndPresets
     EXPECT_EQ (unprepared.at ("scale"), "1.00");
     EXPECT_EQ (unprepared.at ("prefsTest"), "Passed");
     int factory = 0, user = 0;
-    for (const auto& preset : e.presetController->presets)
+    for (const auto& preset : NXFEditorTestAccess::presetController (e)->presets)
         (preset.fileKind == 0 ? factory : user)++;
     EXPECT_EQ (unprepared.at ("numFactoryPresets"), String (factory));
     EXPECT_EQ (unprepared.at ("numUserPresets"), String (user));
@@ -71,12 +72,12 @@ TEST_F (EditorTest, AnEditorOpenedAgainKnowsTheAudioConfigurationAnEarlierOneToo
     params.inputLayout = params.outputLayout = 1;
     processor->uiAudioParams.publish (params);
     openEditor().tick();
-    ASSERT_TRUE (editor->audioParams.valid);
+    ASSERT_TRUE (NXFEditorTestAccess::audioParams (*editor).valid);
     editor.reset();
 
     auto& reopened = openEditor();
     reopened.tick();
-    ASSERT_TRUE (reopened.audioParams.valid) << "the processor publishes nothing new until the host prepares it again";
+    ASSERT_TRUE (NXFEditorTestAccess::audioParams (reopened).valid) << "the processor publishes nothing new until the host prepares it again";
     const auto facts = reopened.collectDiagnostics (true);
     EXPECT_EQ (facts.at ("sampleRate"), "96");
     EXPECT_EQ (facts.at ("bufferSize"), "64");
@@ -91,7 +92,7 @@ TEST_F (EditorTest, TheDiagnosticsMenuRestartsTheUsageAndTheCopyGoesThroughTheCl
 {
     auto& e = openEditor();
     auto clipboard = std::make_shared<FakeClipboard>();
-    e.clipboard = clipboard;
+    NXFEditorTestAccess::clipboard (e) = clipboard;
     processor->audioCpuUsage->value.store (12.0f);
     auto menu = e.getDiagnosticsMenu();
     for (const auto& record : { processor->audioCpuUsage, processor->renderCpuUsage })

@@ -17,6 +17,7 @@ void pressTab (juce::Component& window, bool backwards)
 } // namespace
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <cmath>
 
@@ -108,8 +109,8 @@ Colour referenceBackgroundAt (NXFAudioProcessorEditor& editor, Point<int> at)
 {
     Image image (Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     Graphics g (image);
-    g.addTransform (AffineTransform::scale (editor.uiScale.load()));
-    for (auto& layer : editor.layoutLayers)
+    g.addTransform (AffineTransform::scale (NXFEditorTestAccess::uiScale (editor).load()));
+    for (auto& layer : NXFEditorTestAccess::layoutLayers (editor))
         layer->paint (g);
     return image.getPixelAt (at.x, at.y);
 }
@@ -153,11 +154,11 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
                                                        { 1, TWK0047Param::midTiltGain }, { -1, TWK0047Param::midGain } };
         Image previous;
         int previousIndex = TWK0047Param::midOnOff;
-        ASSERT_TRUE (focusOn (e.controls.at (std::size_t (previousIndex)).get()));
+        ASSERT_TRUE (focusOn (NXFEditorTestAccess::controls (e).at (std::size_t (previousIndex)).get()));
         for (const auto& [direction, expected] : stops)
         {
             SCOPED_TRACE (expected);
-            auto* from = e.controls.at (std::size_t (previousIndex)).get();
+            auto* from = NXFEditorTestAccess::controls (e).at (std::size_t (previousIndex)).get();
             Component* focused = nullptr;
             EditorShot::onMessageThread ([&] {
                 if (direction != 0)
@@ -196,7 +197,7 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
         // both themes).
         const Point<int> artPoint { 420, 200 };
         // Mid Mute's face reads "MUTE" in English, "SILENCIO" in Spanish.
-        const auto labelArea = windowRectOf (e, *e.controls.at (TWK0047Param::midMute));
+        const auto labelArea = windowRectOf (e, *NXFEditorTestAccess::controls (e).at (TWK0047Param::midMute));
         std::map<std::pair<int, int>, Image> pictures;
         for (const int language : { int (NXFLanguage::English), int (NXFLanguage::Spanish) })
             for (const int theme : { 0, 1 })

@@ -8,6 +8,7 @@
 #include "ui/sketch/NXFSketchAbstract.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <chrono>
 #include <thread>
@@ -51,7 +52,7 @@ protected:
         std::vector<int> order;
         for (const auto p : parameterFocusOrder)
         {
-            auto& c = *e.controls.at (std::size_t (p));
+            auto& c = *NXFEditorTestAccess::controls (e).at (std::size_t (p));
             if ((paneOpen || ! ControlFields::isInAdvancedPane (c.getDescriptor())) && c.isShowing() && c.getWantsKeyboardFocus() && c.isEnabled())
                 order.push_back (p);
         }
@@ -61,7 +62,7 @@ protected:
     static std::vector<int> walk (NXFAudioProcessorEditor& e, int from, bool forwards, std::size_t steps)
     {
         std::vector<int> visited;
-        Component* current = e.controls.at (std::size_t (from)).get();
+        Component* current = NXFEditorTestAccess::controls (e).at (std::size_t (from)).get();
         for (std::size_t i = 0; i < steps && current != nullptr; ++i)
         {
             auto traverser = e.createKeyboardFocusTraverser();
@@ -112,14 +113,14 @@ TEST_F (ShownEditorTest, ATraverserKeepsThePaneStateOfItsMaking)
 
     // The first control of the pane in the focus order, and the one before it.
     std::size_t k = 1;
-    while (! ControlFields::isInAdvancedPane (e.controls.at (std::size_t (parameterFocusOrder[k]))->getDescriptor()))
+    while (! ControlFields::isInAdvancedPane (NXFEditorTestAccess::controls (e).at (std::size_t (parameterFocusOrder[k]))->getDescriptor()))
         ++k;
-    auto* before = e.controls.at (std::size_t (parameterFocusOrder[k - 1])).get();
-    ASSERT_TRUE (e.controls.at (std::size_t (parameterFocusOrder[k]))->isShowing());
+    auto* before = NXFEditorTestAccess::controls (e).at (std::size_t (parameterFocusOrder[k - 1])).get();
+    ASSERT_TRUE (NXFEditorTestAccess::controls (e).at (std::size_t (parameterFocusOrder[k]))->isShowing());
     EXPECT_EQ (indexOf (madeOpen->getNextComponent (before)), parameterFocusOrder[k]);
     const int fromClosed = indexOf (madeClosed->getNextComponent (before));
     ASSERT_GE (fromClosed, 0);
-    EXPECT_FALSE (ControlFields::isInAdvancedPane (e.controls.at (std::size_t (fromClosed))->getDescriptor()));
+    EXPECT_FALSE (ControlFields::isInAdvancedPane (NXFEditorTestAccess::controls (e).at (std::size_t (fromClosed))->getDescriptor()));
 }
 
 TEST_F (ShownEditorTest, FromANonControlOnlyTheFirstPositionCountsAndNothingEligibleEndsTheSearch)
@@ -131,24 +132,24 @@ TEST_F (ShownEditorTest, FromANonControlOnlyTheFirstPositionCountsAndNothingElig
     EXPECT_EQ (indexOf (traverser->getPreviousComponent (&e)), 32);
     EXPECT_EQ (traverser->getDefaultComponent (nullptr), &e);
 
-    e.controls.at (28)->setEnabled (false);
-    e.controls.at (32)->setVisible (false);
+    NXFEditorTestAccess::controls (e).at (28)->setEnabled (false);
+    NXFEditorTestAccess::controls (e).at (32)->setVisible (false);
     EXPECT_EQ (indexOf (traverser->getNextComponent (&e)), -1) << "position 1 is eligible but never asked";
     EXPECT_EQ (indexOf (traverser->getPreviousComponent (&e)), -1);
-    e.controls.at (28)->setEnabled (true);
-    e.controls.at (32)->setVisible (true);
+    NXFEditorTestAccess::controls (e).at (28)->setEnabled (true);
+    NXFEditorTestAccess::controls (e).at (32)->setVisible (true);
 
     // Behind a dialog every control is highlighted: no position is eligible,
     // and the search ends after one round.
-    for (auto& control : e.controls)
+    for (auto& control : NXFEditorTestAccess::controls (e))
         control->setModalHighlight (true);
-    EXPECT_EQ (indexOf (traverser->getNextComponent (e.controls.at (5).get())), -1);
-    EXPECT_EQ (indexOf (traverser->getPreviousComponent (e.controls.at (5).get())), -1);
+    EXPECT_EQ (indexOf (traverser->getNextComponent (NXFEditorTestAccess::controls (e).at (5).get())), -1);
+    EXPECT_EQ (indexOf (traverser->getPreviousComponent (NXFEditorTestAccess::controls (e).at (5).get())), -1);
     EXPECT_EQ (indexOf (traverser->getNextComponent (&e)), -1);
 
     // The only eligible control is found again from itself.
-    e.controls.at (5)->setModalHighlight (false);
-    EXPECT_EQ (indexOf (traverser->getNextComponent (e.controls.at (5).get())), 5);
+    NXFEditorTestAccess::controls (e).at (5)->setModalHighlight (false);
+    EXPECT_EQ (indexOf (traverser->getNextComponent (NXFEditorTestAccess::controls (e).at (5).get())), 5);
 
     e.setDoubleClickKeyEntry (1);
     EXPECT_EQ (traverser->getDefaultComponent (nullptr), nullptr);
@@ -158,8 +159,8 @@ TEST_F (EditorTest, OnlyAPlainRightClickOpensTheEditorMenu)
 {
     auto& e = openEditor();
     std::vector<std::pair<Point<int>, Component*>> opened;
-    e.openEditorMenu = [&opened] (Point<int> p, Component* origin) { opened.emplace_back (p, origin); };
-    auto& control = *e.controls.at (TWK0047Param::midGain);
+    NXFEditorTestAccess::openEditorMenu (e) = [&opened] (Point<int> p, Component* origin) { opened.emplace_back (p, origin); };
+    auto& control = *NXFEditorTestAccess::controls (e).at (TWK0047Param::midGain);
 
     struct Case
     {
@@ -178,9 +179,9 @@ TEST_F (EditorTest, OnlyAPlainRightClickOpensTheEditorMenu)
         if (c.opens)
         {
             // The click point in canvas units, relative to the container.
-            EXPECT_EQ (opened[0].first, e.mainContainer.getLocalPoint (&control, Point<int> (3, 4)));
+            EXPECT_EQ (opened[0].first, NXFEditorTestAccess::mainContainer (e).getLocalPoint (&control, Point<int> (3, 4)));
             EXPECT_EQ (opened[0].first, control.getBoundsInParent().getPosition() + control.getParentComponent()->getPosition() + Point<int> (3, 4));
-            EXPECT_EQ (opened[0].second, &e.mainContainer);
+            EXPECT_EQ (opened[0].second, &NXFEditorTestAccess::mainContainer (e));
         }
     }
 }
@@ -189,27 +190,28 @@ TEST_F (EditorTest, RightClicksOnADialogOpenNoMenu)
 {
     auto& e = openEditor();
     int opened = 0;
-    e.openEditorMenu = [&opened] (Point<int>, Component*) { ++opened; };
+    NXFEditorTestAccess::openEditorMenu (e) = [&opened] (Point<int>, Component*) { ++opened; };
     e.setModalState (NXFAudioProcessorEditor::presetDialogState, true, makePresetModalSettings (NXFPresetView::saveDialog));
-    ASSERT_NE (e.modalViewer->content, nullptr);
+    ASSERT_NE (NXFEditorTestAccess::modalViewer (e)->content, nullptr);
 
     // Over the Mid Gain control, which the dialog hides.
-    const auto overMidGain = e.modalViewer->getLocalPoint (e.controls.at (TWK0047Param::midGain).get(), Point<float> (3.0f, 4.0f));
-    for (Component* clicked : { static_cast<Component*> (e.modalViewer.get()), e.modalViewer->content.get() })
+    auto& viewer = *NXFEditorTestAccess::modalViewer (e);
+    const auto overMidGain = viewer.getLocalPoint (NXFEditorTestAccess::controls (e).at (TWK0047Param::midGain).get(), Point<float> (3.0f, 4.0f));
+    for (Component* clicked : { static_cast<Component*> (&viewer), viewer.content.get() })
     {
-        e.mouseDown (mouseAt (*clicked, clicked->getLocalPoint (e.modalViewer.get(), overMidGain), right));
+        e.mouseDown (mouseAt (*clicked, clicked->getLocalPoint (NXFEditorTestAccess::modalViewer (e).get(), overMidGain), right));
         EXPECT_EQ (opened, 0);
     }
 
     e.setModalState (NXFAudioProcessorEditor::noModalState, false, {});
-    e.mouseDown (mouseAt (*e.controls.at (TWK0047Param::midGain), { 3.0f, 4.0f }, right));
+    e.mouseDown (mouseAt (*NXFEditorTestAccess::controls (e).at (TWK0047Param::midGain), { 3.0f, 4.0f }, right));
     EXPECT_EQ (opened, 1) << "the dialog gone, the menu opens again";
 }
 
 TEST_F (EditorTest, AltAloneHidesEveryControlFromTheHost)
 {
     auto& e = openEditor();
-    auto& control = *e.controls.at (TWK0047Param::sideGain);
+    auto& control = *NXFEditorTestAccess::controls (e).at (TWK0047Param::sideGain);
     struct Case
     {
         int mods;
@@ -220,7 +222,7 @@ TEST_F (EditorTest, AltAloneHidesEveryControlFromTheHost)
     {
         ModifierKeys::currentModifiers = ModifierKeys (c.mods);
         EXPECT_EQ (e.getControlParameterIndex (control), c.expected) << std::hex << c.mods;
-        EXPECT_EQ (e.getControlParameterIndex (e.mainPanel), -1);
+        EXPECT_EQ (e.getControlParameterIndex (NXFEditorTestAccess::mainPanel (e)), -1);
     }
     ModifierKeys::currentModifiers = ModifierKeys();
 }
@@ -283,21 +285,21 @@ TEST_F (EditorTest, ALinkedEditSetsEachTargetInAGestureAndOtherClicksMoveTheFocu
 
     // Shift on a control of no group: no edit; the click is the editor's.
     const float before = parameter (TWK0047Param::midGain).getValue();
-    e.mouseDown (mouseAt (*e.controls.at (TWK0047Param::midGain), { 2.0f, 2.0f }, left | shift));
+    e.mouseDown (mouseAt (*NXFEditorTestAccess::controls (e).at (TWK0047Param::midGain), { 2.0f, 2.0f }, left | shift));
     EXPECT_FLOAT_EQ (parameter (TWK0047Param::midGain).getValue(), before);
 }
 
 TEST_F (EditorTest, TheFocusedIndexReachesTheSketchAndTheProcessor)
 {
     auto& e = openEditor();
-    e.globalFocusChanged (e.controls.at (TWK0047Param::stereoWidth).get());
-    EXPECT_EQ (e.sketchHost.focusedParameter.value.load(), TWK0047Param::stereoWidth);
-    EXPECT_TRUE (e.sketchHost.focusedParameter.changed.load());
+    e.globalFocusChanged (NXFEditorTestAccess::controls (e).at (TWK0047Param::stereoWidth).get());
+    EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).focusedParameter.value.load(), TWK0047Param::stereoWidth);
+    EXPECT_TRUE (NXFEditorTestAccess::sketchHost (e).focusedParameter.changed.load());
     EXPECT_EQ (processor->midiLearnTarget.load(), TWK0047Param::stereoWidth);
     for (Component* other : { static_cast<Component*> (&e), static_cast<Component*> (nullptr) })
     {
         e.globalFocusChanged (other);
-        EXPECT_EQ (e.sketchHost.focusedParameter.value.load(), -1);
+        EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).focusedParameter.value.load(), -1);
         EXPECT_EQ (processor->midiLearnTarget.load(), -1);
     }
 }
@@ -318,13 +320,13 @@ TEST_F (EditorTest, OnlyADragOfOneFileIsAskedOfTheSketch)
 {
     auto& e = openEditor();
     std::atomic<int> questions { 0 };
-    e.sketchHost.makeSketch = [&questions] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI&, MeterMessaging*) {
+    NXFEditorTestAccess::sketchHost (e).makeSketch = [&questions] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI&, MeterMessaging*) {
         return std::make_unique<DragCountingSketch> (config, questions);
     };
     auto params = NXFSketchPublic::fallbackParams();
     params.processingBlockSize = params.maxBlockSize = 256;
-    e.sketchHost.updateSketch ({}, params);
-    ASSERT_TRUE (e.sketchHost.hasSketch());
+    NXFEditorTestAccess::sketchHost (e).updateSketch ({}, params);
+    ASSERT_TRUE (NXFEditorTestAccess::sketchHost (e).hasSketch());
 
     struct Case
     {
@@ -347,7 +349,7 @@ TEST_F (EditorTest, TheHostScaleIsAppliedOnlyWhenItChanges)
     e.setScaleFactor (1.0f);
     EXPECT_TRUE (e.getTransform().isIdentity());
     e.setScaleFactor (1.5f);
-    EXPECT_EQ (e.hostScaleFactor, 1.5f);
+    EXPECT_EQ (NXFEditorTestAccess::hostScaleFactor (e), 1.5f);
     EXPECT_FALSE (e.getTransform().isIdentity());
     e.setTransform ({});
     e.setScaleFactor (1.5f);

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "tests/support/MessageLoop.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 namespace
 {
@@ -27,8 +28,8 @@ const char* const recording = "/usr/share/sonic-pi/samples/loop_amen_full.flac";
 /** Reads the product sketch under the host's lock; false without one. */
 bool withSketch (NXFAudioProcessorEditor& e, const std::function<void (TWK0047NXFSketch&)>& look)
 {
-    const std::lock_guard<std::recursive_mutex> lock (e.sketchHost.mutex);
-    auto* sketch = dynamic_cast<TWK0047NXFSketch*> (e.sketchHost.sketch.get());
+    const std::lock_guard<std::recursive_mutex> lock (NXFEditorTestAccess::sketchHost (e).mutex);
+    auto* sketch = dynamic_cast<TWK0047NXFSketch*> (NXFEditorTestAccess::sketchHost (e).sketch.get());
     if (sketch == nullptr)
         return false;
     look (*sketch);
@@ -51,7 +52,7 @@ TEST_F (EditorTest, ThePanelRunsOnTheProcessorsHubAndIsMadeOnceMoreWhenTheBlockS
 
     runMessageLoopWhile ([&] {
         ASSERT_TRUE (EditorShot::waitForFrames (e, 40));
-        EXPECT_NE (e.sketchHost.meterHub, nullptr) << "the processor's hub, not the fallback";
+        EXPECT_NE (NXFEditorTestAccess::sketchHost (e).meterHub, nullptr) << "the processor's hub, not the fallback";
         ASSERT_TRUE (withSketch (e, [] (TWK0047NXFSketch& s) {
             for (auto& meter : { s.midLevelBefore, s.midLevelAfter })
                 EXPECT_GT (meter->level, meter->rangeMin + 30.0f);
@@ -61,23 +62,23 @@ TEST_F (EditorTest, ThePanelRunsOnTheProcessorsHubAndIsMadeOnceMoreWhenTheBlockS
         // hub, and the meters go on.
         std::atomic<int> sketchesMade { 0 };
         {
-            const std::lock_guard<std::recursive_mutex> lock (e.sketchHost.mutex);
-            e.sketchHost.makeSketch = [&sketchesMade, product = e.sketchHost.makeSketch] (const SketchConfig& config,
+            const std::lock_guard<std::recursive_mutex> lock (NXFEditorTestAccess::sketchHost (e).mutex);
+            NXFEditorTestAccess::sketchHost (e).makeSketch = [&sketchesMade, product = NXFEditorTestAccess::sketchHost (e).makeSketch] (const SketchConfig& config,
                                                                                           const NXFAudioProcessor::AudioParamsForUI& params,
                                                                                           MeterMessaging* hub) {
                 ++sketchesMade;
                 return product (config, params, hub);
             };
         }
-        const auto* hubBefore = e.sketchHost.meterHub.get();
+        const auto* hubBefore = NXFEditorTestAccess::sketchHost (e).meterHub.get();
         feeder.stop();
         processor->prepareToPlay (48000.0, 512);
         feeder.start();
         ASSERT_TRUE (EditorShot::waitForFrames (e, 30));
         EXPECT_EQ (sketchesMade.load(), 1);
-        EXPECT_EQ (e.sketchHost.audioParams.processingBlockSize, 512);
-        EXPECT_NE (e.sketchHost.meterHub, nullptr);
-        EXPECT_NE (e.sketchHost.meterHub.get(), hubBefore);
+        EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).audioParams.processingBlockSize, 512);
+        EXPECT_NE (NXFEditorTestAccess::sketchHost (e).meterHub, nullptr);
+        EXPECT_NE (NXFEditorTestAccess::sketchHost (e).meterHub.get(), hubBefore);
         ASSERT_TRUE (withSketch (e, [] (TWK0047NXFSketch& s) { EXPECT_GT (s.midLevelAfter->level, s.midLevelAfter->rangeMin + 30.0f); }));
 
         EditorShot::onMessageThread ([&] { editor.reset(); });

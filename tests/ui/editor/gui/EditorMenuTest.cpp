@@ -8,6 +8,7 @@
 #include "ui/editor/EditorMenuNumbers.h"
 
 #include "tests/ui/editor/gui/EditorActionTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <vector>
 
@@ -77,19 +78,19 @@ protected:
     /** The menu a right-click at the centre of a parameter's control opens. */
     std::vector<ShownItem> menuOnControl (NXFAudioProcessorEditor& e, int index)
     {
-        auto& control = *e.controls.at (std::size_t (index));
-        const auto p = e.mainContainer.getLocalPoint (&control, control.getLocalBounds().getCentre());
-        auto made = e.makeEditorMenu (p, &e.mainContainer);
+        auto& control = *NXFEditorTestAccess::controls (e).at (std::size_t (index));
+        const auto p = NXFEditorTestAccess::mainContainer (e).getLocalPoint (&control, control.getLocalBounds().getCentre());
+        auto made = NXFEditorTestAccess::makeEditorMenu (e, p, &NXFEditorTestAccess::mainContainer (e));
         EXPECT_TRUE (made.info.parameterIndex.isValid());
         return topLevel (made.menu);
     }
 
     void run (NXFAudioProcessorEditor& e, PopupAction action, int parameterIndex = -1)
     {
-        NXFAudioProcessorEditor::PopupInfo info;
+        NXFEditorTestAccess::PopupInfo info;
         if (parameterIndex >= 0)
             info.parameterIndex = parameterIndex;
-        NXFAudioProcessorEditor::handlePopupResult (menuItemId (action, 0), &e, info);
+        NXFEditorTestAccess::handlePopupResult (menuItemId (action, 0), &e, info);
     }
 
 };
@@ -103,7 +104,7 @@ TEST_F (EditorMenuTest, AClickOnAControlGivesItsParameterPartBeforeSettingsAndPr
 {
     auto& e = open();
     const auto items = menuOnControl (e, Param::midGain);
-    const auto name = quoteOpen + e.presetController->lastRecordedPresetName() + quoteClose;
+    const auto name = quoteOpen + NXFEditorTestAccess::presetController (e)->lastRecordedPresetName() + quoteClose;
     EXPECT_EQ (textsOf (items), (std::vector<String> { "Mid Gain", "Show in Plugin Manual", "Reset to Factory Default Value",
                                                        "Lock When Switching Presets", "Plugin Settings", "Copy as URL to Clipboard",
                                                        "Paste From Clipboard", "Reset All to Defaults", "Presets",
@@ -119,9 +120,9 @@ TEST_F (EditorMenuTest, AClickOnAControlGivesItsParameterPartBeforeSettingsAndPr
     const auto master = menuOnControl (e, Param::power);
     EXPECT_EQ (master[0].text, "Master On/Off");
     EXPECT_EQ (itemWithId (master, 300), nullptr);
-    e.toggleParameterLock (Param::sideGain);
+    NXFEditorTestAccess::toggleParameterLock (e, Param::sideGain);
     EXPECT_TRUE (itemWithId (menuOnControl (e, Param::sideGain), 300)->ticked);
-    e.controls.at (Param::sideGain)->setEnabled (false);
+    NXFEditorTestAccess::controls (e).at (Param::sideGain)->setEnabled (false);
     EXPECT_FALSE (itemWithId (menuOnControl (e, Param::sideGain), 36)->enabled);
 }
 
@@ -129,18 +130,18 @@ TEST_F (EditorMenuTest, TheHudCellsAndEmptyArtworkAsWell)
 {
     auto& e = open();
     // The Input Mode cell lies at 421, 127 on the canvas; no control covers it.
-    for (auto* origin : { static_cast<Component*> (&e.mainContainer), static_cast<Component*> (nullptr) })
+    for (auto* origin : { static_cast<Component*> (&NXFEditorTestAccess::mainContainer (e)), static_cast<Component*> (nullptr) })
     {
-        auto made = e.makeEditorMenu ({ 430, 133 }, origin);
+        auto made = NXFEditorTestAccess::makeEditorMenu (e, { 430, 133 }, origin);
         ASSERT_TRUE (made.info.parameterIndex.isValid());
         EXPECT_EQ (made.info.parameterIndex.get(), int (Param::inputMode));
         EXPECT_EQ (topLevel (made.menu).front().text, "Input Mode");
         EXPECT_FALSE (made.info.group.isValid());
     }
 
-    auto general = e.makeEditorMenu (emptyArt, &e.mainContainer);
+    auto general = NXFEditorTestAccess::makeEditorMenu (e, emptyArt, &NXFEditorTestAccess::mainContainer (e));
     EXPECT_FALSE (general.info.parameterIndex.isValid());
-    EXPECT_EQ (general.info.component, &e.mainContainer);
+    EXPECT_EQ (general.info.component, &NXFEditorTestAccess::mainContainer (e));
     const auto items = topLevel (general.menu);
     const std::vector<String> tail { "General", "Language", "Preferences", "Diagnostics", "MIDI Learn", "Read Lumenfold Manual" };
     const auto texts = textsOf (items);
@@ -165,17 +166,17 @@ TEST_F (EditorMenuTest, PasteIsOfferedOnlyForTextNamingTheProduct)
     {
         SCOPED_TRACE (c.text);
         clipboard->text = c.text;
-        EXPECT_EQ (itemWithId (topLevel (e.makeEditorMenu (emptyArt, nullptr).menu), 3)->enabled, c.enabled);
+        EXPECT_EQ (itemWithId (topLevel (NXFEditorTestAccess::makeEditorMenu (e, emptyArt, nullptr).menu), 3)->enabled, c.enabled);
     }
 }
 
 TEST_F (EditorMenuTest, ThePresetItemsFollowTheModifiedFlagAndTheKindOfPreset)
 {
     auto& e = open();
-    auto& store = *e.presetController;
+    auto& store = *NXFEditorTestAccess::presetController (e);
     store.loadPreset (0, 0, true);
     const auto enabledStates = [&e] {
-        const auto items = topLevel (e.makeEditorMenu (emptyArt, nullptr).menu);
+        const auto items = topLevel (NXFEditorTestAccess::makeEditorMenu (e, emptyArt, nullptr).menu);
         return std::pair { itemWithId (items, 15)->enabled, itemWithId (items, 28)->enabled };
     };
     EXPECT_EQ (enabledStates(), std::pair (false, false));
@@ -194,33 +195,33 @@ TEST_F (EditorMenuTest, EveryCloseClearsTheMenuStateAndTellsTheComponent)
 {
     auto& e = open();
     CountingComponent origin;
-    for (auto* usage : { e.audioCpuUsage.get(), e.renderCpuUsage.get() })
+    for (auto* usage : { NXFEditorTestAccess::audioCpuUsage (e).get(), NXFEditorTestAccess::renderCpuUsage (e).get() })
     {
         usage->enabled = true;
         usage->value.store (12.0f);
     }
     for (const auto id : { NXTaskButtonId::preferencesButton, NXTaskButtonId::diagnosticsButton, NXTaskButtonId::languageButton,
                            NXTaskButtonId::midiLearnButton })
-        e.bannerToolbar->button (id).setButtonDataIndex (1, false);
+        NXFEditorTestAccess::bannerToolbar (e)->button (id).setButtonDataIndex (1, false);
     e.popupMenuOpen = true;
 
-    NXFAudioProcessorEditor::PopupInfo info;
+    NXFEditorTestAccess::PopupInfo info;
     info.component = &origin;
-    NXFAudioProcessorEditor::handlePopupResult (0, &e, info);
+    NXFEditorTestAccess::handlePopupResult (0, &e, info);
 
     EXPECT_FALSE (e.popupMenuOpen);
     EXPECT_EQ (origin.closed, 1);
-    for (auto* usage : { e.audioCpuUsage.get(), e.renderCpuUsage.get() })
+    for (auto* usage : { NXFEditorTestAccess::audioCpuUsage (e).get(), NXFEditorTestAccess::renderCpuUsage (e).get() })
     {
         EXPECT_FALSE (usage->enabled);
         EXPECT_EQ (usage->value.load(), -1.0f);
     }
     for (const auto id : { NXTaskButtonId::preferencesButton, NXTaskButtonId::diagnosticsButton, NXTaskButtonId::languageButton,
                            NXTaskButtonId::midiLearnButton })
-        EXPECT_EQ (e.bannerToolbar->button (id).currentIndex, 0u);
+        EXPECT_EQ (NXFEditorTestAccess::bannerToolbar (e)->button (id).currentIndex, 0u);
 
     // An editor closed while its menu was up: nothing at all.
-    NXFAudioProcessorEditor::handlePopupResult (menuItemId (PopupAction::midiLearn, 0), nullptr, info);
+    NXFEditorTestAccess::handlePopupResult (menuItemId (PopupAction::midiLearn, 0), nullptr, info);
     EXPECT_EQ (origin.closed, 1);
 }
 
@@ -249,7 +250,7 @@ TEST_F (EditorMenuTest, TheParameterActionsActOnlyWithAParameter)
     const auto before = NXFAudioProcessorEditor::readParameterLockStates (processor->getPluginState());
     run (e, PopupAction::toggleParameterLock, Param::sideGain);
     EXPECT_TRUE (NXFAudioProcessorEditor::readParameterLockStates (processor->getPluginState())[Param::sideGain]);
-    EXPECT_TRUE (e.controls[Param::sideGain]->getPainter()->mover.staging.locked);
+    EXPECT_TRUE (NXFEditorTestAccess::controls (e)[Param::sideGain]->getPainter()->mover.staging.locked);
     run (e, PopupAction::toggleParameterLock, Param::sideGain);
     EXPECT_EQ (NXFAudioProcessorEditor::readParameterLockStates (processor->getPluginState()), before);
     run (e, PopupAction::toggleParameterLock);
@@ -266,9 +267,9 @@ TEST_F (EditorMenuTest, TheParameterActionsActOnlyWithAParameter)
 TEST_F (EditorMenuTest, ResetAllSkipsALockedParameterAndThenUnlocksEverything)
 {
     auto& e = open();
-    auto& store = *e.presetController;
+    auto& store = *NXFEditorTestAccess::presetController (e);
     const auto& defaults = store.presets.at (std::size_t (store.defaultPresetIndex));
-    e.toggleParameterLock (Param::sideGain);
+    NXFEditorTestAccess::toggleParameterLock (e, Param::sideGain);
     parameter (Param::sideGain).setValue (0.123f);
     parameter (Param::midGain).setValue (0.123f);
     const float locked = parameter (Param::sideGain).getValue(), unlocked = parameter (Param::midGain).getValue();
@@ -281,7 +282,7 @@ TEST_F (EditorMenuTest, ResetAllSkipsALockedParameterAndThenUnlocksEverything)
     EXPECT_EQ (defaults.uuid, processor->getPluginState().getLastPresetRecorded());
     for (const bool locked : NXFAudioProcessorEditor::readParameterLockStates (processor->getPluginState()))
         EXPECT_FALSE (locked);
-    for (auto& control : e.controls)
+    for (auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_FALSE (control->getPainter()->mover.staging.locked);
 }
 
@@ -298,15 +299,15 @@ TEST_F (EditorMenuTest, ResetToAMissingPresetDoesNothingAndTheOtherActionsReachT
     EXPECT_TRUE (clipboard->text.startsWith (productWebUrl)) << clipboard->text;
 
     run (e, PopupAction::midiLearn);
-    EXPECT_TRUE (e.midiLearnArmed);
+    EXPECT_TRUE (NXFEditorTestAccess::midiLearnArmed (e));
 
     // Numbers without an action, and headers, change nothing.
     for (const int number : { 10, 351, -1, 0, 100000 })
-        NXFAudioProcessorEditor::handlePopupResult (number, &e, {});
+        NXFEditorTestAccess::handlePopupResult (number, &e, {});
     EXPECT_TRUE (opened.empty());
-    EXPECT_TRUE (e.midiLearnArmed);
+    EXPECT_TRUE (NXFEditorTestAccess::midiLearnArmed (e));
 
     run (e, PopupAction::createPreset);
-    EXPECT_EQ (e.modalState.load(), NXFAudioProcessorEditor::presetDialogState);
+    EXPECT_EQ (NXFEditorTestAccess::modalState (e).load(), NXFAudioProcessorEditor::presetDialogState);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/editor/MidiLearnOverlay.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST_F (MidiLearnTest, TheMenuListsEachMappingAndSkipsWhatNoParameterHas)
         SCOPED_TRACE (c.name);
         editor.reset();
         auto& e = openWithMap (c.map);
-        const auto items = itemsOf (e.buildMidiLearnMenu());
+        const auto items = itemsOf (NXFEditorTestAccess::buildMidiLearnMenu (e));
 
         std::vector<String> listed;
         bool clearAll = false;
@@ -129,26 +130,26 @@ TEST_F (MidiLearnTest, ChoosingAMappingOrClearAllRemovesItFromTheStateAndTheAudi
     processor->toAudioFifo.drain (processor.get());
     processor->audioMidiMap.assign (map);
 
-    findItem (e.buildMidiLearnMenu(), "CC #74: Mid Gain")->action();
+    findItem (NXFEditorTestAccess::buildMidiLearnMenu (e), "CC #74: Mid Gain")->action();
     const MidiMapping withoutCc { { note60, Param::midSolo }, { bend, Param::sideGain } };
     EXPECT_EQ (processor->getPluginState().getMidiMap(), withoutCc);
-    EXPECT_EQ (e.midiMap, withoutCc);
+    EXPECT_EQ (NXFEditorTestAccess::midiMap (e), withoutCc);
     EXPECT_EQ (audioSideMap(), withoutCc);
 
     // A mapping learned after the menu opened survives a clear of another.
-    const auto menu = e.buildMidiLearnMenu();
+    const auto menu = NXFEditorTestAccess::buildMidiLearnMenu (e);
     processor->getPluginState().setMidiMap ({ { note60, Param::midSolo }, { bend, Param::sideGain }, { cc74, Param::outputGain } });
     findItem (menu, "Pitch Bend: Side Gain")->action();
     const MidiMapping learnedKept { { note60, Param::midSolo }, { cc74, Param::outputGain } };
     EXPECT_EQ (processor->getPluginState().getMidiMap(), learnedKept);
 
-    findItem (e.buildMidiLearnMenu(), "Clear All")->action();
+    findItem (NXFEditorTestAccess::buildMidiLearnMenu (e), "Clear All")->action();
     EXPECT_TRUE (processor->getPluginState().getMidiMap().empty());
     EXPECT_TRUE (audioSideMap().empty());
-    EXPECT_EQ (e.buildMidiLearnMenu().getNumItems(), 2); // the list and the learn item
+    EXPECT_EQ (NXFEditorTestAccess::buildMidiLearnMenu (e).getNumItems(), 2); // the list and the learn item
 
     // Clearing what is not mapped rewrites the state unchanged.
-    e.midiClearMap ({ cc74 });
+    NXFEditorTestAccess::midiClearMap (e, { cc74 });
     EXPECT_TRUE (processor->getPluginState().getMidiMap().empty());
 }
 
@@ -160,14 +161,14 @@ TEST_F (MidiLearnTest, AMapThatAFullRingDroppedIsHandedOverAtTheNextTickNewestFi
 
     while (processor->toAudioFifo.push ([] (NXFAudioProcessor*) {}))
         ;
-    e.midiClearMap ({ cc74 });
-    e.midiClearMap ({ note60 }); // the newer map replaces the waiting one
-    ASSERT_TRUE (e.pendingAudioMidiMap.has_value());
-    EXPECT_TRUE (e.pendingAudioMidiMap->empty());
+    NXFEditorTestAccess::midiClearMap (e, { cc74 });
+    NXFEditorTestAccess::midiClearMap (e, { note60 }); // the newer map replaces the waiting one
+    ASSERT_TRUE (NXFEditorTestAccess::pendingAudioMidiMap (e).has_value());
+    EXPECT_TRUE (NXFEditorTestAccess::pendingAudioMidiMap (e)->empty());
     EXPECT_EQ (audioSideMap().size(), 2u); // the audio side has not heard of either yet
 
     e.tick();
-    EXPECT_FALSE (e.pendingAudioMidiMap.has_value());
+    EXPECT_FALSE (NXFEditorTestAccess::pendingAudioMidiMap (e).has_value());
     EXPECT_TRUE (audioSideMap().empty());
 }
 
@@ -175,59 +176,59 @@ TEST_F (MidiLearnTest, ArmingAndDisarmingMoveEveryPartTogether)
 {
     setPrefs ([] (NXFUserPrefsTable& t) { t.doubleClickKeyEntry.setValue (NXFUserPrefs::DoubleClickKeyEntry::DoubleClick); });
     auto& e = openEditor();
-    auto& glow = e.bannerToolbar->button (NXTaskButtonId::midiLearnButton).painter->animators[1];
-    const auto learnTicked = [&e] { return findItem (e.buildMidiLearnMenu(), String::fromUTF8 ("MIDI Learn\xe2\x80\xa6"))->isTicked; };
+    auto& glow = NXFEditorTestAccess::bannerToolbar (e)->button (NXTaskButtonId::midiLearnButton).painter->animators[1];
+    const auto learnTicked = [&e] { return findItem (NXFEditorTestAccess::buildMidiLearnMenu (e), String::fromUTF8 ("MIDI Learn\xe2\x80\xa6"))->isTicked; };
 
     for (const bool armed : { true, false, true, false })
     {
         SCOPED_TRACE (armed ? "armed" : "disarmed");
-        e.toggleMidiLearn();
-        EXPECT_EQ (e.midiLearnArmed, armed);
+        NXFEditorTestAccess::toggleMidiLearn (e);
+        EXPECT_EQ (NXFEditorTestAccess::midiLearnArmed (e), armed);
         EXPECT_EQ (processor->midiLearnArmed.load(), armed);
-        EXPECT_EQ (e.sketchHost.midiLearnActive.load(), armed);
+        EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).midiLearnActive.load(), armed);
         EXPECT_EQ (learnTicked(), armed);
         EXPECT_EQ (glow.stopRequested.load(), ! armed);
         EXPECT_TRUE (glow.running.load() || ! armed);
-        for (auto& control : e.controls)
+        for (auto& control : NXFEditorTestAccess::controls (e))
             if (control != nullptr)
             {
                 EXPECT_EQ (control->midiLearnActive, armed);
                 EXPECT_FALSE (control->getMouseClickGrabsKeyboardFocus()); // keyboard focus by double-click
             }
 
-        EXPECT_EQ (e.midiLearnOverlay != nullptr, armed);
+        EXPECT_EQ (NXFEditorTestAccess::midiLearnOverlay (e) != nullptr, armed);
         if (armed)
         {
-            const auto& overlay = *e.midiLearnOverlay;
-            EXPECT_EQ (overlay.getParentComponent(), &e.mainContainer);
-            EXPECT_EQ (e.mainContainer.getChildComponent (e.mainContainer.getNumChildComponents() - 1), &overlay);
-            EXPECT_EQ (overlay.getBounds(), e.mainContainer.getLocalBounds());
+            const auto& overlay = *NXFEditorTestAccess::midiLearnOverlay (e);
+            EXPECT_EQ (overlay.getParentComponent(), &NXFEditorTestAccess::mainContainer (e));
+            EXPECT_EQ (NXFEditorTestAccess::mainContainer (e).getChildComponent (NXFEditorTestAccess::mainContainer (e).getNumChildComponents() - 1), &overlay);
+            EXPECT_EQ (overlay.getBounds(), NXFEditorTestAccess::mainContainer (e).getLocalBounds());
             EXPECT_TRUE (overlay.isVisible());
             bool allowsClick = true, allowsChildren = true;
             overlay.getInterceptsMouseClicks (allowsClick, allowsChildren);
             EXPECT_FALSE (allowsClick || allowsChildren);
         }
         else
-            for (auto* child : e.mainContainer.getChildren())
-                EXPECT_EQ (dynamic_cast<NXFAudioProcessorEditor::MidiLearnOverlay*> (child), nullptr);
+            for (auto* child : NXFEditorTestAccess::mainContainer (e).getChildren())
+                EXPECT_EQ (dynamic_cast<NXFEditorTestAccess::MidiLearnOverlay*> (child), nullptr);
     }
 }
 
 TEST_F (MidiLearnTest, TheFrameFollowsTheCanvasWhenThePaneOpensOrCloses)
 {
     auto& e = openEditor();
-    e.toggleMidiLearn();
+    NXFEditorTestAccess::toggleMidiLearn (e);
     for (const bool open : { true, false })
     {
         e.setAdvancedPaneOpen (open, false);
-        EXPECT_EQ (e.midiLearnOverlay->getBounds(), e.mainContainer.getLocalBounds());
+        EXPECT_EQ (NXFEditorTestAccess::midiLearnOverlay (e)->getBounds(), NXFEditorTestAccess::mainContainer (e).getLocalBounds());
     }
 }
 
 TEST_F (MidiLearnTest, ClosingTheEditorWhileArmedDisarmsTheProcessor)
 {
     auto& e = openEditor();
-    e.toggleMidiLearn();
+    NXFEditorTestAccess::toggleMidiLearn (e);
     processor->midiLearnTarget.store (Param::midGain);
     editor.reset();
     EXPECT_FALSE (processor->midiLearnArmed.load());
@@ -235,7 +236,7 @@ TEST_F (MidiLearnTest, ClosingTheEditorWhileArmedDisarmsTheProcessor)
 
     // A new editor shows learning off, and so does the processor.
     auto& next = openEditor();
-    EXPECT_FALSE (next.midiLearnArmed);
+    EXPECT_FALSE (NXFEditorTestAccess::midiLearnArmed (next));
     EXPECT_FALSE (processor->midiLearnArmed.load());
 }
 } // namespace

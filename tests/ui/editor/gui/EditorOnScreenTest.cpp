@@ -2,6 +2,7 @@
 #include "tools/editor-shot/EditorShot.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <atomic>
 #include <cmath>
@@ -16,8 +17,8 @@ Image referenceBackground (NXFAudioProcessorEditor& editor)
 {
     Image image (Image::ARGB, editor.getWidth(), editor.getHeight(), true);
     Graphics g (image);
-    g.addTransform (AffineTransform::scale (editor.uiScale.load()));
-    for (auto& layer : editor.layoutLayers)
+    g.addTransform (AffineTransform::scale (NXFEditorTestAccess::uiScale (editor).load()));
+    for (auto& layer : NXFEditorTestAccess::layoutLayers (editor))
         layer->paint (g);
     return image;
 }
@@ -49,7 +50,7 @@ TEST_F (EditorTest, OnScreenTheFramesShowTheArtAtEverySizeInBothThemes)
     const bool ran = EditorShot::runSeries (*processor, shots, [&] (const EditorShot::Shot& shot, NXFAudioProcessorEditor& e, const Image& picture) {
         SCOPED_TRACE (shot.fileName());
         ++checked;
-        EXPECT_EQ (e.glState.load(), 2);
+        EXPECT_EQ (NXFEditorTestAccess::glState (e).load(), 2);
         const int base = shot.paneOpen ? 789 : 453;
         EXPECT_EQ (picture.getWidth(), int (std::floor (float (shot.percent) / 100.0f * float (base))));
 
@@ -67,7 +68,7 @@ TEST_F (EditorTest, OnScreenTheFramesShowTheArtAtEverySizeInBothThemes)
         {
             if (point.advanced && ! shot.paneOpen)
                 continue;
-            const int x = int (point.x * e.uiScale.load()), y = int (point.y * e.uiScale.load());
+            const int x = int (point.x * NXFEditorTestAccess::uiScale (e).load()), y = int (point.y * NXFEditorTestAccess::uiScale (e).load());
             EXPECT_LE (channelDistance (picture.getPixelAt (x, y), reference.getPixelAt (x, y)), 8)
                 << "at canvas " << point.x << ", " << point.y << ": " << picture.getPixelAt (x, y).toDisplayString (false) << " against "
                 << reference.getPixelAt (x, y).toDisplayString (false);
@@ -85,12 +86,12 @@ TEST_F (EditorTest, OnScreenTheSketchComesOnTheSeventhFrameAndTheArtIsPaintedOnl
 
     runMessageLoopWhile ([&] {
         ASSERT_TRUE (EditorShot::waitForFrames (e, 10));
-        EXPECT_EQ (e.glState.load(), 2);
+        EXPECT_EQ (NXFEditorTestAccess::glState (e).load(), 2);
         {
-            const std::lock_guard<std::recursive_mutex> lock (e.sketchHost.mutex);
-            ASSERT_NE (e.sketchHost.sketch, nullptr);
-            EXPECT_EQ (e.sketchHost.audioParams.sampleRate, 48000.0) << "made without the processor's data";
-            EXPECT_EQ (e.sketchHost.meterHub, nullptr);
+            const std::lock_guard<std::recursive_mutex> lock (NXFEditorTestAccess::sketchHost (e).mutex);
+            ASSERT_NE (NXFEditorTestAccess::sketchHost (e).sketch, nullptr);
+            EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).audioParams.sampleRate, 48000.0) << "made without the processor's data";
+            EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).meterHub, nullptr);
         }
         const auto& frames = EditorShot::frameCountsOf (e);
         const int paints = frames.backgroundPaints.load();

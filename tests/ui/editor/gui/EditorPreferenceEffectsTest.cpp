@@ -11,6 +11,7 @@
 #include "ui/render/NXFLookAndFeelWrapper.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <vector>
 
@@ -37,7 +38,7 @@ std::vector<std::pair<std::size_t, float>> hudArt (const NXFHUDControl& hud)
 /** Every control's painter data agrees on the language and theme. */
 void expectControlsShow (NXFAudioProcessorEditor& e, int language, int theme)
 {
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
     {
         const auto& data = control->getPainter()->mover.staging;
         EXPECT_EQ (data.language, language) << control->getIndex();
@@ -51,35 +52,35 @@ TEST_F (EditorTest, ALanguageReachesEveryViewAndIsStored)
     for (const auto language : { NXFLanguage::Spanish, NXFLanguage::Japanese, NXFLanguage::English })
     {
         SCOPED_TRACE (int (language));
-        e.repaintAll.store (false);
-        e.sketchHost.language.changed.store (false);
+        NXFEditorTestAccess::repaintAll (e).store (false);
+        NXFEditorTestAccess::sketchHost (e).language.changed.store (false);
         e.setLanguage (language);
 
-        EXPECT_EQ (e.sketchHost.language.value.load(), language);
-        EXPECT_TRUE (e.sketchHost.language.changed.load());
+        EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).language.value.load(), language);
+        EXPECT_TRUE (NXFEditorTestAccess::sketchHost (e).language.changed.load());
         EXPECT_EQ (NXFInterfaceText::interfaceLanguage(), language) << "menus, dialogs and tooltips";
-        for (auto& layer : e.layoutLayers)
+        for (auto& layer : NXFEditorTestAccess::layoutLayers (e))
             EXPECT_EQ (layer->getData().language, language);
         NXFHUDControl reference (hudLayout);
         reference.setLanguage (language);
-        EXPECT_EQ (hudArt (*e.hud), hudArt (reference));
+        EXPECT_EQ (hudArt (*NXFEditorTestAccess::hud (e)), hudArt (reference));
         expectControlsShow (e, language, 0);
-        EXPECT_TRUE (e.repaintAll.load());
+        EXPECT_TRUE (NXFEditorTestAccess::repaintAll (e).load());
         EXPECT_EQ (NXFUserPrefsTable().language.value(), language) << "stored at once";
         // The zoom buttons' tips join a name and a size: they change at once,
         // not at the next change of size.
         const String zoom (NXFInterfaceText::translate (language, "Zoom") + ": ");
         for (const auto id : { zoomInButton, zoomOutButton })
         {
-            const String tip = e.bannerToolbar->button (id).pendingTooltip;
+            const String tip = NXFEditorTestAccess::bannerToolbar (e)->button (id).pendingTooltip;
             EXPECT_TRUE (tip.startsWith (zoom) && tip.endsWith ("x")) << tip;
         }
     }
 
     // A stored language the product does not offer shows English.
     e.setLanguage (NXFLanguage::Hebrew);
-    EXPECT_EQ (e.prefs.language.value(), NXFLanguage::Hebrew);
-    EXPECT_EQ (e.sketchHost.language.value.load(), NXFLanguage::English);
+    EXPECT_EQ (NXFEditorTestAccess::prefs (e).language.value(), NXFLanguage::Hebrew);
+    EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).language.value.load(), NXFLanguage::English);
     EXPECT_EQ (NXFInterfaceText::interfaceLanguage(), NXFLanguage::English);
     expectControlsShow (e, NXFLanguage::English, 0);
 }
@@ -91,24 +92,24 @@ TEST_F (EditorTest, AThemeReachesEveryViewTheLookAndFeelAndTheToolbars)
     e.setLanguage (NXFLanguage::French);
     // The preset stepping buttons' hover fill is the theme's text colour.
     const auto hoverFill = [&e] {
-        return e.mainToolbar->button (NXTaskButtonId::nextPresetButton).scaffold->findColour (NXFTextButton::hoverFillColourId);
+        return NXFEditorTestAccess::mainToolbar (e)->button (NXTaskButtonId::nextPresetButton).scaffold->findColour (NXFTextButton::hoverFillColourId);
     };
     const auto lightHover = hoverFill();
 
     e.setDarkMode (int (DarkMode::On));
-    EXPECT_EQ (e.sketchHost.darkMode.value.load(), 1);
-    for (auto& layer : e.layoutLayers)
+    EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).darkMode.value.load(), 1);
+    for (auto& layer : NXFEditorTestAccess::layoutLayers (e))
     {
         EXPECT_EQ (layer->getData().theme, 1);
         EXPECT_EQ (layer->getData().language, NXFLanguage::French);
     }
-    EXPECT_EQ (e.lookAndFeel->lookAndFeel.theme.load(), 1);
+    EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.theme.load(), 1);
     expectControlsShow (e, NXFLanguage::French, 1);
     EXPECT_NE (hoverFill(), lightHover) << "the toolbars take the dark colours";
     EXPECT_EQ (NXFUserPrefsTable().darkMode.value(), DarkMode::On);
 
     e.setDarkMode (int (DarkMode::Off));
-    EXPECT_EQ (e.lookAndFeel->lookAndFeel.theme.load(), 0);
+    EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.theme.load(), 0);
     EXPECT_EQ (hoverFill(), lightHover);
     expectControlsShow (e, NXFLanguage::French, 0);
 }
@@ -127,19 +128,19 @@ TEST_F (EditorTest, AnAutomaticThemeFollowsTheSystemAndAFixedOneDoesNot)
         setPrefs ([&] (auto& t) { t.darkMode.setValue (c.stored); });
         auto& e = openEditor();
         bool systemDark = false;
-        e.isSystemDarkModeActive = [&systemDark] { return systemDark; };
+        NXFEditorTestAccess::isSystemDarkModeActive (e) = [&systemDark] { return systemDark; };
         e.darkModeSettingChanged();
-        EXPECT_EQ (e.lookAndFeel->lookAndFeel.theme.load(), c.themeInLightSystem);
+        EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.theme.load(), c.themeInLightSystem);
 
         systemDark = true;
         e.darkModeSettingChanged();
-        EXPECT_TRUE (e.systemDarkMode);
-        EXPECT_EQ (e.lookAndFeel->lookAndFeel.theme.load(), c.themeInDarkSystem);
-        EXPECT_EQ (e.sketchHost.darkMode.value.load(), c.themeInDarkSystem);
-        for (auto& layer : e.layoutLayers)
+        EXPECT_TRUE (NXFEditorTestAccess::systemDarkMode (e));
+        EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.theme.load(), c.themeInDarkSystem);
+        EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).darkMode.value.load(), c.themeInDarkSystem);
+        for (auto& layer : NXFEditorTestAccess::layoutLayers (e))
             EXPECT_EQ (layer->getData().theme, c.themeInDarkSystem);
         expectControlsShow (e, NXFLanguage::English, c.themeInDarkSystem);
-        EXPECT_EQ (e.prefs.darkMode.value(), c.stored) << "following the system stores nothing new";
+        EXPECT_EQ (NXFEditorTestAccess::prefs (e).darkMode.value(), c.stored) << "following the system stores nothing new";
     }
 }
 
@@ -154,18 +155,18 @@ TEST_F (EditorTest, GranularityAndTheTogglesReachEveryControlAndButton)
     auto& e = openEditor();
 
     e.setGranularity (1);
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_EQ (control->coarse.load(), 1);
-    EXPECT_EQ (e.sketchHost.granularity.load(), 1);
+    EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).granularity.load(), 1);
     e.setGranularity (0);
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_EQ (control->coarse.load(), 0);
     EXPECT_EQ (NXFUserPrefsTable().granularity.value(), NXFUserPrefs::Granularity::Standard);
 
     // Scroll input reaches sliders, number boxes and inset-arrow choices only.
     e.toggleScrolling();
     int wheelControls = 0;
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
     {
         const auto kind = control->getDescriptor().controlKind;
         const bool expected = kind == ParameterKind::slider || kind == ParameterKind::numberBox || kind == ParameterKind::insetArrowChoice;
@@ -175,34 +176,35 @@ TEST_F (EditorTest, GranularityAndTheTogglesReachEveryControlAndButton)
     EXPECT_GT (wheelControls, 0);
     EXPECT_LT (wheelControls, 33);
     e.toggleScrolling();
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_FALSE (control->wheelEnabled.load());
 
     e.toggleTooltips();
-    std::vector<NXFTextButton*> buttons { e.modalViewer->dismissButton.get() };
-    for (auto& cell : e.hud->buttons)
+    std::vector<NXFTextButton*> buttons { NXFEditorTestAccess::modalViewer (e)->dismissButton.get() };
+    for (auto& cell : NXFEditorTestAccess::hud (e)->buttons)
         buttons.push_back (cell.get());
-    for (auto* row : { &e.mainToolbar->buttons, &e.bannerToolbar->buttons, &e.taskButtons->buttons })
+    for (auto* row : { &NXFEditorTestAccess::mainToolbar (e)->buttons, &NXFEditorTestAccess::bannerToolbar (e)->buttons,
+                       &NXFEditorTestAccess::taskButtons (e)->buttons })
         for (auto& [id, button] : *row)
             buttons.push_back (button.get());
     ASSERT_GT (buttons.size(), 20u);
     for (auto* button : buttons)
         EXPECT_FALSE (button->tooltipEnabled);
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_FALSE (control->tooltipsEnabled.load());
     e.toggleTooltips();
     for (auto* button : buttons)
         EXPECT_TRUE (button->tooltipEnabled);
 
     e.toggleMetering();
-    EXPECT_FALSE (e.sketchHost.meteringEnabled.value.load());
+    EXPECT_FALSE (NXFEditorTestAccess::sketchHost (e).meteringEnabled.value.load());
     EXPECT_EQ (NXFUserPrefsTable().metering.value(), NXFUserPrefs::Metering::Disabled);
 
     e.toggleHoverMarkers();
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_FALSE (control->getPainter()->mover.staging.hoverMarkers);
     e.toggleHoverMarkers();
-    for (const auto& control : e.controls)
+    for (const auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_TRUE (control->getPainter()->mover.staging.hoverMarkers);
 
     e.setAlwaysOpenAdvPane (1);
@@ -217,9 +219,9 @@ TEST_F (EditorTest, DoubleClickKeyEntryChangesEveryClickFocusFlag)
     e.setDoubleClickKeyEntry (1);
     EXPECT_FALSE (e.getWantsKeyboardFocus());
     EXPECT_FALSE (e.getMouseClickGrabsKeyboardFocus());
-    EXPECT_FALSE (e.sketchHost.getMouseClickGrabsKeyboardFocus());
-    EXPECT_EQ (e.sketchHost.doubleClickKeyEntry.value.load(), 1);
-    for (const auto& control : e.controls)
+    EXPECT_FALSE (NXFEditorTestAccess::sketchHost (e).getMouseClickGrabsKeyboardFocus());
+    EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).doubleClickKeyEntry.value.load(), 1);
+    for (const auto& control : NXFEditorTestAccess::controls (e))
     {
         EXPECT_EQ (control->doubleClickKeyEntry.load(), 1);
         EXPECT_FALSE (control->getMouseClickGrabsKeyboardFocus());
@@ -228,8 +230,8 @@ TEST_F (EditorTest, DoubleClickKeyEntryChangesEveryClickFocusFlag)
 
     e.setDoubleClickKeyEntry (0);
     EXPECT_TRUE (e.getWantsKeyboardFocus());
-    EXPECT_TRUE (e.sketchHost.getMouseClickGrabsKeyboardFocus());
-    for (const auto& control : e.controls)
+    EXPECT_TRUE (NXFEditorTestAccess::sketchHost (e).getMouseClickGrabsKeyboardFocus());
+    for (const auto& control : NXFEditorTestAccess::controls (e))
         EXPECT_TRUE (control->getMouseClickGrabsKeyboardFocus());
 }
 
@@ -239,9 +241,9 @@ TEST_F (EditorTest, AWindowSizeIsStoredOnlyWhenTheHostTakesIt)
     ASSERT_FALSE (e.isAdvancedPaneOpen());
     EXPECT_TRUE (e.setUIScale (139.6f));
     EXPECT_EQ (e.getWidth(), int (std::floor (1.4f * 453.0f)));
-    EXPECT_EQ (e.prefs.uiScale.value(), 140);
+    EXPECT_EQ (NXFEditorTestAccess::prefs (e).uiScale.value(), 140);
     EXPECT_EQ (NXFUserPrefsTable().uiScale.value(), 140);
-    EXPECT_EQ (e.lookAndFeel->lookAndFeel.uiScalePercent.load(), 140);
+    EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.uiScalePercent.load(), 140);
 
     struct SizeKeepingParent : Component
     {
@@ -254,12 +256,12 @@ TEST_F (EditorTest, AWindowSizeIsStoredOnlyWhenTheHostTakesIt)
     host.addAndMakeVisible (e);
     EXPECT_FALSE (e.setUIScale (80.0f));
     EXPECT_EQ (e.getWidth(), 600);
-    EXPECT_EQ (e.prefs.uiScale.value(), 140);
+    EXPECT_EQ (NXFEditorTestAccess::prefs (e).uiScale.value(), 140);
     EXPECT_EQ (NXFUserPrefsTable().uiScale.value(), 140) << "a refused size stores nothing";
-    EXPECT_EQ (e.lookAndFeel->lookAndFeel.uiScalePercent.load(), 140);
+    EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.uiScalePercent.load(), 140);
     host.removeChildComponent (&e);
 
     EXPECT_FALSE (e.setUIScale (std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_EQ (e.prefs.uiScale.value(), 140);
+    EXPECT_EQ (NXFEditorTestAccess::prefs (e).uiScale.value(), 140);
 }
 } // namespace

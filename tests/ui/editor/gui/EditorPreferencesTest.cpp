@@ -13,6 +13,7 @@
 
 #include "tests/support/FakeClipboard.h"
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <map>
 #include <string>
@@ -111,7 +112,7 @@ TEST_F (EditorTest, ThePreferencesMenuIsSortedByTextWithItsSubmenusInTheirOwnOrd
 
     // Systems with an automatic appearance get the three-way choice, sorted
     // under its own name.
-    const auto withChoice = itemsOf (NXFAudioProcessorEditor::buildSettingsMenu (e.prefs, e.gpuModeAtOpen, true));
+    const auto withChoice = itemsOf (NXFAudioProcessorEditor::buildSettingsMenu (NXFEditorTestAccess::prefs (e), NXFEditorTestAccess::gpuModeAtOpen (e), true));
     EXPECT_EQ (withChoice[2].text, "Dark Mode");
     ASSERT_EQ (withChoice[2].submenu.size(), 3u);
     EXPECT_EQ (withChoice[2].submenu[0].number, 325);
@@ -195,7 +196,7 @@ TEST_F (EditorTest, TheSingleDarkModeItemSwitchesBetweenOffAndOn)
         EXPECT_EQ (item.number, c.number);
         // Choosing it runs action 25 with the value the number carries.
         e.setDarkMode (c.number == 325 ? 0 : 1);
-        EXPECT_EQ (e.prefs.darkMode.value(), c.afterChoosing);
+        EXPECT_EQ (NXFEditorTestAccess::prefs (e).darkMode.value(), c.afterChoosing);
     }
 }
 
@@ -211,8 +212,8 @@ TEST_F (EditorTest, AChangedRendererIsMarkedForTheNextEditorUntilItIsChosenBack)
     EXPECT_EQ (textsOf (menu), (std::vector<std::string> { "Enabled", "Reduced (Reopen to Update)" }));
     EXPECT_FALSE (menu[0].ticked);
     EXPECT_TRUE (menu[1].ticked);
-    EXPECT_EQ (e.gpuModeAtOpen, 1) << "the editor in use keeps its renderer";
-    EXPECT_TRUE (e.sketchHost.useGPU);
+    EXPECT_EQ (NXFEditorTestAccess::gpuModeAtOpen (e), 1) << "the editor in use keeps its renderer";
+    EXPECT_TRUE (NXFEditorTestAccess::sketchHost (e).useGPU);
 
     e.setGPUAcceleration (1);
     EXPECT_EQ (textsOf (gpuMenu()), (std::vector<std::string> { "Enabled", "Reduced" }));
@@ -257,7 +258,7 @@ TEST_F (EditorTest, AnAutomaticLanguageIsTheSystemsAndTheMenuTicksTheShownOne)
         setPrefs ([&] (auto& t) { t.language.setValue (c.stored); });
         processor->setLanguageText (c.systemLanguage);
         auto& e = openEditor();
-        for (const auto& control : e.controls)
+        for (const auto& control : NXFEditorTestAccess::controls (e))
             EXPECT_EQ (control->getPainter()->mover.staging.language, int (c.ticked)) << "control " << control->getIndex();
         const auto items = itemsOf (e.buildLanguageMenu());
         ASSERT_EQ (items.size(), 10u);
@@ -310,9 +311,9 @@ void collectTexts (const PopupMenu& menu, const std::string& path, std::map<std:
 std::map<std::string, std::string> menuTexts (NXFAudioProcessorEditor& e)
 {
     std::map<std::string, std::string> texts;
-    collectTexts (e.makeEditorMenu ({ 398, 215 }, nullptr).menu, "general", texts);
-    auto& control = *e.controls.at (TWK0047Param::midGain);
-    collectTexts (e.makeEditorMenu (control.getBounds().getCentre(), control.getParentComponent()).menu, "control", texts);
+    collectTexts (NXFEditorTestAccess::makeEditorMenu (e, { 398, 215 }, nullptr).menu, "general", texts);
+    auto& control = *NXFEditorTestAccess::controls (e).at (TWK0047Param::midGain);
+    collectTexts (NXFEditorTestAccess::makeEditorMenu (e, control.getBounds().getCentre(), control.getParentComponent()).menu, "control", texts);
     collectTexts (e.buildSettingsMenu(), "preferences", texts);
     collectTexts (e.buildLanguageMenu(), "language", texts);
     return texts;
@@ -323,7 +324,7 @@ TEST_F (EditorTest, EveryMenuReadsInTheShownLanguageWhereTheTranslationsHaveItsT
     setPrefs ([] (auto& t) { t.uiScale.setValue (110); }); // the custom size item
     auto& e = openEditor();
     auto clipboard = std::make_shared<FakeClipboard>();
-    e.clipboard = clipboard;
+    NXFEditorTestAccess::clipboard (e) = clipboard;
     e.setGPUAcceleration (0);                                 // the renderer's suffix
     const auto english = menuTexts (e);
     ASSERT_GT (english.size(), 60u);

@@ -3,6 +3,7 @@
 #include "tools/editor-shot/EditorShot.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +51,7 @@ std::vector<ControlArea> controlAreas (NXFAudioProcessorEditor& e)
 {
     std::vector<ControlArea> areas;
     EditorShot::onMessageThread ([&] {
-        for (const auto& control : e.controls)
+        for (const auto& control : NXFEditorTestAccess::controls (e))
             if (control != nullptr && control->isShowing())
                 areas.push_back ({ control->getIndex(), e.getLocalArea (control.get(), control->getLocalBounds()) });
     });
@@ -109,7 +110,7 @@ TEST_F (EditorTest, OnScreenALateThemeSwitchLooksLikeAFreshEditorInThatTheme)
             bool systemDark = false;
             EditorShot::onMessageThread ([&] {
                 editor = openOnDesktop (*processor, c.openedWith);
-                editor->isSystemDarkModeActive = [&systemDark] { return systemDark; };
+                NXFEditorTestAccess::isSystemDarkModeActive (*editor) = [&systemDark] { return systemDark; };
                 editor->darkModeSettingChanged();
             });
             settledPicture (*editor); // long after opening: nothing animates any more
@@ -117,7 +118,7 @@ TEST_F (EditorTest, OnScreenALateThemeSwitchLooksLikeAFreshEditorInThatTheme)
             EditorShot::onMessageThread ([&] {
                 if (c.how == Switch::preferencesMenu)
                 {
-                    editor->runPopupAction (menuItemId (PopupAction::darkMode, c.to), {});
+                    NXFEditorTestAccess::runPopupAction (*editor, menuItemId (PopupAction::darkMode, c.to), {});
                 }
                 else
                 {

@@ -8,6 +8,7 @@
 #include "ui/render/NXFColourIds.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 #undef KeyPress // Xlib's, from the test support
 
 #include <chrono>
@@ -96,16 +97,16 @@ TEST_F (EditorTest, OnScreenTheLayersOverTheEditorInBothThemes)
             onMessageThread ([&] { e.setModalState (Editor::presetsPanelState, true, {}); });
             ASSERT_TRUE (settle (e));
             const Image panel = picture (e);
-            const auto titleBar = Colour (e.presetView->findColour (0x3000009)).withAlpha (std::uint8_t (255));
+            const auto titleBar = Colour (NXFEditorTestAccess::presetView (e)->findColour (0x3000009)).withAlpha (std::uint8_t (255));
             EXPECT_LE (channelDistance (panel.getPixelAt (300, 12), titleBar), 3) << panel.getPixelAt (300, 12).toDisplayString (false);
             EXPECT_LE (channelDistance (panel.getPixelAt (20, 420), normal.getPixelAt (20, 420)), 3) << "no backdrop";
 
             // A Save dialog from the panel: the canvas dims behind it, the
             // Dismiss button shows, the controls' texts do not show through.
-            onMessageThread ([&] { e.presetView->modalRequested (NXFPresetView::dialogRequest (NXFPresetView::saveDialog)); });
+            onMessageThread ([&] { NXFEditorTestAccess::presetView (e)->modalRequested (NXFPresetView::dialogRequest (NXFPresetView::saveDialog)); });
             ASSERT_TRUE (settle (e));
             const Image dialog = picture (e);
-            const Colour backdrop (e.modalViewer->findColour (NXFColourIds::modalBackdropColourId));
+            const Colour backdrop (NXFEditorTestAccess::modalViewer (e)->findColour (NXFColourIds::modalBackdropColourId));
             for (const auto& p : backdropPoints)
             {
                 const auto expected = dimmed (normal.getPixelAt (p.x, p.y), backdrop, 0.925f);
@@ -121,9 +122,9 @@ TEST_F (EditorTest, OnScreenTheLayersOverTheEditorInBothThemes)
             EXPECT_GT (glyphPixels, 20) << "the Dismiss glyph stands out of the backdrop";
 
             // Without the highlight the Mid Gain value shows through the backdrop.
-            const auto midGain = e.controls.at (1)->getBoundsInParent();
+            const auto midGain = NXFEditorTestAccess::controls (e).at (1)->getBoundsInParent();
             onMessageThread ([&] {
-                for (auto& control : e.controls)
+                for (auto& control : NXFEditorTestAccess::controls (e))
                     if (control != nullptr)
                         control->setModalHighlight (false);
             });
@@ -136,7 +137,7 @@ TEST_F (EditorTest, OnScreenTheLayersOverTheEditorInBothThemes)
             // the viewer and closes it, back to the panel, without the backdrop.
             onMessageThread ([&] {
                 auto* focused = Component::getCurrentlyFocusedComponent();
-                EXPECT_TRUE (focused != nullptr && e.modalViewer->content->isParentOf (focused)) << "the focus is in the dialog";
+                EXPECT_TRUE (focused != nullptr && NXFEditorTestAccess::modalViewer (e)->content->isParentOf (focused)) << "the focus is in the dialog";
                 e.getPeer()->handleKeyPress (KeyPress (KeyPress::escapeKey));
             });
             ASSERT_TRUE (settle (e));
@@ -174,7 +175,7 @@ TEST_F (EditorTest, OnScreenTheLayersOverTheEditorInBothThemes)
             }
             onMessageThread ([&] { EditorShot::closeLayers (e); });
             ASSERT_TRUE (settle (e));
-            EXPECT_EQ (e.modalState.load(), Editor::noModalState);
+            EXPECT_EQ (NXFEditorTestAccess::modalState (e).load(), Editor::noModalState);
             EXPECT_LE (largestDifference (picture (e), normal, { 0, 0, 391, 380 }), 3) << "the main panel as before";
         }
         onMessageThread ([&] { shown.reset(); });
@@ -190,7 +191,7 @@ TEST_F (EditorTest, OnScreenADialogKeepsTheKeysWhenTheWindowGetsTheFocusBack)
     e.setTopLeftPosition (0, 0);
     e.addToDesktop (0);
     e.setVisible (true);
-    auto* midGain = e.controls.at (std::size_t (TWK0047Param::midGain)).get();
+    auto* midGain = NXFEditorTestAccess::controls (e).at (std::size_t (TWK0047Param::midGain)).get();
     const float before = parameter (TWK0047Param::midGain).getValue();
 
     runMessageLoopWhile ([&] {
@@ -212,12 +213,13 @@ TEST_F (EditorTest, OnScreenADialogKeepsTheKeysWhenTheWindowGetsTheFocusBack)
             bool sent = false;
             onMessageThread ([&] {
                 auto* focused = Component::getCurrentlyFocusedComponent();
-                if (focused == nullptr || e.modalViewer->content == nullptr || ! e.modalViewer->content->isParentOf (focused))
+                const auto& content = NXFEditorTestAccess::modalViewer (e)->content;
+                if (focused == nullptr || content == nullptr || ! content->isParentOf (focused))
                     return;
                 for (const char c : String ("-3"))
                     e.getPeer()->handleKeyPress (KeyPress (c, 0, c));
                 e.getPeer()->handleKeyPress (KeyPress (KeyPress::tabKey)); // commits a control's typed entry
-                auto* dialog = dynamic_cast<NXFPresetModal*> (e.modalViewer->content.get());
+                auto* dialog = dynamic_cast<NXFPresetModal*> (NXFEditorTestAccess::modalViewer (e)->content.get());
                 if (auto* name = dialog != nullptr ? dynamic_cast<NXFTextEditor*> (dialog->focusOrder.at (0).get()) : nullptr)
                     typed = name->getText();
                 sent = true;

@@ -6,6 +6,7 @@
 #include "ui/presets/NXFPresetView.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 #undef KeyPress // Xlib's, from the test support
 
 #include <functional>
@@ -33,7 +34,7 @@ Settings replaceRequest (const char* name)
 
 NXFPresetModal& shownDialog (Editor& e)
 {
-    auto* dialog = dynamic_cast<NXFPresetModal*> (e.modalViewer->content.get());
+    auto* dialog = dynamic_cast<NXFPresetModal*> (NXFEditorTestAccess::modalViewer (e)->content.get());
     if (dialog == nullptr)
         throw std::runtime_error ("no preset dialog shows");
     return *dialog;
@@ -63,13 +64,15 @@ std::ostream& operator<< (std::ostream& out, const Seen& s)
 
 Seen seen (Editor& e)
 {
-    Seen s { e.modalState.load(), {}, e.presetView->isVisible(), false, e.mainToolbar->button (presetsButton).currentIndex };
-    for (const auto& [state, settings] : e.modalStack)
+    Seen s { NXFEditorTestAccess::modalState (e).load(), {}, NXFEditorTestAccess::presetView (e)->isVisible(), false,
+             NXFEditorTestAccess::mainToolbar (e)->button (presetsButton).currentIndex };
+    for (const auto& [state, settings] : NXFEditorTestAccess::modalStack (e))
         s.stack.push_back (state);
     // A dialog shows when the viewer is up with one in it; the render thread
     // leaves the sketch out exactly while `shown` is set.
-    s.dialog = e.modalViewer->isVisible() && e.modalViewer->shown.load() && e.modalViewer->content != nullptr;
-    EXPECT_EQ (e.modalViewer->isVisible(), e.modalViewer->shown.load());
+    const auto& viewer = *NXFEditorTestAccess::modalViewer (e);
+    s.dialog = viewer.isVisible() && viewer.shown.load() && viewer.content != nullptr;
+    EXPECT_EQ (viewer.isVisible(), viewer.shown.load());
     return s;
 }
 
@@ -87,7 +90,7 @@ TEST_F (EditorTest, ModalStatesStackAndReturn)
         std::vector<Step> steps;
     };
     const auto openPanel = [] (Editor& e) { e.setModalState (Editor::presetsPanelState, true, {}); };
-    const auto panelAsksToSave = [] (Editor& e) { e.presetView->modalRequested (NXFPresetView::dialogRequest (NXFPresetView::saveDialog)); };
+    const auto panelAsksToSave = [] (Editor& e) { NXFEditorTestAccess::presetView (e)->modalRequested (NXFPresetView::dialogRequest (NXFPresetView::saveDialog)); };
     const auto dialogFinishes = [] (unsigned int n) { return [n] (Editor& e) { shownDialog (e).finished (n); }; };
     const auto dialogAsksToReplace = [] (Editor& e) { shownDialog (e).requestModal (replaceRequest ("Taken")); };
 
@@ -96,7 +99,7 @@ TEST_F (EditorTest, ModalStatesStackAndReturn)
           { { "Presets on", openPanel, { 1, { 0 }, true, false, 1 } },
             { "the panel asks for Save", panelAsksToSave, { 2, { 0, 1 }, false, true, 1 } },
             { "Save closes one level", dialogFinishes (1), { 1, { 0 }, true, false, 1 } },
-            { "the panel closes", [] (Editor& e) { e.presetView->closeRequested(); }, { 0, {}, false, false, 0 } } } },
+            { "the panel closes", [] (Editor& e) { NXFEditorTestAccess::presetView (e)->closeRequested(); }, { 0, {}, false, false, 0 } } } },
         { "a dialog from the main view",
           { { "Create New Preset", [] (Editor& e) { e.setModalState (Editor::presetDialogState, true, saveRequest()); }, { 2, { 0 }, false, true, 0 } },
             { "it closes one level", dialogFinishes (1), { 0, {}, false, false, 0 } } } },
@@ -124,9 +127,9 @@ TEST_F (EditorTest, ModalStatesStackAndReturn)
             { "no kind at all", [] (Editor& e) { e.pushModalState (Editor::presetDialogState, {}); }, { 1, { 0 }, true, false, 1 } } } },
         { "the dismiss button and Escape close a dismissable dialog",
           { { "Save", [] (Editor& e) { e.pushModalState (Editor::presetDialogState, saveRequest()); }, { 2, { 0 }, false, true, 0 } },
-            { "Dismiss", [] (Editor& e) { e.modalViewer->dismissButton->clickedSignal (0u, 0u); }, { 0, {}, false, false, 0 } },
+            { "Dismiss", [] (Editor& e) { NXFEditorTestAccess::modalViewer (e)->dismissButton->clickedSignal (0u, 0u); }, { 0, {}, false, false, 0 } },
             { "Save", [] (Editor& e) { e.pushModalState (Editor::presetDialogState, saveRequest()); }, { 2, { 0 }, false, true, 0 } },
-            { "Escape", [] (Editor& e) { e.modalViewer->keyPressed (KeyPress (KeyPress::escapeKey)); }, { 0, {}, false, false, 0 } } } },
+            { "Escape", [] (Editor& e) { NXFEditorTestAccess::modalViewer (e)->keyPressed (KeyPress (KeyPress::escapeKey)); }, { 0, {}, false, false, 0 } } } },
         { "Escape leaves a dialog without the flag to the dialog",
           { { "Save without the flag",
               [] (Editor& e) {
@@ -135,7 +138,7 @@ TEST_F (EditorTest, ModalStatesStackAndReturn)
                   e.pushModalState (Editor::presetDialogState, s);
               },
               { 2, { 0 }, false, true, 0 } },
-            { "Escape", [] (Editor& e) { e.modalViewer->keyPressed (KeyPress (KeyPress::escapeKey)); }, { 2, { 0 }, false, true, 0 } } } },
+            { "Escape", [] (Editor& e) { NXFEditorTestAccess::modalViewer (e)->keyPressed (KeyPress (KeyPress::escapeKey)); }, { 2, { 0 }, false, true, 0 } } } },
     };
 
     for (const auto& c : cases)
@@ -170,7 +173,7 @@ TEST_F (EditorTest, TheDismissButtonFollowsTheFlagAndThePaneState)
         s.dismissable = c.dismissable;
         e.pushModalState (Editor::presetDialogState, s);
 
-        auto& viewer = *e.modalViewer;
+        auto& viewer = *NXFEditorTestAccess::modalViewer (e);
         EXPECT_EQ (viewer.getBounds(), Rectangle<int> (0, 0, c.viewerWidth, 432));
         EXPECT_EQ (viewer.content->getBounds(), viewer.getLocalBounds());
         EXPECT_EQ (viewer.dismissButton->isVisible(), c.dismissable);
@@ -188,7 +191,7 @@ TEST_F (EditorTest, ControlsHideTheirTextsUnderTheLayerThatCoversThem)
 {
     auto& e = openEditor();
     const auto highlighted = [&e] (bool mainPanelOnly) {
-        for (const auto& control : e.controls)
+        for (const auto& control : NXFEditorTestAccess::controls (e))
         {
             if (control == nullptr)
                 continue;
@@ -199,7 +202,7 @@ TEST_F (EditorTest, ControlsHideTheirTextsUnderTheLayerThatCoversThem)
         return ::testing::AssertionSuccess();
     };
     const auto noneHighlighted = [&e] {
-        for (const auto& control : e.controls)
+        for (const auto& control : NXFEditorTestAccess::controls (e))
             if (control != nullptr && control->getPainter()->mover.staging.modalHighlight)
                 return false;
         return true;
@@ -255,7 +258,7 @@ TEST_F (EditorTest, ADialogOutlivesItsOwnCloseCallbackAndGoesWithTheNextUpdate)
 {
     auto& e = openEditor();
     e.setModalState (Editor::presetDialogState, true, saveRequest());
-    std::weak_ptr<Component> watch = e.modalViewer->content;
+    std::weak_ptr<Component> watch = NXFEditorTestAccess::modalViewer (e)->content;
     auto* dialog = &shownDialog (e);
 
     // Connected after the editor: runs once the editor has closed the dialog.
@@ -264,7 +267,7 @@ TEST_F (EditorTest, ADialogOutlivesItsOwnCloseCallbackAndGoesWithTheNextUpdate)
         void finished (unsigned int)
         {
             aliveInCallback = ! watch.expired();
-            retired = editor->modalViewer->content == nullptr && editor->modalViewer->isUpdatePending();
+            retired = NXFEditorTestAccess::modalViewer (*editor)->content == nullptr && NXFEditorTestAccess::modalViewer (*editor)->isUpdatePending();
         }
         Editor* editor;
         std::weak_ptr<Component> watch;
@@ -277,16 +280,16 @@ TEST_F (EditorTest, ADialogOutlivesItsOwnCloseCallbackAndGoesWithTheNextUpdate)
     dialog->cancel(); // the dialog's own Cancel button
     EXPECT_TRUE (observer.aliveInCallback);
     EXPECT_TRUE (observer.retired);
-    EXPECT_EQ (e.modalState.load(), Editor::noModalState);
+    EXPECT_EQ (NXFEditorTestAccess::modalState (e).load(), Editor::noModalState);
     EXPECT_FALSE (watch.expired()) << "kept until the viewer's asynchronous update";
 
-    e.modalViewer->handleUpdateNowIfNeeded();
+    NXFEditorTestAccess::modalViewer (e)->handleUpdateNowIfNeeded();
     EXPECT_TRUE (watch.expired());
 
     // The released dialog took its connections along: the editor still works.
     e.pushModalState (Editor::presetDialogState, saveRequest());
-    EXPECT_EQ (e.modalState.load(), Editor::presetDialogState);
+    EXPECT_EQ (NXFEditorTestAccess::modalState (e).load(), Editor::presetDialogState);
     e.closeModalStates (1);
-    EXPECT_EQ (e.modalState.load(), Editor::noModalState);
+    EXPECT_EQ (NXFEditorTestAccess::modalState (e).load(), Editor::noModalState);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/controls/NXFRangeControl.h"
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
+#include "ui/editor/NXFEditorTestAccess.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,8 +64,8 @@ TEST_F (EditorTest, ThePaneFollowsTheStoredStateAndOtherwiseThePreference)
         EXPECT_EQ (e.isAdvancedPaneOpen(), c.expectOpen);
         EXPECT_EQ (e.getWidth(), c.expectOpen ? 789 : 453);
         EXPECT_EQ (e.getHeight(), 432);
-        EXPECT_EQ (e.advancedPane.isVisible(), c.expectOpen);
-        EXPECT_EQ (e.mainContainer.getWidth(), c.expectOpen ? 789 : 453);
+        EXPECT_EQ (NXFEditorTestAccess::advancedPane (e).isVisible(), c.expectOpen);
+        EXPECT_EQ (NXFEditorTestAccess::mainContainer (e).getWidth(), c.expectOpen ? 789 : 453);
         // Both attributes are written, whatever was stored.
         const auto& state = processor->getPluginState().getElement();
         EXPECT_EQ (state.getIntAttribute ("AdvancedPaneOpen", -1), c.expectOpen ? 1 : 0);
@@ -88,8 +89,8 @@ TEST_F (EditorTest, WindowSizesStayWithinTheWidthLimits)
         EXPECT_TRUE (e.setWindowScale (c.open, c.factor));
         EXPECT_EQ (e.getWidth(), c.width);
         EXPECT_EQ (e.getHeight(), c.height);
-        EXPECT_EQ (e.requestedSize, (std::array<int, 2> { c.width, c.height }));
-        EXPECT_FLOAT_EQ (e.uiScale.load(), float (c.width) / (c.open ? 789.0f : 453.0f));
+        EXPECT_EQ (NXFEditorTestAccess::requestedSize (e), (std::array<int, 2> { c.width, c.height }));
+        EXPECT_FLOAT_EQ (NXFEditorTestAccess::uiScale (e).load(), float (c.width) / (c.open ? 789.0f : 453.0f));
     }
 }
 
@@ -109,7 +110,7 @@ TEST_F (EditorTest, TheFiveWindowSizesWithThePaneOpenAndClosed)
             EXPECT_EQ (e.getHeight(), int (std::floor (432.0f * float (e.getWidth()) / float (base))));
             EXPECT_EQ (e.isAdvancedPaneOpen(), open);
             // The canvas scales with the window: its transform maps the canvas onto it.
-            const auto corner = Point<float> (float (base), 432.0f).transformedBy (e.mainContainer.getTransform());
+            const auto corner = Point<float> (float (base), 432.0f).transformedBy (NXFEditorTestAccess::mainContainer (e).getTransform());
             EXPECT_NEAR (corner.x, float (e.getWidth()), 0.01f);
         }
     }
@@ -135,12 +136,12 @@ TEST_F (EditorTest, UnderAHostThatKeepsAnotherSizeTheScaleFollowsTheKeptWidth)
 
     EXPECT_FALSE (e.setWindowScale (true, 1.0f));
     EXPECT_EQ (e.getWidth(), 600);
-    EXPECT_FLOAT_EQ (e.uiScale.load(), 600.0f / 453.0f) << "the pane state the editor has now decides the base";
-    EXPECT_EQ (e.requestedSize, (std::array<int, 2> { 600, 300 }));
+    EXPECT_FLOAT_EQ (NXFEditorTestAccess::uiScale (e).load(), 600.0f / 453.0f) << "the pane state the editor has now decides the base";
+    EXPECT_EQ (NXFEditorTestAccess::requestedSize (e), (std::array<int, 2> { 600, 300 }));
 
     e.setAdvancedPaneOpen (true, false);
     EXPECT_FALSE (e.isAdvancedPaneOpen()) << "a refused size keeps the pane as it was";
-    EXPECT_FALSE (e.advancedPane.isVisible());
+    EXPECT_FALSE (NXFEditorTestAccess::advancedPane (e).isVisible());
     EXPECT_EQ (processor->getPluginState().getElement().getIntAttribute ("AdvancedPaneOpen", -1), 0);
     host.removeChildComponent (&e);
 }
@@ -172,7 +173,7 @@ TEST_F (EditorTest, LockStatesAreReadFromWhatTheStateHoldsAndCorrectedOnlyWhenNe
         for (int i = 0; i < 33; ++i)
         {
             const bool expected = std::find (c.locked.begin(), c.locked.end(), i) != c.locked.end();
-            EXPECT_EQ (e.controls.at (std::size_t (i))->getPainter()->mover.staging.locked, expected) << "parameter " << i;
+            EXPECT_EQ (NXFEditorTestAccess::controls (e).at (std::size_t (i))->getPainter()->mover.staging.locked, expected) << "parameter " << i;
         }
         const auto stored = storedLockText (*processor);
         if (c.rewritten)
@@ -189,12 +190,12 @@ TEST_F (EditorTest, LockStatesAreReadFromWhatTheStateHoldsAndCorrectedOnlyWhenNe
 TEST_F (EditorTest, TheFactoryMakesOneEntryPerParameterAndFillsTheContainersInOrderingKeyOrder)
 {
     auto& e = openEditor();
-    ASSERT_EQ (e.controls.size(), 33u);
+    ASSERT_EQ (NXFEditorTestAccess::controls (e).size(), 33u);
     for (std::size_t i = 0; i < 33; ++i)
     {
-        ASSERT_NE (e.controls[i], nullptr) << i;
-        EXPECT_EQ (e.controls[i]->getIndex(), i);
-        EXPECT_EQ (e.sketchHost.controlsByParameter.at (std::uint32_t (i)), e.controls[i].get());
+        ASSERT_NE (NXFEditorTestAccess::controls (e)[i], nullptr) << i;
+        EXPECT_EQ (NXFEditorTestAccess::controls (e)[i]->getIndex(), i);
+        EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).controlsByParameter.at (std::uint32_t (i)), NXFEditorTestAccess::controls (e)[i].get());
     }
 
     // The control a container holds: a range pair is one control over two ends.
@@ -203,7 +204,8 @@ TEST_F (EditorTest, TheFactoryMakesOneEntryPerParameterAndFillsTheContainersInOr
             return &range->getLowEnd();
         return dynamic_cast<NXFControl*> (child);
     };
-    for (auto* container : { &e.mainPanel, &e.sideColumn, &e.advancedPane, &e.bannerArea })
+    for (auto* container : { &NXFEditorTestAccess::mainPanel (e), &NXFEditorTestAccess::sideColumn (e), &NXFEditorTestAccess::advancedPane (e),
+                             &NXFEditorTestAccess::bannerArea (e) })
     {
         std::int32_t previousKey = -1;
         for (std::size_t k = 0; k < container->components.size(); ++k)
@@ -221,15 +223,15 @@ TEST_F (EditorTest, TheFactoryMakesOneEntryPerParameterAndFillsTheContainersInOr
         }
     }
     // A range pair joins its container once, as a whole; its ends are both entries of `controls`.
-    const auto& advanced = e.advancedPane.components;
+    const auto& advanced = NXFEditorTestAccess::advancedPane (e).components;
     const auto range = std::find_if (advanced.begin(), advanced.end(), [&] (auto& c) {
         auto* r = dynamic_cast<NXFRangeControl*> (c.get());
-        return r != nullptr && &r->getLowEnd() == e.controls[TWK0047Param::midTiltRangeLow].get();
+        return r != nullptr && &r->getLowEnd() == NXFEditorTestAccess::controls (e)[TWK0047Param::midTiltRangeLow].get();
     });
     ASSERT_NE (range, advanced.end());
-    EXPECT_EQ (&dynamic_cast<NXFRangeControl&> (**range).getHighEnd(), e.controls[TWK0047Param::midTiltRangeHigh].get());
-    EXPECT_EQ (e.mainPanel.components.size() + e.sideColumn.components.size() + e.advancedPane.components.size()
-                   + e.bannerArea.components.size(),
+    EXPECT_EQ (&dynamic_cast<NXFRangeControl&> (**range).getHighEnd(), NXFEditorTestAccess::controls (e)[TWK0047Param::midTiltRangeHigh].get());
+    EXPECT_EQ (NXFEditorTestAccess::mainPanel (e).components.size() + NXFEditorTestAccess::sideColumn (e).components.size()
+                   + NXFEditorTestAccess::advancedPane (e).components.size() + NXFEditorTestAccess::bannerArea (e).components.size(),
                31u);
 }
 
@@ -243,7 +245,7 @@ TEST_F (EditorTest, DimmingFollowsTheParameterTable)
     auto dimmedSet = [&] {
         std::vector<int> dimmed;
         for (int i = 0; i < 33; ++i)
-            if (e.controls[std::size_t (i)]->dimmed.load())
+            if (NXFEditorTestAccess::controls (e)[std::size_t (i)]->dimmed.load())
                 dimmed.push_back (i);
         return dimmed;
     };
@@ -278,7 +280,7 @@ TEST_F (EditorTest, ValuesChangedBeforeTheEditorShowAndRingItemsPostedBeforeItNe
     processor->toRenderFifo.push ([&staleRuns] (NXFEditorHooks*) { ++staleRuns; });
 
     auto& e = openEditor();
-    EXPECT_FLOAT_EQ (e.controls[TWK0047Param::midGain]->displayedValue.load(), midGain);
+    EXPECT_FLOAT_EQ (NXFEditorTestAccess::controls (e)[TWK0047Param::midGain]->displayedValue.load(), midGain);
     EXPECT_TRUE (processor->toEditorFifo.isOpen()) << "the first tick opens the ring";
 
     processor->toEditorFifo.push ([&freshRuns] (NXFEditorHooks*) { ++freshRuns; });
@@ -301,20 +303,20 @@ TEST_F (EditorTest, TheTickFollowsTheAudioConfiguration)
     params.inputLayout = params.outputLayout = 1;
     processor->uiAudioParams.publish (params);
     e.tick();
-    ASSERT_TRUE (e.audioParams.valid);
+    ASSERT_TRUE (NXFEditorTestAccess::audioParams (e).valid);
 
     // An equal configuration changes nothing, even with the flags moved.
     auto& pan = parameter (TWK0047Param::midPan);
     pan.enabledByLayout.store (false);
     processor->uiAudioParams.publish (params);
     e.tick();
-    EXPECT_TRUE (e.controls[TWK0047Param::midPan]->isEnabled());
+    EXPECT_TRUE (NXFEditorTestAccess::controls (e)[TWK0047Param::midPan]->isEnabled());
 
     // A parameter unusable in the layout: disabled and dimmed.
     params.outputLayout = 0;
     processor->uiAudioParams.publish (params);
     e.tick();
-    auto& control = *e.controls[TWK0047Param::midPan];
+    auto& control = *NXFEditorTestAccess::controls (e)[TWK0047Param::midPan];
     EXPECT_FALSE (control.isEnabled());
     EXPECT_TRUE (control.dimmed.load());
 
@@ -334,14 +336,14 @@ TEST_F (EditorTest, TheTickFollowsTheAudioConfiguration)
     EXPECT_FALSE (control.dimmed.load());
 
     // The hidden set reaches the layout layers and repaints the background.
-    e.repaintAll.store (false);
+    NXFEditorTestAccess::repaintAll (e).store (false);
     parameter (TWK0047Param::flip).hiddenByLayout.store (true);
     params.latencySamples = 2;
     processor->uiAudioParams.publish (params);
     e.tick();
-    EXPECT_EQ (e.hiddenParameters, (std::set<std::int32_t> { TWK0047Param::flip }));
-    EXPECT_TRUE (e.repaintAll.load());
-    EXPECT_FALSE (e.controls[TWK0047Param::flip]->isVisible());
+    EXPECT_EQ (NXFEditorTestAccess::hiddenParameters (e), (std::set<std::int32_t> { TWK0047Param::flip }));
+    EXPECT_TRUE (NXFEditorTestAccess::repaintAll (e).load());
+    EXPECT_FALSE (NXFEditorTestAccess::controls (e)[TWK0047Param::flip]->isVisible());
 }
 
 TEST_F (EditorTest, TheTickAsksForFramesNoCloserThanFourMilliseconds)
@@ -349,10 +351,10 @@ TEST_F (EditorTest, TheTickAsksForFramesNoCloserThanFourMilliseconds)
     auto& e = openEditor();
     const auto& frames = EditorShot::frameCountsOf (e);
     const int before = frames.requested.load();
-    e.lastRenderTime.store (std::chrono::steady_clock::now());
+    NXFEditorTestAccess::lastRenderTime (e).store (std::chrono::steady_clock::now());
     e.tick();
     EXPECT_EQ (frames.requested.load(), before);
-    e.lastRenderTime.store (std::chrono::steady_clock::now() - 5ms);
+    NXFEditorTestAccess::lastRenderTime (e).store (std::chrono::steady_clock::now() - 5ms);
     e.tick();
     EXPECT_EQ (frames.requested.load(), before + 1);
 }
@@ -363,8 +365,8 @@ TEST_F (EditorTest, WithTheFocusOutsideTheEditorNoRingIsHandedOver)
     Component outside;
     outside.setWantsKeyboardFocus (true);
     e.tick();
-    EXPECT_EQ (std::atomic_load (&e.focusRingParent->current), nullptr);
-    EXPECT_EQ (e.renderList.staging.focusRing, nullptr);
+    EXPECT_EQ (std::atomic_load (&NXFEditorTestAccess::focusRingParent (e)->current), nullptr);
+    EXPECT_EQ (NXFEditorTestAccess::renderList (e).staging.focusRing, nullptr);
 }
 
 TEST (EditorFrameRules, TheVersionTextMustNameThreePointTwoOrLater)
