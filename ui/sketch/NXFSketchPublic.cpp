@@ -42,11 +42,11 @@ bool usable (const NXFAudioProcessor::AudioParamsForUI& p) noexcept
 /** The processor's parameters: gestures and values as the controls make them. */
 struct ProcessorParameters : NXFSketchPublic::ParameterSink
 {
-    explicit ProcessorParameters (NXFSketchPublic& h) : host (h) {}
+    explicit ProcessorParameters (const std::array<NXFAudioParameter*, 33>& list) : parameters (list) {}
 
     NXFAudioParameter& at (std::uint32_t index)
     {
-        auto* parameter = host.parameters.at (index);
+        auto* parameter = parameters.at (index);
         if (parameter == nullptr)
             throw std::out_of_range ("array::at");
         return *parameter;
@@ -60,7 +60,7 @@ struct ProcessorParameters : NXFSketchPublic::ParameterSink
         parameter.sendValueChangedMessageToListeners (normalised);
     }
 
-    NXFSketchPublic& host;
+    const std::array<NXFAudioParameter*, 33>& parameters; // the host's
 };
 
 std::uint32_t checkedIndex (std::uint32_t index)
@@ -98,7 +98,7 @@ NXFSketchPublic::NXFSketchPublic (NXFAudioProcessor& processor, bool gpu)
     const auto& list = processor.getParameters();
     for (std::size_t i = 0; i < parameters.size() && i < static_cast<std::size_t> (list.size()); ++i)
         parameters[i] = dynamic_cast<NXFAudioParameter*> (list[static_cast<int> (i)]);
-    parameterSink = std::make_unique<ProcessorParameters> (*this);
+    parameterSink = std::make_unique<ProcessorParameters> (parameters);
     makeSketch = [] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI& params, MeterMessaging* hub) {
         return std::make_unique<TWK0047NXFSketch> (config, params, hub);
     };

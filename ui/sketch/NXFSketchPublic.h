@@ -166,19 +166,10 @@ public:
     //==============================================================================
     const bool useGPU;
     std::atomic<bool> midiLearnActive { false };
-    TWKChecked<MouseCursor> savedCursor;
-    std::atomic<bool> hasKeyboardFocus { false };
     bool refreshSurfaces = false;                                    // render thread
-    NXFAudioProcessor::AudioParamsForUI audioParams;                 // render thread
-    std::array<NXFAudioParameter*, 33> parameters {};
-    std::array<double, 2> hostData { 0.0, 120.0 }, previousHostData { 0.0, 120.0 };
-    bool hostDataPending = true;
     std::unique_ptr<NXFSketchAbstract> sketch;
-    bool sketchReplaced = false; // render thread: a sketch went since collectScreenDamage
     std::recursive_mutex mutex;
     std::shared_ptr<MeterMessaging> meterHub;
-    SketchValueSlots valueSlots;
-    std::atomic<bool> valuesChanged { false };
     std::vector<std::shared_ptr<NXFControl>> sketchControls;
     std::unordered_map<unsigned, NXFControl*> controlsByParameter;
     SketchControlKeyForwarder keyForwarder { *this };
@@ -191,18 +182,9 @@ public:
     SettingPair<std::int32_t> focusedParameter;
     std::atomic<std::int32_t> granularity { 0 };                     // 0 "Standard", 1 "Coarse"
 
-    TWKDataMover<ControlDependencyMap> dependencies;
-    std::atomic<bool> dependenciesPending { false };
-    std::vector<SketchParameterEdit> pendingEdits;
-    std::vector<SketchGestureRequest> pendingGestures;
-
     /** Builds each new sketch: the product's, unless a test installs another. */
     using SketchFactory = std::function<std::unique_ptr<NXFSketchAbstract> (const SketchConfig&, const NXFAudioProcessor::AudioParamsForUI&,
                                                                             MeterMessaging*)>;
-    SketchFactory makeSketch;
-
-    /** Where edits and gestures go; the processor's parameters by default. */
-    std::unique_ptr<ParameterSink> parameterSink;
 
 private:
     void detach (MeterMessaging* hub) noexcept;
@@ -217,6 +199,30 @@ private:
     void passToParent (std::int32_t kind, const MouseEvent& event);
     void showCursorOf (const TWKChecked<MouseCursor>& request);
     void writeFocusRing();
+
+    // The tests reach what follows through this one class
+    // (NXFSketchTestAccess.h).
+    friend class NXFSketchTestAccess;
+
+    TWKChecked<MouseCursor> savedCursor;
+    std::atomic<bool> hasKeyboardFocus { false };
+    NXFAudioProcessor::AudioParamsForUI audioParams;                 // render thread
+    std::array<NXFAudioParameter*, 33> parameters {};
+    std::array<double, 2> hostData { 0.0, 120.0 }, previousHostData { 0.0, 120.0 };
+    bool hostDataPending = true;
+    bool sketchReplaced = false; // render thread: a sketch went since collectScreenDamage
+    SketchValueSlots valueSlots;
+    std::atomic<bool> valuesChanged { false };
+
+    TWKDataMover<ControlDependencyMap> dependencies;
+    std::atomic<bool> dependenciesPending { false };
+    std::vector<SketchParameterEdit> pendingEdits;
+    std::vector<SketchGestureRequest> pendingGestures;
+
+    SketchFactory makeSketch;
+
+    /** Where edits and gestures go; the processor's parameters by default. */
+    std::unique_ptr<ParameterSink> parameterSink;
 
     ControlDependencyMap workingDependencies;                        // message thread
     std::atomic<bool> dependenciesPublished { false };

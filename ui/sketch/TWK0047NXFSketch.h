@@ -43,6 +43,11 @@ public:
 
     void update (float dtSeconds) override;
 
+private:
+    // The tests reach the layers and the tilt curve through this one class
+    // (TWK0047NXFSketchTestAccess.h).
+    friend class TWK0047NXFSketchTestAccess;
+
     /** Creates the tilt view of slot 0 (mid) or 1 (side) for a layer id, with
         visible tick lines and a ±5.9 dB range, and adds it. */
     void addFreqResp (unsigned slot, std::int32_t layerId);

@@ -9,6 +9,7 @@
 #include "ui/controls/NXFControl.h"
 #include "ui/sketch/NXFSketchAbstract.h"
 #include "ui/sketch/TWK0047NXFSketch.h"
+#include "ui/sketch/NXFSketchTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
         ensureJuceGui();
         auto recording = std::make_unique<RecordingSink>();
         sink = recording.get();
-        host.parameterSink = std::move (recording);
+        NXFSketchTestAccess::parameterSink (host) = std::move (recording);
     }
 
     void TearDown() override
@@ -83,7 +84,7 @@ protected:
     /** The host builds a plain sketch with one input layer instead of the product's. */
     void useInputSketch()
     {
-        host.makeSketch = [this] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI&, MeterMessaging*) {
+        NXFSketchTestAccess::makeSketch (host) = [this] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI&, MeterMessaging*) {
             auto made = std::make_unique<NXFSketchAbstract> (config);
             inputLayer = std::make_shared<FillLayer> (10, inputTable());
             made->addLayer (inputLayer);
@@ -115,8 +116,9 @@ TEST_F (SketchHostTest, TheSketchIsKeptReplacedOrDeletedAsTheParametersAndTheHub
     auto hubA = std::make_shared<MeterMessaging> (5);
     auto hubB = std::make_shared<MeterMessaging> (5);
     int sketchesMade = 0;
-    host.makeSketch = [&sketchesMade, product = host.makeSketch] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI& params,
-                                                                  MeterMessaging* hub) {
+    auto& makeSketch = NXFSketchTestAccess::makeSketch (host);
+    makeSketch = [&sketchesMade, product = makeSketch] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI& params,
+                                                        MeterMessaging* hub) {
         ++sketchesMade;
         return product (config, params, hub);
     };
@@ -173,7 +175,7 @@ TEST_F (SketchHostTest, ASketchThatCannotBeBuiltLeavesNoneAndADetachedHub)
 {
     auto hub = std::make_shared<MeterMessaging> (5);
     int failedBuilds = 0;
-    host.makeSketch = [&failedBuilds] (const SketchConfig&, const NXFAudioProcessor::AudioParamsForUI&,
+    NXFSketchTestAccess::makeSketch (host) = [&failedBuilds] (const SketchConfig&, const NXFAudioProcessor::AudioParamsForUI&,
                                        MeterMessaging* h) -> std::unique_ptr<NXFSketchAbstract> {
         // Half built: one reader registered, then a missing table row.
         ++failedBuilds;
@@ -191,7 +193,7 @@ TEST_F (SketchHostTest, ASketchThatCannotBeBuiltLeavesNoneAndADetachedHub)
     EXPECT_EQ (std::count (said.begin(), said.end(), '\n'), 1) << said;
     frame(); // a frame without a sketch draws nothing and does not throw
 
-    host.makeSketch = [] (const SketchConfig& c, const NXFAudioProcessor::AudioParamsForUI& p, MeterMessaging* h) {
+    NXFSketchTestAccess::makeSketch (host) = [] (const SketchConfig& c, const NXFAudioProcessor::AudioParamsForUI& p, MeterMessaging* h) {
         return std::make_unique<TWK0047NXFSketch> (c, p, h);
     };
     host.updateSketch (hub, usableParams (128));
@@ -335,7 +337,7 @@ TEST_F (SketchHostTest, LosingTheFocusReleasesHeldKeysAndTheFocusedLayer)
     host.focusLost (Component::focusChangedDirectly);
     EXPECT_EQ (control.keyUps, 1);
     EXPECT_EQ (host.sketch->focusedLayer.load(), -1);
-    EXPECT_FALSE (host.hasKeyboardFocus.load());
+    EXPECT_FALSE (NXFSketchTestAccess::hasKeyboardFocus (host).load());
     EXPECT_FALSE (host.getFocusRingData()->visible);
     NXFKeyHandler::setKeyStateForTesting ({});
 }

@@ -4,6 +4,7 @@
 #include "framework/NXFAudioProcessor.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "ui/sketch/TWK0047NXFSketch.h"
+#include "ui/sketch/TWK0047NXFSketchTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST (SketchReplacementStress, TheSketchIsReplacedWhileTheWriterWritesWithoutPau
 
         EXPECT_TRUE (previousLayer.expired()) << "replacement " << n << ": the old sketch's meter outlived it";
         if (host.hasSketch())
-            previousLayer = static_cast<TWK0047NXFSketch&> (*host.sketch).midLevelAfter;
+            previousLayer = TWK0047NXFSketchTestAccess::midLevelAfter (static_cast<TWK0047NXFSketch&> (*host.sketch));
 
         for (int d = 0; d < 2; ++d, ++drains)
             host.drainMeterHub();

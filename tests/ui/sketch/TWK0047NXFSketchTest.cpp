@@ -4,6 +4,7 @@
 #include "product/ParameterConversions.h"
 #include "product/ParameterRangeSpec.h"
 #include "product/ParameterTable.h"
+#include "ui/sketch/TWK0047NXFSketchTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 namespace
 {
 using namespace juce;
+using Layers = TWK0047NXFSketchTestAccess; // the sketch's layers and tilt curve
 
 constexpr int blockLength = 256;
 
@@ -63,42 +65,43 @@ TEST (ProductSketch, SevenLayersInPlaceWithTheirOpacitiesOffsetsAndRanges)
         SCOPED_TRACE (givenHub == nullptr ? "without a hub" : "with a hub");
         TWK0047NXFSketch sketch (SketchConfig { 789, 432, false }, audioParams(), givenHub);
 
-        const std::vector<std::shared_ptr<TWKSketch>> expected { sketch.goniometer,      sketch.midLevelBefore, sketch.sideLevelBefore,
-                                                                 sketch.midLevelAfter,   sketch.sideLevelAfter, sketch.midTiltView,
-                                                                 sketch.sideTiltView };
+        const std::vector<std::shared_ptr<TWKSketch>> expected { Layers::goniometer (sketch),     Layers::midLevelBefore (sketch),
+                                                                 Layers::sideLevelBefore (sketch), Layers::midLevelAfter (sketch),
+                                                                 Layers::sideLevelAfter (sketch),  Layers::midTiltView (sketch),
+                                                                 Layers::sideTiltView (sketch) };
         ASSERT_EQ (sketch.layers, expected);
         const std::int32_t ids[] = { 2, 0, 1, 0, 1, 3, 4 };
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_EQ (sketch.layers[i]->layerId, ids[i]);
         EXPECT_GE (sketch.activeLayers.capacity(), 7u);
 
-        const auto& midBounds = sketch.midLevelBefore->getLayerInfo().bounds;
+        const auto& midBounds = Layers::midLevelBefore (sketch)->getLayerInfo().bounds;
         EXPECT_EQ (midBounds.x, 0.0f);
         EXPECT_EQ (midBounds.y, 36.0f);
-        EXPECT_EQ (sketch.goniometer->getLayerInfo().bounds.x, 395.0f);
+        EXPECT_EQ (Layers::goniometer (sketch)->getLayerInfo().bounds.x, 395.0f);
 
-        for (auto& meter : { sketch.midLevelBefore, sketch.sideLevelBefore })
+        for (auto& meter : { Layers::midLevelBefore (sketch), Layers::sideLevelBefore (sketch) })
         {
             EXPECT_EQ (meter->opacityTarget, 0.5f);
             EXPECT_EQ (meter->opacity, 0.5f) << "not painted yet: the opacity starts at its target";
             EXPECT_EQ (meter->offsetX, -4.0f);
             EXPECT_EQ (meter->offsetY, 0.0f);
         }
-        for (auto& meter : { sketch.midLevelAfter, sketch.sideLevelAfter })
+        for (auto& meter : { Layers::midLevelAfter (sketch), Layers::sideLevelAfter (sketch) })
         {
             EXPECT_EQ (meter->opacityTarget, 1.0f);
             EXPECT_EQ (meter->offsetX, 4.0f);
         }
 
-        for (auto& view : { sketch.midTiltView, sketch.sideTiltView })
+        for (auto& view : { Layers::midTiltView (sketch), Layers::sideTiltView (sketch) })
         {
             EXPECT_EQ (view->dbRange.min, -5.9f);
             EXPECT_EQ (view->dbRange.max, 5.9f);
             EXPECT_TRUE (view->tickLinesVisible);
             EXPECT_FALSE (view->curvePath.isValid());
         }
-        EXPECT_EQ (sketch.numDisplayPoints, 41u);
-        EXPECT_EQ (sketch.tiltCurveDb.size(), 41u);
+        EXPECT_EQ (Layers::numDisplayPoints (sketch), 41u);
+        EXPECT_EQ (Layers::tiltCurveDb (sketch).size(), 41u);
     }
     // The sketches registered and went; the hub never let the writer in.
     EXPECT_TRUE (hub.isDisabled());
@@ -115,7 +118,7 @@ TEST (ProductSketch, TheTiltViewsRecomputeOnlyWhileTheirParametersMove)
         std::array<bool, 2> views {};
         for (unsigned slot : { 0u, 1u })
         {
-            auto& path = (slot == 0 ? sketch.midTiltView : sketch.sideTiltView)->curvePath;
+            auto& path = (slot == 0 ? Layers::midTiltView (sketch) : Layers::sideTiltView (sketch))->curvePath;
             views[slot] = path.isValid();
             path.reset();
         }
@@ -156,11 +159,11 @@ TEST (ProductSketch, TheTiltViewsRecomputeOnlyWhileTheirParametersMove)
     EXPECT_GT (frames, 2) << "the curve follows the smoothing over several frames";
     EXPECT_LT (frames, 60) << "and stops once the value has settled";
     EXPECT_FALSE (sideComputed) << "the side view did not move";
-    EXPECT_EQ (sketch.midTiltView->dbRange.max, 13.5f);
-    EXPECT_EQ (sketch.sideTiltView->dbRange.max, 5.9f);
+    EXPECT_EQ (Layers::midTiltView (sketch)->dbRange.max, 13.5f);
+    EXPECT_EQ (Layers::sideTiltView (sketch)->dbRange.max, 5.9f);
 
     // -6 dB Standard-or-Auto: the mid curve falls from left to right.
-    EXPECT_GT (sketch.tiltCurveDb[0], sketch.tiltCurveDb[40]);
+    EXPECT_GT (Layers::tiltCurveDb (sketch)[0], Layers::tiltCurveDb (sketch)[40]);
 }
 
 /** A writer standing in for the audio thread: pushes the four level keys and
@@ -224,14 +227,15 @@ TEST (ProductSketch, TheHubFeedsEveryMeterAndTheGoniometerThroughTheirCallbacks)
         while (writer.rounds.load() < seen + 2)
             std::this_thread::yield();
         hub->dispatch();
-        sketch.goniometer->update (NXFSketchAbstract::frameSeconds);
-        goniometerDrew = ! sketch.goniometer->silent && sketch.goniometer->pointCount > 0;
+        Layers::goniometer (sketch)->update (NXFSketchAbstract::frameSeconds);
+        goniometerDrew = ! Layers::goniometer (sketch)->silent && Layers::goniometer (sketch)->pointCount > 0;
     }
     EXPECT_TRUE (goniometerDrew);
 
     // Payloads of the block length: the writer's louder tail never arrives.
     const float expectedDb = 20.0f * std::log10 (0.25f);
-    for (auto& meter : { sketch.midLevelBefore, sketch.sideLevelBefore, sketch.midLevelAfter, sketch.sideLevelAfter })
+    for (auto& meter : { Layers::midLevelBefore (sketch), Layers::sideLevelBefore (sketch), Layers::midLevelAfter (sketch),
+                         Layers::sideLevelAfter (sketch) })
         EXPECT_NEAR (meter->target, expectedDb, 1e-3f);
 
 }
@@ -243,8 +247,8 @@ TEST (ProductSketch, LayersLiveAsLongAsTheHubsCallbacks)
     std::weak_ptr<TWKGoniometer> goniometer;
     {
         TWK0047NXFSketch sketch (SketchConfig {}, audioParams(), hub.get());
-        meter = sketch.midLevelAfter;
-        goniometer = sketch.goniometer;
+        meter = Layers::midLevelAfter (sketch);
+        goniometer = Layers::goniometer (sketch);
     }
     EXPECT_FALSE (meter.expired()) << "the callbacks hold their layers";
     hub->disconnectAll();
@@ -270,10 +274,10 @@ TEST (ProductSketch, ASketchOnADetachedHubStartsFromFreshStores)
     TWK0047NXFSketch next (SketchConfig {}, audioParams (64), hub.get());
     hub->enable();
     hub->dispatch();
-    EXPECT_EQ (next.midLevelAfter->target, next.midLevelAfter->rangeMin);
+    EXPECT_EQ (Layers::midLevelAfter (next)->target, Layers::midLevelAfter (next)->rangeMin);
 
     hub->writeValues (0, 1, loud.data(), 64);
     hub->dispatch();
-    EXPECT_NEAR (next.midLevelAfter->target, 20.0f * std::log10 (0.5f), 1e-3f);
+    EXPECT_NEAR (Layers::midLevelAfter (next)->target, 20.0f * std::log10 (0.5f), 1e-3f);
 }
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
 #include "ui/editor/NXFEditorTestAccess.h"
+#include "ui/sketch/NXFSketchTestAccess.h"
 
 #include <chrono>
 #include <thread>
@@ -320,7 +321,7 @@ TEST_F (EditorTest, OnlyADragOfOneFileIsAskedOfTheSketch)
 {
     auto& e = openEditor();
     std::atomic<int> questions { 0 };
-    NXFEditorTestAccess::sketchHost (e).makeSketch = [&questions] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI&, MeterMessaging*) {
+    NXFSketchTestAccess::makeSketch (NXFEditorTestAccess::sketchHost (e)) = [&questions] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI&, MeterMessaging*) {
         return std::make_unique<DragCountingSketch> (config, questions);
     };
     auto params = NXFSketchPublic::fallbackParams();

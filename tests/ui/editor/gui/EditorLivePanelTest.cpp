@@ -18,6 +18,8 @@
 
 #include "tests/support/MessageLoop.h"
 #include "ui/editor/NXFEditorTestAccess.h"
+#include "ui/sketch/NXFSketchTestAccess.h"
+#include "ui/sketch/TWK0047NXFSketchTestAccess.h"
 
 namespace
 {
@@ -54,7 +56,7 @@ TEST_F (EditorTest, ThePanelRunsOnTheProcessorsHubAndIsMadeOnceMoreWhenTheBlockS
         ASSERT_TRUE (EditorShot::waitForFrames (e, 40));
         EXPECT_NE (NXFEditorTestAccess::sketchHost (e).meterHub, nullptr) << "the processor's hub, not the fallback";
         ASSERT_TRUE (withSketch (e, [] (TWK0047NXFSketch& s) {
-            for (auto& meter : { s.midLevelBefore, s.midLevelAfter })
+            for (auto& meter : { TWK0047NXFSketchTestAccess::midLevelBefore (s), TWK0047NXFSketchTestAccess::midLevelAfter (s) })
                 EXPECT_GT (meter->level, meter->rangeMin + 30.0f);
         }));
 
@@ -63,9 +65,9 @@ TEST_F (EditorTest, ThePanelRunsOnTheProcessorsHubAndIsMadeOnceMoreWhenTheBlockS
         std::atomic<int> sketchesMade { 0 };
         {
             const std::lock_guard<std::recursive_mutex> lock (NXFEditorTestAccess::sketchHost (e).mutex);
-            NXFEditorTestAccess::sketchHost (e).makeSketch = [&sketchesMade, product = NXFEditorTestAccess::sketchHost (e).makeSketch] (const SketchConfig& config,
-                                                                                          const NXFAudioProcessor::AudioParamsForUI& params,
-                                                                                          MeterMessaging* hub) {
+            auto& makeSketch = NXFSketchTestAccess::makeSketch (NXFEditorTestAccess::sketchHost (e));
+            makeSketch = [&sketchesMade, product = makeSketch] (const SketchConfig& config, const NXFAudioProcessor::AudioParamsForUI& params,
+                                                                MeterMessaging* hub) {
                 ++sketchesMade;
                 return product (config, params, hub);
             };
@@ -76,10 +78,13 @@ TEST_F (EditorTest, ThePanelRunsOnTheProcessorsHubAndIsMadeOnceMoreWhenTheBlockS
         feeder.start();
         ASSERT_TRUE (EditorShot::waitForFrames (e, 30));
         EXPECT_EQ (sketchesMade.load(), 1);
-        EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).audioParams.processingBlockSize, 512);
+        EXPECT_EQ (NXFSketchTestAccess::audioParams (NXFEditorTestAccess::sketchHost (e)).processingBlockSize, 512);
         EXPECT_NE (NXFEditorTestAccess::sketchHost (e).meterHub, nullptr);
         EXPECT_NE (NXFEditorTestAccess::sketchHost (e).meterHub.get(), hubBefore);
-        ASSERT_TRUE (withSketch (e, [] (TWK0047NXFSketch& s) { EXPECT_GT (s.midLevelAfter->level, s.midLevelAfter->rangeMin + 30.0f); }));
+        ASSERT_TRUE (withSketch (e, [] (TWK0047NXFSketch& s) {
+            const auto& meter = *TWK0047NXFSketchTestAccess::midLevelAfter (s);
+            EXPECT_GT (meter.level, meter.rangeMin + 30.0f);
+        }));
 
         EditorShot::onMessageThread ([&] { editor.reset(); });
     });

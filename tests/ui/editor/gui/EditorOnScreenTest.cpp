@@ -3,6 +3,7 @@
 
 #include "tests/ui/editor/gui/EditorTestSupport.h"
 #include "ui/editor/NXFEditorTestAccess.h"
+#include "ui/sketch/NXFSketchTestAccess.h"
 
 #include <atomic>
 #include <cmath>
@@ -90,7 +91,7 @@ TEST_F (EditorTest, OnScreenTheSketchComesOnTheSeventhFrameAndTheArtIsPaintedOnl
         {
             const std::lock_guard<std::recursive_mutex> lock (NXFEditorTestAccess::sketchHost (e).mutex);
             ASSERT_NE (NXFEditorTestAccess::sketchHost (e).sketch, nullptr);
-            EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).audioParams.sampleRate, 48000.0) << "made without the processor's data";
+            EXPECT_EQ (NXFSketchTestAccess::audioParams (NXFEditorTestAccess::sketchHost (e)).sampleRate, 48000.0) << "made without the processor's data";
             EXPECT_EQ (NXFEditorTestAccess::sketchHost (e).meterHub, nullptr);
         }
         const auto& frames = EditorShot::frameCountsOf (e);
