@@ -701,13 +701,59 @@ void NXFAudioProcessor::reset()
 }
 
 //==============================================================================
+namespace
+{
+/** An element somewhere in the tree comes straight after a text. */
+bool holdsElementAfterText (const XmlElement& element)
+{
+    bool afterText = false;
+    for (const XmlElement* child : element.getChildIterator())
+    {
+        if (child->isTextElement())
+        {
+            afterText = true;
+            continue;
+        }
+        if (afterText || holdsElementAfterText (*child))
+            return true;
+    }
+    return false;
+}
+
+/** JUCE's binary wrapping of a state document. JUCE's one-line writer
+    indents an element that follows a text and then writes its missing line
+    ending into the element, which crashes on the null text: no instance
+    writes such mixed content, but a restored state from elsewhere keeps it
+    in the plug-in state. Such a document is written with empty line endings
+    (only blanks between tags added, so it reads back as the same tree);
+    every other keeps JUCE's bytes. */
+void wrapStateDocument (const XmlElement& root, MemoryBlock& destData)
+{
+    if (! holdsElementAfterText (root))
+    {
+        AudioProcessor::copyXmlToBinary (root, destData);
+        return;
+    }
+    XmlElement::TextFormat format;
+    format.newLineChars = "";
+    {
+        MemoryOutputStream out (destData, false);
+        out.writeInt (0x21324356);
+        out.writeInt (0);
+        root.writeTo (out, format);
+        out.writeByte (0);
+    }
+    static_cast<uint32*> (destData.getData())[1] = ByteOrder::swapIfBigEndian ((uint32) destData.getSize() - 9);
+}
+} // namespace
+
 void NXFAudioProcessor::getStateInformation (MemoryBlock& destData)
 {
     XmlElement root (stateRootTag);
     root.addChildElement (new XmlElement (pluginState.copyElement()));
     for (const NXFAudioParameter* parameter : parameters)
         root.setAttribute (stateAttributeName (*parameter), static_cast<double> (parameter->getValue()));
-    copyXmlToBinary (root, destData);
+    wrapStateDocument (root, destData);
 }
 
 namespace

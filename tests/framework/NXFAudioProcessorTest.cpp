@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <utility>
@@ -290,6 +291,41 @@ TEST (NXFAudioProcessorState, IgnoresDataThatIsNotAState)
     }
     processor.setStateInformation (nullptr, 100);
     EXPECT_EQ (stateOf (processor), before);
+}
+
+TEST (NXFAudioProcessorState, APluginStateWithTextBeforeAnElementSavesAndRestores)
+{
+    // A state from elsewhere whose plug-in state mixes text and elements: JUCE's
+    // one-line writer crashes on it, so the save must still work and read back
+    // as the same tree.
+    const char* texts[] = {
+        R"(<MYPLUGINSETTINGS _9="0.25"><PluginState LastPresetRecorded="x">note<Extra><Inner a="1"/></Extra></PluginState></MYPLUGINSETTINGS>)",
+        R"(<MYPLUGINSETTINGS><PluginState>a<B/>b<C first="a long attribute value, longer than a line" second="and another"/></PluginState></MYPLUGINSETTINGS>)",
+    };
+    for (const char* text : texts)
+    {
+        juce::MemoryBlock bytes;
+        {
+            juce::MemoryOutputStream out (bytes, false);
+            out.writeInt (0x21324356);
+            out.writeInt (static_cast<int> (std::strlen (text)));
+            out.write (text, std::strlen (text));
+            out.writeByte (0);
+        }
+        NXFAudioProcessor first;
+        restore (first, bytes);
+        const juce::MemoryBlock saved = stateOf (first);
+        const auto document = documentOf (first);
+        ASSERT_NE (document, nullptr) << text;
+        const auto* pluginState = document->getChildByName ("PluginState");
+        ASSERT_NE (pluginState, nullptr);
+        EXPECT_TRUE (pluginState->isEquivalentTo (&first.getPluginState().getElement(), false)) << text;
+
+        NXFAudioProcessor second;
+        restore (second, saved);
+        EXPECT_EQ (stateOf (second), saved) << text;
+        EXPECT_EQ (valuesOf (second), valuesOf (first));
+    }
 }
 
 TEST (NXFAudioProcessorState, PluginStateWithoutVersionBecomesTheOldVersion)

@@ -173,7 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     {
         check (store.findPresetIndex ("g0").isValid() && store.findPresetIndex ("g1").isValid());
         if (partSkipped)
-            check (fileBytes (userPath).find (userText) != std::string::npos);
+        {
+            // The part's own bytes, without the blanks around it, which
+            // belong to the file's layout.
+            const auto first = userText.find_first_not_of (" \t\r\n");
+            const auto last = userText.find_last_not_of (" \t\r\n");
+            check (fileBytes (userPath).find (userText.substr (first, last + 1 - first)) != std::string::npos);
+        }
     }
     return 0;
 }
