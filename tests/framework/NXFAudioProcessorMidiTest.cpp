@@ -200,7 +200,9 @@ TEST (NXFAudioProcessorMidi, AMappedIndexOutsideTheParametersIsIgnored)
     EXPECT_EQ (plainOf (processor, stereoWidth), 200.0f);
     for (unsigned i = 0; i < 33; ++i)
         if (i != stereoWidth)
+        {
             EXPECT_EQ (processor.getParameter (static_cast<int> (i)).getValue(), before[i]) << i;
+        }
     EXPECT_TRUE (allFinite (buffer));
 }
 

@@ -95,7 +95,9 @@ TEST (SavedStateCheck, HandsTheWrapperOnlyWhatItReadsSafely)
         EXPECT_EQ (reading.outcome, c.outcome);
         EXPECT_EQ (reading.refused(), c.outcome == Vst3Reading::refusedTooLarge || c.outcome == Vst3Reading::refusedNoDocument);
         if (! reading.refused())
+        {
             EXPECT_EQ (reading.length, c.length (bytes));
+        }
         EXPECT_EQ (std::string (SavedStateCheck::describe (reading.outcome)).empty(), reading.outcome == Vst3Reading::whole);
     }
 }

@@ -123,7 +123,9 @@ TEST (Lv2Description, ParametersShowTheirRangesTogglesAndChoices)
         SCOPED_TRACE (symbol);
         EXPECT_EQ (p.toggled, switches.count (symbol) == 1);
         if (p.toggled)
+        {
             EXPECT_EQ (p.pointLabels, (std::vector<juce::String> { "Off", "On" }));
+        }
     }
     EXPECT_EQ (parameters.at ("im").pointLabels, (std::vector<juce::String> { "Left | Right", "Mid | Side" }));
     EXPECT_EQ (parameters.at ("swm").pointLabels,

@@ -156,7 +156,9 @@ TEST_P (PluginHost, FindsThePluginAndItsIdentity)
     EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
     EXPECT_TRUE (instance->hasEditor());
     if (loader.format == Format::vst3) // one program, which a VST3 host does not list
+    {
         EXPECT_LE (instance->getNumPrograms(), 1);
+    }
 
     // The 33 parameters with their names (wrappers add a bypass, and JUCE's
     // VST3 wrapper parameters that carry MIDI controllers).
@@ -164,7 +166,9 @@ TEST_P (PluginHost, FindsThePluginAndItsIdentity)
     for (const char* name : { "Master On/Off", "Mid Gain", "Stereo Width", "Mono Below Freq", "Postprocess Output Gain" })
         parameterNamed (*instance, name);
     if (loader.format == Format::vst3) // the LV2 host shows numbers only
+    {
         EXPECT_EQ (parameterNamed (*instance, "Stereo Width")->getText (0.75f, 100), "150 %");
+    }
 
     instance->prepareToPlay (sampleRate, blockSize);
     EXPECT_EQ (instance->getLatencySamples(), 0);
@@ -258,7 +262,9 @@ TEST_P (PluginHost, StateRoundTripsByteForByteAndRestoresStereoWidthAlone)
                                                                   static_cast<int> (pluginBytesIn (loader.format, stateOf (*second)).getSize()));
     ASSERT_NE (restored, nullptr);
     if (loader.format == Format::vst3) // the LV2 host's copies of the values wait for the plug-in's next report
+    {
         EXPECT_NEAR (parameterNamed (*second, "Stereo Width")->getValue(), 0.75f, 1.0e-6f);
+    }
     for (int i = 0; i < 33; ++i)
     {
         const juce::String name = "_" + juce::String (i);

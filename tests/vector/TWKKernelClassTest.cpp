@@ -67,7 +67,9 @@ TEST (TWKKernelClass, EveryBuiltClassIsCompleteAndSelectedWhereItRuns)
     {
         EXPECT_EQ (vTWK_isKernelClassComplete (kernelClass), vTWK_isKernelClassBuilt (kernelClass)) << vTWK_kernelClassName (kernelClass);
         if (vTWK_isKernelClassBuilt (kernelClass))
+        {
             EXPECT_EQ (vTWK_selectableKernelClass (kernelClass), kernelClass) << vTWK_kernelClassName (kernelClass);
+        }
     }
     EXPECT_TRUE (vTWK_isKernelClassComplete (K::AVXFMA));
     EXPECT_TRUE (vTWK_isKernelClassComplete (K::AVX2FMA));

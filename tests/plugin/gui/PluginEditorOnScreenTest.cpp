@@ -159,7 +159,9 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
             auto* editor = hosted.editor;
             auto& window = hosted.window;
             if (format == Format::lv2)
+            {
                 EXPECT_TRUE (settleLv2Socket (*editor, *window)) << "the host's socket never took the editor's size";
+            }
 
             const int base = opening.paneOpen ? 789 : 453;
             const int width = int (std::floor (float (opening.percent) / 100.0f * float (base)));

@@ -126,7 +126,9 @@ TEST_F (UserPrefsTable, AlwaysOpenAdvPaneFallsBackToTheMakerWideValue)
         ASSERT_TRUE (productValues);
         EXPECT_EQ (productValues->contains ("AlwaysOpenAdvPane"), c.productWritten) << c.makerFile;
         if (c.productWritten)
+        {
             EXPECT_EQ ((*productValues)["AlwaysOpenAdvPane"], 0);
+        }
         const auto makerValues = PreferenceDocument::parse (caseFolder.read (maker)).values;
         EXPECT_EQ (nlohmann::json::parse (c.makerFile).value ("AlwaysOpenAdvPane", -1), makerValues->value ("AlwaysOpenAdvPane", -1))
             << "the maker-wide value is never written";

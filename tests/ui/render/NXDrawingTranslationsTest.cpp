@@ -67,7 +67,9 @@ TEST (NXDrawingTranslationsTest, ArraysAreReplacedObjectsMergedAndAnObjectIntoAN
         json target = json::parse (base);
         EXPECT_EQ (mergeDrawingOverlay (target, json::parse (c.overlay)), c.merges) << c.overlay;
         if (c.expected != nullptr)
+        {
             EXPECT_EQ (target, json::parse (c.expected)) << c.overlay;
+        }
     }
 
     // A null member takes an offered object.

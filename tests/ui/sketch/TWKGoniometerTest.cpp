@@ -176,7 +176,9 @@ TEST (TWKGoniometer, SignalsLieOnTheirAxesAndDiagonals)
             sawUpLeft = sawUpLeft || (dx < -1.0f && dy < -1.0f);
         }
         if (std::string (c.what) == "left only")
+        {
             EXPECT_TRUE (sawUpLeft) << "a positive left sample goes towards the top-left corner";
+        }
     }
 }
 

@@ -252,7 +252,9 @@ TEST (TWKLevelMeter, OpacityEasesToItsTargetAndHidesAtZero)
         ++frames;
         EXPECT_TRUE (meter.redrawAll);
         if (meter.opacity != 0.0f)
+        {
             EXPECT_NEAR (meter.opacity, std::exp (-4.0 * frame * frames), 1.0e-5);
+        }
     }
     // exp (−4 t) < 0.01 from t = 1.15 s: the 70th frame snaps to the target.
     EXPECT_EQ (frames, 70);

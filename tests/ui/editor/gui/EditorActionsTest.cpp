@@ -191,7 +191,9 @@ TEST_F (EditorActionsTest, ZoomStepsAndTheirAltAndCommandVariantsStoreOnlyWhatTh
             EXPECT_EQ (NXFUserPrefsTable().uiScale.value(), expected) << "stored at once";
             EXPECT_EQ (NXFEditorTestAccess::lookAndFeel (e)->lookAndFeel.uiScalePercent.load(), expected);
             if (! refusing)
+            {
                 EXPECT_EQ (e.getWidth(), int (std::floor (float (expected) / 100.0f * 453.0f)));
+            }
             if (refusing)
                 host.removeChildComponent (&e);
         }

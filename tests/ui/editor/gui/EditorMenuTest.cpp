@@ -150,7 +150,9 @@ TEST_F (EditorMenuTest, TheHudCellsAndEmptyArtworkAsWell)
     EXPECT_EQ (texts.front(), "Plugin Settings");
     for (const auto& item : items)
         if (item.submenu)
+        {
             EXPECT_TRUE (item.enabled) << item.text;
+        }
 }
 
 TEST_F (EditorMenuTest, PasteIsOfferedOnlyForTextNamingTheProduct)

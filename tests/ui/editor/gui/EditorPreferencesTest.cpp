@@ -350,7 +350,9 @@ TEST_F (EditorTest, EveryMenuReadsInTheShownLanguageWhereTheTranslationsHaveItsT
             const bool kept = key.rfind ("language/", 0) == 0 || key.find ("/sub276/") != std::string::npos || text.rfind ("XXL", 0) == 0;
             EXPECT_FALSE (translated.empty()) << key;
             if (! kept)
+            {
                 EXPECT_NE (translated, text) << key;
+            }
             for (const char* fragment : { "Reopen", "Custom", "Preset", "Manual" })
                 EXPECT_EQ (translated.find (fragment), std::string::npos) << key << ": " << translated;
         }
