@@ -257,7 +257,9 @@ TEST_F (PresetListTest, TheDropTargetIsTheFirstRowWhoseMiddleIsAtOrBelowTheDragg
         EXPECT_EQ (header.overlay->getBounds(), Rectangle<int> (0, 20, 300, header.getHeight() - 20));
         EXPECT_EQ (header.overlay->painter->markerVisible.load(), c.markerY >= 0) << c.offset;
         if (c.markerY >= 0)
+        {
             EXPECT_EQ (header.overlay->painter->markerY.load(), c.markerY) << c.offset;
+        }
 
         row.mouseUp (rowEvent (row, 10.0f, (float) c.offset, true));
         EXPECT_EQ (userOrder (0), c.order) << c.offset;

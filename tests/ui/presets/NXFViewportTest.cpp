@@ -329,9 +329,13 @@ TEST (NXFViewportTest, ShowsTheBarsTheContentNeeds)
         EXPECT_EQ (f.content->getPosition(), Point<int>());
         EXPECT_EQ (f.content->getParentComponent(), &f.viewport.contentHolder);
         if (c.vBar)
+        {
             EXPECT_EQ (f.viewport.verticalBar.getBounds(), Rectangle<int> (c.holderW, 0, 8, c.holderH));
+        }
         if (c.hBar)
+        {
             EXPECT_EQ (f.viewport.horizontalBar.getBounds(), Rectangle<int> (0, c.holderH, c.holderW, 8));
+        }
     }
 
     // Too small for any bar.

@@ -95,7 +95,9 @@ TEST (NXFToolbarTest, ButtonNamesAreTheTooltips)
     for (const NXFToolbar* row : { static_cast<const NXFToolbar*> (&banner), static_cast<const NXFToolbar*> (&main) })
         for (const auto& [id, button] : row->buttons)
             if (id != copySlotButton && id != zoomInButton && id != zoomOutButton)
+            {
                 EXPECT_EQ (button->pendingTooltip, String (names.at (std::uint32_t (id)))) << id;
+            }
 }
 
 TEST (NXFToolbarTest, EveryButtonGetsItsGlyphStyleShapeAndColoursFromTheForeground)
