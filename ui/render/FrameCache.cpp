@@ -3,6 +3,7 @@
 #include "ui/render/NXFGLRenderContext.h"
 #include "ui/render/NXFRenderTarget.h"
 #include "ui/render/OpenGL.h"
+#include "ui/render/SavedScissor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,26 +79,10 @@ std::vector<PixelArea> regionsOf (std::vector<PixelArea> areas, std::size_t limi
 class OwnScissor
 {
 public:
-    OwnScissor()
-    {
-        wasScissored = glIsEnabled (GL_SCISSOR_TEST) == GL_TRUE;
-        glGetIntegerv (GL_SCISSOR_BOX, previousBox);
-        glEnable (GL_SCISSOR_TEST);
-    }
-
-    ~OwnScissor()
-    {
-        glScissor (previousBox[0], previousBox[1], previousBox[2], previousBox[3]);
-        if (! wasScissored)
-            glDisable (GL_SCISSOR_TEST);
-    }
-
-    OwnScissor (const OwnScissor&) = delete;
-    OwnScissor& operator= (const OwnScissor&) = delete;
+    OwnScissor() { glEnable (GL_SCISSOR_TEST); }
 
 private:
-    bool wasScissored = false;
-    GLint previousBox[4] {};
+    const SavedScissor saved; // constructed before the body enables the test
 };
 
 /** The cache's target current for as long as it lives. */

@@ -11,6 +11,7 @@
 #include "ui/render/NXFRenderTarget.h"
 #include "ui/render/NXFTexture.h"
 #include "ui/render/OpenGL.h"
+#include "ui/render/SavedScissor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -331,8 +332,6 @@ class DamageScissor
 public:
     DamageScissor (const DamageBox& damageBox, const NXFRenderTarget& target)
     {
-        wasEnabled = glIsEnabled (GL_SCISSOR_TEST) == GL_TRUE;
-        glGetIntegerv (GL_SCISSOR_BOX, previousBox);
         // The target's rows run bottom to top; its area starts at the group's place.
         const float m = DamageBox::margin;
         const auto& b = damageBox.box;
@@ -343,13 +342,6 @@ public:
         if (damageBox.isEmpty())
             width = height = 0;
         apply();
-    }
-
-    ~DamageScissor()
-    {
-        glScissor (previousBox[0], previousBox[1], previousBox[2], previousBox[3]);
-        if (! wasEnabled)
-            glDisable (GL_SCISSOR_TEST);
     }
 
     DamageScissor (const DamageScissor&) = delete;
@@ -375,10 +367,9 @@ private:
         glScissor (x, y, std::max (width, 0), std::max (height, 0));
     }
 
+    const SavedScissor saved; // first, so the caller's scissor is read before apply()
     GLint x = 0, y = 0;
     GLsizei width = 0, height = 0;
-    bool wasEnabled = false;
-    GLint previousBox[4] {};
 };
 
 void drawOwnAndChildren (Scaffold& scaffold, NXFGLRenderContext& context);
