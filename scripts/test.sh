@@ -15,15 +15,25 @@ done_with "optimised suite"
 # The sanitizer and fuzz builds link the JUCE modules compiled above.
 export LUMENFOLD_JUCE_LIBRARY="$root/build/test/liblumenfold_juce.a"
 
-bash "$root/scripts/build.sh" "$root/build/asan" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
-    -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_BUILD_BENCHMARKS=OFF \
-    -DLUMENFOLD_JUCE_LIBRARY="$LUMENFOLD_JUCE_LIBRARY"
+# The sanitizer trees are compiled by clang at -O1, the level the sanitizers
+# are made for: every check stays, and they build in about half the time GCC
+# takes at -O3 (GCC builds and checks the optimised tree above).
+sanitizer_tree=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DLUMENFOLD_KEEP_ASSERTS=ON -DLUMENFOLD_BUILD_BENCHMARKS=OFF)
+# A tree an earlier version configured with GCC starts afresh: CMake would
+# drop every other setting when it changes the compiler of a configured tree.
+for tree in "$root/build/asan" "$root/build/tsan"; do
+    if [ -f "$tree/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$tree/CMakeCache.txt"; then
+        rm -rf "$tree"
+    fi
+done
+bash "$root/scripts/build.sh" "$root/build/asan" "${sanitizer_tree[@]}" \
+    -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_JUCE_LIBRARY="$LUMENFOLD_JUCE_LIBRARY"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
 done_with "AddressSanitizer and UndefinedBehaviorSanitizer suite"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
-cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
-    -DLUMENFOLD_SANITIZE=thread -DLUMENFOLD_BUILD_BENCHMARKS=OFF
+cmake -S "$root" -B "$root/build/tsan" -G Ninja "${sanitizer_tree[@]}" -DLUMENFOLD_SANITIZE=thread
 cmake --build "$root/build/tsan" --parallel "$jobs" --target concurrency_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan-suppressions.txt" ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
 done_with "ThreadSanitizer concurrency tests"

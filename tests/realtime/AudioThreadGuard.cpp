@@ -1,4 +1,5 @@
 #include "tests/realtime/AudioThreadGuard.h"
+#include "tests/support/Sanitizers.h"
 
 #include <pthread.h>
 #include <semaphore.h>
@@ -16,7 +17,7 @@
 // The sanitizers bring their own allocator and intercept malloc and operator
 // new themselves; replacing either under them would bypass their checks or
 // clash with their definitions.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(LUMENFOLD_ADDRESS_SANITIZER) || defined(LUMENFOLD_THREAD_SANITIZER)
 #define LUMENFOLD_COUNT_ALLOCATIONS 0
 #else
 #define LUMENFOLD_COUNT_ALLOCATIONS 1

@@ -6,6 +6,7 @@
 // fails too.
 #include "tests/support/KernelClassTest.h"
 #include "tests/support/PageGuardedArray.h"
+#include "tests/support/Sanitizers.h"
 #include "vector/TWKDenormals.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 #include <vector>
 #include <xmmintrin.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMENFOLD_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define LUMENFOLD_POISON(address, size) ASAN_POISON_MEMORY_REGION (address, size)
 #define LUMENFOLD_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION (address, size)

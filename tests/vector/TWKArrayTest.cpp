@@ -2,6 +2,7 @@
 #include "vector/TWKKernelSelection.h"
 #include "vector/kernels/TWKSIMD.h"
 #include "tests/support/KernelClassTest.h"
+#include "tests/support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -261,7 +262,7 @@ TEST (TWKArray, DocumentedValueConstructionsHoldTheirValues)
 
 TEST (TWKArray, FailedAllocationThrowsBadAllocAndLeavesTheArrayEmpty)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(LUMENFOLD_ADDRESS_SANITIZER)
     GTEST_SKIP() << "the address sanitizer aborts on an allocation it cannot serve";
 #else
     TWKArray<double> array (2u, true);

@@ -160,9 +160,10 @@ TEST_F (EditorTest, OnScreenTabMovesTheFocusRingAndTheSettersRepaintThemeAndLang
             SCOPED_TRACE (expected);
             auto* from = NXFEditorTestAccess::controls (e).at (std::size_t (previousIndex)).get();
             Component* focused = nullptr;
+            const int step = direction;
             EditorShot::onMessageThread ([&] {
-                if (direction != 0)
-                    pressTab (e, direction < 0);
+                if (step != 0)
+                    pressTab (e, step < 0);
                 focused = Component::getCurrentlyFocusedComponent();
             });
             auto* focusedControl = dynamic_cast<NXFControl*> (focused);
