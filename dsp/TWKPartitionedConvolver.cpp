@@ -19,7 +19,6 @@ namespace
 {
 using RealFFT = vTWK_FFT::FFTData<vTWK_FFT::DataType::Real, float>;
 
-constexpr std::uint32_t fftSize = TWKPartitionedConvolver::fftSize;
 constexpr std::uint32_t hop = TWKPartitionedConvolver::hop;
 constexpr std::uint32_t numBins = hop;  // packed bins of a 256-point real spectrum
 constexpr std::uint32_t headLength = 2 * hop;

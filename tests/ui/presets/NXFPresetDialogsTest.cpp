@@ -125,7 +125,8 @@ TEST_F (PresetDialogTest, CreateBuildsTheDialogOfEachKindAndNothingForAnIncomple
         else
         {
             ASSERT_NE (dialog, nullptr) << example.what;
-            EXPECT_EQ (typeid (*dialog), *example.type) << example.what;
+            const auto& shown = *dialog;
+            EXPECT_EQ (typeid (shown), *example.type) << example.what;
         }
     }
     EXPECT_EQ (NXFPresetModal::create (nullptr, "", request ({ { 0, 0 } }), 453, values), nullptr);
