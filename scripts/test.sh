@@ -29,7 +29,12 @@ for tree in "$root/build/asan" "$root/build/tsan"; do
 done
 bash "$root/scripts/build.sh" "$root/build/asan" "${sanitizer_tree[@]}" \
     -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_JUCE_LIBRARY="$LUMENFOLD_JUCE_LIBRARY"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
+# intercept_tls_get_addr=0: the leak checker of GCC 12 and clang 14 misreads
+# the dynamic TLS blocks of threads that libraries such as Mesa start, and its
+# tracer then dies at exit scanning a range that is not there. Without the
+# interception it scans no dynamic TLS for pointers, which can only report
+# more leaks, never hide one.
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
 done_with "AddressSanitizer and UndefinedBehaviorSanitizer suite"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
