@@ -15,7 +15,6 @@
 
 namespace
 {
-constexpr unsigned numChainParameters = TWK0047Param::count;
 constexpr int numChainMeters = 5;
 constexpr double gainSlopePerSecond = 6.666666666666667; // 150 ms per unit
 constexpr double timeScale = 0.25;
@@ -102,7 +101,7 @@ VDSP_PASS_INLINE void convertRoundTrip (const float* __restrict in0, const float
 // ---- Construction -------------------------------------------------------------
 
 TWK0047DSP::TWK0047DSP (const HostConfig& config, unsigned oversampling)
-    : TWKAbstractDSP (config, oversampling, kParameterRangeSpecs.data(), numChainParameters, numChainMeters),
+    : TWKAbstractDSP (config, oversampling, kParameterRangeSpecs.data(), kParameterRangeSpecs.size(), numChainMeters),
       blockLimit (static_cast<std::uint32_t> (std::max (processingBlockSize, 1))),
       work (2),
       meterFloat (2),

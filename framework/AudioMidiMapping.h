@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/MidiMapping.h"
+#include "product/ParameterIndex.h"
 
 #include <array>
 #include <cstddef>
@@ -21,7 +22,6 @@
 class AudioMidiMapping
 {
 public:
-    static constexpr int numParameters = 33;
     static constexpr int numKeys = 1 + 128 + 128;
 
     AudioMidiMapping() noexcept { slots.fill (noParameter); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "product/ParameterIndex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -53,7 +55,7 @@ public:
         }
         changes[slot] = { position, normalisedValue, parameterIndex };
         ++count;
-        if (parameterIndex >= 0 && parameterIndex < 64)
+        if (parameterIndex >= 0 && parameterIndex < numParameters)
             parameterSet |= std::uint64_t { 1 } << parameterIndex;
         return true;
     }
@@ -71,4 +73,5 @@ private:
     std::vector<ScheduledParameterChange> changes;
     std::size_t count = 0;
     std::uint64_t parameterSet = 0;
+    static_assert (numParameters <= 64, "the set of changed parameters is one 64-bit word");
 };

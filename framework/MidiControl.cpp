@@ -53,7 +53,7 @@ DecodedMidiEvent decodeMidiEvent (const std::uint8_t* data, int numBytes, int po
     return event;
 }
 
-bool applyMidiEvent (const std::array<NXFAudioParameter*, 33>& parameters, const DecodedMidiEvent& event,
+bool applyMidiEvent (const std::array<NXFAudioParameter*, numParameters>& parameters, const DecodedMidiEvent& event,
                      MidiChangeSchedule& changeSchedule, const AudioMidiMapping& mapping) noexcept
 {
     const int index = mapping.find (event.kind, event.number);

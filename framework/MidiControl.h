@@ -3,6 +3,7 @@
 #include "framework/AudioMidiMapping.h"
 #include "framework/MidiChangeSchedule.h"
 #include "framework/MidiMapping.h"
+#include "product/ParameterIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -42,6 +43,6 @@ DecodedMidiEvent decodeMidiEvent (const std::uint8_t* data, int numBytes, int po
     as consumed but is dropped.
 
     Audio thread; never allocates, locks or throws. */
-bool applyMidiEvent (const std::array<NXFAudioParameter*, 33>& parameters, const DecodedMidiEvent& event,
+bool applyMidiEvent (const std::array<NXFAudioParameter*, numParameters>& parameters, const DecodedMidiEvent& event,
                      MidiChangeSchedule& changeSchedule, const AudioMidiMapping& mapping) noexcept;
 } // namespace juce

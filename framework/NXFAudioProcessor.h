@@ -15,6 +15,7 @@
 #include "framework/PresetLocations.h"
 #include "framework/TWKChecked.h"
 #include "framework/TripleBufferMailbox.h"
+#include "product/ParameterIndex.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,7 +38,7 @@ class NXFPresetController;
     the product is data (the parameter table, the product constants) and the
     signal chain the DSP host builds.
 
-    It owns the 33 parameters (through the AudioProcessor base; "0".."32",
+    It owns the parameters (through the AudioProcessor base; "0".."32",
     index i at position i of getParameters()), the plug-in state record, the
     undo history and the parameter manager that records it, the DSP host once
     prepared, and the rings that carry work between the audio thread, the
@@ -53,8 +54,6 @@ class NXFPresetController;
 class NXFAudioProcessor : public AudioProcessor, public NXFSignals::Trackable
 {
 public:
-    static constexpr int numParameters = 33;
-
     using Parameters = std::array<NXFAudioParameter*, numParameters>;
     using NXFPluginState = juce::NXFPluginState;
     using LockFreeAsyncUpdateQueue = juce::LockFreeAsyncUpdateQueue;
@@ -105,8 +104,8 @@ public:
     };
 
     /** Builds the buses from the product's layout table, the rings, the state
-        record, the undo history, the queue and its work thread, then the 33
-        parameters at their defaults, linked as the parameter table says.
+        record, the undo history, the queue and its work thread, then every
+        parameter at its default, linked as the parameter table says.
         Asks the host nothing. The presets are read from the standard places. */
     NXFAudioProcessor();
     /** The same, with the preset store reading and writing its files in
@@ -175,7 +174,7 @@ public:
         follower's starting state: switches list the followers of their value
         sources, value sources their followers; partners register with each
         other, followers of a switched-on link copy their source and stop
-        taking values of their own. Once, after all 33 exist. */
+        taking values of their own. Once, after all of them exist. */
     static void linkParameters (const Parameters& parameters);
 
     /** Slot of the plug-in state's stateReplaced: hands the stored MIDI

@@ -13,11 +13,9 @@ namespace juce
 {
 namespace
 {
-constexpr int lastParameterIndex = 32;
-
 bool isParameterIndex (int index) noexcept
 {
-    return index >= 0 && index <= lastParameterIndex;
+    return index >= 0 && index < numParameters;
 }
 
 constexpr std::uint64_t bitOf (int index) noexcept
@@ -64,7 +62,7 @@ void StateSnapshot::capture (String uuid)
 {
     values.clearQuick();
     const auto& parameters = processor->getParameters();
-    for (int i = 0; i <= lastParameterIndex && i < parameters.size(); ++i)
+    for (int i = 0; i < numParameters && i < parameters.size(); ++i)
         values.add ({ i, parameters.getUnchecked (i)->getValue() });
     presetUuid = std::move (uuid);
     const std::shared_ptr<NXFPresetSelection> store = presets.lock();

@@ -5,6 +5,7 @@
 #include "framework/NXFUndoManager.h"
 #include "framework/NXFUndoableAction.h"
 #include "framework/TWKChecked.h"
+#include "product/ParameterIndex.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -41,7 +42,7 @@ struct StateSnapshot
         float value = 0.0f;
     };
 
-    /** Replaces the values with all 33 current ones, in index order. */
+    /** Replaces the values with every parameter's current one, in index order. */
     void capture (String presetUuid);
 
     /** Sets every recorded value (indices the processor lacks are skipped) and
@@ -133,11 +134,11 @@ public:
     NXFParameterManager (const NXFParameterManager&) = delete;
     NXFParameterManager& operator= (const NXFParameterManager&) = delete;
 
-    /** Opens a step that records all 33 values before a change of many
+    /** Opens a step that records every parameter's value before a change of many
         parameters, with the preset current so far; always a step of its own. */
     void presetChangeBegin (String presetUuid);
 
-    /** Records all 33 values after the change with the new preset and hands
+    /** Records every parameter's value after the change with the new preset and hands
         the step to the undo manager, changed or not. Without an open step it
         does nothing. */
     void presetChangeEnd (String presetUuid);
@@ -170,6 +171,7 @@ public:
     /** Bit i: i's value arrived while its link rule held, and the message
         thread has yet to apply the rule. */
     std::atomic<std::uint64_t> linkChecksDue { 0 };
+    static_assert (numParameters <= 64, "the link bit sets are 64-bit words, one bit per parameter");
 
     std::weak_ptr<NXFPresetSelection> presets;
     int abState = 0;
@@ -181,8 +183,6 @@ private:
         std::array<int, 2> indices {};
         int count = 0;
     };
-
-    static constexpr int numParameters = 33;
 
     void audioProcessorParameterChanged (AudioProcessor*, int index, float newValue) override;
     void audioProcessorChanged (AudioProcessor*, const ChangeDetails&) override;

@@ -67,7 +67,6 @@ struct PresetNotice
 class NXFPresetController : public NXFSignals::Trackable, public NXFPresetSelection
 {
 public:
-    static constexpr int numParameters = PresetEntry::numValues;
     using PlainValues = std::array<float, numParameters>; // plain values in each parameter's unit, by index
 
     NXFSignals::Signal<void()> defaultPresetChanged;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/MidiMapping.h"
+#include "product/ParameterIndex.h"
 
 #include <array>
 #include <string>
@@ -14,7 +15,6 @@
     Threading: pure functions, any thread; they allocate. */
 namespace PluginStateJson
 {
-constexpr int numParameters = 33;
 using LockStates = std::array<bool, numParameters>;
 
 /** [[[kind,number],parameterIndex],...] in key order; "[]" when empty. */
@@ -30,11 +30,12 @@ std::string encodeMidiMap (const MidiMapping& mapping);
     reading goes on. A later element with the same key wins. */
 MidiMapping decodeMidiMap (const std::string& text);
 
-/** {"0":false,"1":false,"10":false,...}: 33 members, ordered by name as text. */
+/** {"0":false,"1":false,"10":false,...}: one member per parameter, ordered by
+    name as text. */
 std::string encodeParameterLockStates (const LockStates& locks);
 
-/** Reads members "0".."32" in index order into 33 false values, stopping at
-    the first one that is missing or not a boolean, or at once when the text
-    is empty, unparsable or not an object. */
+/** Reads members "0".."32" in index order into values that start false,
+    stopping at the first one that is missing or not a boolean, or at once
+    when the text is empty, unparsable or not an object. */
 LockStates decodeParameterLockStates (const std::string& text);
 } // namespace PluginStateJson

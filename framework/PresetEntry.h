@@ -1,5 +1,7 @@
 #pragma once
 
+#include "product/ParameterIndex.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -39,13 +41,11 @@ struct PresetValue
 
 struct PresetEntry
 {
-    static constexpr int numValues = 33;
-
     int sectionIndex = 0;                          // index in the store's sections
     juce::String name;
     juce::String note;                             // empty when the file has none
     juce::String uuid;                             // the preset's identity; empty when the file has none
-    std::array<PresetValue, numValues> values {};  // one per parameter index
+    std::array<PresetValue, numParameters> values {};  // one per parameter index
     int fileKind = PresetFileKind::Factory;
 };
 

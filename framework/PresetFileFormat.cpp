@@ -81,7 +81,7 @@ void readValues (const json& preset, PresetEntry& entry)
     const auto values = preset.find ("values");
     if (values == preset.end() || ! values->is_object())
         return;
-    for (unsigned i = 0; i < PresetEntry::numValues; ++i)
+    for (unsigned i = 0; i < numParameters; ++i)
     {
         const auto stored = values->find (std::to_string (i));
         if (stored == values->end() || ! stored->is_number())
@@ -97,7 +97,7 @@ void readValues (const json& preset, PresetEntry& entry)
 /** Links that are on make the follower store its leader's value. */
 void applyFollowRule (PresetEntry& entry)
 {
-    for (unsigned i = 0; i < PresetEntry::numValues; ++i)
+    for (unsigned i = 0; i < numParameters; ++i)
     {
         const ParameterDescriptor& d = kParameterDescriptors[i];
         if (! d.isLinkFollower)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "product/ParameterIndex.h"
 #include "product/Rect.h"
 
 #include <array>
@@ -19,9 +20,9 @@ inline constexpr Rect presetPanelArea { 0, 0, 391, 380 };   // covers the contro
 inline constexpr Rect mainToolbarArea { 0, 380, 391, 30 };  // toolbar 1
 inline constexpr Rect bannerToolbarArea { 0, 410, 391, 22 }; // toolbar 2
 
-/** The 33 parameter indexes in keyboard-focus order: mid controls first, then
+/** Every parameter index in keyboard-focus order: mid controls first, then
     side, width, mono below, master, input and output, pans and tilt ranges. */
-inline constexpr std::array<std::int32_t, 33> parameterFocusOrder {
+inline constexpr std::array<std::int32_t, numParameters> parameterFocusOrder {
     28, 1, 2, 3, 4, 29, 6, 7, 8, 5, 9, 10, 30, 14, 11, 12, 13,
     0, 15, 16, 17, 19, 18, 20, 22, 23, 21, 24, 25, 26, 27, 31, 32
 };

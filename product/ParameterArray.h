@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstddef>
+#include "product/ParameterIndex.h"
 
-/** The number of parameters of the product; parameter indexes run 0..32. */
-constexpr std::size_t numParameters = 33;
+#include <cstddef>
 
 /** Raises std::out_of_range with the text "array::at": readers of the parameter
     tables match that text, which differs from the standard library's own. */

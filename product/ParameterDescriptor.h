@@ -98,7 +98,7 @@ struct TrailingFields
 struct ParameterDescriptor
 {
     std::int32_t index = 0;           // equals the position in the table; the host identifier is its decimal text
-    std::int32_t focusOrder = 0;      // keyboard focus goes to (focusOrder + 1) % 33
+    std::int32_t focusOrder = 0;      // keyboard focus goes to (focusOrder + 1) % numParameters
     float defaultValue = 0.0f;
     float minValue = 0.0f;
     float maxValue = 0.0f;

@@ -41,6 +41,12 @@ enum Index : unsigned
     monoBelowOnOff = 30,
     inputGain = 31,          // applied by the DSP host
     outputGain = 32,         // applied by the DSP host
-    count = 33               // the number of parameters
+    count                    // one past the last name: the number of parameters
 };
 }
+
+/** The number of parameters: the one place that says it, counted from the
+    names above. Tables, arrays and loops over the parameters take their
+    length from here; a set of parameters kept as the bits of one 64-bit word
+    asserts that they still fit. */
+inline constexpr int numParameters = TWK0047Param::count;

@@ -28,7 +28,7 @@ struct ParameterRangeSpec
     bool spareFlagB = false;
 };
 
-/** The 33 numeric records, record i for parameter index i. Constant-initialised
+/** The numeric records, record i for parameter index i. Constant-initialised
     at load, so it is valid before any other static initialisation runs; any
     thread (the audio thread included) reads it without locking. at() and []
     throw std::out_of_range ("array::at") above index 32; data() and size()

@@ -4,6 +4,7 @@
 #include "product/ParameterRangeSpec.h"
 
 #include <cstddef>
+#include <iterator>
 #include <initializer_list>
 
 namespace
@@ -17,7 +18,6 @@ constexpr std::int32_t packVersion (std::int32_t major, std::int32_t minor, std:
 constexpr std::int32_t v3_5_1 = packVersion (3, 5, 1);   // 197889: parameters 0..27
 constexpr std::int32_t v3_12_0 = packVersion (3, 12, 0); // 199680: parameters 28..32
 static_assert (v3_5_1 == 197889 && v3_12_0 == 199680, "stored version hints");
-static_assert (TWK0047Param::count == numParameters, "one name per parameter record");
 
 struct IdentityRow
 {
@@ -30,7 +30,7 @@ struct IdentityRow
     bool optionFlag;
 };
 
-constexpr IdentityRow identityRows[numParameters] = {
+constexpr IdentityRow identityRows[] = {
     { "Master On/Off", "MasterOnOff", 17, 1, v3_5_1, -1, false },
     { "Mid Gain", "MidGain", 1, 0, v3_5_1, -1, false },
     { "Mid Tilt Gain", "MidTiltGain", 2, 0, v3_5_1, -1, false },
@@ -87,7 +87,7 @@ constexpr ValueClass decibels = ValueClass::decibels;
 constexpr ValueClass hertz = ValueClass::hertz;
 constexpr ValueClass pan = ValueClass::pan;
 
-constexpr ValueRow valueRows[numParameters] = {
+constexpr ValueRow valueRows[] = {
     { 2, 0, onOff, nullptr, "%1.0f", 1, true },
     { 1081, 2, decibels, "dB", "%0.1f", 0, false },
     { 241, 0, decibels, "dB", "%0.1f", 0, false },
@@ -146,7 +146,7 @@ constexpr ParameterKind arrowChoice = ParameterKind::arrowChoice;
 constexpr ParameterKind numberBox = ParameterKind::numberBox;
 constexpr ParameterKind toggle = ParameterKind::toggle;
 
-constexpr ControlRow controlRows[numParameters] = {
+constexpr ControlRow controlRows[] = {
     { onOffButton, 5, { 396, 247, 52, 52 }, { 3, 3, 46, 46 }, { 1.5f, 1.5f }, { 49, 49 }, 23, 46, 4, 18, 0, 0 },
     { slider, 0, { 0, 36, 97, 176 }, { 0, 18, 97, 140 }, { 1.5f, 2 }, { 93.5f, 172 }, 4, 51, 4, 17, 0, 0 },
     { slider, 0, { 97, 36, 98, 112 }, { 0, 18, 98, 76 }, { 2, 2 }, { 94, 108 }, 4, 51, 4, 17, 0, 0 },
@@ -181,6 +181,12 @@ constexpr ControlRow controlRows[numParameters] = {
     { numberBox, 9, { 579, 410, 42, 21 }, { 3, 3, 36, 15 }, { 1.5f, 1.5f }, { 38.5f, 18 }, 0, 38, 5, 18, 2, 0 },
     { numberBox, 9, { 621, 410, 42, 21 }, { 3, 3, 36, 15 }, { 2, 1.5f }, { 38.5f, 18 }, 0, 38, 5, 18, 2, 0 },
 };
+
+// A name added to the parameter index list without its rows (or a row without
+// its name) stops the build here, instead of leaving records zeroed.
+static_assert (std::size (identityRows) == numParameters && std::size (valueRows) == numParameters
+                   && std::size (controlRows) == numParameters,
+               "one row of each kind per parameter");
 
 using Table = ParameterArray<ParameterDescriptor>;
 

@@ -3,7 +3,7 @@
 #include "product/ParameterArray.h"
 #include "product/ParameterDescriptor.h"
 
-/** The product's 33 parameters, record i for parameter index i. Built once by
+/** The product's parameters, record i for parameter index i. Built once by
     static initialisation before any reader runs and never written afterwards;
     any thread reads it without locking. at() and [] throw std::out_of_range
     ("array::at") above index 32. Its construction allocates, and its order

@@ -112,7 +112,6 @@ CONTROLS = {
 }
 # The high ends of the two tilt ranges (23, 26) share their low end's bounds,
 # and the low end draws the pair's art: they have none of their own.
-PARAMETER_COUNT = 33
 
 # ---------------------------------------------------------------------------
 # Texts per language. English is embedded; the others go to the translations file.

@@ -17,6 +17,7 @@
 // audio thread with its call stack; the report ends with the longest wait.
 // Without the library the host still runs and reports block times.
 
+#include "product/ParameterIndex.h"
 #include "tools/common/BareXServer.h"
 #include "tools/host-check/HostedPlugin.h"
 
@@ -225,7 +226,7 @@ public:
         for (auto* parameter : instance.getParameters())
         {
             const juce::String name = parameter->getName (100);
-            if (parameter->isAutomatable() && name != "Bypass" && name != "Master On/Off" && automated.size() < 33)
+            if (parameter->isAutomatable() && name != "Bypass" && name != "Master On/Off" && automated.size() < static_cast<std::size_t> (numParameters))
                 automated.push_back (parameter);
         }
         startTimer (10);

@@ -33,7 +33,7 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI gui;
     juce::NXFAudioProcessor processor;
     std::vector<std::uint32_t> all;
-    for (std::uint32_t i = 0; i < 33; ++i)
+    for (std::uint32_t i = 0; i < numParameters; ++i)
         all.push_back (i);
 
     const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);

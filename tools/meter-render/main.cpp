@@ -68,7 +68,7 @@ bool parse (int argc, char** argv, Options& options)
         {
             return false;
         }
-        if (equals != std::string::npos && options.parameters.back().first > 32)
+        if (equals != std::string::npos && options.parameters.back().first >= numParameters)
             return false;
     }
     if (options.moments.empty())

@@ -202,7 +202,7 @@ int main (int argc, char** argv)
     catch (const std::out_of_range&)
     {
         std::fprintf (stderr, "lumenfold-params: no parameter %u (indexes run 0..%u)\n", index,
-                      static_cast<unsigned> (TWK0047Param::count) - 1u);
+                      static_cast<unsigned> (numParameters) - 1u);
         return 1;
     }
 }

@@ -56,7 +56,7 @@ NXFControl::NXFControl (NXFAudioParameter* parameterToUse, std::uint32_t indexTo
 
     if (descriptor.dimMode == 1)
     {
-        for (std::uint32_t i = 0; i < 33; ++i)
+        for (std::uint32_t i = 0; i < numParameters; ++i)
         {
             const auto& deps = descriptor.dimSources;
             if (std::find (deps.begin(), deps.end(), static_cast<std::int32_t> (i)) != deps.end())
@@ -152,7 +152,7 @@ void NXFControl::updateDimmedState()
     {
         bool undimmed = ! inactive[index].load();
         for (auto dep : descriptor.dimSources)
-            if (dep >= 0 && dep < 33 && inactive[static_cast<std::size_t> (dep)].load())
+            if (dep >= 0 && dep < numParameters && inactive[static_cast<std::size_t> (dep)].load())
                 undimmed = false;
         bool anyRelated = false;
         for (auto& [i, flag] : relatedParameters)

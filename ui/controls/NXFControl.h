@@ -3,6 +3,7 @@
 #include "framework/NXFSignals.h"
 #include "framework/TWKChecked.h"
 #include "product/ParameterDescriptor.h"
+#include "product/ParameterIndex.h"
 #include "ui/controls/NXFKeyHandler.h"
 #include "ui/render/NXFComponent.h"
 #include "ui/render/NXFFocusRing.h"
@@ -240,7 +241,7 @@ protected:
 
 public:
     bool midiLearnActive = false;
-    std::array<std::atomic<bool>, 33> inactive {};
+    std::array<std::atomic<bool>, numParameters> inactive {};
     std::atomic<bool> dimmed { false };
     std::atomic<bool> needsPush { false };
     std::atomic<int> doubleClickKeyEntry { 0 };

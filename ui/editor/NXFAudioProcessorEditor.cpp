@@ -94,7 +94,7 @@ NXFAudioProcessorEditor::NXFAudioProcessorEditor (NXFAudioProcessor& p)
     for (const ParameterDescriptor& record : kParameterDescriptors)
     {
         const auto index = static_cast<std::uint32_t> (record.index);
-        if (index >= 33)
+        if (index >= numParameters)
             throw std::out_of_range ("array::at");
         const float value = processor.getParameter (record.index).getValue();
         parameterValueChanged (index, value, value);
@@ -323,7 +323,7 @@ void NXFAudioProcessorEditor::parameterValueChanged (std::uint32_t index, float 
         for (auto m : kParameterDescriptors.at (i).inactiveTargets)
         {
             const auto dependentIndex = static_cast<std::size_t> (m);
-            if (dependentIndex >= 33 || kParameterDescriptors.at (dependentIndex).dimMode != 1)
+            if (dependentIndex >= numParameters || kParameterDescriptors.at (dependentIndex).dimMode != 1)
                 continue;
             auto& dependent = controls.at (dependentIndex);
             if (dependent == nullptr)
@@ -364,7 +364,7 @@ void NXFAudioProcessorEditor::hudValueChanged (std::uint32_t index, float normal
 
 void NXFAudioProcessorEditor::setParameterAsOneStep (std::uint32_t index, float normalised)
 {
-    if (index >= static_cast<std::uint32_t> (NXFAudioProcessor::numParameters))
+    if (index >= static_cast<std::uint32_t> (numParameters))
         return;
     // A gesture of its own, as a drag has: the host hears its start and end,
     // and the change is one undo step.

@@ -135,7 +135,7 @@ public:
     /** The processor's mapping changed: the editor's copy follows. */
     void reloadMidiMap();
 
-    /** The 33 lock flags stored in the plug-in state; anything unreadable
+    /** The lock flags stored in the plug-in state; anything unreadable
         reads as unlocked (see PluginStateJson::decodeParameterLockStates). */
     static PluginStateJson::LockStates readParameterLockStates (const NXFPluginState& state);
     static void storeAdvancedPaneOpen (NXFPluginState& state, bool open);

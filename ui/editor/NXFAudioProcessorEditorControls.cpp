@@ -117,8 +117,8 @@ void NXFAudioProcessorEditor::createControls()
     for (auto& layer : layoutLayers)
         layer->setBounds (0, 0, canvasWidth, canvasHeight);
 
-    controls.assign (33, nullptr);
-    controlAvailable.assign (33, 1);
+    controls.assign (numParameters, nullptr);
+    controlAvailable.assign (numParameters, 1);
 
     // Controls by ordering key: the order in which they join their
     // containers (and take the keyboard focus).
@@ -243,7 +243,7 @@ void NXFAudioProcessorEditor::createControls()
     {
         presetController->loadPreset (static_cast<unsigned int> (found.get()), 0, false);
         bool modified = false;
-        for (int i = 0; i < NXFAudioProcessor::numParameters; ++i)
+        for (int i = 0; i < numParameters; ++i)
             modified = modified || presetController->isParameterModified (static_cast<unsigned int> (i), processor.getParameter (i).getValue());
         presetController->restorePresetModified (modified);
     }

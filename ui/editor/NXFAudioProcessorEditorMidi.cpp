@@ -58,7 +58,7 @@ void NXFAudioProcessorEditor::MidiLearnOverlay::parentSizeChanged()
 //==============================================================================
 String NXFAudioProcessorEditor::midiMappingLabel (const MidiMappingKey& key, std::int32_t parameterIndex)
 {
-    if (parameterIndex < 0 || parameterIndex >= NXFAudioProcessor::numParameters)
+    if (parameterIndex < 0 || parameterIndex >= numParameters)
         return {};
 
     // In the interface language: the English texts are the keys of the translations.

@@ -93,7 +93,7 @@ void NXFAudioProcessorEditor::tick()
 
     // 3. Changed parameter values.
     bool linksChanged = false;
-    for (int i = 0; i < NXFAudioProcessor::numParameters; ++i)
+    for (int i = 0; i < numParameters; ++i)
     {
         float value = 0.0f, second = 0.0f;
         if (processor.getParameter (i).consumeChangedValue (value, second))

@@ -15,7 +15,7 @@ class NXFAudioProcessor;
     the version, and a query naming every parameter whose value differs from
     its table default by its short identifier, for example
     "https://www.tarnwick.com/lumenfold/3.15.0?mg=-3&sw=150". The user keeps,
-    shares or opens it; pasting it back sets all 33 parameters as one undo
+    shares or opens it; pasting it back sets every parameter as one undo
     step.
 
     Numbers are written and read in the "C" locale whatever the process's

@@ -26,8 +26,6 @@ namespace juce
 {
 namespace
 {
-constexpr std::size_t numParameters = 33;
-
 // The plain value a normalised one shows: snapped to the parameter's fine step.
 float displayValue (std::size_t index, float normalised)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/NXFSignals.h"
+#include "product/ParameterIndex.h"
 #include "ui/controls/NXFKeyHandler.h"
 #include "ui/sketch/SketchTypes.h"
 #include "ui/render/NXFRenderTarget.h"
@@ -30,7 +31,7 @@ class NXFControl;
     (TWKSketch), each drawn with Skia into a raster surface of its own that is
     uploaded to a texture and composited with OpenGL into the editor's frame.
     The base owns the layers and their surfaces, picks each frame's active
-    layers, keeps a smoothed view of the 33 parameter values for the layers to
+    layers, keeps a smoothed view of the parameter values for the layers to
     draw, sends mouse events to the top-most hit layer, keeps a keyboard focus
     of its own (one focused layer) whose arrow keys drive parameter controls,
     and releases its OpenGL objects on request.
@@ -154,8 +155,8 @@ public:
 
     //==============================================================================
     const SketchConfig config;
-    std::array<ParameterValueRef, 33> parameterValues {};
-    std::array<ParameterValueRef, 33> smoothedParameterValues {};
+    std::array<ParameterValueRef, numParameters> parameterValues {};
+    std::array<ParameterValueRef, numParameters> smoothedParameterValues {};
     const bool useGPU;
     std::vector<std::shared_ptr<TWKSketch>> layers;
     std::vector<std::shared_ptr<TWKSketch>> activeLayers;
@@ -174,8 +175,8 @@ public:
     std::function<NXFControl* (unsigned)> controlForParameter;
     std::vector<int> openGestures;
 
-    std::array<float, 33> targetValues {}, smoothedValues {}, plainValues {}, smoothedPlainValues {};
-    std::array<bool, 33> changed {}, changedSmoothed {}, rose {}, roseSmoothed {}, fell {}, fellSmoothed {};
+    std::array<float, numParameters> targetValues {}, smoothedValues {}, plainValues {}, smoothedPlainValues {};
+    std::array<bool, numParameters> changed {}, changedSmoothed {}, rose {}, roseSmoothed {}, fell {}, fellSmoothed {};
 
     NXFSignals::Signal<void()> animationFinished;
     std::atomic<bool> animating { false };

@@ -42,7 +42,7 @@ bool usable (const NXFAudioProcessor::AudioParamsForUI& p) noexcept
 /** The processor's parameters: gestures and values as the controls make them. */
 struct ProcessorParameters : NXFSketchPublic::ParameterSink
 {
-    explicit ProcessorParameters (const std::array<NXFAudioParameter*, 33>& list) : parameters (list) {}
+    explicit ProcessorParameters (const NXFAudioProcessor::Parameters& list) : parameters (list) {}
 
     NXFAudioParameter& at (std::uint32_t index)
     {
@@ -60,7 +60,7 @@ struct ProcessorParameters : NXFSketchPublic::ParameterSink
         parameter.sendValueChangedMessageToListeners (normalised);
     }
 
-    const std::array<NXFAudioParameter*, 33>& parameters; // the host's
+    const NXFAudioProcessor::Parameters& parameters; // the host's
 };
 
 std::uint32_t checkedIndex (std::uint32_t index)
@@ -103,8 +103,8 @@ NXFSketchPublic::NXFSketchPublic (NXFAudioProcessor& processor, bool gpu)
         return std::make_unique<TWK0047NXFSketch> (config, params, hub);
     };
 
-    pendingEdits.reserve (33);
-    pendingGestures.reserve (33);
+    pendingEdits.reserve (numParameters);
+    pendingGestures.reserve (numParameters);
     setWantsKeyboardFocus (true);
 }
 

@@ -207,7 +207,7 @@ private:
     TWKChecked<MouseCursor> savedCursor;
     std::atomic<bool> hasKeyboardFocus { false };
     NXFAudioProcessor::AudioParamsForUI audioParams;                 // render thread
-    std::array<NXFAudioParameter*, 33> parameters {};
+    NXFAudioProcessor::Parameters parameters {};
     std::array<double, 2> hostData { 0.0, 120.0 }, previousHostData { 0.0, 120.0 };
     bool hostDataPending = true;
     bool sketchReplaced = false; // render thread: a sketch went since collectScreenDamage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/AtomicFloatPair.h"
+#include "product/ParameterIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +43,7 @@ using ControlDependencyMap = std::map<int, std::map<int, bool>>;
     last frame. Written whole by the editor, read and collapsed by the render
     thread. */
 using SketchValueSlot = AtomicFloatPair;
-using SketchValueSlots = std::array<SketchValueSlot, 33>;
+using SketchValueSlots = std::array<SketchValueSlot, numParameters>;
 
 /** Where a layer wants the keyboard-focus ring, in its own coordinates; all
     zero when it wants none. */
