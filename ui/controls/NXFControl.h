@@ -6,6 +6,7 @@
 #include "product/ParameterIndex.h"
 #include "ui/controls/NXFKeyHandler.h"
 #include "ui/render/NXFComponent.h"
+#include "ui/render/NXFControlLookAndFeelMethods.h"
 #include "ui/render/NXFFocusRing.h"
 #include "ui/render/NXFTooltipClient.h"
 
@@ -43,6 +44,10 @@ class NXFControl : public NXFComponent, public NXFFocusRing, public NXFTooltipCl
 {
 public:
     class Painter;
+
+    /** What a control asks of its look-and-feel (its colour in the current
+        theme); NXFLookAndFeel implements it. */
+    using LookAndFeelMethods = NXFControlLookAndFeelMethods;
 
     /** A/B requests to the editor. */
     enum class ABAction : int

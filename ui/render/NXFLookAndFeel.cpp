@@ -7,8 +7,12 @@
 #include "platform/skia/SkFontMetrics.h"
 #include "platform/skia/SkPaint.h"
 #include "platform/skia/SkRect.h"
+#include "product/ParameterTable.h"
 #include "product/ProductIdentity.h"
 #include "ui/render/NXFInterfaceText.h"
+// Only for the control's parameter index, an inline read: the rendering
+// layer links nothing of the controls.
+#include "ui/controls/NXFControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +200,31 @@ void NXFLookAndFeel::setTheme (std::int32_t themeValue)
         if (const auto slot = palette.indexOf (id))
             palette.colours[*slot].exchange (colour);
     copyPaletteIntoColourTable();
+}
+
+std::uint32_t NXFLookAndFeel::getControlColour (NXFControl& control)
+{
+    // ParameterArray::at throws std::out_of_range ("array::at") past index 32.
+    return controlColourOf (kParameterDescriptors.at (control.getIndex()), theme.load());
+}
+
+std::uint32_t NXFLookAndFeel::controlColourOf (const ParameterDescriptor& descriptor, std::int32_t themeValue) noexcept
+{
+    const std::size_t first = themeValue == 1 ? 3 : 0; // the light triple, then the dark one
+    const auto& colours = descriptor.colours;
+    return 0xFF000000u | static_cast<std::uint32_t> (componentToByte (colours[first])) << 16
+         | static_cast<std::uint32_t> (componentToByte (colours[first + 1])) << 8
+         | static_cast<std::uint32_t> (componentToByte (colours[first + 2]));
+}
+
+std::uint8_t NXFLookAndFeel::componentToByte (float component) noexcept
+{
+    if (! (component > 0.0f))
+        return 0;
+    if (component >= 1.0f)
+        return 255;
+    // nearbyint follows the default rounding mode: to nearest, halves to even.
+    return static_cast<std::uint8_t> (std::nearbyint (component * 255.0f));
 }
 
 Font NXFLookAndFeel::getTextButtonFont (TextButton&, int buttonHeight)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/render/NXFColorPalette.h"
+#include "ui/render/NXFControlLookAndFeelMethods.h"
 #include "ui/render/NXFParagraph.h"
 #include "ui/render/NXFTextStyle.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 class SkCanvas;
+struct ParameterDescriptor;
 
 namespace juce
 {
@@ -57,12 +59,14 @@ public:
     falls back to (JUCE's colour table of the look-and-feel is kept equal to
     the palette), and draws what JUCE paints itself (tooltips, popup menu
     items) with Skia, measured from cached paragraphs, with the symbol font's
-    glyphs for menu icons, ticks and sub-menu arrows.
+    glyphs for menu icons, ticks and sub-menu arrows. It also gives the
+    parameter controls their colour in the current theme.
 
     Threading: construction, setTheme, JUCE's colour table, the drawing and
     measuring and the paragraph caches on the message thread; `palette`
-    colours, `theme` and `uiScalePercent` are read from any thread. */
-class NXFLookAndFeel : public LookAndFeel_V4
+    colours, `theme` and `uiScalePercent` are read from any thread, and so is
+    getControlColour. */
+class NXFLookAndFeel : public LookAndFeel_V4, public NXFControlLookAndFeelMethods
 {
 public:
     /** Installs the base list and the light theme list: 23 ids, theme 2. */
@@ -116,6 +120,24 @@ public:
     /** Stores the theme and the theme list's colours into `palette` (ids
         outside it are skipped) and JUCE's colour table. Repaints nothing. */
     void setTheme (std::int32_t themeValue);
+
+    /** The opaque colour of a parameter control in the current theme: its
+        parameter's dark colour in theme 1, the light one in any other, as
+        controlColourOf converts it. Throws std::out_of_range ("array::at")
+        for a control whose parameter index is above 32; allocates nothing
+        otherwise. */
+    std::uint32_t getControlColour (NXFControl& control) override;
+
+    /** A descriptor's colour for a theme (the dark triple for 1, the light
+        one for every other value) as opaque 0xFFRRGGBB, each component made a
+        byte by componentToByte. */
+    static std::uint32_t controlColourOf (const ParameterDescriptor& descriptor, std::int32_t themeValue) noexcept;
+
+    /** A colour component as a byte: 0 at or below 0 (and for NaN), 255 at or
+        above 1, else the nearest byte with halves to even (0.5 gives 128).
+        The faces' own accent (accentArgb) rounds halves away from zero; no
+        component of the parameter table falls on a half, so both agree on it. */
+    static std::uint8_t componentToByte (float component) noexcept;
 
     std::atomic<std::int32_t> theme { 0 };
     std::atomic<std::int32_t> uiScalePercent { 0 };
