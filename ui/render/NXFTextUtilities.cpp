@@ -1,6 +1,8 @@
 #include "ui/render/NXFTextUtilities.h"
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace juce
 {
@@ -18,6 +20,15 @@ constexpr UnitGlyph commonGlyphs[] = {
     { "ms", 0xE806 },     { "BPM", 0xE808 }, { "x", 0xE809 },  { "#", 0x266F },   { "b", 0x266D },
 };
 constexpr int numVariantGlyphs = 7;
+
+int clampedRound (double value)
+{
+    if (! (value > static_cast<double> (std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    if (value >= static_cast<double> (std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int> (value);
+}
 } // namespace
 
 String getUnitGlyph (const String& unit, int variant)
@@ -36,5 +47,39 @@ String getUnitGlyph (const String& unit, int variant)
 String addTypographicQuotes (const String& text)
 {
     return String::charToString (0x201C) + text + String::charToString (0x201D);
+}
+
+float getSnapshotScale (Component* component)
+{
+    if (component == nullptr)
+        return 0.0f;
+    auto* peer = component->getPeer();
+    if (peer == nullptr)
+        return 0.0f;
+
+    const auto localBounds = component->getLocalBounds().toFloat();
+    const auto onScreen = component->localAreaToGlobal (localBounds);
+
+    const Displays::Display* chosen = nullptr;
+    float largestArea = -1.0f;
+    for (const auto& display : Desktop::getInstance().getDisplays().displays)
+    {
+        const auto overlap = onScreen.getIntersection (display.totalArea.toFloat());
+        const auto area = overlap.getWidth() * overlap.getHeight();
+        if (area >= largestArea) // a later display wins a tie
+        {
+            largestArea = area;
+            chosen = &display;
+        }
+    }
+    if (chosen == nullptr)
+        return 0.0f;
+
+    // Measured on the native window's own component, so that every transform
+    // between it and the component counts.
+    const auto scale = static_cast<float> (chosen->scale);
+    const auto widthOnWindow = peer->getComponent().getLocalArea (component, localBounds).getWidth();
+    const auto pixels = clampedRound (std::ceil (static_cast<double> (widthOnWindow * scale)));
+    return static_cast<float> (pixels) / static_cast<float> (component->getWidth());
 }
 } // namespace juce

@@ -14,4 +14,12 @@ String getUnitGlyph (const String& unit, int variant);
 
 /** The text between typographic double quotes: “text”. */
 String addTypographicQuotes (const String& text);
+
+/** The scale at which a snapshot image of the component covers whole
+    physical pixels of the display it is on: ⌈width on the native window ×
+    the display's scale⌉ / width, the display being the one that holds most
+    of the component (the later one on a tie). 0 for a null component, one
+    without a native window, or when no display is found. The component must
+    have a non-zero width. Message thread. */
+float getSnapshotScale (Component* component);
 } // namespace juce

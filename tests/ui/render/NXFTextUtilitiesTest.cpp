@@ -45,4 +45,17 @@ TEST (NXFTextUtilitiesTest, TypographicQuotesSurroundTheTextAlsoWhenItIsEmpty)
     EXPECT_EQ (juce::addTypographicQuotes ("Warm Pad"), String (juce::CharPointer_UTF8 ("\xe2\x80\x9cWarm Pad\xe2\x80\x9d")));
     EXPECT_EQ (juce::addTypographicQuotes ({}), String (juce::CharPointer_UTF8 ("\xe2\x80\x9c\xe2\x80\x9d")));
 }
+
+TEST (NXFTextUtilitiesTest, SnapshotScaleIsZeroWithoutAComponentOrANativeWindow)
+{
+    ensureJuceGui();
+    EXPECT_EQ (juce::getSnapshotScale (nullptr), 0.0f);
+
+    juce::Component parent, child;
+    parent.setBounds (0, 0, 200, 100);
+    child.setBounds (10, 10, 100, 50);
+    parent.addAndMakeVisible (child);
+    EXPECT_EQ (juce::getSnapshotScale (&child), 0.0f);
+    EXPECT_EQ (juce::getSnapshotScale (&parent), 0.0f);
+}
 } // namespace
