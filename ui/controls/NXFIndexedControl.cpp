@@ -471,38 +471,46 @@ void NXFIndexedControl::showValueList()
     ++openListCount;
     needsPush.store (true);
     showList (std::move (menu), options, [safe, generation] (int result) {
-        if (auto* control = safe.getComponent())
-            control->listClosed (result, generation != control->listGeneration);
+        auto* control = safe.getComponent();
+        // A list that a value change re-opened over closes with nothing
+        // chosen soon after the click that opened it; that dismissal is not
+        // the user's second click and must not reset the parameter.
+        if (control != nullptr && result == 0 && generation != control->listGeneration)
+            result = listClosedByReopening;
+        valueListClosed (result, control);
     });
 }
 
-void NXFIndexedControl::listClosed (int result, bool supersededByReopening)
+void NXFIndexedControl::valueListClosed (int result, NXFIndexedControl* control)
 {
+    if (control == nullptr)
+        return;
+    auto* parameter = control->parameter;
+    const auto index = control->index;
     if (result == 0)
     {
-        // Only the user's own dismissal is the second click of a double-click.
-        if (! supersededByReopening && ControlInput::nowMs() - mouseDownTime < doubleClickResetMs && doubleClickKeyEntry.load() == 0
+        if (ControlInput::nowMs() - control->mouseDownTime < doubleClickResetMs && control->doubleClickKeyEntry.load() == 0
             && parameter != nullptr)
         {
             ScopedParameterGesture gesture (parameter, NXFAudioParameter::pointerGesture);
-            setParameterValue (toNormalised (index, descriptor.defaultValue));
+            control->setParameterValue (toNormalised (index, control->descriptor.defaultValue));
         }
     }
-    else if (parameter != nullptr)
+    else if (result > 0 && parameter != nullptr)
     {
         ScopedParameterGesture gesture (parameter, NXFAudioParameter::pointerGesture);
-        setParameterValue (toNormalised (index, ControlSteps::quantiseToStep (index, 0, static_cast<float> (result - 1))));
+        control->setParameterValue (toNormalised (index, ControlSteps::quantiseToStep (index, 0, static_cast<float> (result - 1))));
     }
 
-    const int before = openListCount;
-    if (openListCount > 0)
-        --openListCount;
+    const int before = control->openListCount;
+    if (control->openListCount > 0)
+        --control->openListCount;
     if (before <= 1)
     {
-        listOpen = false;
-        popupStateChanged (false);
+        control->listOpen = false;
+        control->popupStateChanged (false);
     }
-    needsPush.store (true);
+    control->needsPush.store (true);
 }
 
 // ---- the face

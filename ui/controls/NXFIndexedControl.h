@@ -65,6 +65,20 @@ public:
     /** Builds the value list and opens it under the face. */
     void showValueList();
 
+    /** The value list's completion, with the list's result and the control
+        (null when the control is gone, and then nothing happens). A choice
+        (result above 0: the value index + 1) sets the value; a dismissal
+        (0) within 500 ms of the last press resets to the default, unless a
+        double-click opens typed entry (the second click of a double-click
+        closes the list). Either happens in one gesture of source 0. Then one
+        open list fewer is counted, and the last one closed clears the
+        list-open state. A negative result is a list that the control's own
+        re-opening dismissed (listClosedByReopening): it changes no value. */
+    static void valueListClosed (int result, NXFIndexedControl* control);
+
+    /** The result a list closes with when re-opening dismissed it. */
+    static constexpr int listClosedByReopening = -1;
+
     /** The pending tooltip for value index v: its host text while the mouse
         is over the face, else the display name. */
     void updateTooltipText (float valueIndex);
@@ -87,11 +101,6 @@ public:
     static void setListPresenterForTesting (ListPresenter presenter);
 
 private:
-    /** The list's completion: a choice sets the value; a dismissal within
-        500 ms of the last press resets to the default (the second click of a
-        double-click closes the list), unless the list was closed because the
-        control opened it again. */
-    void listClosed (int result, bool supersededByReopening);
     void setHoverZone (int zone);
     void beginMouseGesture();
 

@@ -396,6 +396,65 @@ TEST_F (IndexedFixture, AValueChangeReopensTheListWithoutAReset)
     lists.close (2, 0);
 }
 
+// The list's completion as a list calls it, with its result and the control:
+// the result decides the value (the result of a list that re-opening
+// dismissed changes none), and each call counts one open list fewer; the
+// last one, or a call with none counted, ends the list-open state. A control
+// that is gone arrives as null, and nothing happens.
+TEST_F (IndexedFixture, TheListsCompletionSetsByItsResultAndCountsTheOpenLists)
+{
+    const float defaultMode = kParameterDescriptors[static_cast<std::size_t> (widthMode)].defaultValue;
+    ASSERT_NE (defaultMode, 4.0f);
+    constexpr int reopened = NXFIndexedControl::listClosedByReopening;
+    struct Case
+    {
+        int openLists; // 1 and 2 after a click on the face 100 ms before the call
+        int result;
+        float expected;
+        int openListsAfter;
+        const char* what;
+    };
+    const Case cases[] = {
+        { 1, 4, 3.0f, 0, "a choice" },
+        { 2, 4, 3.0f, 1, "a choice while the list was opened twice" },
+        { 1, 0, defaultMode, 0, "a dismissal right after the press" },
+        { 2, reopened, 4.0f, 1, "the dismissal by re-opening, right after the press" },
+        { 1, reopened, 4.0f, 0, "the dismissal by re-opening as the last list" },
+        { 0, 6, 5.0f, 0, "a choice with no list counted" },
+        { 0, 0, 4.0f, 0, "a dismissal long after any press" },
+    };
+    for (const auto& k : cases)
+    {
+        auto c = make (widthMode, 4);
+        OpenState state;
+        c->popupStateChanged.connect (&OpenState::note, &state);
+        if (k.openLists > 0)
+        {
+            c->mouseDown (press (*c, { 70, 30 }, 20000));
+            c->mouseUp (press (*c, { 70, 30 }, 20030));
+        }
+        if (k.openLists > 1)
+            c->showValueList();
+        ASSERT_EQ (c->getOpenListCount(), k.openLists) << k.what;
+        state.changes.clear();
+        log = {};
+        clockMs = 20100;
+
+        NXFIndexedControl::valueListClosed (k.result, c.get());
+        EXPECT_EQ (plain (widthMode), k.expected) << k.what;
+        const int changes = k.expected != 4.0f ? 1 : 0;
+        EXPECT_EQ (log.begins, changes) << k.what;
+        EXPECT_EQ (log.ends, changes) << k.what;
+        EXPECT_EQ (c->getOpenListCount(), k.openListsAfter) << k.what;
+        EXPECT_EQ (c->isListOpen(), k.openListsAfter > 0) << k.what;
+        EXPECT_EQ (state.changes, k.openListsAfter > 0 ? std::vector<bool> {} : std::vector<bool> { false }) << k.what;
+    }
+
+    log = {};
+    NXFIndexedControl::valueListClosed (1, nullptr);
+    EXPECT_EQ (log.changes, 0);
+}
+
 TEST_F (IndexedFixture, HoverNamesTheValueOverTheFaceAndTheParameterElsewhere)
 {
     auto c = make (widthMode, 1);
