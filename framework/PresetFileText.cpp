@@ -267,8 +267,11 @@ std::string KeptBytes::keep (std::string raw)
 
 std::string KeptBytes::restore (std::string text) const
 {
+    // A change may have copied a kept value: every copy gets the bytes. The
+    // search goes on after the bytes put in, which hold no stand-in (the
+    // nonce is new to this object).
     for (const auto& [written, raw] : kept)
-        if (const auto at = text.find (written); at != std::string::npos)
+        for (auto at = text.find (written); at != std::string::npos; at = text.find (written, at + raw.size()))
             text.replace (at, written.size(), raw);
     return text;
 }

@@ -56,7 +56,8 @@ public:
         bytes are `raw`. */
     std::string keep (std::string raw);
 
-    /** `text` with every stand-in (written as a JSON string) replaced by its bytes. */
+    /** `text` with every stand-in (written as a JSON string) replaced by its
+        bytes, each place that holds it (a change may have copied it). */
     std::string restore (std::string text) const;
 
     bool empty() const noexcept { return kept.empty(); }

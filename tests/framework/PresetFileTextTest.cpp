@@ -103,6 +103,22 @@ TEST (PresetFileText, KeptValuesAreWrittenWithTheirOwnBytes)
     EXPECT_EQ (text.find ("\\u0001"), std::string::npos);
 }
 
+TEST (PresetFileText, AKeptValueThatAChangeCopiedIsWrittenWithItsBytesInEveryPlace)
+{
+    PresetFileText::KeptBytes kept;
+    const std::string raw = "{\"uuid\":5,  \"name\" : \"as typed\"}";
+    const std::string standIn = kept.keep (raw);
+    json document = json::parse (R"({"LF3X": {"sections": [{"section": "S", "presets": []}, {"section": "T", "presets": []}]}})");
+    for (json& section : document["LF3X"]["sections"])
+        section["presets"] = json::array ({ standIn, standIn });
+    const std::string text = PresetFileText::write (document, {}, kept);
+    std::size_t copies = 0;
+    for (auto at = text.find (raw); at != std::string::npos; at = text.find (raw, at + 1))
+        ++copies;
+    EXPECT_EQ (copies, 4u) << text;
+    EXPECT_EQ (text.find ("\\u0001"), std::string::npos) << text;
+}
+
 TEST (PresetFileText, TheScanGivesTheBytesOfMembersAndElementsAndNeverReadsPastTheEnd)
 {
     const std::string text = "\xEF\xBB\xBF { \"a\" : [1, {\"b\": \"x]}\\\"\"}, 3 ] , \"a\":{\"c\":null} ,\"d\":-1.5e3}";
