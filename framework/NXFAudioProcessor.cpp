@@ -789,6 +789,13 @@ void NXFAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
     if (! holdsValidUtf8Document (data, sizeInBytes))
         return;
+    // JUCE's XML reader recurses once per level of nesting: a state nested
+    // thousands deep would overflow the restoring thread's stack inside it.
+    if (const std::string why = SavedStateCheck::refusedDocument (data, static_cast<std::size_t> (sizeInBytes)); ! why.empty())
+    {
+        std::cerr << "Lumenfold: a saved state of " << sizeInBytes << " bytes was refused: " << why << std::endl;
+        return;
+    }
     const std::unique_ptr<XmlElement> root = getXmlFromBinary (data, sizeInBytes);
     if (root == nullptr || ! root->hasTagName (stateRootTag))
         return;

@@ -1,9 +1,13 @@
 #include "framework/SavedStateCheck.h"
 
+#include "framework/XmlReaderNesting.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace SavedStateCheck
 {
@@ -35,6 +39,26 @@ bool endsWithWrapperTrailer (const char* bytes, std::size_t size)
     return false;
 }
 } // namespace
+
+std::string refusedDocument (const void* data, std::size_t size)
+{
+    if (data == nullptr || size <= 8)
+        return {};
+    const auto* bytes = static_cast<const char*> (data);
+    if (juce::ByteOrder::littleEndianInt (bytes) != xmlMagic)
+        return {};
+    const auto textLength = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    if (textLength <= 0)
+        return {};
+    const std::string_view text (bytes + 8, std::min (size - 8, static_cast<std::size_t> (textLength)));
+    const XmlReaderNesting nesting = XmlReaderNesting::of (text, deepestReadableNesting);
+    if (nesting.unpredictable != nullptr)
+        return std::string ("it holds ") + nesting.unpredictable + "; no state of the plug-in holds that";
+    if (nesting.deepest > deepestReadableNesting)
+        return "it nests its elements deeper than any state the plug-in writes (it reads at most "
+               + std::to_string (deepestReadableNesting) + " levels)";
+    return {};
+}
 
 std::size_t ownDocumentLength (const void* data, std::size_t size) noexcept
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 /** What may be read of a saved state before anyone parses it.
 
@@ -11,7 +12,8 @@
     back, trusts that size field: a damaged one makes it read far outside the
     state. The VST3 entry checks the trailer with readableVst3State before the
     wrapper sees the bytes; every wrapper's restore refuses a state larger
-    than largestReadableState before JUCE's XML reader sees it.
+    than largestReadableState, and one that refusedDocument names a reason
+    for, before JUCE's XML reader sees it.
 
     Threading: pure functions of the bytes; any thread. */
 namespace SavedStateCheck
@@ -20,6 +22,21 @@ namespace SavedStateCheck
     (every MIDI key mapped, every parameter locked, a preset recorded) holds
     under 8 KiB; JUCE's XML reader takes seconds for megabytes of text. */
 constexpr std::size_t largestReadableState = 256 * 1024;
+
+/** The deepest nesting of elements a restore reads. The plug-in writes two
+    levels (the state holding "PluginState"); JUCE's XML reader recurses once
+    per level without a limit, and a few thousand levels overflow the stack
+    of a host's worker thread. Sixteen leave room for anything a later
+    version may add and cost the reader a few kilobytes of stack. */
+constexpr int deepestReadableNesting = 16;
+
+/** Why the processor's document at the start of data must not reach JUCE's
+    XML reader, in words for the log ("it nests its elements deeper than ...");
+    empty when it may. The document is taken as AudioProcessor's
+    getXmlFromBinary takes it (JUCE's binary wrapping, its text up to the
+    length the wrapping gives or the end of the bytes); bytes that hold no
+    such document are left to that reader, which reads nothing of them. */
+std::string refusedDocument (const void* data, std::size_t size);
 
 /** The length of the processor's document at the start of data, wrapping
     included; 0 when the bytes do not start with a whole one. */

@@ -2,12 +2,18 @@
 // a saved project: once as they are, and once as the document text inside
 // JUCE's binary wrapper, so that most inputs reach the XML reader. Traps when
 // a restore leaves a parameter outside the host's range, or when a state the
-// processor saved does not restore into a new instance byte for byte.
+// processor saved does not restore into a new instance byte for byte. Each
+// input is read on a thread with a stack of 1 MiB, as a host's worker thread
+// has, so that a state nesting deep enough to overflow it is found.
 
 #include <cstring>
 #include "framework/NXFAudioProcessor.h"
+#include "framework/SavedStateCheck.h"
+#include "framework/XmlReaderNesting.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/support/SmallStackThread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -32,12 +38,18 @@ void restoreAndCheck (juce::NXFAudioProcessor& processor, const void* data, int 
     check (again == saved);
     other.toAudioFifo.drain (&other);
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+int elementDepth (const juce::XmlElement& element)
 {
-    if (size > 1 << 16)
-        return 0;
+    int deepest = 0;
+    for (const auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            deepest = std::max (deepest, elementDepth (*child));
+    return deepest + 1;
+}
+
+void readInput (const std::uint8_t* data, std::size_t size)
+{
     static juce::NXFAudioProcessor processor;
 
     restoreAndCheck (processor, data, static_cast<int> (size));
@@ -48,11 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (! juce::CharPointer_UTF8::isValidString (chars, static_cast<int> (size)))
     {
         processor.toAudioFifo.drain (&processor);
-        return 0;
+        return;
     }
     juce::MemoryBlock wrapped;
     const auto text = juce::String::fromUTF8 (chars, static_cast<int> (size));
-    if (juce::parseXML (text) != nullptr)
+    // JUCE's reader is asked here only where the walk finds it safe (where
+    // it is not, the restore must refuse the text); where it gives a tree,
+    // the walk found at least the tree's depth.
+    const XmlReaderNesting nesting = XmlReaderNesting::of ({ chars, size }, SavedStateCheck::deepestReadableNesting);
+    const bool readerIsSafe = nesting.unpredictable == nullptr && nesting.deepest <= SavedStateCheck::deepestReadableNesting;
+    const auto tree = readerIsSafe ? juce::parseXML (text) : nullptr;
+    if (tree != nullptr)
+        check (elementDepth (*tree) <= nesting.deepest);
+    if (tree != nullptr || ! readerIsSafe)
     {
         // The text goes into JUCE's binary wrapping as it is: writing a parsed
         // document back can crash inside JUCE for some malformed input, and
@@ -68,5 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         restoreAndCheck (processor, wrapped.getData(), static_cast<int> (wrapped.getSize()));
     }
     processor.toAudioFifo.drain (&processor);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    if (size > 1 << 16)
+        return 0;
+    runWithStackOf (1024 * 1024, [data, size] { readInput (data, size); });
     return 0;
 }

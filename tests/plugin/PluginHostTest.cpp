@@ -3,6 +3,7 @@
 // saved state and bypass.
 
 #include "tests/plugin/PluginHostEnvironment.h"
+#include "tests/support/SmallStackThread.h"
 #include "tools/host-check/HostedPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -293,6 +294,50 @@ TEST_P (PluginHost, RefusesAStateLargerThanAnyItWrites)
     instance->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
 
     EXPECT_EQ (stateOf (*instance), saved);
+}
+
+// A host restores a project on a worker thread with a small stack, and
+// JUCE's XML reader recurses once per level: a state nested deeper than the
+// plug-in writes is refused through the wrapper as through the processor, and
+// the instance keeps its settings and plays on.
+TEST_P (PluginHost, RefusesAStateNestedDeeperThanItWritesOnASmallStack)
+{
+    auto instance = loader.create();
+    ASSERT_NE (instance, nullptr);
+    parameterNamed (*instance, "Stereo Width")->setValueNotifyingHost (0.25f);
+    const juce::MemoryBlock saved = stateOf (*instance);
+
+    for (const int levels : { 100, 4000, 30000 })
+    {
+        SCOPED_TRACE (levels);
+        std::string text = "<MYPLUGINSETTINGS _9=\"0.75\"><PluginState>";
+        for (int level = 0; level < levels; ++level)
+            text += "<a>";
+        for (int level = 0; level < levels; ++level)
+            text += "</a>";
+        text += "</PluginState></MYPLUGINSETTINGS>";
+        juce::MemoryOutputStream bytes;
+        bytes.writeInt (0x21324356);
+        bytes.writeInt (static_cast<int> (text.size()));
+        bytes.write (text.data(), text.size());
+        bytes.writeByte (0);
+        const juce::MemoryBlock hostState = withPluginBytes (loader.format, saved, bytes.getMemoryBlock());
+        // JUCE's hosting classes restore on the message thread: the small
+        // thread stands in as the host's message thread for the call.
+        runWithStackOf (512 * 1024, [&] {
+            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+            instance->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+        });
+        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        EXPECT_EQ (stateOf (*instance), saved);
+    }
+
+    instance->prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    fillSignal (buffer, 0);
+    instance->processBlock (buffer, midi);
+    EXPECT_GT (buffer.getMagnitude (0, blockSize), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::Values (Format::vst3, Format::lv2),
