@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -94,6 +95,59 @@ VDSP_PASS_INLINE void convertRoundTrip (const float* __restrict in0, const float
         out0[i] = static_cast<float> (a);
         out1[i] = static_cast<float> (b);
     }
+}
+
+/** Whether the encoding and decoding give every frame of a left/right block
+    back with the bits it came in with. A pair of samples comes back so when
+    both are +0 or normal (the denormal mode reads others as 0, and -0 leaves
+    as +0) and, unless one is +0, their exponents lie at most 29 apart: the
+    sum and the difference then fit a double's 53 bits (from 24 apart on,
+    the smaller sample cannot carry the sum into the next binade), and so do
+    their halves, M + S and M - S, so every step is exact (30 apart, half of
+    all pairs come out changed). The exact zeros are +0 only when rounding to
+    nearest, which the caller checks. The block is judged as a whole: no -0,
+    and every sample that is not 0 normal and within 29 binades of the
+    largest, which every pair then meets. Such samples are finite, so the
+    DSP host's checks would change nothing either. With copy, the frames go
+    to the output on the way. */
+template <bool copy>
+VDSP_PASS_INLINE bool encodeDecodeKeepsBits (const float* __restrict in0, const float* __restrict in1,
+                                             float* __restrict out0, float* __restrict out1, std::uint32_t n) noexcept
+{
+    constexpr std::uint32_t negativeZero = 0x80000000u;
+    std::uint32_t smallestLessOne = ~0u; // of the magnitudes less one: a zero wraps to the top and counts for nothing
+    std::uint32_t largest = 0;
+    std::uint32_t negativeZeros = 0;
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        std::uint32_t a, b;
+        std::memcpy (&a, in0 + i, sizeof a);
+        std::memcpy (&b, in1 + i, sizeof b);
+        const std::uint32_t magnitudeA = a & ~negativeZero;
+        const std::uint32_t magnitudeB = b & ~negativeZero;
+        smallestLessOne = std::min (smallestLessOne, std::min (magnitudeA - 1u, magnitudeB - 1u));
+        largest = std::max (largest, std::max (magnitudeA, magnitudeB));
+        negativeZeros |= static_cast<std::uint32_t> (a == negativeZero) | static_cast<std::uint32_t> (b == negativeZero);
+        if constexpr (copy)
+        {
+            std::memcpy (out0 + i, &a, sizeof a);
+            std::memcpy (out1 + i, &b, sizeof b);
+        }
+    }
+    if (negativeZeros != 0)
+        return false;
+    if (largest == 0)
+        return true; // +0 throughout
+    const std::uint32_t topExponent = largest >> 23;
+    const std::uint32_t bottomExponent = (smallestLessOne + 1u) >> 23;
+    return topExponent < 255u && bottomExponent >= 1u && topExponent - bottomExponent <= 29u;
+}
+
+/** The same with the output in the input's place: nothing to write. */
+VDSP_PASS_INLINE bool encodeDecodeKeepsBitsInPlace (const float* __restrict in0, const float* __restrict in1,
+                                                    std::uint32_t n) noexcept
+{
+    return encodeDecodeKeepsBits<false> (in0, in1, nullptr, nullptr, n);
 }
 
 } // namespace
@@ -289,13 +343,12 @@ void TWK0047DSP::process (const TWKMultiBuffer<float>& input, TWKMultiBuffer<flo
     }
 }
 
-TWK0047DSP::RestingPath TWK0047DSP::restingPath (const TWKMultiBuffer<float>& input, const TWKMultiBuffer<float>& output,
-                                                  std::uint32_t offset, std::uint32_t n) const noexcept
+TWK0047DSP::RestingPath TWK0047DSP::restingForm() const noexcept
 {
     // Every smoothed value asked here rests before the piece, so it rests at
     // the same output after it: this piece's targets were set before it.
     const MeterMessaging* hub = meterHub.get();
-    if ((hub != nullptr && hub->isActive()) || input.numChannels == 0 || output.numChannels < 2)
+    if (hub != nullptr && hub->isActive())
         return RestingPath::none;
 
     // 2. The input encoding: passed through, or settled on encoding.
@@ -325,8 +378,19 @@ TWK0047DSP::RestingPath TWK0047DSP::restingPath (const TWKMultiBuffer<float>& in
            && restsAt (soloGate, 0.0)))
         return RestingPath::none;
 
-    if (! encoder.encode && msOutputApplied)
-        return RestingPath::none; // conversions alone, see convertRoundTrip
+    if (! encoder.encode)
+        return msOutputApplied ? RestingPath::none : RestingPath::decode; // neither step: see convertRoundTrip
+    return msOutputApplied ? RestingPath::encode : RestingPath::encodeAndDecode;
+}
+
+TWK0047DSP::RestingPath TWK0047DSP::restingPath (const TWKMultiBuffer<float>& input, const TWKMultiBuffer<float>& output,
+                                                  std::uint32_t offset, std::uint32_t n) const noexcept
+{
+    if (input.numChannels == 0 || output.numChannels < 2)
+        return RestingPath::none;
+    const RestingPath path = restingForm();
+    if (path == RestingPath::none)
+        return path;
 
     // The pass takes its arrays apart (the whole path copes with any overlap
     // through its own buffers).
@@ -337,14 +401,10 @@ TWK0047DSP::RestingPath TWK0047DSP::restingPath (const TWKMultiBuffer<float>& in
     if (! (apart (out0, out1, n) && apart (out0, in0, n) && apart (out0, in1, n) && apart (out1, in0, n)
            && apart (out1, in1, n)))
         return RestingPath::none;
-
-    if (! encoder.encode)
-        return RestingPath::decode;
-    return msOutputApplied ? RestingPath::encode : RestingPath::encodeAndDecode;
+    return path;
 }
 
-void TWK0047DSP::processRestingPiece (RestingPath path, const TWKMultiBuffer<float>& input,
-                                      TWKMultiBuffer<float>& output, std::uint32_t offset, std::uint32_t n) noexcept
+void TWK0047DSP::advanceAtRest (std::uint32_t n) noexcept
 {
     // What processPiece changes in the stages' state at rest: each smoothed
     // value renders its block, and nothing else moves.
@@ -358,6 +418,12 @@ void TWK0047DSP::processRestingPiece (RestingPath path, const TWKMultiBuffer<flo
     assert (! switched);
     outputFade.advance (n);
     soloGate.process (n);
+}
+
+void TWK0047DSP::processRestingPiece (RestingPath path, const TWKMultiBuffer<float>& input,
+                                      TWKMultiBuffer<float>& output, std::uint32_t offset, std::uint32_t n) noexcept
+{
+    advanceAtRest (n);
 
     const float* in0 = input[0] + offset;
     const float* in1 = input[input.numChannels == 1 ? 0 : 1] + offset;
@@ -372,14 +438,44 @@ void TWK0047DSP::processRestingPiece (RestingPath path, const TWKMultiBuffer<flo
     }
 }
 
+bool TWK0047DSP::processHostPieceAtRest (const float* in0, const float* in1, float* out0, float* out1,
+                                         std::uint32_t n, bool roundsToNearest) noexcept
+{
+    // Only a piece whose parameters and curves have nothing left to apply
+    // can be judged before it starts.
+    if (n == 0 || n > blockLimit || hasParameterChanges() || midTiltCurveWaits || sideTiltCurveWaits
+        || widthCurvesWait || ! roundsToNearest || restingForm() != RestingPath::encodeAndDecode)
+        return false;
+
+    // In place, or apart: a host's channels are one or the other.
+    const bool inPlace = out0 == in0 && out1 == in1;
+    if (! inPlace
+        && ! (apart (out0, out1, n) && apart (out0, in0, n) && apart (out0, in1, n) && apart (out1, in0, n)
+              && apart (out1, in1, n)))
+        return false;
+
+    // Nearly always every frame keeps its bits, and then there is nothing to
+    // compute (in place, nothing to write either). Otherwise the output this
+    // wrote is the whole path's to overwrite.
+    const bool kept = inPlace ? vdsp_wide::run<encodeDecodeKeepsBitsInPlace> (in0, in1, n)
+                              : vdsp_wide::run<encodeDecodeKeepsBits<true>> (in0, in1, out0, out1, n);
+    if (! kept)
+        return false;
+
+    applyParameterChanges();
+    advanceAtRest (n);
+    lastPieceRest = PieceRest::kept;
+    return true;
+}
+
 void TWK0047DSP::processPiece (const TWKMultiBuffer<float>& input, TWKMultiBuffer<float>& output,
                                std::uint32_t offset, std::uint32_t n) noexcept
 {
     // Nearly every block at the default settings: the samples only go to mid
     // and side and back.
     const RestingPath path = restingPath (input, output, offset, n);
-    lastPieceRested = path != RestingPath::none;
-    if (lastPieceRested)
+    lastPieceRest = path == RestingPath::none ? PieceRest::no : PieceRest::converted;
+    if (path != RestingPath::none)
     {
         processRestingPiece (path, input, output, offset, n);
         return;

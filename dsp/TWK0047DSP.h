@@ -101,8 +101,32 @@ public:
     const TWKFadeInFadeOut<double>& getOutputFade() const noexcept { return outputFade; }
     bool isMidSideOutputApplied() const noexcept { return msOutputApplied; }
     bool isMonoBelowActive() const noexcept { return monoBelow.isActive(); }
-    /** Whether the last piece took the resting path (see processRestingPiece). */
-    bool didLastPieceRest() const noexcept { return lastPieceRested; }
+    /** How the last piece rested, if it did. */
+    enum class PieceRest
+    {
+        no,        // the whole path
+        converted, // the resting pass (see processRestingPiece)
+        kept       // the host's input kept as the output (see processHostPieceAtRest)
+    };
+    PieceRest howLastPieceRested() const noexcept { return lastPieceRest; }
+    /** Whether the last piece took a resting path. */
+    bool didLastPieceRest() const noexcept { return lastPieceRest != PieceRest::no; }
+
+    /** The DSP host's whole piece in one read of its input, when the chain
+        rests through it with left/right in and out and the encoding and
+        decoding give every frame back unchanged:
+        the host's two input channels are then its output, which is either
+        the same channels (nothing is written) or apart from them (they are
+        copied). Such input is finite, so the host's checks would find
+        nothing either. Makes this piece's state changes and returns true; or
+        returns false, having changed nothing but perhaps written the output,
+        when some stage would work on the samples, a parameter change or a
+        waiting curve has yet to be applied, a frame would come out
+        otherwise, n exceeds the block length, or the caller's scope does not
+        round to nearest (an exact zero could come out negative). Audio
+        thread, with denormals flushed (vTWK_dazftzSentry). */
+    bool processHostPieceAtRest (const float* in0, const float* in1, float* out0, float* out1, std::uint32_t n,
+                                 bool roundsToNearest) noexcept;
 
 private:
     /** The per-block recomputations of the parameters that changed: targets,
@@ -123,8 +147,15 @@ private:
         decode           // mid/side in, left/right out
     };
 
+    /** The resting path the stages' state allows, whatever the buffers. */
+    RestingPath restingForm() const noexcept;
+
+    /** The resting path of a piece between these buffers. */
     RestingPath restingPath (const TWKMultiBuffer<float>& input, const TWKMultiBuffer<float>& output,
                              std::uint32_t offset, std::uint32_t n) const noexcept;
+
+    /** The state changes of steps 1 to 16 at rest. */
+    void advanceAtRest (std::uint32_t n) noexcept;
 
     /** A piece whose path restingPath found: the state changes of steps 1 to
         16 at rest and the samples in one pass, the same bits. */
@@ -175,7 +206,7 @@ private:
     TWKEasingFloat<double> soloGate;          // 1 puts channel 0 on both outputs
 
     std::uint32_t lastRecomputations = 0;
-    bool lastPieceRested = false;
+    PieceRest lastPieceRest = PieceRest::no;
     // Curves whose parameters changed while their equalisers crossfaded.
     bool midTiltCurveWaits = false;
     bool sideTiltCurveWaits = false;

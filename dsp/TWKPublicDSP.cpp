@@ -116,6 +116,7 @@ TWKPublicDSP::TWKPublicDSP (const TWKAbstractDSP::HostConfig& config, std::share
         sidechainInput = std::make_unique<TWKMultiBuffer<float>> (inputCopy, numMainChannels, inputCopy.numChannels);
 
     spareOutput.allocate (blockCapacity);
+    productChain = dynamic_cast<TWK0047DSP*> (dsp.get());
 
     prepareGain (inputGain, config.sampleRate);
     prepareGain (outputGain, config.sampleRate);
@@ -163,14 +164,6 @@ void TWKPublicDSP::processBlock (const TWKMultiBuffer<float>& input, TWKMultiBuf
 
         for (std::uint32_t channel = 0; channel < hostInputPiece.numChannels; ++channel)
             hostInputPiece.channels[channel] = input[channel] + offset;
-        TWKMultiBuffer<float>::copyChannels (hostInputPiece, inputCopy, pieceLength);
-
-        // A NaN or an infinity from the host (a broken plug-in upstream, a
-        // damaged file) would stay in every filter's memory until a reset:
-        // it becomes silence here, before the dry path or the chain sees it.
-        for (std::uint32_t channel = 0; channel < inputCopy.numChannels; ++channel)
-            inputHeldNonFinite = TWKNonFinite::replaceByZero (inputCopy[channel], pieceLength) || inputHeldNonFinite;
-
         for (std::uint32_t channel = 0; channel < outputView.numChannels; ++channel)
             outputView.channels[channel] = channel < output.numChannels ? output[channel] + offset : spareOutput[channel];
         outputView.stride = pieceLength;
@@ -199,8 +192,26 @@ void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
         outputGain.setTarget (outputGainDb.value * power.value, gainTimeScale);
 
     crossfader.advance (n);
-    captureDry (n);
     dsp->updateActiveState();
+    inputGain.process (n);
+    outputGain.process (n);
+
+    if (processAtRest (n, denormalGuard.roundsToNearest()))
+    {
+        dsp->postProcess (outputView, n);
+        dsp->endBlock();
+        return;
+    }
+
+    TWKMultiBuffer<float>::copyChannels (hostInputPiece, inputCopy, n);
+
+    // A NaN or an infinity from the host (a broken plug-in upstream, a
+    // damaged file) would stay in every filter's memory until a reset:
+    // it becomes silence here, before the dry path or the chain sees it.
+    for (std::uint32_t channel = 0; channel < inputCopy.numChannels; ++channel)
+        inputHeldNonFinite = TWKNonFinite::replaceByZero (inputCopy[channel], n) || inputHeldNonFinite;
+
+    captureDry (n);
 
     applyGain (inputGain, mainInput, n);
     dsp->process (mainInput, outputView, sidechainInput.get(), n, flag);
@@ -215,6 +226,25 @@ void TWKPublicDSP::process (std::uint32_t n, bool flag) noexcept
         TWKNonFinite::replaceByZero (outputView[channel], n);
 
     dsp->endBlock();
+}
+
+bool TWKPublicDSP::processAtRest (std::uint32_t n, bool roundsToNearest) noexcept
+{
+    // Power on and settled, both gains at exactly 1 and a two-channel chain
+    // that rests: the piece goes from the host's input to its output in one
+    // pass, without the input copy, the dry block or the output check.
+    const auto& crossfader = bypassSwitch.crossfader;
+    const auto restsAtUnity = [] (const TWKEasingFloat<float>& gain) {
+        return ! gain.isMoving() && gain.getOutput() == 1.0f;
+    };
+    if (productChain == nullptr || bypassSwitch.latency > 0 || crossfader.fading || ! crossfader.state
+        || ! restsAtUnity (inputGain) || ! restsAtUnity (outputGain))
+        return false;
+    if (hostInputPiece.numChannels != 2 || mainInput.numChannels != 2 || sidechainInput != nullptr
+        || outputView.numChannels != 2)
+        return false;
+    return productChain->processHostPieceAtRest (hostInputPiece[0], hostInputPiece[1], outputView[0], outputView[1], n,
+                                                 roundsToNearest);
 }
 
 void TWKPublicDSP::captureDry (std::uint32_t n) noexcept
@@ -244,9 +274,8 @@ void TWKPublicDSP::captureDry (std::uint32_t n) noexcept
         TWKMultiBuffer<float>::copyChannels (mainInput, bypassSwitch.dry, n);
 }
 
-void TWKPublicDSP::applyGain (TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t n) noexcept
+void TWKPublicDSP::applyGain (const TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t n) noexcept
 {
-    gain.process (n);
     for (std::uint32_t channel = 0; channel < channels.numChannels; ++channel)
         gain.scale (channels[channel], n);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+class TWK0047DSP;
+
 /** The host-facing wrapper around the product's signal chain. Around the chain
     it adds the master power switch (parameter 0, a 50 ms crossfade against the
     dry input, delayed by the chain's latency so both paths line up), the
@@ -96,18 +98,25 @@ public:
     const std::shared_ptr<TWKAbstractDSP> dsp;
 
 private:
-    /** One piece of at most maxBlockSize frames, already in inputCopy, with
+    /** One piece of at most maxBlockSize frames, with hostInputPiece and
         outputView pointed at the host's channels. */
     void process (std::uint32_t numSamples, bool flag) noexcept;
+
+    /** The piece in one pass when nothing but a resting chain stands between
+        input and output (see TWK0047DSP::processHostPieceAtRest); false when
+        it must take the whole path. After the gains have advanced. */
+    bool processAtRest (std::uint32_t numSamples, bool roundsToNearest) noexcept;
 
     /** The piece's dry input, after the crossfader has advanced for it: into
         the delay, or into the dry block when the mix will read it. */
     void captureDry (std::uint32_t numSamples) noexcept;
-    void applyGain (TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t numSamples) noexcept;
+    /** Scales the channels by a gain that has advanced for the piece. */
+    void applyGain (const TWKEasingFloat<float>& gain, TWKMultiBuffer<float>& channels, std::uint32_t numSamples) noexcept;
     void mixPower (std::uint32_t numSamples) noexcept;
 
     std::uint32_t blockCapacity = 0;       // frames every buffer holds: maxBlockSize, or 0 when it is not positive
     bool inputHeldNonFinite = false;       // in the last processBlock
+    TWK0047DSP* productChain = nullptr;    // the chain, when it is the product's
 
     TWKMultiBuffer<float> inputCopy;
     TWKMultiBuffer<float> mainInput;

@@ -22,3 +22,9 @@ vTWK_dazftzSentry::~vTWK_dazftzSentry()
     if (applied != saved)
         vTWK_simd->setCSR (saved);
 }
+
+bool vTWK_dazftzSentry::roundsToNearest() const noexcept
+{
+    constexpr long roundingControl = 0x6000;
+    return (applied & roundingControl) == 0;
+}

@@ -29,6 +29,11 @@ public:
     vTWK_dazftzSentry (const vTWK_dazftzSentry&) = delete;
     vTWK_dazftzSentry& operator= (const vTWK_dazftzSentry&) = delete;
 
+    /** Whether the scope rounds to nearest (MXCSR's rounding field 0), the
+        mode a host's thread nearly always runs in; known from the register
+        read at construction, so asking costs no second read. */
+    bool roundsToNearest() const noexcept;
+
 private:
     long saved;    // MXCSR at construction
     long applied;  // saved with both modes on

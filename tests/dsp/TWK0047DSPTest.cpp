@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -775,11 +778,29 @@ float anySample (std::mt19937& random)
     }
 }
 
+/** Where the resting host writes its output. */
+enum class OutputPlace
+{
+    apart,   // a buffer of its own
+    inPlace  // over its input, as a plug-in host's buffers are
+};
+
+/** A resting comparison: where the output goes, and the rounding mode the
+    blocks run in (a host's thread may have any). */
+struct RestingCase
+{
+    OutputPlace place;
+    int rounding; // FE_TONEAREST or another <cfenv> mode
+};
+
 /** Runs the same input and settings through a host whose chain may rest and
     one whose chain takes the whole path in every block, and expects the same
     output bits in every block. */
-void expectRestingBlocksGiveTheWholePathsBits()
+void expectRestingBlocksGiveTheWholePathsBits (RestingCase restingCase)
 {
+    const OutputPlace place = restingCase.place;
+    using PieceRest = TWK0047DSP::PieceRest;
+
     // The chain takes its resting path whenever it can, unless the meters
     // read its buffers: an active hub makes the reference take the whole
     // path in every block. Settings leave the rest and come back to it, in
@@ -814,7 +835,8 @@ void expectRestingBlocksGiveTheWholePathsBits()
     input.allocate (maxBlock);
     restingOutput.allocate (maxBlock);
     wholeOutput.allocate (maxBlock);
-    std::vector<bool> rested;
+    TWKMultiBuffer<float>& restingInput = place == OutputPlace::inPlace ? restingOutput : input;
+    std::vector<PieceRest> rests;
     std::size_t nextChange = 0;
     for (int block = 0; block < 2400; ++block)
     {
@@ -824,28 +846,108 @@ void expectRestingBlocksGiveTheWholePathsBits()
             resting.dsp->setParameter (index, value);
             whole.dsp->setParameter (index, value);
         }
+        // A reset while resting: the resting blocks use up the reset as the
+        // whole path does, so the flip that follows ramps in both.
+        if (block == 1400)
+        {
+            resting.reset();
+            whole.reset();
+        }
 
+        // Stretches of 50 blocks in turn: any samples; plain noise, which
+        // the resting host mostly keeps as it is; and blocks at the edge of
+        // what the encoding and decoding give back: the right channel 2^-k
+        // of the left, k from 27 to 31 in a block, with now and then a zero
+        // and in some blocks a negative zero; in some blocks only denormals
+        // and zeros, in others samples near the float limit with infinities.
+        const int stretch = (block / 50) % 3;
+        std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+        std::uniform_real_distribution<float> upperOctave (0.5f, 1.0f);
+        const int k = 27 + static_cast<int> (random() % 5);
+        const auto edgeFrame = [&] (float& left, float& right) {
+            if (block % 11 == 0)
+            {
+                left = random() % 4 == 0 ? 0.0f : std::ldexp (noise (random), -130);
+                right = random() % 4 == 0 ? 0.0f : std::ldexp (noise (random), -128);
+                return;
+            }
+            if (block % 13 == 0)
+            {
+                left = std::ldexp (std::copysign (upperOctave (random), noise (random)), 127);
+                right = random() % 16 == 0 ? std::numeric_limits<float>::infinity()
+                                           : std::ldexp (std::copysign (upperOctave (random), noise (random)), 110);
+                return;
+            }
+            left = std::copysign (upperOctave (random), noise (random));
+            right = std::ldexp (std::copysign (upperOctave (random), noise (random)), -k);
+            switch (random() % 32)
+            {
+                case 0: left = 0.0f; break;
+                case 1: right = 0.0f; break;
+                case 2:
+                    if (block % 5 == 0)
+                        (random() % 2 == 0 ? left : right) = -0.0f;
+                    break;
+                default: break;
+            }
+        };
         const auto n = static_cast<std::uint32_t> (1 + random() % maxBlock);
         for (std::uint32_t i = 0; i < n; ++i)
         {
-            input[0][i] = anySample (random);
-            input[1][i] = anySample (random);
+            switch (stretch)
+            {
+                case 0:
+                    input[0][i] = anySample (random);
+                    input[1][i] = anySample (random);
+                    break;
+                case 1:
+                    input[0][i] = noise (random);
+                    input[1][i] = noise (random);
+                    break;
+                default: edgeFrame (input[0][i], input[1][i]); break;
+            }
         }
-        resting.processBlock (input, restingOutput, n, false);
+        if (place == OutputPlace::inPlace)
+            for (unsigned channel = 0; channel < 2; ++channel)
+                std::memcpy (restingOutput[channel], input[channel], n * sizeof (float));
+        std::fesetround (restingCase.rounding);
+        resting.processBlock (restingInput, restingOutput, n, false);
         whole.processBlock (input, wholeOutput, n, false);
+        std::fesetround (FE_TONEAREST);
         ASSERT_FALSE (reference.didLastPieceRest());
-        rested.push_back (chain.didLastPieceRest());
+        rests.push_back (chain.howLastPieceRested());
 
         for (unsigned channel = 0; channel < 2; ++channel)
             ASSERT_EQ (std::memcmp (restingOutput[channel], wholeOutput[channel], n * sizeof (float)), 0)
-                << "block " << block << " channel " << channel << " resting " << chain.didLastPieceRest();
+                << "block " << block << " channel " << channel << " resting "
+                << static_cast<int> (chain.howLastPieceRested());
     }
 
-    // Both paths ran, the resting one in each form.
+    // Both paths ran, the resting one in each form, and left/right in and
+    // out as the input itself where every frame allows it, when rounding to
+    // nearest (in other modes an exact zero can come out negative).
     for (int block : { 10, 590, 1190, 1490, 1640, 2399 })
-        EXPECT_TRUE (rested[static_cast<std::size_t> (block)]) << "block " << block;
+        EXPECT_NE (rests[static_cast<std::size_t> (block)], PieceRest::no) << "block " << block;
     for (int block : { 0, 25, 790, 1505, 1655, 1805, 1955, 2105 })
-        EXPECT_FALSE (rested[static_cast<std::size_t> (block)]) << "block " << block;
+        EXPECT_EQ (rests[static_cast<std::size_t> (block)], PieceRest::no) << "block " << block;
+    if (restingCase.rounding != FE_TONEAREST)
+    {
+        EXPECT_EQ (std::count (rests.begin(), rests.end(), PieceRest::kept), 0);
+        return;
+    }
+    for (int block : { 1420, 1440, 2340 })
+        EXPECT_EQ (rests[static_cast<std::size_t> (block)], PieceRest::kept) << "block " << block;
+    for (int block : { 590, 1190, 1390 })
+        EXPECT_EQ (rests[static_cast<std::size_t> (block)], PieceRest::converted) << "block " << block;
+    // Frames at the edge: some blocks kept, others converted.
+    const auto edgeRests = [&] (PieceRest rest) {
+        int count = 0;
+        for (int block = 2350; block < 2400; ++block)
+            count += rests[static_cast<std::size_t> (block)] == rest ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT (edgeRests (PieceRest::kept), 5);
+    EXPECT_GT (edgeRests (PieceRest::converted), 5);
 }
 
 TEST (TWK0047DSPResting, RestingBlocksGiveTheBitsOfTheWholePathAndLeaveTheSameState)
@@ -857,8 +959,18 @@ TEST (TWK0047DSPResting, RestingBlocksGiveTheBitsOfTheWholePathAndLeaveTheSameSt
     {
         if (! vTWK_forceKernelClassForTesting (kernelClass))
             continue;
-        SCOPED_TRACE (vTWK_kernelClassName (kernelClass));
-        expectRestingBlocksGiveTheWholePathsBits();
+        const RestingCase cases[] = {
+            { OutputPlace::apart, FE_TONEAREST },
+            { OutputPlace::inPlace, FE_TONEAREST },
+            { OutputPlace::inPlace, FE_DOWNWARD },
+        };
+        for (const RestingCase& restingCase : cases)
+        {
+            SCOPED_TRACE (std::string (vTWK_kernelClassName (kernelClass))
+                          + (restingCase.place == OutputPlace::inPlace ? ", in place" : ", apart")
+                          + (restingCase.rounding == FE_TONEAREST ? "" : ", rounding downward"));
+            expectRestingBlocksGiveTheWholePathsBits (restingCase);
+        }
     }
     vTWK_forceKernelClassForTesting (selected);
 }

@@ -105,6 +105,18 @@ TEST_F (DenormalControl, SentryFlushesSubnormalsInsideItsScope)
     EXPECT_GT (scaled, 0.0f) << "outside the scope subnormal results survive";
 }
 
+TEST_F (DenormalControl, SentryTellsWhetherItsScopeRoundsToNearest)
+{
+    // The rounding field is bits 13 and 14: nearest, down, up, toward zero.
+    for (long rounding : { 0x0000L, 0x2000L, 0x4000L, kRoundTowardZero })
+    {
+        SCOPED_TRACE (testing::Message() << "rounding 0x" << std::hex << rounding);
+        setCsr (kDefaultCsr | rounding);
+        const vTWK_dazftzSentry sentry;
+        EXPECT_EQ (sentry.roundsToNearest(), rounding == 0);
+    }
+}
+
 TEST_F (DenormalControl, SetDAZFTZTouchesOnlyTheTwoModeBits)
 {
     setCsr (kDefaultCsr);
