@@ -13,7 +13,12 @@
 // audio thread has waited on for over a millisecond, interrupts the thread
 // that holds it and records where that thread was: the report shows it under
 // the lock's stack. (The interrupted thread unwinds its own stack in a signal
-// handler; a diagnostic, not for everyday runs.)
+// handler; a diagnostic, not for everyday runs.) The probe then also watches
+// the other threads while they hold a mutex the audio thread has taken (such
+// as a JUCE parameter's listener lock): what they allocate, free, lock, wait
+// for and ask of the kernel (write, send, semaphore posts, condition
+// signals) meanwhile is what the audio thread may end up waiting for, and
+// the report lists it with the stacks that run through the plug-in.
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -23,6 +28,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <semaphore.h>
 #include <stdatomic.h>
@@ -48,7 +54,8 @@ static const char* const kindNames[numKinds] = { "allocation", "free", "lock", "
 
 enum
 {
-    stackDepth = 14,
+    stackDepth = 14,       // of the audio thread's calls
+    nestedStackDepth = 24, // of the other threads' calls inside a lock (deeper: the lock's taker lies further up)
     numSites = 256
 };
 
@@ -58,10 +65,10 @@ struct Site
     atomic_int used;
     int kind;
     const char* function;
-    void* frames[stackDepth];
+    void* frames[nestedStackDepth];
     int numFrames;
     int fromPlugin; // a frame lies in the plug-in's module
-    long count;
+    atomic_long count;
     long longestNanoseconds;
     long totalNanoseconds;
     void* holderFrames[stackDepth * 2]; // where the lock's holder was during the longest sampled wait
@@ -115,7 +122,6 @@ static void raiseTo (atomic_long* longest, long value)
     {
     }
 }
-static atomic_long lostSites;
 
 // ---- the lock holder's stack ----------------------------------------------------
 
@@ -207,6 +213,12 @@ DECLARE_REAL (int, nanosleep, const struct timespec*, struct timespec*);
 DECLARE_REAL (int, clock_nanosleep, clockid_t, int, const struct timespec*, struct timespec*);
 DECLARE_REAL (int, usleep, useconds_t);
 DECLARE_REAL (int, sched_yield, void);
+DECLARE_REAL (int, pthread_mutex_unlock, pthread_mutex_t*);
+DECLARE_REAL (ssize_t, write, int, const void*, size_t);
+DECLARE_REAL (ssize_t, send, int, const void*, size_t, int);
+DECLARE_REAL (int, sem_post, sem_t*);
+DECLARE_REAL (int, pthread_cond_signal, pthread_cond_t*);
+DECLARE_REAL (int, pthread_cond_broadcast, pthread_cond_t*);
 
 static void* lookUp (const char* name)
 {
@@ -240,6 +252,12 @@ __attribute__ ((constructor)) static void resolve (void)
     RESOLVE (clock_nanosleep);
     RESOLVE (usleep);
     RESOLVE (sched_yield);
+    RESOLVE (pthread_mutex_unlock);
+    RESOLVE (write);
+    RESOLVE (send);
+    RESOLVE (sem_post);
+    RESOLVE (pthread_cond_signal);
+    RESOLVE (pthread_cond_broadcast);
 #undef RESOLVE
     // The first backtrace loads the unwinder, which allocates: done here, on
     // the loading thread, so that the audio thread's backtraces do not.
@@ -269,6 +287,37 @@ static uint64_t hashOf (void* const* frames, int numFrames, int kind)
     return hash;
 }
 
+static atomic_long lostSites;
+
+/** The site of a table of numSites for this stack and kind of call, claimed
+    when new; null when the table is full (counted as lost). Threads may
+    share a table: a site is filled once, before it is marked used. */
+static struct Site* siteFor (struct Site* table, int kind, const char* function, void* const* stack, int numFrames, int fromPlugin)
+{
+    const uint64_t hash = hashOf (stack, numFrames, kind);
+    for (int probe = 0; probe < numSites; ++probe)
+    {
+        struct Site* site = &table[(hash + (uint64_t) probe) % numSites];
+        int expected = 0;
+        if (atomic_load (&site->used) == 0 && atomic_compare_exchange_strong (&site->used, &expected, 1))
+        {
+            site->kind = kind;
+            site->function = function;
+            site->fromPlugin = fromPlugin;
+            site->numFrames = numFrames;
+            memcpy (site->frames, stack, sizeof (void*) * (size_t) numFrames);
+            atomic_store (&site->used, 2);
+        }
+        while (atomic_load (&site->used) == 1)
+        {
+        }
+        if (site->kind == kind && site->numFrames == numFrames && memcmp (site->frames, stack, sizeof (void*) * (size_t) numFrames) == 0)
+            return site;
+    }
+    atomic_fetch_add (&lostSites, 1);
+    return NULL;
+}
+
 static void record (int kind, const char* function, long nanoseconds)
 {
     void* frames[stackDepth + 2];
@@ -288,24 +337,9 @@ static void record (int kind, const char* function, long nanoseconds)
             raiseTo (&pluginLongestWaitNanoseconds, nanoseconds);
     }
 
-    const uint64_t hash = hashOf (stack, numFrames, kind);
-    for (int probe = 0; probe < numSites; ++probe)
+    struct Site* site = siteFor (sites, kind, function, stack, numFrames, fromPlugin);
+    if (site != NULL)
     {
-        struct Site* site = &sites[(hash + (uint64_t) probe) % numSites];
-        int expected = 0;
-        if (atomic_load (&site->used) == 0 && atomic_compare_exchange_strong (&site->used, &expected, 1))
-        {
-            site->kind = kind;
-            site->function = function;
-            site->fromPlugin = fromPlugin;
-            site->numFrames = numFrames;
-            memcpy (site->frames, stack, sizeof (void*) * (size_t) numFrames);
-            atomic_store (&site->used, 2);
-        }
-        if (atomic_load (&site->used) != 2)
-            continue;
-        if (site->kind != kind || site->numFrames != numFrames || memcmp (site->frames, stack, sizeof (void*) * (size_t) numFrames) != 0)
-            continue;
         ++site->count;
         site->totalNanoseconds += nanoseconds;
         if (nanoseconds > site->longestNanoseconds)
@@ -320,9 +354,7 @@ static void record (int kind, const char* function, long nanoseconds)
             }
             atomic_store (&holderState, 0);
         }
-        return;
     }
-    atomic_fetch_add (&lostSites, 1);
 }
 
 static int recording (void)
@@ -330,22 +362,161 @@ static int recording (void)
     return marked && ! inside;
 }
 
-#define TIMED_CALL(kind, name, call)                  \
-    if (! recording())                                \
-        return call;                                  \
-    inside = 1;                                       \
-    const long start = nowNanoseconds();              \
-    const int result = call;                          \
-    record (kind, name, nowNanoseconds() - start);    \
-    inside = 0;                                       \
+// ---- other threads inside a lock the audio thread takes -------------------------
+
+enum NestedKind
+{
+    nestedAllocation,
+    nestedFree,
+    nestedLock,
+    nestedWait,
+    nestedSystemCall,
+    numNestedKinds
+};
+
+static const char* const nestedKindNames[numNestedKinds] = { "allocation", "free", "lock", "wait", "system call" };
+
+enum
+{
+    numSharedLocks = 1024, // mutexes the audio thread took
+    maxHeldShared = 16,    // of those, held at once by one other thread
+};
+
+static _Atomic (void*) sharedLocks[numSharedLocks];
+static atomic_long lostSharedLocks;
+
+static __thread void* heldShared[maxHeldShared];
+static __thread int numHeldShared;
+
+static struct Site nestedSites[numSites];
+static atomic_long nestedCounts[numNestedKinds];
+static atomic_long pluginNestedCounts[numNestedKinds];
+
+static size_t sharedSlotOf (void* lock)
+{
+    return (size_t) (((uintptr_t) lock >> 4) * 11400714819323198485ULL >> 54) % numSharedLocks;
+}
+
+static int isSharedLock (void* lock)
+{
+    const size_t first = sharedSlotOf (lock);
+    for (size_t probe = 0; probe < numSharedLocks; ++probe)
+    {
+        void* const entry = atomic_load (&sharedLocks[(first + probe) % numSharedLocks]);
+        if (entry == lock)
+            return 1;
+        if (entry == NULL)
+            return 0;
+    }
+    return 0;
+}
+
+/** The audio thread took lock. */
+static void addSharedLock (void* lock)
+{
+    if (! sampleHolders)
+        return;
+    const size_t first = sharedSlotOf (lock);
+    for (size_t probe = 0; probe < numSharedLocks; ++probe)
+    {
+        _Atomic (void*)* slot = &sharedLocks[(first + probe) % numSharedLocks];
+        void* expected = NULL;
+        if (atomic_load (slot) == lock || atomic_compare_exchange_strong (slot, &expected, lock) || expected == lock)
+            return;
+    }
+    atomic_fetch_add (&lostSharedLocks, 1);
+}
+
+/** Another thread than the audio thread, holding a lock the audio thread
+    takes, and not inside the probe. */
+static int holdingSharedLock (void)
+{
+    return sampleHolders && ! marked && ! inside && numHeldShared > 0;
+}
+
+static int heldByThisThread (void* lock)
+{
+    for (int i = 0; i < numHeldShared; ++i)
+        if (heldShared[i] == lock)
+            return 1;
+    return 0;
+}
+
+/** Another thread took lock: remembered while held when the audio thread
+    takes it too. */
+static void noteLockTaken (void* lock)
+{
+    if (sampleHolders && ! marked && numHeldShared < maxHeldShared && isSharedLock (lock))
+        heldShared[numHeldShared++] = lock;
+}
+
+static void noteLockReleased (void* lock)
+{
+    for (int i = numHeldShared - 1; i >= 0; --i)
+        if (heldShared[i] == lock)
+        {
+            heldShared[i] = heldShared[--numHeldShared];
+            return;
+        }
+}
+
+static void recordNested (int kind, const char* function)
+{
+    inside = 1;
+    void* frames[nestedStackDepth + 2];
+    int numFrames = backtrace (frames, nestedStackDepth + 2);
+    void* const* stack = frames + 2;
+    numFrames = numFrames > 2 ? numFrames - 2 : 0;
+    const int fromPlugin = inPlugin (stack, numFrames);
+    atomic_fetch_add (&nestedCounts[kind], 1);
+    if (fromPlugin)
+        atomic_fetch_add (&pluginNestedCounts[kind], 1);
+
+    struct Site* site = siteFor (nestedSites, kind, function, stack, numFrames, fromPlugin);
+    if (site != NULL)
+        ++site->count;
+    inside = 0;
+}
+
+#define TIMED_CALL(which, name, call)                     \
+    if (! recording())                                    \
+    {                                                     \
+        if (holdingSharedLock())                          \
+            recordNested (nested##which, name);           \
+        return call;                                      \
+    }                                                     \
+    inside = 1;                                           \
+    const long start = nowNanoseconds();                  \
+    const int result = call;                              \
+    record (kind##which, name, nowNanoseconds() - start); \
+    inside = 0;                                           \
     return result;
 
 // ---- locks and waits ----------------------------------------------------------
 
+/** Another thread than the audio thread locked mutex (result 0): remembered
+    while held when the audio thread takes it too. */
+static int lockOnOtherThread (pthread_mutex_t* mutex, int result)
+{
+    if (result == 0)
+        noteLockTaken (mutex);
+    return result;
+}
+
+// A recursive mutex locked again by its holder waits for nobody.
+#define BEFORE_OTHER_THREAD_LOCK(mutex, name)              \
+    if (holdingSharedLock() && ! heldByThisThread (mutex)) \
+        recordNested (nestedLock, name);
+
 EXPORT int pthread_mutex_lock (pthread_mutex_t* mutex)
 {
     if (! recording())
-        return REAL (pthread_mutex_lock) (mutex);
+    {
+        if (marked || inside || ! sampleHolders)
+            return REAL (pthread_mutex_lock) (mutex);
+        BEFORE_OTHER_THREAD_LOCK (mutex, "pthread_mutex_lock")
+        return lockOnOtherThread (mutex, REAL (pthread_mutex_lock) (mutex));
+    }
     inside = 1;
     const long start = nowNanoseconds();
     if (sampleHolders)
@@ -363,42 +534,101 @@ EXPORT int pthread_mutex_lock (pthread_mutex_t* mutex)
         // that long before the record is made without it.
         for (int i = 0; i < 1000 && atomic_load (&holderState) == 1; ++i)
             REAL (sched_yield) ();
+        if (result == 0)
+            addSharedLock (mutex);
     }
     record (kindLock, "pthread_mutex_lock", waited);
     inside = 0;
     return result;
 }
-EXPORT int pthread_mutex_trylock (pthread_mutex_t* mutex) { TIMED_CALL (kindLock, "pthread_mutex_trylock", REAL (pthread_mutex_trylock) (mutex)) }
+
+EXPORT int pthread_mutex_trylock (pthread_mutex_t* mutex)
+{
+    if (! recording())
+    {
+        if (marked || inside || ! sampleHolders)
+            return REAL (pthread_mutex_trylock) (mutex);
+        BEFORE_OTHER_THREAD_LOCK (mutex, "pthread_mutex_trylock")
+        return lockOnOtherThread (mutex, REAL (pthread_mutex_trylock) (mutex));
+    }
+    inside = 1;
+    const long start = nowNanoseconds();
+    const int result = REAL (pthread_mutex_trylock) (mutex);
+    if (result == 0)
+        addSharedLock (mutex);
+    record (kindLock, "pthread_mutex_trylock", nowNanoseconds() - start);
+    inside = 0;
+    return result;
+}
+
 EXPORT int pthread_mutex_timedlock (pthread_mutex_t* mutex, const struct timespec* until)
 {
-    TIMED_CALL (kindLock, "pthread_mutex_timedlock", REAL (pthread_mutex_timedlock) (mutex, until))
+    if (! recording())
+    {
+        if (marked || inside || ! sampleHolders)
+            return REAL (pthread_mutex_timedlock) (mutex, until);
+        BEFORE_OTHER_THREAD_LOCK (mutex, "pthread_mutex_timedlock")
+        return lockOnOtherThread (mutex, REAL (pthread_mutex_timedlock) (mutex, until));
+    }
+    inside = 1;
+    const long start = nowNanoseconds();
+    const int result = REAL (pthread_mutex_timedlock) (mutex, until);
+    if (result == 0)
+        addSharedLock (mutex);
+    record (kindLock, "pthread_mutex_timedlock", nowNanoseconds() - start);
+    inside = 0;
+    return result;
 }
-EXPORT int pthread_rwlock_rdlock (pthread_rwlock_t* lock) { TIMED_CALL (kindLock, "pthread_rwlock_rdlock", REAL (pthread_rwlock_rdlock) (lock)) }
-EXPORT int pthread_rwlock_wrlock (pthread_rwlock_t* lock) { TIMED_CALL (kindLock, "pthread_rwlock_wrlock", REAL (pthread_rwlock_wrlock) (lock)) }
-EXPORT int pthread_rwlock_tryrdlock (pthread_rwlock_t* lock) { TIMED_CALL (kindLock, "pthread_rwlock_tryrdlock", REAL (pthread_rwlock_tryrdlock) (lock)) }
-EXPORT int pthread_rwlock_trywrlock (pthread_rwlock_t* lock) { TIMED_CALL (kindLock, "pthread_rwlock_trywrlock", REAL (pthread_rwlock_trywrlock) (lock)) }
-EXPORT int pthread_spin_lock (pthread_spinlock_t* lock) { TIMED_CALL (kindLock, "pthread_spin_lock", REAL (pthread_spin_lock) (lock)) }
+
+EXPORT int pthread_mutex_unlock (pthread_mutex_t* mutex)
+{
+    if (numHeldShared > 0 && ! marked)
+        noteLockReleased (mutex);
+    return REAL (pthread_mutex_unlock) (mutex);
+}
+
+EXPORT int pthread_rwlock_rdlock (pthread_rwlock_t* lock) { TIMED_CALL (Lock, "pthread_rwlock_rdlock", REAL (pthread_rwlock_rdlock) (lock)) }
+EXPORT int pthread_rwlock_wrlock (pthread_rwlock_t* lock) { TIMED_CALL (Lock, "pthread_rwlock_wrlock", REAL (pthread_rwlock_wrlock) (lock)) }
+EXPORT int pthread_rwlock_tryrdlock (pthread_rwlock_t* lock) { TIMED_CALL (Lock, "pthread_rwlock_tryrdlock", REAL (pthread_rwlock_tryrdlock) (lock)) }
+EXPORT int pthread_rwlock_trywrlock (pthread_rwlock_t* lock) { TIMED_CALL (Lock, "pthread_rwlock_trywrlock", REAL (pthread_rwlock_trywrlock) (lock)) }
+EXPORT int pthread_spin_lock (pthread_spinlock_t* lock) { TIMED_CALL (Lock, "pthread_spin_lock", REAL (pthread_spin_lock) (lock)) }
 EXPORT int pthread_cond_wait (pthread_cond_t* condition, pthread_mutex_t* mutex)
 {
-    TIMED_CALL (kindWait, "pthread_cond_wait", REAL (pthread_cond_wait) (condition, mutex))
+    TIMED_CALL (Wait, "pthread_cond_wait", REAL (pthread_cond_wait) (condition, mutex))
 }
 EXPORT int pthread_cond_timedwait (pthread_cond_t* condition, pthread_mutex_t* mutex, const struct timespec* until)
 {
-    TIMED_CALL (kindWait, "pthread_cond_timedwait", REAL (pthread_cond_timedwait) (condition, mutex, until))
+    TIMED_CALL (Wait, "pthread_cond_timedwait", REAL (pthread_cond_timedwait) (condition, mutex, until))
 }
 EXPORT int pthread_cond_clockwait (pthread_cond_t* condition, pthread_mutex_t* mutex, clockid_t clock, const struct timespec* until)
 {
-    TIMED_CALL (kindWait, "pthread_cond_clockwait", REAL (pthread_cond_clockwait) (condition, mutex, clock, until))
+    TIMED_CALL (Wait, "pthread_cond_clockwait", REAL (pthread_cond_clockwait) (condition, mutex, clock, until))
 }
-EXPORT int sem_wait (sem_t* semaphore) { TIMED_CALL (kindWait, "sem_wait", REAL (sem_wait) (semaphore)) }
-EXPORT int sem_timedwait (sem_t* semaphore, const struct timespec* until) { TIMED_CALL (kindWait, "sem_timedwait", REAL (sem_timedwait) (semaphore, until)) }
-EXPORT int nanosleep (const struct timespec* duration, struct timespec* left) { TIMED_CALL (kindWait, "nanosleep", REAL (nanosleep) (duration, left)) }
+EXPORT int sem_wait (sem_t* semaphore) { TIMED_CALL (Wait, "sem_wait", REAL (sem_wait) (semaphore)) }
+EXPORT int sem_timedwait (sem_t* semaphore, const struct timespec* until) { TIMED_CALL (Wait, "sem_timedwait", REAL (sem_timedwait) (semaphore, until)) }
+EXPORT int nanosleep (const struct timespec* duration, struct timespec* left) { TIMED_CALL (Wait, "nanosleep", REAL (nanosleep) (duration, left)) }
 EXPORT int clock_nanosleep (clockid_t clock, int flags, const struct timespec* duration, struct timespec* left)
 {
-    TIMED_CALL (kindWait, "clock_nanosleep", REAL (clock_nanosleep) (clock, flags, duration, left))
+    TIMED_CALL (Wait, "clock_nanosleep", REAL (clock_nanosleep) (clock, flags, duration, left))
 }
-EXPORT int usleep (useconds_t microseconds) { TIMED_CALL (kindWait, "usleep", REAL (usleep) (microseconds)) }
-EXPORT int sched_yield (void) { TIMED_CALL (kindWait, "sched_yield", REAL (sched_yield) ()) }
+EXPORT int usleep (useconds_t microseconds) { TIMED_CALL (Wait, "usleep", REAL (usleep) (microseconds)) }
+EXPORT int sched_yield (void) { TIMED_CALL (Wait, "sched_yield", REAL (sched_yield) ()) }
+
+// ---- the kernel calls of posting a message or waking a thread -------------------
+
+#define SYSTEM_CALL(name, call)                     \
+    if (holdingSharedLock())                        \
+        recordNested (nestedSystemCall, name);      \
+    return call;
+
+EXPORT ssize_t write (int file, const void* data, size_t size) { SYSTEM_CALL ("write", REAL (write) (file, data, size)) }
+EXPORT ssize_t send (int socket, const void* data, size_t size, int flags) { SYSTEM_CALL ("send", REAL (send) (socket, data, size, flags)) }
+EXPORT int sem_post (sem_t* semaphore) { SYSTEM_CALL ("sem_post", REAL (sem_post) (semaphore)) }
+EXPORT int pthread_cond_signal (pthread_cond_t* condition) { SYSTEM_CALL ("pthread_cond_signal", REAL (pthread_cond_signal) (condition)) }
+EXPORT int pthread_cond_broadcast (pthread_cond_t* condition)
+{
+    SYSTEM_CALL ("pthread_cond_broadcast", REAL (pthread_cond_broadcast) (condition))
+}
 
 // ---- allocations --------------------------------------------------------------
 
@@ -409,6 +639,8 @@ EXPORT int sched_yield (void) { TIMED_CALL (kindWait, "sched_yield", REAL (sched
         record (kind, name, 0);              \
         inside = 0;                          \
     }                                        \
+    else if (holdingSharedLock())            \
+        recordNested (nestedAllocation, name); \
     return call;
 
 EXPORT void* malloc (size_t size) { COUNTED_ALLOCATION (kindAllocation, "malloc", __libc_malloc (size)) }
@@ -431,6 +663,8 @@ EXPORT int posix_memalign (void** result, size_t alignment, size_t size)
         record (kindAllocation, "posix_memalign", 0);
         inside = 0;
     }
+    else if (holdingSharedLock())
+        recordNested (nestedAllocation, "posix_memalign");
     if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment % sizeof (void*) != 0)
         return EINVAL;
     void* pointer = __libc_memalign (alignment, size);
@@ -448,6 +682,8 @@ EXPORT void free (void* pointer)
         record (kindFree, "free", 0);
         inside = 0;
     }
+    else if (pointer != NULL && holdingSharedLock())
+        recordNested (nestedFree, "free");
     __libc_free (pointer);
 }
 
@@ -496,6 +732,73 @@ static void describeFrame (FILE* out, void* address)
         return;
     }
     fprintf (out, "      %p\n", address);
+}
+
+/** The frames of a stack that lie in the plug-in's module, named by
+    addr2line from the module's symbol table (the plug-in exports few names
+    of its own); other frames as describeFrame writes them. */
+static void describeStackWithNames (FILE* out, void* const* frames, int numFrames)
+{
+    char command[4096];
+    const char* modulePath = NULL;
+    uintptr_t moduleBase = 0;
+    int length = 0;
+    for (int f = 0; f < numFrames; ++f)
+    {
+        Dl_info info;
+        if (! inPlugin (&frames[f], 1) || dladdr (frames[f], &info) == 0 || info.dli_fname == NULL)
+            continue;
+        if (modulePath == NULL)
+        {
+            modulePath = info.dli_fname;
+            moduleBase = (uintptr_t) info.dli_fbase;
+            length = snprintf (command, sizeof command, "addr2line -f -C -e '%s'", modulePath);
+        }
+        // The return address lies after the call: one byte back names the caller's line.
+        length += snprintf (command + length, sizeof command - (size_t) length, " 0x%lx",
+                            (unsigned long) ((uintptr_t) frames[f] - moduleBase - 1));
+        if (length >= (int) sizeof command - 32)
+            break;
+    }
+    FILE* names = modulePath != NULL ? popen (command, "r") : NULL;
+    for (int f = 0; f < numFrames; ++f)
+    {
+        char function[1024], place[1024];
+        if (names != NULL && inPlugin (&frames[f], 1) && fgets (function, sizeof function, names) != NULL
+            && fgets (place, sizeof place, names) != NULL)
+        {
+            function[strcspn (function, "\n")] = 0;
+            fprintf (out, "      %s (%s)\n", function, strrchr (modulePath, '/') != NULL ? strrchr (modulePath, '/') + 1 : modulePath);
+            continue;
+        }
+        describeFrame (out, frames[f]);
+    }
+    if (names != NULL)
+        pclose (names);
+}
+
+/** What other threads did while they held a lock the audio thread takes. */
+static void reportNested (FILE* out)
+{
+    for (int plugin = 1; plugin >= 0; --plugin)
+    {
+        atomic_long* c = plugin ? pluginNestedCounts : nestedCounts;
+        fprintf (out, "other threads holding a lock the audio thread takes, %s: %ld allocations, %ld frees, %ld locks, %ld waits, %ld system calls\n",
+                 plugin ? "calls through the plug-in" : "all calls", atomic_load (&c[nestedAllocation]), atomic_load (&c[nestedFree]),
+                 atomic_load (&c[nestedLock]), atomic_load (&c[nestedWait]), atomic_load (&c[nestedSystemCall]));
+    }
+    if (atomic_load (&lostSharedLocks) != 0)
+        fprintf (out, "(%ld locks of the audio thread beyond the table's %d)\n", atomic_load (&lostSharedLocks), (int) numSharedLocks);
+    fprintf (out, "their call stacks through the plug-in:\n");
+    for (int kind = 0; kind < numNestedKinds; ++kind)
+        for (int i = 0; i < numSites; ++i)
+        {
+            const struct Site* site = &nestedSites[i];
+            if (atomic_load (&site->used) != 2 || site->kind != kind || ! site->fromPlugin)
+                continue;
+            fprintf (out, "  %s %s: %ld calls\n", nestedKindNames[kind], site->function, atomic_load (&site->count));
+            describeStackWithNames (out, site->frames, site->numFrames);
+        }
 }
 
 /** Writes the totals and every recorded call stack, longest wait first within
@@ -552,6 +855,8 @@ EXPORT void lumenfold_probe_report (FILE* out)
             }
         }
     }
+    if (sampleHolders)
+        reportNested (out);
     fflush (out);
     inside = wasInside;
 }
