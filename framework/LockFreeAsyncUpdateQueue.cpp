@@ -1,7 +1,17 @@
 #include "framework/LockFreeAsyncUpdateQueue.h"
 
+#include <utility>
+
 namespace juce
 {
+namespace
+{
+bool isNoticeKind (int kind) noexcept
+{
+    return kind >= 0 && kind < LockFreeAsyncUpdateQueue::numNoticeKinds;
+}
+} // namespace
+
 LockFreeAsyncUpdateQueue::LockFreeAsyncUpdateQueue() : workThread ([this] { triggerAsyncUpdate(); })
 {
 }
@@ -15,23 +25,61 @@ LockFreeAsyncUpdateQueue::~LockFreeAsyncUpdateQueue()
     cancelPendingUpdate();
 }
 
-void LockFreeAsyncUpdateQueue::post (const Function& function) noexcept
+void LockFreeAsyncUpdateQueue::setNoticeHandler (int kind, Function handler)
 {
-    fifo.push (function);
+    if (isNoticeKind (kind))
+        noticeHandlers[(std::size_t) kind] = std::move (handler);
+}
 
+void LockFreeAsyncUpdateQueue::raise (int kind) noexcept
+{
+    if (! isNoticeKind (kind))
+        return;
+    raisedNotices.fetch_or (std::uint32_t { 1 } << kind);
+    makeSureAnUpdateComes();
+}
+
+bool LockFreeAsyncUpdateQueue::post (const Function& function) noexcept
+{
+    const bool queued = fifo.push (function);
+    // Also when the ring is full: the caller relies on an update to empty it.
+    makeSureAnUpdateComes();
+    return queued;
+}
+
+void LockFreeAsyncUpdateQueue::makeSureAnUpdateComes() noexcept
+{
     if (pending.exchange (true))
-        return; // an update is already on its way and will find the item
+        return; // an update is already on its way and will find the news
 
     workThread.request();
 }
 
 void LockFreeAsyncUpdateQueue::handleAsyncUpdate()
 {
-    // Cleared before draining, so a post landing during the drain is either
-    // drained now or triggers one more update: nothing is left behind. An
-    // exchange rather than a store, so that it reads the flag the last post
-    // set and with it sees every item queued before that post.
+    // Cleared before the news is taken, so a raise or post landing meanwhile
+    // is either taken now or triggers one more update: nothing is left
+    // behind. An exchange rather than a store, so that it reads the flag the
+    // last raise or post set and with it sees everything that came before.
     pending.exchange (false);
+
+    std::uint32_t raised = raisedNotices.exchange (0);
+    for (int kind = 0; raised != 0; ++kind, raised >>= 1)
+    {
+        if ((raised & 1) == 0)
+            continue;
+        if (const Function& handler = noticeHandlers[(std::size_t) kind])
+        {
+            try
+            {
+                handler (this);
+            }
+            catch (...)
+            {
+            }
+        }
+    }
+
     fifo.drain (this);
 }
 } // namespace juce

@@ -83,6 +83,8 @@ NXFAudioProcessor::NXFAudioProcessor (PresetLocations presetLocations)
       messageThreadSelf (std::make_shared<NXFAudioProcessor*> (this))
 {
     languageText = SystemInfo::userLanguage();
+    asyncQueue.setNoticeHandler (learnedMidiMapNotice, ProcessorCallables::StoreLearnedMidiMapping { this });
+    asyncQueue.setNoticeHandler (parameterChangesNotice, ProcessorCallables::NotifyAudioThreadChanges { this });
     pluginState.stateReplaced.connect (&NXFAudioProcessor::midiMapUpdated, this);
 
     // The presets load before the parameters exist: loading only makes a
@@ -579,7 +581,7 @@ void NXFAudioProcessor::scheduleMidiChanges (const MidiBuffer& midi, int numSamp
     if (! audioMidiMap.set (candidate.kind, candidate.number, learnTarget))
         return;
     learnedMidiMap.publish (audioMidiMap);
-    asyncQueue.post (ProcessorCallables::StoreLearnedMidiMapping { this });
+    asyncQueue.raise (learnedMidiMapNotice);
     applyMidiEvent (parameters, candidate, changeSchedule, audioMidiMap);
 }
 
@@ -609,7 +611,7 @@ void NXFAudioProcessor::postChangeNotifications() noexcept
     for (int i = 0; i < numParameters; ++i)
         if ((changed >> i) & 1u)
             parameters[static_cast<std::size_t> (i)]->midiNotifyPending.store (true);
-    asyncQueue.post (ProcessorCallables::NotifyAudioThreadChanges { this });
+    asyncQueue.raise (parameterChangesNotice);
 }
 
 void NXFAudioProcessor::pushValuesToDsp (TWKPublicDSP& host, bool includePower) noexcept

@@ -61,6 +61,14 @@ public:
     using AudioFifo = LockFreeFunctionFifo<NXFAudioProcessor>;
     using MidiMessageType = ::MidiMessageType;
 
+    /** The notices the audio thread raises on asyncQueue: each says only
+        that something changed, and the message thread looks for what. */
+    enum AudioThreadNotice : int
+    {
+        learnedMidiMapNotice = 0,     // MIDI learn published a mapping: store it
+        parameterChangesNotice = 1    // MIDI moved parameters, or link reports are due: tell the host
+    };
+
     /** How the host runs a block: bypassed blocks fade the DSP to its dry
         path, Master On/Off keeping its value. */
     enum BypassState : int

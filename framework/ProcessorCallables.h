@@ -30,20 +30,21 @@ struct InstallMidiMapping
     void operator() (NXFAudioProcessor* processor) const;
 };
 
-/** Audio thread -> message thread (asyncQueue): MIDI learn changed the audio
-    side's mapping; the message thread stores the newest learned mapping in
-    the plug-in state and tells the editor. The mapping itself waits in the
-    processor's mailbox, so the callable holds one pointer and making it
-    allocates nothing. */
+/** Audio thread -> message thread (asyncQueue's handler of the learned
+    mapping notice): MIDI learn changed the audio side's mapping; the message
+    thread stores the newest learned mapping in the plug-in state and tells
+    the editor. The mapping itself waits in the processor's mailbox until it
+    is taken, so the audio thread only raises the notice. */
 struct StoreLearnedMidiMapping
 {
     NXFAudioProcessor* processor = nullptr;
     void operator() (LockFreeAsyncUpdateQueue*) const;
 };
 
-/** Audio thread -> message thread (asyncQueue): MIDI changed the parameters
-    whose notify flags are set, or a link switch went off and its followers'
-    reports are due; the message thread tells the host and the listeners. */
+/** Audio thread -> message thread (asyncQueue's handler of the parameter
+    changes notice): MIDI changed the parameters whose notify flags are set,
+    or a link switch went off and its followers' reports are due; the message
+    thread tells the host and the listeners. */
 struct NotifyAudioThreadChanges
 {
     NXFAudioProcessor* processor = nullptr;

@@ -39,6 +39,36 @@ TEST (LockFreeAsyncUpdateQueueStress, EveryPostIsDeliveredInOrderWhileUpdatesRun
     EXPECT_EQ (misordered.load(), 0);
 }
 
+// The audio thread raises a notice again and again while the message thread
+// runs updates: whenever it stops, one more handler run sees the last raise,
+// however the raises and the taking of the flags interleaved.
+TEST (LockFreeAsyncUpdateQueueStress, EveryRaiseIsFollowedByAHandlerRun)
+{
+    constexpr int numRaises = 20000;
+    juce::ScopedJuceInitialiser_GUI juce;
+    Queue queue;
+    std::atomic<int> published { 0 };
+    std::atomic<int> seen { 0 };
+    std::atomic<int> numRuns { 0 };
+    queue.setNoticeHandler (7, [&] (Queue*) {
+        seen.store (published.load());
+        ++numRuns;
+    });
+
+    runMessageLoopWhile ([&] {
+        for (int value = 1; value <= numRaises; ++value)
+        {
+            published.store (value);
+            queue.raise (7);
+            if (value % 64 == 0)
+                std::this_thread::yield();
+        }
+        EXPECT_TRUE (waitUntil ([&] { return seen.load() == numRaises; }, 60000)) << seen.load() << " of " << numRaises;
+    });
+
+    EXPECT_LE (numRuns.load(), numRaises);
+}
+
 // Queues go away right after an audio-thread post, while their work thread may
 // still be inside triggerAsyncUpdate on them: destruction must wait for it, and
 // a destroyed queue delivers nothing.

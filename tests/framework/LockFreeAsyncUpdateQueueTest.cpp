@@ -106,18 +106,57 @@ TEST_F (LockFreeAsyncUpdateQueueTest, FiftyPostsInOneCycleGiveOneUpdateThatRunsT
 
 TEST_F (LockFreeAsyncUpdateQueueTest, AThrowingItemNeitherStopsTheUpdateNorLaterCycles)
 {
+    queue.setNoticeHandler (0, [] (Queue*) { throw std::runtime_error ("notice failed"); });
+    queue.setNoticeHandler (1, record (100));
     runMessageLoopWhile ([this] {
         auto release = holdMessageThread();
+        queue.raise (0);
+        queue.raise (1);
         queue.post (record (1));
         queue.post ([] (Queue*) { throw std::runtime_error ("item failed"); });
         queue.post (record (2));
         *release = true;
-        ASSERT_TRUE (waitForCalls (2));
-        EXPECT_EQ (recorded(), (std::vector<int> { 1, 2 }));
+        ASSERT_TRUE (waitForCalls (3));
+        EXPECT_EQ (recorded(), (std::vector<int> { 100, 1, 2 }));
 
         queue.post (record (3));
-        ASSERT_TRUE (waitForCalls (3));
+        ASSERT_TRUE (waitForCalls (4));
         EXPECT_EQ (recorded().back(), 3);
         EXPECT_EQ (queue.numUpdates.load(), 2);
+    });
+}
+
+// While the message thread stands still the ring fills; what the audio thread
+// hands over meanwhile is still not lost. A notice, raised however often,
+// runs its handler once, before the queued items; a post into the full ring
+// is refused with false and arrives when offered again after the update.
+TEST_F (LockFreeAsyncUpdateQueueTest, AFullRingLosesNothingTheAudioThreadHandsOver)
+{
+    queue.setNoticeHandler (0, record (-100));
+    queue.setNoticeHandler (5, record (-105));
+    queue.setNoticeHandler (Queue::numNoticeKinds, record (-1000)); // no such kind: ignored
+    runMessageLoopWhile ([this] {
+        auto release = holdMessageThread();
+        for (int i = 0; i < 99; ++i)
+            EXPECT_TRUE (queue.post (record (i))) << i;
+        EXPECT_FALSE (queue.post (record (99))) << "the ring holds 99";
+        for (int i = 0; i < 500; ++i)
+            queue.raise (5);
+        queue.raise (0);
+        queue.raise (Queue::numNoticeKinds);
+        queue.raise (-1);
+        *release = true;
+
+        ASSERT_TRUE (waitForCalls (101));
+        std::vector<int> expected { -100, -105 };
+        for (int value : range (0, 99))
+            expected.push_back (value);
+        std::this_thread::sleep_for (std::chrono::milliseconds (50)); // room for more, which must not come
+        EXPECT_EQ (recorded(), expected);
+        EXPECT_EQ (queue.numUpdates.load(), 1);
+
+        EXPECT_TRUE (queue.post (record (99)));
+        ASSERT_TRUE (waitForCalls (102));
+        EXPECT_EQ (recorded().back(), 99);
     });
 }

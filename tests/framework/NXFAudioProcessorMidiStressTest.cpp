@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -144,4 +145,61 @@ TEST (NXFAudioProcessorMidi, AudioAndMessageThreadsShareTheMidiPath)
     EXPECT_EQ (counter.emittingThread.load(), std::this_thread::get_id());
     for (const auto& [key, parameter] : processor.getPluginState().getMidiMap())
         EXPECT_TRUE (parameter >= 0 && parameter < 33);
+}
+
+// A host busy elsewhere (opening a session, a modal dialog) holds up the
+// message thread for 2 s while MIDI keeps moving a mapped parameter, block
+// after block, far more often than the asynchronous queue's ring has room
+// for; MIDI learn completes in the middle of it. Once the message thread
+// runs again, the learned mapping is saved in the plug-in state and the
+// parameter's change reaches the host.
+TEST (NXFAudioProcessorMidi, ALearnedMappingIsSavedAfterTheMessageThreadStalled)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    NXFAudioProcessor processor;
+    MidiMapChangeCounter counter;
+    processor.midiMapChanged.connect (&MidiMapChangeCounter::onChanged, &counter);
+    processor.getPluginState().setMidiMap ({ { { MidiMessageType::controlChange, 11 }, stereoWidth } });
+    processor.installStoredMidiMap();
+    processor.prepareToPlay (rate, 256);
+    processor.midiLearnArmed = true;
+    processor.midiLearnTarget = midGain;
+    const int changesBefore = counter.count.load();
+
+    constexpr int numBlocks = 400;
+    constexpr int learningBlock = 250; // long after the ring would have filled
+    std::atomic<bool> stalled { false };
+    std::atomic<bool> stallOver { false };
+    runMessageLoopWhile ([&] {
+        juce::MessageManager::callAsync ([&] {
+            stalled = true;
+            std::this_thread::sleep_for (std::chrono::seconds (2));
+            stallOver = true;
+        });
+        ASSERT_TRUE (waitUntil ([&] { return stalled.load(); }));
+
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                midi.clear();
+                midi.addEvent (cc (11, block % 128), 10);
+                if (block == learningBlock)
+                    midi.addEvent (cc (12, 0), 20); // nothing maps it: learned for Mid Gain
+                fillSignal (buffer, block * 256);
+                processor.processBlock (buffer, midi);
+            }
+        });
+        audio.join();
+        EXPECT_FALSE (stallOver.load()) << "the blocks ran while the message thread stood still";
+
+        EXPECT_TRUE (waitUntil ([&] { return counter.count.load() > changesBefore; }));
+        EXPECT_TRUE (waitUntil ([&] { return ! processor.getParameter (stereoWidth).midiNotifyPending.load(); }));
+    });
+
+    const MidiMapping learned { { { MidiMessageType::controlChange, 11 }, stereoWidth },
+                                { { MidiMessageType::controlChange, 12 }, midGain } };
+    EXPECT_EQ (processor.getPluginState().getMidiMap(), learned);
+    EXPECT_EQ (counter.emittingThread.load(), std::this_thread::get_id());
 }
