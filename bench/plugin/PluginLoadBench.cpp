@@ -122,11 +122,17 @@ bool describe (Format format)
     return runChild ({ "describe", argumentOf (format), locationOf (format), file.getFullPathName() }).has_value();
 }
 
-/** One measured run; nothing when it failed (the state is told). */
-std::optional<Readings> measureOnce (benchmark::State& state, Format format, int instances, int editors)
+/** One measured run; nothing when it failed (the state is told). A bare
+    context size other than empty opens bare OpenGL contexts of that size in
+    place of the editors. */
+std::optional<Readings> measureOnce (benchmark::State& state, Format format, int instances, int editors,
+                                     Rectangle<int> bareContextSize = {})
 {
-    const auto output = runChild ({ "measure", argumentOf (format), locationOf (format), descriptionOf (format).getFullPathName(),
-                                    String (instances), String (editors) });
+    StringArray arguments { "measure", argumentOf (format), locationOf (format), descriptionOf (format).getFullPathName(),
+                            String (instances), String (editors) };
+    if (! bareContextSize.isEmpty())
+        arguments.add (String (bareContextSize.getWidth()) + "x" + String (bareContextSize.getHeight()));
+    const auto output = runChild (arguments);
     if (! output)
     {
         state.SkipWithError ("the measuring run failed (run it alone to see why)");
@@ -201,7 +207,21 @@ void openEditors (benchmark::State& state, Format format)
         state.SkipWithError ("the plug-in was not found");
         return;
     }
-    std::vector<double> open, first, next, resident;
+    struct Figures
+    {
+        std::vector<double> open, first, next, resident;
+
+        void add (Readings& r, int n)
+        {
+            open.push_back (r["editor_ms"][1]);
+            first.push_back (r["rss_editor"][1] - r["rss_before_editors"][0]);
+            resident.push_back (r["rss_editor"][n]);
+            if (n > 1)
+                next.push_back ((r["rss_editor"][n] - r["rss_editor"][1]) / (n - 1));
+        }
+    };
+    Figures editors, bare;
+    std::vector<double> aboveFirst, aboveNext;
     for (auto _ : state)
     {
         const auto readings = measureOnce (state, format, n, n);
@@ -209,17 +229,30 @@ void openEditors (benchmark::State& state, Format format)
             return;
         auto r = *readings;
         state.SetIterationTime (r["editor_ms"][1] * 1e-3);
-        open.push_back (r["editor_ms"][1]);
-        first.push_back (r["rss_editor"][1] - r["rss_before_editors"][0]);
-        resident.push_back (r["rss_editor"][n]);
+        editors.add (r, n);
+
+        const Rectangle<int> size (static_cast<int> (r["editor_width"][1]), static_cast<int> (r["editor_height"][1]));
+        const auto bareReadings = measureOnce (state, format, n, n, size);
+        if (! bareReadings)
+            return;
+        auto b = *bareReadings;
+        bare.add (b, n);
+        aboveFirst.push_back (editors.first.back() - bare.first.back());
         if (n > 1)
-            next.push_back ((r["rss_editor"][n] - r["rss_editor"][1]) / (n - 1));
+            aboveNext.push_back (editors.next.back() - bare.next.back());
     }
-    state.counters["open_ms"] = median (open);
-    state.counters["first_MiB"] = median (first);
-    state.counters["rss_MiB"] = median (resident);
+    state.counters["open_ms"] = median (editors.open);
+    state.counters["first_MiB"] = median (editors.first);
+    state.counters["rss_MiB"] = median (editors.resident);
+    state.counters["bare_open_ms"] = median (bare.open);
+    state.counters["bare_first_MiB"] = median (bare.first);
+    state.counters["above_bare_first_MiB"] = median (aboveFirst);
     if (n > 1)
-        state.counters["next_MiB"] = median (next);
+    {
+        state.counters["next_MiB"] = median (editors.next);
+        state.counters["bare_next_MiB"] = median (bare.next);
+        state.counters["above_bare_next_MiB"] = median (aboveNext);
+    }
 }
 
 /** Where the plug-in finds the maker's support folder in the user's HOME,
@@ -246,7 +279,7 @@ void registerBenchmarks()
     {
         const String name = HostedPlugin::nameOf (format);
         benchmark::RegisterBenchmark (("OpenEditors/" + name).toRawUTF8(), openEditors, format)
-            ->Arg (1)->Arg (2)->Arg (4)->Iterations (3)->UseManualTime()->Unit (benchmark::kMillisecond);
+            ->Arg (1)->Arg (2)->Arg (4)->Iterations (5)->UseManualTime()->Unit (benchmark::kMillisecond);
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "bench/plugin/PluginLoadChild.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_opengl/juce_opengl.h>
 
 #include <chrono>
 #include <ctime>
@@ -120,10 +121,42 @@ bool looksDrawn (Component& window)
     return drawn;
 }
 
-/** An editor in a window of the host's own on the desktop. */
+/** A component with nothing but an OpenGL context attached as the editor
+    attaches its own (version 3.2, multisampling 4, no component painting),
+    whose frame is a clear to the editor's grey. */
+class BareContext : public Component, private OpenGLRenderer
+{
+public:
+    BareContext()
+    {
+        context.setOpenGLVersionRequired (OpenGLContext::openGL3_2);
+        context.setRenderer (this);
+        context.setComponentPaintingEnabled (false);
+        context.setMultisamplingEnabled (true);
+        OpenGLPixelFormat format (8, 8, 16, 0);
+        format.multisamplingLevel = 4;
+        context.setPixelFormat (format);
+        context.attachTo (*this);
+    }
+
+    ~BareContext() override { context.detach(); }
+
+private:
+    void newOpenGLContextCreated() override {}
+    void openGLContextClosing() override {}
+    void renderOpenGL() override
+    {
+        gl::glClearColor (0.2f, 0.2f, 0.2f, 1.0f);
+        gl::glClear (gl::GL_COLOR_BUFFER_BIT | gl::GL_STENCIL_BUFFER_BIT | gl::GL_DEPTH_BUFFER_BIT);
+    }
+
+    OpenGLContext context;
+};
+
+/** An editor (or a bare context) in a window of the host's own on the desktop. */
 struct OpenEditor
 {
-    AudioProcessorEditor* editor = nullptr;
+    Component* editor = nullptr;
     std::unique_ptr<Component> window;
 
     void close()
@@ -238,7 +271,13 @@ int runScript (const Run& run)
         auto& open = editors[k];
         const auto start = Clock::now();
         onMessageThread ([&] {
-            open.editor = instances[k]->createEditorIfNeeded();
+            if (run.bareContextSize.isEmpty())
+                open.editor = instances[k]->createEditorIfNeeded();
+            else
+            {
+                open.editor = new BareContext();
+                open.editor->setSize (run.bareContextSize.getWidth(), run.bareContextSize.getHeight());
+            }
             if (open.editor == nullptr)
                 return;
             open.window = std::make_unique<Component>();
@@ -255,6 +294,8 @@ int runScript (const Run& run)
             break;
         }
         print ("editor_ms", static_cast<int> (k + 1), millisecondsSince (start));
+        print ("editor_width", static_cast<int> (k + 1), open.editor->getWidth());
+        print ("editor_height", static_cast<int> (k + 1), open.editor->getHeight());
         print ("rss_editor", static_cast<int> (k + 1), settledResidentMiB());
     }
 
@@ -297,7 +338,7 @@ int measure (const Run& run)
 int main (const StringArray& arguments)
 {
     // describe <vst3|lv2> <location> <file>
-    // measure <vst3|lv2> <location> <description file> <instances> <editors>
+    // measure <vst3|lv2> <location> <description file> <instances> <editors> [<width>x<height> of a bare context]
     if (arguments.size() < 4)
         return 2;
     const auto format = arguments[1] == "lv2" ? HostedPlugin::Format::lv2 : HostedPlugin::Format::vst3;
@@ -311,6 +352,9 @@ int main (const StringArray& arguments)
     run.description = File (arguments[3]);
     run.instances = std::max (1, arguments[4].getIntValue());
     run.editors = std::max (0, arguments[5].getIntValue());
+    if (arguments.size() > 6)
+        run.bareContextSize = { arguments[6].upToFirstOccurrenceOf ("x", false, false).getIntValue(),
+                                arguments[6].fromFirstOccurrenceOf ("x", false, false).getIntValue() };
     return measure (run);
 }
 } // namespace PluginLoadChild

@@ -24,6 +24,10 @@ struct Run
     int instances = 1;
     /** Editors opened, one per instance from the first on; 0 for none. */
     int editors = 0;
+    /** When not empty, a bare OpenGL context of this size takes the place of
+        each editor (attached as the editor attaches its own, drawing only a
+        clear): the floor any OpenGL editor of that size stands on. */
+    juce::Rectangle<int> bareContextSize;
 };
 
 /** Finds the plug-in as a host's scan does and writes its description to
@@ -33,8 +37,8 @@ int describe (HostedPlugin::Format format, const juce::String& location, const j
 
 /** Loads run.instances instances, each created and prepared for 48 kHz and
     blocks of 512 as a host does before it plays, then plays a second of
-    silence through each and opens run.editors editors, printing the time of
-    each load and the resident memory after each step. Returns the process
+    silence through each and opens run.editors editors (or bare contexts),
+    printing the time of each load and the resident memory after each step. Returns the process
     exit code (1 when the plug-in cannot be loaded or an editor not drawn). */
 int measure (const Run& run);
 
