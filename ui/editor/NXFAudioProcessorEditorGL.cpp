@@ -1,6 +1,7 @@
 #include "ui/editor/NXFAudioProcessorEditor.h"
 
 #include "ui/render/GLExtensionEntryPoints.h"
+#include "ui/render/GLStateGuard.h"
 #include "ui/render/NXFGLRenderContext.h"
 #include "ui/render/NXFRenderTarget.h"
 #include "ui/render/RenderSnapshot.h"
@@ -8,7 +9,6 @@
 #include "ui/sketch/NXFSketchAbstract.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 namespace juce
@@ -121,17 +121,21 @@ void NXFAudioProcessorEditor::paintBackground (int width, int height, float disp
 
     if (! backgroundImage.isValid() || backgroundImage.getWidth() != width || backgroundImage.getHeight() != height)
         backgroundImage = Image (Image::ARGB, width, height, false, OpenGLImageType());
-    if (OpenGLImageType::getFrameBufferFrom (backgroundImage) == nullptr)
+    auto* frameBuffer = OpenGLImageType::getFrameBufferFrom (backgroundImage);
+    if (frameBuffer == nullptr)
         return;
 
-    // JUCE's upload of written pixels turns them upside down against what its
-    // OpenGL renderer draws into the same image (and the frame copies onto
-    // the screen): the rows go in bottom first.
+    // Straight into the texture that is drawn: JUCE's own upload of an
+    // OpenGL image copies the pixels twice more, makes a texture of its own
+    // and draws that into the image's framebuffer. The rows go in top first,
+    // so the texture is drawn turned over (drawFrame).
+    using namespace gl;
     const Image::BitmapData source (painted, Image::BitmapData::readOnly);
-    const Image::BitmapData target (backgroundImage, Image::BitmapData::writeOnly);
-    const auto rowBytes = static_cast<std::size_t> (width) * static_cast<std::size_t> (source.pixelStride);
-    for (int y = 0; y < height; ++y)
-        std::memcpy (target.getLinePointer (y), source.getLinePointer (height - 1 - y), rowBytes);
+    const GLStateGuard keepBinding { GL_TEXTURE_BINDING_2D };
+    glBindTexture (GL_TEXTURE_2D, frameBuffer->getTextureID());
+    glPixelStorei (GL_UNPACK_ROW_LENGTH, source.lineStride / source.pixelStride);
+    glTexSubImage2D (GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, source.data);
+    glPixelStorei (GL_UNPACK_ROW_LENGTH, 0);
 }
 
 void NXFAudioProcessorEditor::renderOpenGL()
@@ -286,7 +290,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
         if (auto* frameBuffer = OpenGLImageType::getFrameBufferFrom (backgroundImage))
         {
             glBindTexture (GL_TEXTURE_2D, frameBuffer->getTextureID());
-            openGLContext.copyTexture ({ 0, 0, width, height }, { 0, 0, width, height }, width, height, false);
+            openGLContext.copyTexture ({ 0, 0, width, height }, { 0, 0, width, height }, width, height, true);
             glBindTexture (GL_TEXTURE_2D, 0);
         }
 
