@@ -158,13 +158,20 @@ public:
         // what the children that went had drawn is then not known.
         bool childrenReplaced = false;
 
+        // Render thread: the texture shows nothing (no painter, or its last
+        // paint left every pixel transparent), so it is neither uploaded nor
+        // drawn: a container's texture, as large as what it holds, then costs
+        // no memory, upload or fill. The pixels and surface are made only
+        // for a painter.
+        bool textureBlank = false;
+
         // Render thread: a painter that threw leaves its texture out of the
         // frame it failed in; its failure is logged once per Scaffold.
         bool paintFailedThisFrame = false;
         bool paintFailureReported = false;
 
     private:
-        static void paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, SkCanvas& canvas, bool recreated);
+        static void paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, bool recreated);
         void reportPaintFailure (const std::string& what);
     };
 

@@ -5,7 +5,7 @@
 
 #include <cassert>
 
-NXFTexture::NXFTexture (std::int32_t textureWidth, std::int32_t textureHeight)
+NXFTexture::NXFTexture (std::int32_t textureWidth, std::int32_t textureHeight, Storage storage)
     : width (textureWidth),
       height (textureHeight),
       displayWidth (static_cast<float> (textureWidth)),
@@ -19,7 +19,11 @@ NXFTexture::NXFTexture (std::int32_t textureWidth, std::int32_t textureHeight)
     glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (storage == Storage::now)
+    {
+        glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        allocated = true;
+    }
 }
 
 void NXFTexture::upload (const void* pixels, float newX, float newY)
@@ -28,7 +32,14 @@ void NXFTexture::upload (const void* pixels, float newX, float newY)
     {
         const GLStateGuard keepBinding { GL_TEXTURE_BINDING_2D };
         glBindTexture (GL_TEXTURE_2D, id);
-        glTexSubImage2D (GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        if (allocated)
+            glTexSubImage2D (GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        else
+        {
+            // The memory is filled as it is first mapped, never cleared first.
+            glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            allocated = true;
+        }
     }
     x = newX;
     y = newY;

@@ -13,9 +13,17 @@
 class NXFTexture : public NXFGPUReleasable
 {
 public:
-    /** Allocates width × height texels, clamped at the edges, linear filtering.
-        The GL_TEXTURE_2D binding is left as it was. */
-    NXFTexture (std::int32_t width, std::int32_t height);
+    /** When the texels get their memory. */
+    enum class Storage
+    {
+        now,          // at construction (a render target's colour texture is drawn into at once)
+        atFirstUpload // at the first upload: a texture never uploaded (a component that draws nothing) costs none
+    };
+
+    /** Makes a texture of width × height texels, clamped at the edges, linear
+        filtering, allocated as `storage` says. The GL_TEXTURE_2D binding is
+        left as it was. */
+    NXFTexture (std::int32_t width, std::int32_t height, Storage storage = Storage::now);
 
     /** Replaces the whole texture with `pixels` (width × height × 4 bytes, rows
         top to bottom, no padding) and places it at (x, y). The GL_TEXTURE_2D
@@ -31,4 +39,11 @@ public:
     float x = 0.0f, y = 0.0f;             // top-left corner of the drawn quad
     bool flipped = false;                 // rendered by GL (row 0 at the bottom), not uploaded
     float opacity = 1.0f;                 // multiplies colour and alpha when drawn
+
+    /** False until a texture made with Storage::atFirstUpload is first
+        uploaded: until then it holds no texels and must not be drawn. */
+    bool hasStorage() const noexcept { return allocated; }
+
+private:
+    bool allocated = false;
 };

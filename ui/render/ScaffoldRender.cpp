@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace juce
 {
@@ -90,12 +91,13 @@ void Scaffold::render (Scaffold& scaffold, NXFGLRenderContext& context)
         const auto textureWidth = static_cast<std::int32_t> (std::ceil (static_cast<float> (width) * scale + 1.0f));
         const auto textureHeight = static_cast<std::int32_t> (std::ceil (static_cast<float> (height) * scale + 1.0f));
 
-        auto newTexture = std::make_shared<NXFTexture> (textureWidth, textureHeight);
+        auto newTexture = std::make_shared<NXFTexture> (textureWidth, textureHeight, NXFTexture::Storage::atFirstUpload);
         if (texture != nullptr)
             texture->pendingRelease.exchange (true);
         scaffold.texture = newTexture;
         context.gpuObjects.push_back (newTexture);
         texture = std::move (newTexture);
+        scaffold.textureBlank = true;
 
         if (target != nullptr)
         {
@@ -104,18 +106,8 @@ void Scaffold::render (Scaffold& scaffold, NXFGLRenderContext& context)
             target->createColourTexture();
         }
 
-        const auto byteCount = static_cast<unsigned int> (textureWidth) * static_cast<unsigned int> (textureHeight) * 4u;
-        if (scaffold.pixels.size() != byteCount)
-        {
-            scaffold.surface = nullptr;
-            scaffold.pixels.allocateArray (byteCount);
-        }
-
-        const auto info = SkImageInfo::Make (textureWidth, textureHeight, kRGBA_8888_SkColorType, kPremul_SkAlphaType);
-        scaffold.surface = SkSurface::MakeRasterDirect (info, scaffold.pixels.data(), static_cast<std::size_t> (textureWidth) * 4u);
-        if (scaffold.surface == nullptr || scaffold.surface->getCanvas() == nullptr)
-            return;
-
+        // The pixels and their surface are (re)made when a painter paints.
+        scaffold.surface = nullptr;
         recreated = true;
     }
 
@@ -142,10 +134,6 @@ void Scaffold::render (Scaffold& scaffold, NXFGLRenderContext& context)
     }
 
     // 3. Repaint, shift or keep.
-    auto* canvas = scaffold.surface != nullptr ? scaffold.surface->getCanvas() : nullptr;
-    if (canvas == nullptr)
-        return;
-
     const bool wasDirty = scaffold.dirty.exchange (false);
 
     const Rectangle<float> clipArea (scaffold.clip[0], scaffold.clip[1], scaffold.clip[2], scaffold.clip[3]);
@@ -187,7 +175,7 @@ void Scaffold::render (Scaffold& scaffold, NXFGLRenderContext& context)
     }
 
     if (repaint)
-        paintIntoTexture (scaffold, *texture, target.get(), *canvas, recreated);
+        paintIntoTexture (scaffold, *texture, target.get(), recreated);
 
     // 4. Translucency is applied when the target is drawn; the component's
     // own texture is always drawn opaque into it.
@@ -195,7 +183,27 @@ void Scaffold::render (Scaffold& scaffold, NXFGLRenderContext& context)
         target->colourTexture->opacity = scaffold.cachedOpacity;
 }
 
-void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, SkCanvas& canvas, bool recreated)
+namespace
+{
+/** True when every byte is 0: the pixels show nothing. */
+bool allTransparent (const char* bytes, std::size_t count)
+{
+    std::uint64_t word = 0;
+    std::size_t i = 0;
+    for (; i + sizeof (word) <= count; i += sizeof (word))
+    {
+        std::memcpy (&word, bytes + i, sizeof (word));
+        if (word != 0)
+            return false;
+    }
+    for (; i < count; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, bool recreated)
 {
     scaffold.changed = true;
     const auto position = scaffold.scaledPosition.get();
@@ -207,6 +215,37 @@ void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRen
         scaffold.subpixelOffset = fraction;
         recreated = true;
     }
+    scaffold.settleFrames = 0;
+
+    // Without a painter the texture would be cleared and uploaded empty:
+    // it stays blank, and is placed as an upload would place it.
+    const auto painter = std::atomic_load (&scaffold.painter);
+    if (painter == nullptr)
+    {
+        scaffold.textureBlank = true;
+        texture.x = whole.x;
+        texture.y = whole.y;
+        if (target != nullptr)
+            placeTarget (*target, whole.x, whole.y);
+        return;
+    }
+
+    if (scaffold.surface == nullptr)
+    {
+        const auto byteCount = static_cast<unsigned int> (texture.width) * static_cast<unsigned int> (texture.height) * 4u;
+        if (scaffold.pixels.size() != byteCount)
+            scaffold.pixels.allocateArray (byteCount);
+        const auto info = SkImageInfo::Make (texture.width, texture.height, kRGBA_8888_SkColorType, kPremul_SkAlphaType);
+        scaffold.surface = SkSurface::MakeRasterDirect (info, scaffold.pixels.data(), static_cast<std::size_t> (texture.width) * 4u);
+        recreated = true;
+    }
+    auto* surfaceCanvas = scaffold.surface != nullptr ? scaffold.surface->getCanvas() : nullptr;
+    if (surfaceCanvas == nullptr)
+    {
+        scaffold.surface = nullptr;
+        return;
+    }
+    SkCanvas& canvas = *surfaceCanvas;
 
     if (recreated)
     {
@@ -214,8 +253,6 @@ void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRen
         canvas.translate (fraction.x, fraction.y);
         canvas.scale (scaffold.cachedScale, scaffold.cachedScale);
     }
-
-    scaffold.settleFrames = 0;
 
     canvas.save();
     canvas.drawColor (SK_ColorTRANSPARENT, SkBlendMode::kSrc);
@@ -225,7 +262,6 @@ void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRen
     // A painter that throws must not take the render thread (and the host)
     // down: its component stays out of this frame and is tried again next.
     bool painted = true;
-    if (const auto painter = std::atomic_load (&scaffold.painter))
     {
         const int saveCount = canvas.getSaveCount();
         try
@@ -247,7 +283,14 @@ void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRen
 
     if (painted)
     {
-        texture.upload (scaffold.pixels.data(), whole.x, whole.y);
+        scaffold.textureBlank = allTransparent (scaffold.pixels.data(), scaffold.pixels.size());
+        if (scaffold.textureBlank)
+        {
+            texture.x = whole.x;
+            texture.y = whole.y;
+        }
+        else
+            texture.upload (scaffold.pixels.data(), whole.x, whole.y);
         if (target != nullptr)
             placeTarget (*target, whole.x, whole.y);
     }
@@ -382,7 +425,7 @@ void drawDamaged (Scaffold& scaffold, NXFGLRenderContext& context, const DamageB
 void drawOwnQuad (Scaffold& scaffold, NXFGLRenderContext& context, const DamageBox* damage)
 {
     const auto texture = scaffold.texture.lock();
-    if (texture != nullptr && ! scaffold.paintFailedThisFrame)
+    if (texture != nullptr && ! scaffold.paintFailedThisFrame && ! scaffold.textureBlank)
     {
         const auto area = areaOf (*texture);
         if (damage == nullptr || damage->meets (area))
@@ -467,7 +510,7 @@ bool collectDamage (const Scaffold& scaffold, DamageBox& damage)
         if (c.changed)
         {
             damage.add (c.drawnArea);
-            if (const auto texture = c.texture.lock(); texture != nullptr && ! c.paintFailedThisFrame)
+            if (const auto texture = c.texture.lock(); texture != nullptr && ! c.paintFailedThisFrame && ! c.textureBlank)
                 damage.add (areaOf (*texture));
         }
         if (! collectDamage (c, damage))
@@ -543,7 +586,7 @@ bool Scaffold::collectCompositeDamage (const std::vector<RenderNode>& roots, std
             if (r.changed)
             {
                 areas.push_back (r.drawnArea);
-                if (const auto texture = r.texture.lock(); texture != nullptr && ! r.paintFailedThisFrame)
+                if (const auto texture = r.texture.lock(); texture != nullptr && ! r.paintFailedThisFrame && ! r.textureBlank)
                     areas.push_back (areaOf (*texture));
             }
             DamageBox box;

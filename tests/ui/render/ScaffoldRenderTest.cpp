@@ -124,6 +124,39 @@ TEST_F (ScaffoldRenderTest, AnEmptyComponentHasNoTextureUntilItGrowsAgain)
     EXPECT_EQ (coveredBox(), (GLPixelBox { 0, 0, 5, 4 }));
 }
 
+TEST_F (ScaffoldRenderTest, ATextureThatShowsNothingIsNeitherUploadedNorDrawn)
+{
+    // A container without a painter holds a child; a second component's
+    // painter fills with a colour that may be transparent.
+    NXFSkiaComponent container;
+    FilledComponent child (0xFF0000FFu), filled (0x00000000u);
+    auto root = makeNode (container.scaffold, 30, 20, 2, 2);
+    root.children = { makeNode (child.scaffold, 4, 4, 3, 3) };
+    const std::vector<RenderNode> roots { root, makeNode (filled.scaffold, 8, 8, 40, 30) };
+
+    frame (roots);
+    const auto containerTexture = container.scaffold->texture.lock();
+    ASSERT_NE (containerTexture, nullptr);
+    EXPECT_FALSE (containerTexture->hasStorage()) << "no painter: never uploaded";
+    EXPECT_TRUE (container.scaffold->pixels.empty()) << "no painter: no pixels to paint into";
+    EXPECT_EQ (screenPixel (6, 6), blue);
+    EXPECT_EQ (screenPixel (2, 2), clear);
+    ASSERT_NE (filled.scaffold->texture.lock(), nullptr);
+    EXPECT_FALSE (filled.scaffold->texture.lock()->hasStorage()) << "painted transparent: not uploaded";
+    EXPECT_EQ (screenPixel (42, 32), clear);
+
+    // Painting something uploads it; painting nothing again leaves the old
+    // content in the texture, which must then not be drawn.
+    for (const auto& [colour, expected] : { std::pair { 0xFFFF0000u, red }, { 0x00000000u, clear } })
+    {
+        filled.colour = colour;
+        filled.scaffold->dirty.exchange (true);
+        frame (roots);
+        EXPECT_EQ (screenPixel (42, 32), expected) << std::hex << colour;
+    }
+    EXPECT_TRUE (filled.scaffold->texture.lock()->hasStorage());
+}
+
 TEST_F (ScaffoldRenderTest, AMoveShiftsTheTextureAtOnceAndRepaintsOnTheThirdStillFrame)
 {
     FilledComponent component;
