@@ -5,8 +5,12 @@
 
 #include <charconv>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
+
+#include <dlfcn.h>
 
 // The shaders ask for GLSL 1.50, which every OpenGL 3.2 core context has: the
 // editor asks for 3.2, and nothing below needs a later language.
@@ -90,6 +94,44 @@ GLuint compileStage (GLenum stage, const char* source, const char* stageName, st
 }
 } // namespace
 
+namespace
+{
+/** The OpenGL context current on this thread, as GLX and EGL name it (both
+    null when neither has one): the programs of one context serve every quad
+    drawn in it. */
+using ContextKey = std::pair<void*, void*>;
+
+ContextKey currentContext()
+{
+    using GetCurrent = void* (*)();
+    static const auto glx = reinterpret_cast<GetCurrent> (dlsym (RTLD_DEFAULT, "glXGetCurrentContext"));
+    static const auto egl = reinterpret_cast<GetCurrent> (dlsym (RTLD_DEFAULT, "eglGetCurrentContext"));
+    return { glx != nullptr ? glx() : nullptr, egl != nullptr ? egl() : nullptr };
+}
+
+/** The quad shader of each context while a quad uses it. Every quad renderer
+    of a context (the editor's, its sketch panel's) draws with the same
+    program: Mesa keeps a megabyte of compiled state per program. */
+std::shared_ptr<SingleQuadRender::Shader> sharedQuadShader()
+{
+    static std::mutex mutex;
+    static std::map<ContextKey, std::weak_ptr<SingleQuadRender::Shader>> shaders;
+
+    const auto key = currentContext();
+    if (key == ContextKey {})
+        return std::make_shared<SingleQuadRender::Shader> (SingleQuadRender::vertexShaderSource, SingleQuadRender::fragmentShaderSource);
+
+    const std::lock_guard<std::mutex> lock (mutex);
+    for (auto it = shaders.begin(); it != shaders.end();)
+        it = it->second.expired() ? shaders.erase (it) : std::next (it);
+    if (auto shader = shaders[key].lock(); shader != nullptr && shader->program != 0)
+        return shader;
+    auto shader = std::make_shared<SingleQuadRender::Shader> (SingleQuadRender::vertexShaderSource, SingleQuadRender::fragmentShaderSource);
+    shaders[key] = shader;
+    return shader;
+}
+} // namespace
+
 SingleQuadRender::Shader::Shader (const char* vertexSource, const char* fragmentSource)
 {
     cache.max_load_factor (1.0f);
@@ -140,7 +182,7 @@ SingleQuadRender::SingleQuadRender()
 
     const GLStateGuard keepBindings { GL_VERTEX_ARRAY_BINDING, GL_ARRAY_BUFFER_BINDING, GL_ELEMENT_ARRAY_BUFFER_BINDING };
 
-    shader = std::make_shared<Shader> (vertexShaderSource, fragmentShaderSource);
+    shader = sharedQuadShader();
     const char* const uniformNames[] = { "Loc", "ViewportSize", "TextureOffset", "TextureScale", "ExtraAlpha" };
     for (std::size_t slot = 0; slot < std::size (uniformNames); ++slot)
         shader->locations[slot] = shader->uniformLocation (uniformNames[slot]);
@@ -218,13 +260,14 @@ void SingleQuadRender::releaseGLObjects()
         indexBuffer = 0;
     }
     // Not part of the buffers' release, but a program left behind would outlive
-    // the quad that is its only user.
-    if (shader != nullptr && shader->program != 0)
+    // the quads that use it: the last of them deletes it.
+    if (shader != nullptr && shader.use_count() == 1 && shader->program != 0)
     {
         glDeleteProgram (shader->program);
         shader->program = 0;
         shader->cache.clear();
     }
+    shader.reset();
 }
 
 std::string describeMissingQuadShaderSupport (const char* versionText)

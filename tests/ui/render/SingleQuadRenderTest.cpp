@@ -174,11 +174,12 @@ TEST_F (SingleQuadRenderTest, ConstructionAndDrawingLeaveTheVertexArrayAndBuffer
 
 TEST_F (SingleQuadRenderTest, ReleasedQuadDrawsNothingAndReleasesOnce)
 {
+    // The fixture's render context holds the context's other quad.
     SingleQuadRender quad;
     const GLuint program = quad.shader->program;
     quad.releaseGLObjects();
-    EXPECT_EQ (glIsProgram (program), GL_FALSE);
     EXPECT_EQ (quad.vertexArray, 0u);
+    EXPECT_EQ (quad.shader, nullptr);
     quad.releaseGLObjects();
 
     const auto target = makeScreenTarget();
@@ -187,6 +188,35 @@ TEST_F (SingleQuadRenderTest, ReleasedQuadDrawsNothingAndReleasesOnce)
     quad.draw (*texture);
     context->popRenderTarget();
     EXPECT_EQ (coveredBox(), GLPixelBox {});
+
+    context->releaseGPUObjects();
+    EXPECT_EQ (glIsProgram (program), GL_FALSE) << "the last quad of the context deletes the program";
+    texture->release();
+}
+
+TEST_F (SingleQuadRenderTest, QuadsOfOneContextDrawWithOneProgramThatOutlivesAllButTheLastRelease)
+{
+    SingleQuadRender first, second;
+    ASSERT_NE (first.shader, nullptr);
+    EXPECT_EQ (first.shader, second.shader);
+    EXPECT_EQ (first.shader, context->quad->shader);
+    const GLuint program = first.shader->program;
+
+    first.releaseGLObjects();
+    context->releaseGPUObjects();
+    EXPECT_EQ (glIsProgram (program), GL_TRUE) << "a quad still draws with it";
+
+    auto texture = makeTexture (4, 4, solidPixels (4, 4, opaqueRed), 0, 0);
+    second.viewportWidth = screenWidth;
+    second.viewportHeight = screenHeight;
+    glBindFramebuffer (GL_FRAMEBUFFER, screenFramebuffer());
+    glViewport (0, 0, screenWidth, screenHeight);
+    second.draw (*texture);
+    EXPECT_EQ (coveredBox(), (GLPixelBox { 0, 0, 3, 3 }));
+
+    second.releaseGLObjects();
+    glUseProgram (0); // a program in use is deleted once it no longer is
+    EXPECT_EQ (glIsProgram (program), GL_FALSE);
     texture->release();
 }
 
