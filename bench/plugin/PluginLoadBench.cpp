@@ -126,12 +126,13 @@ bool describe (Format format)
     context size other than empty opens bare OpenGL contexts of that size in
     place of the editors. */
 std::optional<Readings> measureOnce (benchmark::State& state, Format format, int instances, int editors,
-                                     Rectangle<int> bareContextSize = {})
+                                     Rectangle<int> bareContextSize = {}, bool bareContextDrawsATexture = false)
 {
     StringArray arguments { "measure", argumentOf (format), locationOf (format), descriptionOf (format).getFullPathName(),
                             String (instances), String (editors) };
     if (! bareContextSize.isEmpty())
-        arguments.add (String (bareContextSize.getWidth()) + "x" + String (bareContextSize.getHeight()));
+        arguments.add (String (bareContextSize.getWidth()) + "x" + String (bareContextSize.getHeight())
+                       + (bareContextDrawsATexture ? "+texture" : ""));
     const auto output = runChild (arguments);
     if (! output)
     {
@@ -220,7 +221,7 @@ void openEditors (benchmark::State& state, Format format)
                 next.push_back ((r["rss_editor"][n] - r["rss_editor"][1]) / (n - 1));
         }
     };
-    Figures editors, bare;
+    Figures editors, bare, textured;
     std::vector<double> aboveFirst, aboveNext;
     for (auto _ : state)
     {
@@ -237,6 +238,11 @@ void openEditors (benchmark::State& state, Format format)
             return;
         auto b = *bareReadings;
         bare.add (b, n);
+        const auto texturedReadings = measureOnce (state, format, n, n, size, true);
+        if (! texturedReadings)
+            return;
+        auto t = *texturedReadings;
+        textured.add (t, n);
         aboveFirst.push_back (editors.first.back() - bare.first.back());
         if (n > 1)
             aboveNext.push_back (editors.next.back() - bare.next.back());
@@ -247,8 +253,10 @@ void openEditors (benchmark::State& state, Format format)
     state.counters["bare_open_ms"] = median (bare.open);
     state.counters["bare_first_MiB"] = median (bare.first);
     state.counters["above_bare_first_MiB"] = median (aboveFirst);
+    state.counters["textured_first_MiB"] = median (textured.first);
     if (n > 1)
     {
+        state.counters["textured_next_MiB"] = median (textured.next);
         state.counters["next_MiB"] = median (editors.next);
         state.counters["bare_next_MiB"] = median (bare.next);
         state.counters["above_bare_next_MiB"] = median (aboveNext);

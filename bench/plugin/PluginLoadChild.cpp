@@ -123,11 +123,12 @@ bool looksDrawn (Component& window)
 
 /** A component with nothing but an OpenGL context attached as the editor
     attaches its own (version 3.2, multisampling 4, no component painting),
-    whose frame is a clear to the editor's grey. */
+    whose frame is a clear to the editor's grey, and, when asked, one
+    texture of the window's size drawn over it. */
 class BareContext : public Component, private OpenGLRenderer
 {
 public:
-    BareContext()
+    explicit BareContext (bool drawsATextureToo) : drawsATexture (drawsATextureToo)
     {
         context.setOpenGLVersionRequired (OpenGLContext::openGL3_2);
         context.setRenderer (this);
@@ -143,13 +144,29 @@ public:
 
 private:
     void newOpenGLContextCreated() override {}
-    void openGLContextClosing() override {}
+    void openGLContextClosing() override { texture.release(); }
     void renderOpenGL() override
     {
         gl::glClearColor (0.2f, 0.2f, 0.2f, 1.0f);
         gl::glClear (gl::GL_COLOR_BUFFER_BIT | gl::GL_STENCIL_BUFFER_BIT | gl::GL_DEPTH_BUFFER_BIT);
+        if (! drawsATexture)
+            return;
+
+        const auto scale = context.getRenderingScale();
+        const int width = roundToInt (getWidth() * scale), height = roundToInt (getHeight() * scale);
+        if (texture.getWidth() != width || texture.getHeight() != height)
+        {
+            Image grey (Image::ARGB, width, height, false);
+            grey.clear (grey.getBounds(), Colours::grey);
+            texture.loadImage (grey);
+        }
+        texture.bind();
+        context.copyTexture ({ 0, 0, width, height }, { 0, 0, width, height }, width, height, false);
+        texture.unbind();
     }
 
+    const bool drawsATexture;
+    OpenGLTexture texture;
     OpenGLContext context;
 };
 
@@ -275,7 +292,7 @@ int runScript (const Run& run)
                 open.editor = instances[k]->createEditorIfNeeded();
             else
             {
-                open.editor = new BareContext();
+                open.editor = new BareContext (run.bareContextDrawsATexture);
                 open.editor->setSize (run.bareContextSize.getWidth(), run.bareContextSize.getHeight());
             }
             if (open.editor == nullptr)
@@ -338,7 +355,7 @@ int measure (const Run& run)
 int main (const StringArray& arguments)
 {
     // describe <vst3|lv2> <location> <file>
-    // measure <vst3|lv2> <location> <description file> <instances> <editors> [<width>x<height> of a bare context]
+    // measure <vst3|lv2> <location> <description file> <instances> <editors> [<width>x<height>[+texture] of a bare context]
     if (arguments.size() < 4)
         return 2;
     const auto format = arguments[1] == "lv2" ? HostedPlugin::Format::lv2 : HostedPlugin::Format::vst3;
@@ -353,8 +370,11 @@ int main (const StringArray& arguments)
     run.instances = std::max (1, arguments[4].getIntValue());
     run.editors = std::max (0, arguments[5].getIntValue());
     if (arguments.size() > 6)
+    {
         run.bareContextSize = { arguments[6].upToFirstOccurrenceOf ("x", false, false).getIntValue(),
                                 arguments[6].fromFirstOccurrenceOf ("x", false, false).getIntValue() };
+        run.bareContextDrawsATexture = arguments[6].endsWith ("+texture");
+    }
     return measure (run);
 }
 } // namespace PluginLoadChild

@@ -28,6 +28,10 @@ struct Run
         each editor (attached as the editor attaches its own, drawing only a
         clear): the floor any OpenGL editor of that size stands on. */
     juce::Rectangle<int> bareContextSize;
+    /** The bare context's frame also draws one texture of its size over the
+        whole window (JUCE's texture copy, a shader program of its own): the
+        floor of an editor that draws anything at all. */
+    bool bareContextDrawsATexture = false;
 };
 
 /** Finds the plug-in as a host's scan does and writes its description to
