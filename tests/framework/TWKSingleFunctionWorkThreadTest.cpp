@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -98,4 +99,87 @@ TEST (TWKSingleFunctionWorkThread, StoppingLetsTheRunningFunctionFinish)
     worker.request(); // after the end: nothing runs, nothing blocks
     worker.stop();
     EXPECT_LE (runs.load(), 2);
+}
+
+// A posted function runs once on the worker's thread, and post() returns
+// before it has run.
+TEST (TWKSingleFunctionWorkThread, APostedFunctionRunsOnceOnTheWorkersThreadAfterPostReturns)
+{
+    TWKSingleFunctionWorkThread worker;
+    std::atomic<bool> release { false }, onOtherThread { false };
+    std::atomic<int> runs { 0 };
+    const auto poster = std::this_thread::get_id();
+
+    worker.post ([&] {
+        waitFor (release);
+        onOtherThread = std::this_thread::get_id() != poster;
+        ++runs;
+    });
+    EXPECT_EQ (runs.load(), 0); // post() did not wait for the run
+    release = true;
+    ASSERT_TRUE (waitUntil ([&] { return runs.load() == 1; }, 5000));
+    EXPECT_TRUE (onOtherThread);
+    std::this_thread::sleep_for (std::chrono::milliseconds (30));
+    EXPECT_EQ (runs.load(), 1);
+}
+
+// While a posted function has not run yet (the worker is still busy with its
+// own function), a second post waits for it instead of replacing it: every
+// posted function runs, in order.
+TEST (TWKSingleFunctionWorkThread, APostWaitsForTheEarlierPostedFunctionAndLosesNothing)
+{
+    std::atomic<bool> ownStarted { false }, release { false }, secondPostReturned { false };
+    TWKSingleFunctionWorkThread worker ([&] {
+        ownStarted = true;
+        waitFor (release);
+    });
+    std::vector<int> order;
+
+    worker.request();
+    waitFor (ownStarted);
+    worker.post ([&] { order.push_back (1); });
+    std::thread secondPoster ([&] {
+        worker.post ([&] { order.push_back (2); });
+        secondPostReturned = true;
+    });
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_FALSE (secondPostReturned);
+    release = true;
+    secondPoster.join();
+    worker.post ([] {}); // returns once the second has run
+    EXPECT_EQ (order, (std::vector<int> { 1, 2 }));
+}
+
+// A posted function that throws ends only itself. Stopping the thread while a
+// posted function waits unstarted and another poster waits behind it releases
+// that poster without running anything more, and a post after the end does
+// nothing.
+TEST (TWKSingleFunctionWorkThread, PostsSurviveAFailureAndEndWithTheThread)
+{
+    std::atomic<bool> ownStarted { false }, release { false };
+    TWKSingleFunctionWorkThread worker ([&] {
+        ownStarted = true;
+        waitFor (release);
+    });
+    std::atomic<int> runs { 0 };
+    worker.post ([&] {
+        ++runs;
+        throw std::runtime_error ("work failed");
+    });
+    worker.post ([&] { ++runs; });
+    EXPECT_TRUE (waitUntil ([&] { return runs.load() == 2; }, 5000));
+
+    worker.request();
+    waitFor (ownStarted);
+    worker.post ([&] { runs += 10; }); // waits behind the worker's own run
+    std::thread poster ([&] { worker.post ([&] { runs += 100; }); });
+    std::thread releaser ([&] {
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        release = true;
+    });
+    worker.stop();
+    poster.join();
+    releaser.join();
+    worker.post ([&] { runs += 1000; });
+    EXPECT_LT (runs.load(), 100);
 }
