@@ -164,7 +164,9 @@ public:
     void setEntryText (String text);
 
     std::shared_ptr<Painter> getPainter() const noexcept { return painter; }
-    std::uint32_t getIndex() const noexcept { return index; }
+    /** Also read by the look-and-feel in the rendering layer, which does not
+        link this class's type information: hence no sanitizer type check. */
+    __attribute__ ((no_sanitize ("vptr"))) std::uint32_t getIndex() const noexcept { return index; }
     const ParameterDescriptor& getDescriptor() const noexcept { return descriptor; }
     NXFAudioParameter* getParameter() const noexcept { return parameter; }
     bool isBipolar() const noexcept { return bipolar; }

@@ -11,7 +11,7 @@
 #include "product/ProductIdentity.h"
 #include "ui/render/NXFInterfaceText.h"
 // Only for the control's parameter index, an inline read: the rendering
-// layer links nothing of the controls.
+// layer links nothing of the controls (see getControlColour).
 #include "ui/controls/NXFControl.h"
 
 #include <algorithm>
@@ -202,7 +202,10 @@ void NXFLookAndFeel::setTheme (std::int32_t themeValue)
     copyPaletteIntoColourTable();
 }
 
-std::uint32_t NXFLookAndFeel::getControlColour (NXFControl& control)
+// The controls' library sits above this one, so their type information is not
+// linked here; UndefinedBehaviorSanitizer's dynamic-type check on the control
+// would need it and break every program that links the renderer alone.
+__attribute__ ((no_sanitize ("vptr"))) std::uint32_t NXFLookAndFeel::getControlColour (NXFControl& control)
 {
     // ParameterArray::at throws std::out_of_range ("array::at") past index 32.
     return controlColourOf (kParameterDescriptors.at (control.getIndex()), theme.load());
