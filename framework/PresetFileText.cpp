@@ -12,12 +12,12 @@ namespace
 {
 using json = nlohmann::json;
 
-constexpr std::size_t notFound = std::string::npos;
+constexpr std::size_t notFound = std::string_view::npos;
 constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
-std::size_t bodyStart (const std::string& text)
+std::size_t bodyStart (std::string_view text)
 {
-    return text.compare (0, 3, byteOrderMark) == 0 ? 3 : 0;
+    return text.substr (0, 3) == byteOrderMark ? 3 : 0;
 }
 
 bool isJsonSpace (char c)
@@ -25,7 +25,7 @@ bool isJsonSpace (char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::size_t skipSpace (const std::string& text, std::size_t i)
+std::size_t skipSpace (std::string_view text, std::size_t i)
 {
     while (i < text.size() && isJsonSpace (text[i]))
         ++i;
@@ -37,7 +37,7 @@ std::size_t skipSpace (const std::string& text, std::size_t i)
 // not found (notFound), never read beyond.
 
 /** Offset just past the string whose opening quote is at `start`. */
-std::size_t stringEnd (const std::string& text, std::size_t start)
+std::size_t stringEnd (std::string_view text, std::size_t start)
 {
     for (std::size_t i = start + 1; i < text.size(); ++i)
     {
@@ -49,9 +49,44 @@ std::size_t stringEnd (const std::string& text, std::size_t start)
     return notFound;
 }
 
+/** Offset just past the number or literal starting at `start`, read by
+    JSON's grammar, so that a span ends where the parser's token ends (a text
+    that goes on with other bytes, "2B", stops being JSON after the 2). */
+std::size_t scalarEnd (std::string_view text, std::size_t start)
+{
+    for (const std::string_view literal : { std::string_view ("true"), std::string_view ("false"), std::string_view ("null") })
+        if (text.substr (start, literal.size()) == literal)
+            return start + literal.size();
+
+    std::size_t i = start;
+    const auto digits = [&text, &i] {
+        const std::size_t first = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > first;
+    };
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    if (i < text.size() && text[i] == '0')
+        ++i;
+    else if (! digits())
+        return notFound;
+    if (i < text.size() && text[i] == '.' && (++i, ! digits()))
+        return notFound;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (! digits())
+            return notFound;
+    }
+    return i;
+}
+
 /** Offset just past the value starting at `start`. Nesting is counted, not
     recursed into, so no text is too deep for it. */
-std::size_t valueEnd (const std::string& text, std::size_t start)
+std::size_t valueEnd (std::string_view text, std::size_t start)
 {
     if (start >= text.size())
         return notFound;
@@ -78,11 +113,7 @@ std::size_t valueEnd (const std::string& text, std::size_t start)
         }
         return notFound;
     }
-    std::size_t i = start;
-    while (i < text.size() && ! isJsonSpace (text[i]) && text[i] != ',' && text[i] != ':' && text[i] != '}' && text[i] != ']'
-           && text[i] != '{' && text[i] != '[' && text[i] != '"')
-        ++i;
-    return i > start ? i : notFound;
+    return scalarEnd (text, start);
 }
 
 struct Span
@@ -91,7 +122,7 @@ struct Span
 };
 
 /** The members of the object whose brace is at `start`, in order. */
-std::vector<std::pair<std::string, Span>> objectMembers (const std::string& text, std::size_t start)
+std::vector<std::pair<std::string, Span>> objectMembers (std::string_view text, std::size_t start)
 {
     std::vector<std::pair<std::string, Span>> members;
     if (start >= text.size() || text[start] != '{')
@@ -102,7 +133,7 @@ std::vector<std::pair<std::string, Span>> objectMembers (const std::string& text
         const std::size_t nameEnd = stringEnd (text, i);
         if (nameEnd == notFound)
             break;
-        const json name = json::parse (text.begin() + (std::ptrdiff_t) i, text.begin() + (std::ptrdiff_t) nameEnd, nullptr, false);
+        const json name = json::parse (text.begin() + i, text.begin() + nameEnd, nullptr, false);
         const std::size_t colon = skipSpace (text, nameEnd);
         if (! name.is_string() || colon >= text.size() || text[colon] != ':')
             break;
@@ -120,7 +151,7 @@ std::vector<std::pair<std::string, Span>> objectMembers (const std::string& text
 }
 
 /** The elements of the array whose bracket is at `start`, in order. */
-std::vector<Span> arrayElements (const std::string& text, std::size_t start)
+std::vector<Span> arrayElements (std::string_view text, std::size_t start)
 {
     std::vector<Span> elements;
     if (start >= text.size() || text[start] != '[')
@@ -178,23 +209,23 @@ std::string randomNonce()
 }
 } // namespace
 
-std::optional<json> parse (const std::string& text)
+std::optional<json> parse (std::string_view text)
 {
     if (jsonNestingDepth (text) > maxNestingDepth)
         return std::nullopt;
-    json document = json::parse (text, nullptr, false);
+    json document = json::parse (text.begin(), text.end(), nullptr, false);
     if (document.is_discarded())
         return std::nullopt;
     return document;
 }
 
-std::string parseProblem (const std::string& text)
+std::string parseProblem (std::string_view text)
 {
     if (jsonNestingDepth (text) > maxNestingDepth)
         return "nested deeper than " + std::to_string (maxNestingDepth) + " levels";
     try
     {
-        const json parsed = json::parse (text);
+        const json parsed = json::parse (text.begin(), text.end());
     }
     catch (const json::parse_error& failure)
     {
@@ -213,15 +244,15 @@ std::string parseProblem (const std::string& text)
     return {};
 }
 
-std::vector<std::pair<std::string, std::string>> rootMembers (const std::string& text)
+std::vector<std::pair<std::string, std::string_view>> rootMembers (std::string_view text)
 {
-    std::vector<std::pair<std::string, std::string>> members;
+    std::vector<std::pair<std::string, std::string_view>> members;
     for (auto& [name, span] : objectMembers (text, skipSpace (text, bodyStart (text))))
         members.emplace_back (std::move (name), text.substr (span.start, span.end - span.start));
     return members;
 }
 
-std::optional<std::string> rawValueAt (const std::string& text, const std::vector<PathStep>& path)
+std::optional<std::string_view> rawValueAt (std::string_view text, const std::vector<PathStep>& path)
 {
     Span at { skipSpace (text, bodyStart (text)), 0 };
     at.end = valueEnd (text, at.start);
@@ -276,17 +307,17 @@ std::string KeptBytes::restore (std::string text) const
     return text;
 }
 
-std::string write (const json& document, const std::string& previousText, const KeptBytes& kept)
+std::string write (const json& document, std::string_view previousText, const KeptBytes& kept)
 {
     if (! document.is_object() || document.empty())
         return kept.restore (withCrLf (document.dump (4, ' ', false, json::error_handler_t::strict)));
 
     // Each previous member's bytes; a member held several times keeps all of them.
-    std::map<std::string, std::vector<std::string>> previous;
+    std::map<std::string, std::vector<std::string_view>> previous;
     if (! previousText.empty())
         if (const auto previousDocument = parse (previousText); previousDocument && previousDocument->is_object())
-            for (auto& [name, raw] : rootMembers (previousText))
-                previous[name].push_back (std::move (raw));
+            for (const auto& [name, raw] : rootMembers (previousText))
+                previous[name].push_back (raw);
 
     std::string text = "{";
     bool first = true;
@@ -295,7 +326,7 @@ std::string write (const json& document, const std::string& previousText, const 
         const std::string writtenName = withCrLf (json (name).dump (-1, ' ', false, json::error_handler_t::strict));
         const auto raw = previous.find (name);
         // The parser kept the last of several; equal to it, every one is kept.
-        const bool unchanged = raw != previous.end() && json::parse (raw->second.back(), nullptr, false) == value;
+        const bool unchanged = raw != previous.end() && json::parse (raw->second.back().begin(), raw->second.back().end(), nullptr, false) == value;
         const std::size_t copies = unchanged ? raw->second.size() : 1;
         for (std::size_t copy = 0; copy < copies; ++copy)
         {

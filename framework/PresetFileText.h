@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,27 +25,31 @@ constexpr int maxNestingDepth = 256;
 /** The parsed document, or nothing when the text is not valid JSON or nests
     deeper than maxNestingDepth. A UTF-8 byte-order mark at the start is
     skipped. Never throws but for allocation failure. */
-std::optional<nlohmann::json> parse (const std::string& text);
+std::optional<nlohmann::json> parse (std::string_view text);
 
 /** Why parse refused the text, in a few words for a person ("not valid JSON:
     ... at byte 12", "nested deeper than 256 levels"); empty when it did not. */
-std::string parseProblem (const std::string& text);
+std::string parseProblem (std::string_view text);
 
 /** The members of the text's root object in their order, each name with the
-    exact bytes of its value; a name the text holds twice is listed twice.
-    Empty when the root is not an object. The text need not have been
-    checked: the scan never reads past its end, and what follows a point
-    where the text stops being JSON is left out. */
-std::vector<std::pair<std::string, std::string>> rootMembers (const std::string& text);
+    exact bytes of its value, which lie in `text` (the caller keeps the text
+    while it uses them); a name the text holds twice is listed twice. Empty
+    when the root is not an object. The text need not have been checked: the
+    scan never reads past its end, and where the text stops being JSON it
+    gives the members the parser read before that point as the parser read
+    them (a number or literal ends where its token ends); it may give more,
+    always within the text. */
+std::vector<std::pair<std::string, std::string_view>> rootMembers (std::string_view text);
 
 /** One step into a JSON value: a member name or an array place. */
 using PathStep = std::variant<std::string, std::size_t>;
 
-/** The exact bytes of the value at `path` below the text's root: a member
-    name looks in an object (the last of several of that name, as the parser
-    keeps it), a number in an array. Nothing when the path leads nowhere.
-    The text need not have been checked, as for rootMembers. */
-std::optional<std::string> rawValueAt (const std::string& text, const std::vector<PathStep>& path);
+/** The exact bytes of the value at `path` below the text's root, lying in
+    `text`: a member name looks in an object (the last of several of that
+    name, as the parser keeps it), a number in an array. Nothing when the
+    path leads nowhere. The text need not have been checked, as for
+    rootMembers. */
+std::optional<std::string_view> rawValueAt (std::string_view text, const std::vector<PathStep>& path);
 
 /** Values of the document that are written with given bytes instead of the
     text form: each kept value stands in the document as a string that no
@@ -84,5 +89,5 @@ private:
     `kept` stands in for are written with their bytes.
 
     Throws nlohmann::json::type_error when a string is not valid UTF-8. */
-std::string write (const nlohmann::json& document, const std::string& previousText = {}, const KeptBytes& kept = {});
+std::string write (const nlohmann::json& document, std::string_view previousText = {}, const KeptBytes& kept = {});
 } // namespace PresetFileText

@@ -57,11 +57,11 @@ void keepUnreadableParts (Prepared& file, PresetFileFormat::BusChannelCounts cha
             element = &(*presets)[(std::size_t) skipped.preset];
         }
         if (const auto raw = PresetFileText::rawValueAt (file.bytes, path))
-            *element = file.kept.keep (*raw);
+            *element = file.kept.keep (std::string (*raw));
     }
 }
 
-int countOf (const std::vector<std::pair<std::string, std::string>>& members, const std::string& name)
+int countOf (const std::vector<std::pair<std::string, std::string_view>>& members, const std::string& name)
 {
     int count = 0;
     for (const auto& member : members)

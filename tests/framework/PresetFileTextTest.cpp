@@ -1,12 +1,16 @@
 #include "framework/PresetFileFormat.h"
 #include "framework/PresetFileText.h"
 #include "product/ParameterConversions.h"
+#include "tests/support/PageGuardedArray.h"
+#include "tests/support/PresetFileTextAgreement.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -122,26 +126,55 @@ TEST (PresetFileText, AKeptValueThatAChangeCopiedIsWrittenWithItsBytesInEveryPla
 TEST (PresetFileText, TheScanGivesTheBytesOfMembersAndElementsAndNeverReadsPastTheEnd)
 {
     const std::string text = "\xEF\xBB\xBF { \"a\" : [1, {\"b\": \"x]}\\\"\"}, 3 ] , \"a\":{\"c\":null} ,\"d\":-1.5e3}";
-    using Members = std::vector<std::pair<std::string, std::string>>;
+    using Members = std::vector<std::pair<std::string, std::string_view>>;
     EXPECT_EQ (PresetFileText::rootMembers (text),
                (Members { { "a", "[1, {\"b\": \"x]}\\\"\"}, 3 ]" }, { "a", "{\"c\":null}" }, { "d", "-1.5e3" } }));
-    EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("a"), std::string ("c") }), "null") << "the last of two, as parsed";
-    EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("d") }), "-1.5e3");
+    EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("a"), std::string ("c") }), std::string_view ("null"))
+        << "the last of two, as parsed";
+    EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("d") }), std::string_view ("-1.5e3"));
     EXPECT_EQ (PresetFileText::rawValueAt (text, { std::string ("a"), std::size_t (0) }), std::nullopt);
-    EXPECT_EQ (PresetFileText::rawValueAt (json::parse (R"({"l": [0, [1, 2], "x"]})").dump(), { std::string ("l"), std::size_t (1), std::size_t (1) }),
-               "2");
+    const std::string compact = json::parse (R"({"l": [0, [1, 2], "x"]})").dump();
+    EXPECT_EQ (PresetFileText::rawValueAt (compact, { std::string ("l"), std::size_t (1), std::size_t (1) }), std::string_view ("2"));
     EXPECT_EQ (PresetFileText::rawValueAt ("[1]", { std::size_t (5) }), std::nullopt);
-
-    // Every cut of the text: the scan ends inside it and gives only whole values.
-    for (std::size_t length = 0; length <= text.size(); ++length)
-    {
-        const std::string cut = text.substr (0, length);
-        for (const auto& [name, raw] : PresetFileText::rootMembers (cut))
-            EXPECT_NE (cut.find (raw), std::string::npos);
-        EXPECT_NO_THROW ((void) PresetFileText::rawValueAt (cut, { std::string ("a"), std::size_t (1), std::string ("b") }));
-    }
     EXPECT_TRUE (PresetFileText::rootMembers ("[1, 2]").empty());
     EXPECT_TRUE (PresetFileText::rootMembers ("{\"a\" 1}").empty());
+
+    // Texts that trip a scan by bytes: quotes, brackets and escapes inside
+    // strings, escaped names, names held twice at every level, every kind of
+    // white space. Each is cut at every length, and each cut ends at an
+    // unreadable page: the scan gives only spans inside the cut, each the
+    // value the parser reads there, and a read past the end would fault.
+    const std::vector<std::string> texts {
+        text,
+        R"({"LF3X": {"sections": [{"section": "S]", "presets": [{"name": "a\"}", "uuid": "u"}, {"name": "\u005D"}]}], "favorite": "u"}})",
+        "{\"\\u0061\": 1,\t\"a\":\r\n{\"x\": [], \"x\": {\"y\": [true, false, null]}}, \"\": \"\\\\\"}",
+        R"({"n": [-0, 1e-7, 2E+3, 0.5], "s": "\u00e9\ud83d\ude00", "o": {}, "e": []})",
+        R"([{"a": 1}, [2, [3]], "t"])",
+    };
+    using Path = PresetFileTextAgreement::Path;
+    const std::vector<Path> paths { { std::string ("a"), std::size_t (1), std::string ("b") },
+                                    { std::string ("a"), std::string ("x"), std::string ("y"), std::size_t (2) },
+                                    { std::size_t (1), std::size_t (1), std::size_t (0) },
+                                    { std::string ("missing") },
+                                    { std::size_t (7) } };
+    // Texts that stop being JSON inside a value: the scan gives what the
+    // parser read up to there; a number or literal ends where its token does.
+    for (const std::string broken : { R"({"a": 2B, "b": 1})", R"({"a": 01, "b": 1})", R"({"a": truex, "b": 1})", R"({"a": 1.})",
+                                      R"({"a": -, "b": 1})", R"({"a": [1, 2x], "b": 1})" })
+        EXPECT_EQ (PresetFileTextAgreement::disagreement (broken, paths), "") << broken;
+    EXPECT_EQ (PresetFileText::rootMembers (R"({"a": 2B, "b": 1})"), (Members { { "a", "2" } }));
+
+    for (const std::string& whole : texts)
+    {
+        ASSERT_TRUE (PresetFileText::parse (whole).has_value()) << whole;
+        for (std::size_t length = 0; length <= whole.size(); ++length)
+        {
+            PageGuardedArray<char> guarded (length);
+            std::copy_n (whole.data(), length, guarded.data());
+            const std::string_view cut (guarded.data(), length);
+            EXPECT_EQ (PresetFileTextAgreement::disagreement (cut, paths), "") << whole.substr (0, length);
+        }
+    }
 }
 
 TEST (PresetFileText, RefusesInvalidTextAndDeepNesting)
