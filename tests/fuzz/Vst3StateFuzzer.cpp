@@ -5,7 +5,8 @@
 // (IComponent::setState, then the edit controller). So the bytes meet the
 // VST3 wrapper's reading of its own trailer before the processor's reader.
 // Traps when a restore leaves a parameter the host sees outside 0..1, or when
-// the state the plug-in then saves does not restore.
+// the state the plug-in then saves does not restore to the same parameters
+// and the same saved bytes.
 
 #include "tests/fuzz/FuzzCheck.h"
 #include "tools/host-check/HostedPlugin.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -38,15 +40,30 @@ juce::AudioPluginInstance* plugin = nullptr;
 // the damage a disk or a transfer does to a saved project.
 juce::MemoryBlock* savedComponentState = nullptr;
 
-juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
+/** The component part of a host's saved state. */
+juce::MemoryBlock componentPartOf (const juce::MemoryBlock& hostState)
 {
-    juce::MemoryBlock hostState;
-    instance.getStateInformation (hostState);
     juce::MemoryBlock component;
     if (const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize())))
         if (const auto* part = head->getChildByName ("IComponent"))
             component.fromBase64Encoding (part->getAllSubText());
     return component;
+}
+
+juce::MemoryBlock componentStateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    return componentPartOf (hostState);
+}
+
+/** The parameter values as the host sees them. */
+std::vector<float> parameterValues (juce::AudioPluginInstance& instance)
+{
+    std::vector<float> values;
+    for (const auto* parameter : instance.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
 }
 
 /** The saved state with each (offset, mask) triple of bytes applied as an XOR. */
@@ -104,16 +121,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                                                        : juce::MemoryBlock (data + 1, size - 1);
     const juce::MemoryBlock state = hostStateHolding (component.getData(), component.getSize());
     plugin->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-    for (const auto* parameter : plugin->getParameters())
-    {
-        const float value = parameter->getValue();
+    const std::vector<float> restored = parameterValues (*plugin);
+    for (const float value : restored)
         check (std::isfinite (value) && value >= 0.0f && value <= 1.0f);
-    }
 
-    // Whatever was restored saves and restores again.
+    // Whatever was restored saves, and the save restores to the very same
+    // parameters and saves the very same component bytes again.
     juce::MemoryBlock saved;
     plugin->getStateInformation (saved);
-    check (saved.getSize() > 0);
+    const juce::MemoryBlock componentAfterFirst = componentPartOf (saved);
+    check (componentAfterFirst.getSize() > 0);
     plugin->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    check (parameterValues (*plugin) == restored);
+    check (componentStateOf (*plugin) == componentAfterFirst);
     return 0;
 }
