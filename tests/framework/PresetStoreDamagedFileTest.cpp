@@ -7,6 +7,7 @@
 
 #include "framework/PresetFileText.h"
 #include "platform/files/FileBytes.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -317,14 +318,17 @@ TEST_F (DamagedFileTest, ASymlinkedFileIsWrittenThroughAndLeftoversOfKilledSaves
 
 TEST_F (DamagedFileTest, AFolderThatCannotBeWrittenLosesNothingAndSaysSo)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
     writeBytes (userPath(), goodUserText());
     auto store = host.makeStore (locations);
-    ::chmod (folder().c_str(), 0555);
-    const auto result = store->saveNewUserPreset ("Nowhere", "", "", defaultPlainValues());
-    ::chmod (folder().c_str(), 0755);
+    juce::PresetEditResult result (Outcome::done);
+    {
+        const ReadOnlyFolder readOnly (folder());
+        if (! readOnly.made())
+            GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.problem;
+        result = store->saveNewUserPreset ("Nowhere", "", "", defaultPlainValues());
+    }
     EXPECT_FALSE (result.succeeded());
     EXPECT_FALSE (result.describe().isEmpty());
     EXPECT_EQ (fileBytes (userPath()), goodUserText());
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Mine", "Also mine", "F1", "F2" }));
 }

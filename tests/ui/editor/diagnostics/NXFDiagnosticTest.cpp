@@ -1,13 +1,11 @@
 #include "ui/editor/NXFDiagnostic.h"
 
 #include "platform/prefs/Preferences.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 #include "ui/render/NXFPopupMenu.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -306,12 +304,12 @@ TEST (Diagnostics, ThePreferenceStoreTestPassesOnlyWhenTheValueReachedTheFile)
         PrefType cached (preferencesAppID (""), "Diagnostic");
         EXPECT_FALSE (cached.preferencesReadString().empty()) << "a read through the cache would have said Passed";
     }
-    if (::geteuid() != 0) // permissions do not stop root
     {
-        ScopedPrefsFolder readOnly;
-        ::chmod (readOnly.folder.getFullPathName().toRawUTF8(), 0555);
+        ScopedPrefsFolder prefs;
+        const ReadOnlyFolder readOnly (prefs.folder.getFullPathName().toStdString());
+        if (! readOnly.made())
+            GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.problem;
         EXPECT_EQ (DiagnosticText::preferenceStoreTest(), "Failed");
-        ::chmod (readOnly.folder.getFullPathName().toRawUTF8(), 0755);
     }
 }
 
