@@ -66,7 +66,8 @@ std::vector<std::string> linesOf (const std::string& command)
 
 std::string onArchive (const char* tool, const char* options)
 {
-    return std::string ("\"") + tool + "\" " + options + " \"" + LUMENFOLD_TWK_VECTOR_ARCHIVE + "\"";
+    // In the C locale: the tools' headings, read below, are translated in others.
+    return std::string ("LC_ALL=C \"") + tool + "\" " + options + " \"" + LUMENFOLD_TWK_VECTOR_ARCHIVE + "\"";
 }
 
 /** The kernel class a member of the archive belongs to, by the file-name rule

@@ -34,6 +34,7 @@
 #include "tests/plugin/gui/PluginScreenPlaces.h"
 #include "tests/ui/editor/gui/MeterBarPixels.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/StereoRecording.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"
 
@@ -43,11 +44,6 @@ using namespace juce;
 using HostedPlugin::Format;
 using MeterBarPixels::Channel;
 using MeterBarPixels::Stage;
-
-/** A steady loop whose channels differ: RMS 0.062 in mid and 0.033 in side,
-    peaks about -12 dB in mid and -17 dB in side over its eight seconds, so
-    every bar stands clear below its fader's thumb. */
-const char* const recording = "/usr/share/sonic-pi/samples/loop_3d_printer.flac";
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
@@ -126,18 +122,21 @@ Point<int> onScreen (Point<int> windowOrigin, const Rect& r, float scale)
 
 TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePanel)
 {
-    if (! File (recording).existsAsFile())
-        GTEST_SKIP() << "no recording at " << recording;
-
     const auto home = File::createTempFile ("-plugin-live-home");
     home.createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    // A steady loop whose channels differ, quiet enough that every bar stands
+    // clear below its fader's thumb.
+    const std::string recording = home.getChildFile ("recording.wav").getFullPathName().toStdString();
+    ASSERT_TRUE (writeStereoRecording (File (recording), sampleRate));
     const auto prefs = home.getChildFile ("prefs");
     prefs.createDirectory();
     setenv ("TARNWICK_PREFS_DIR", prefs.getFullPathName().toRawUTF8(), 1);
-    // 100 % with the advanced pane open: every view of the panel shows.
+    // 100 % with the advanced pane open: every view of the panel shows. In
+    // English whatever the machine's language: the menu is clicked by its rows.
     const auto setPreferences = [] (NXFUserPrefs::DarkMode theme) {
         NXFUserPrefsTable table;
+        table.language.setValue (NXFLanguage::English);
         table.darkMode.setValue (theme);
         table.uiScale.setValue (100);
         table.alwaysOpenAdvPane.setValue (NXFUserPrefs::AlwaysOpenAdvPane::OpenInNewInstances);

@@ -1,6 +1,7 @@
 #include "ui/editor/NXFDiagnostic.h"
 
 #include "platform/prefs/Preferences.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 #include "ui/render/NXFPopupMenu.h"
@@ -80,30 +81,38 @@ TEST (Diagnostics, ChannelLayoutNamesCoverEveryLayoutNumber)
     EXPECT_EQ (DiagnosticText::channels (1, 4), "Stereo -> Quad");
 }
 
-TEST (Diagnostics, NumbersAreWrittenAsTheFactsRead)
-{
-    const std::pair<double, const char*> rates[] = { { 44100.0, "44.1" },  { 48000.0, "48" },     { 22050.0, "22.05" },
+/** The sample rates and scales of the report with their texts. */
+const std::pair<double, const char*> rateTexts[] = { { 44100.0, "44.1" },   { 48000.0, "48" },     { 22050.0, "22.05" },
                                                      { 11025.0, "11.025" }, { 176400.0, "176.4" }, { 1234567.0, "1234.57" },
                                                      { 0.0, "0" } };
-    for (const auto& [hz, text] : rates)
-        EXPECT_EQ (DiagnosticText::sampleRateKilohertz (hz), text) << hz;
+const std::pair<float, const char*> scaleTexts[] = { { 1.0f, "1.00" }, { 1.5f, "1.50" }, { 2.0f, "2.00" }, { 1.25f, "1.25" }, { 0.8f, "0.80" } };
 
-    const std::pair<float, const char*> scales[] = { { 1.0f, "1.00" }, { 1.5f, "1.50" }, { 2.0f, "2.00" }, { 1.25f, "1.25" }, { 0.8f, "0.80" } };
-    for (const auto& [factor, text] : scales)
+void expectNumberTexts()
+{
+    for (const auto& [hz, text] : rateTexts)
+        EXPECT_EQ (DiagnosticText::sampleRateKilohertz (hz), text) << hz;
+    for (const auto& [factor, text] : scaleTexts)
         EXPECT_EQ (DiagnosticText::scale (factor), text) << factor;
+}
+
+TEST (Diagnostics, NumbersAreWrittenAsTheFactsRead)
+{
+    expectNumberTexts();
 
     const char* const formats[] = { "Undefined", "VST", "VST3", "AU", "AUv3", "AAX", "Standalone", "Unity", "LV2" };
     for (int type = 0; type <= 8; ++type)
         EXPECT_EQ (DiagnosticText::pluginFormat (type), formats[type]);
     EXPECT_EQ (DiagnosticText::pluginFormat (9), "");
     EXPECT_EQ (DiagnosticText::pluginFormat (-1), "");
+}
 
-    // Numbers stay in the "C" locale whatever the process's.
-    const char* german = std::setlocale (LC_ALL, "de_DE.UTF-8");
-    EXPECT_EQ (DiagnosticText::sampleRateKilohertz (44100.0), "44.1");
-    EXPECT_EQ (DiagnosticText::scale (1.5f), "1.50");
-    if (german != nullptr)
-        std::setlocale (LC_ALL, "C");
+TEST (Diagnostics, NumbersStayInTheCLocaleWhateverTheProcessUses)
+{
+    const CommaLocale comma;
+    if (! comma.active)
+        GTEST_SKIP() << "no locale with a decimal comma is installed or can be generated here";
+    ASSERT_EQ (std::strtod ("0,5", nullptr), 0.5); // the process really reads commas now
+    expectNumberTexts();
 }
 
 TEST (Diagnostics, UsageTexts)

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "tests/support/MessageLoop.h"
+#include "tests/support/StereoRecording.h"
 #include "ui/editor/NXFEditorTestAccess.h"
 #include "ui/sketch/NXFSketchTestAccess.h"
 #include "ui/sketch/TWK0047NXFSketchTestAccess.h"
@@ -24,8 +25,6 @@
 namespace
 {
 using namespace juce;
-
-const char* const recording = "/usr/share/sonic-pi/samples/loop_amen_full.flac";
 
 /** Reads the product sketch under the host's lock; false without one. */
 bool withSketch (NXFAudioProcessorEditor& e, const std::function<void (TWK0047NXFSketch&)>& look)
@@ -40,12 +39,12 @@ bool withSketch (NXFAudioProcessorEditor& e, const std::function<void (TWK0047NX
 
 TEST_F (EditorTest, ThePanelRunsOnTheProcessorsHubAndIsMadeOnceMoreWhenTheBlockSizeChanges)
 {
-    if (! File (recording).existsAsFile())
-        GTEST_SKIP() << "no recording at " << recording;
+    const TemporaryFile recording (".wav");
+    ASSERT_TRUE (writeStereoRecording (recording.getFile(), 48000.0));
 
     processor->prepareToPlay (48000.0, 256);
     LiveAudioFeeder feeder (*processor, 48000.0, 256);
-    feeder.playFile (recording);
+    feeder.playFile (recording.getFile().getFullPathName().toStdString());
     feeder.start();
 
     auto& e = openEditor();
