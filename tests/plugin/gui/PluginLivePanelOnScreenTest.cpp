@@ -296,9 +296,12 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
             }
             const auto& button = buttonLayoutMap.at (NXTaskButtonId::preferencesButton).bounds;
             EditorShot::clickOnScreen (onScreen (origin, button, scale), 1);
-            std::optional<Rectangle<int>> popup;
-            ASSERT_TRUE (waitUntil ([&] { return (popup = PluginScreenPlaces::findPopupWindow (own)).has_value(); }, 5000)) << "no menu opened";
+            ASSERT_TRUE (waitUntil ([&] { return PluginScreenPlaces::findPopupWindow (own).has_value(); }, 5000)) << "no menu opened";
             std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            // The menu opens under the pointer, whose item may have opened its
+            // submenu meanwhile: the menu is the window below it.
+            const auto popup = PluginScreenPlaces::findPopupWindow (own, PluginScreenPlaces::PopupWindow::oldest);
+            ASSERT_TRUE (popup.has_value()) << "the menu closed";
             // The items are of one height: the item's row by its place.
             ASSERT_TRUE (PluginScreenPlaces::chooseMenuItem (own, { popup->getCentreX(), popup->getY() + int ((float (index) + 0.5f) * float (popup->getHeight()) / float (count)) }))
                 << "the menu stayed open";

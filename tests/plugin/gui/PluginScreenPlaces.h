@@ -30,9 +30,17 @@ inline int ignoreXError (Display*, XErrorEvent*)
     return 0;
 }
 
-/** The screen rectangle of the newest mapped override-redirect window that
-    is not `own`: a popup menu the plug-in opened. Any thread. */
-inline std::optional<juce::Rectangle<int>> findPopupWindow (::Window own)
+/** Which of several popup windows: a menu opened under the pointer can open
+    the submenu of the item there on its own, above itself. */
+enum class PopupWindow
+{
+    newest, // the top one: the last menu opened
+    oldest  // the bottom one: the menu that opened first
+};
+
+/** The screen rectangle of a mapped override-redirect window that is not
+    `own`: a popup menu the plug-in opened. Any thread. */
+inline std::optional<juce::Rectangle<int>> findPopupWindow (::Window own, PopupWindow which = PopupWindow::newest)
 {
     auto* display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -50,7 +58,9 @@ inline std::optional<juce::Rectangle<int>> findPopupWindow (::Window own)
             XWindowAttributes attributes;
             if (children[i] == own || XGetWindowAttributes (display, children[i], &attributes) == 0)
                 continue;
-            if (attributes.map_state == IsViewable && attributes.override_redirect && attributes.width > 40 && attributes.height > 40)
+            // The tree lists the children from the bottom of the stack up.
+            if (attributes.map_state == IsViewable && attributes.override_redirect && attributes.width > 40 && attributes.height > 40
+                && (which == PopupWindow::newest || ! found.has_value()))
                 found = juce::Rectangle<int> (attributes.x, attributes.y, attributes.width, attributes.height);
         }
         XFree (children);
