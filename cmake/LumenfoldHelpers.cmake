@@ -11,6 +11,25 @@ function(lumenfold_glob_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Every test runs in a home of its own, made afresh for its process and gone
+# after it (the launcher run-in-own-home, tests/support/RunInOwnHome.cpp,
+# built into the tests folder of the tree), so that nothing a test does reads
+# or writes the files of the user who runs the tests, nor sees what another
+# test left. Tests that run a command of their own put it first.
+set(LUMENFOLD_OWN_HOME "${PROJECT_BINARY_DIR}/tests/run-in-own-home")
+
+# lumenfold_run_in_own_home(<target> [NAME=value...] [<wrapper> [args...]]):
+# the target's tests (those gtest_discover_tests finds, or add_test names the
+# target in) run in a home of their own. NAME=value gives one of the maker's
+# folders (a fixture folder of the build tree); a wrapper (the virtual display)
+# runs inside the home, around the test.
+function(lumenfold_run_in_own_home target)
+    set(launcher "${LUMENFOLD_OWN_HOME}" ${ARGN})
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+    # The tests are listed through it right after the link.
+    add_dependencies(${target} run-in-own-home)
+endfunction()
+
 # lumenfold_add_test_suite(<name> SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest executable per area, registered test by test with CTest.
 # Sources named *StressTest.cpp hold cross-thread tests: they go into a second
@@ -42,26 +61,17 @@ function(lumenfold_add_gtest_executable name sources libs labels)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
     include(GoogleTest)
     list(REMOVE_ITEM labels "")
-    # Each suite runs with a home folder of its own in the build tree, so that
-    # nothing a test constructs (the preset store, the preference store) reads
-    # or writes the files of the user who runs the tests.
-    set(home "${CMAKE_CURRENT_BINARY_DIR}/home/${name}")
-    file(MAKE_DIRECTORY "${home}")
-    # Nor does a headless suite reach a GUI test's virtual X server: those take
-    # the lowest free display numbers, and JUCE without a DISPLAY opens :0,
-    # then dies inside Xlib when that server ends. The name opens nothing.
-    set(properties "ENVIRONMENT \"HOME=${home};DISPLAY=headless\"")
-    if(labels)
-        string(APPEND properties " LABELS \"${labels}\"")
-    endif()
-    # The properties are set by a test file of their own, read after the
+    lumenfold_run_in_own_home(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+    # The labels are set by a test file of their own, read after the
     # discovered tests: passed through gtest_discover_tests's PROPERTIES, a
     # list of two labels reaches CTest as one label and a property name.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
-    set(property_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
-    file(WRITE "${property_script}"
-        "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties})\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${property_script}")
+    if(labels)
+        set(property_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+        file(WRITE "${property_script}"
+            "if(${name}_TESTS)\n    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${property_script}")
+    endif()
 endfunction()
 
 # lumenfold_add_benchmark(<name> SOURCES ... LIBS ...): built, never run by CTest.

@@ -30,7 +30,9 @@ run_fuzzer() {
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
     if [ -d "$root/tests/fuzz/corpus/$name" ]; then seeds=("$root/tests/fuzz/corpus/$name"); fi
-    "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    # In a home of its own, as every test: the targets that make a processor
+    # would otherwise read the user's presets and preferences.
+    "$build/tests/run-in-own-home" "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seeds[@]}" > "$build/logs/$name.log" 2>&1
 }
 

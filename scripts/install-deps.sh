@@ -30,8 +30,8 @@ packages=(
     # rendered through Pillow, and the installed text font (WOFF2) is checked
     python3-fonttools python3-pil python3-brotli
     # the locale sources from which the tests make a locale with a decimal
-    # comma (localedef)
-    locales
+    # comma (localedef), and the time zones the test command runs in
+    locales tzdata
     # headless display for tests that need one, and the X server's test
     # extension through which they type
     xvfb xauth libxtst-dev

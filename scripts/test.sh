@@ -9,7 +9,11 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 done_with() { echo "== test.sh: $1 done after $((SECONDS / 60)) min $((SECONDS % 60)) s"; }
 
 bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON
-ctest --test-dir "$root/build/test" --output-on-failure --parallel "$jobs"
+# Every test runs in a home of its own. Both suites are run from a home that
+# someone who used the plug-in would have, in a Spanish locale and a far time
+# zone: no test may pass or fail by it, nor change a byte of it (the sanitizer
+# suite's copy is read-only as well).
+bash "$root/scripts/ctest-in-used-home.sh" "$root/build/test" --output-on-failure --parallel "$jobs"
 done_with "optimised suite"
 
 # The sanitizer and fuzz builds link the JUCE modules compiled above.
@@ -34,7 +38,8 @@ bash "$root/scripts/build.sh" "$root/build/asan" "${sanitizer_tree[@]}" \
 # tracer then dies at exit scanning a range that is not there. Without the
 # interception it scans no dynamic TLS for pointers, which can only report
 # more leaks, never hide one.
-ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 ctest --test-dir "$root/build/asan" --output-on-failure --parallel "$jobs"
+ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+    bash "$root/scripts/ctest-in-used-home.sh" --read-only "$root/build/asan" --output-on-failure --parallel "$jobs"
 done_with "AddressSanitizer and UndefinedBehaviorSanitizer suite"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
