@@ -14,12 +14,35 @@
 # bind mount in a mount namespace of the run's own when the superuser runs it
 # (permissions do not stop the superuser) and unshare can make one, else by
 # its permissions.
-# Usage: ctest-in-used-home.sh [--read-only] <build tree> [ctest arguments...]
+# With --except-tests-of <other tree> only the tests of the tree that the
+# other tree does not have run: the sanitizer tree leaves out the plug-in and
+# the tests on a virtual display, and this runs just those once more.
+# Usage: ctest-in-used-home.sh [--read-only] [--except-tests-of <tree>] <build tree> [ctest arguments...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 read_only=0
-if [ "${1:-}" = "--read-only" ]; then read_only=1; shift; fi
+other_tree=""
+while :; do
+    case "${1:-}" in
+        --read-only) read_only=1; shift ;;
+        --except-tests-of) other_tree="$2"; shift 2 ;;
+        *) break ;;
+    esac
+done
 tree="$1"; shift
+
+if [ -n "$other_tree" ]; then
+    # "number name" of every test, as ctest -N numbers them.
+    numbered() { ctest --test-dir "$1" -N | sed -n 's/^ *Test *#\([0-9]*\): \(.*\)$/\1 \2/p'; }
+    numbers="$(numbered "$tree" | awk 'NR == FNR { theirs[$2] = 1; next } !($2 in theirs) { printf ",%s", $1 }' \
+                   <(numbered "$other_tree") -)"
+    if [ -z "$numbers" ]; then
+        echo "== every test of $tree is in $other_tree: nothing to run"
+        exit 0
+    fi
+    # -I Start,End,Stride,number...: with no range, just the numbers listed.
+    set -- -I "0,0,0$numbers" "$@"
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumenfold-used-home.XXXXXX")"
 home="$work/home"

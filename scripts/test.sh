@@ -11,8 +11,8 @@ done_with() { echo "== test.sh: $1 done after $((SECONDS / 60)) min $((SECONDS %
 bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON
 # Every test runs in a home of its own. Both suites are run from a home that
 # someone who used the plug-in would have, in a Spanish locale and a far time
-# zone: no test may pass or fail by it, nor change a byte of it (the sanitizer
-# suite's copy is read-only as well).
+# zone: no test may pass or fail by it, nor change a byte of it. The sanitizer
+# suite's copy is read-only, and so is that of the optimised tests it lacks.
 bash "$root/scripts/ctest-in-used-home.sh" "$root/build/test" --output-on-failure --parallel "$jobs"
 done_with "optimised suite"
 
@@ -41,6 +41,12 @@ bash "$root/scripts/build.sh" "$root/build/asan" "${sanitizer_tree[@]}" \
 ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
     bash "$root/scripts/ctest-in-used-home.sh" --read-only "$root/build/asan" --output-on-failure --parallel "$jobs"
 done_with "AddressSanitizer and UndefinedBehaviorSanitizer suite"
+# The tests the sanitizer tree leaves out (the plug-in in a host and all on a
+# virtual display) run once more, from the read-only home: so every test has
+# run from both homes.
+bash "$root/scripts/ctest-in-used-home.sh" --read-only --except-tests-of "$root/build/asan" "$root/build/test" \
+    --output-on-failure --parallel "$jobs"
+done_with "optimised-only tests from a read-only home"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja "${sanitizer_tree[@]}" -DLUMENFOLD_SANITIZE=thread
