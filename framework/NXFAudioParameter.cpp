@@ -311,7 +311,7 @@ void NXFAudioParameter::updateFromLink (unsigned sourceIndex)
                 if (isMessageThreadWithoutLocking (builtOnThread))
                     sendValueChangedMessageToListeners (v);
                 else
-                    linkReport.store (linkReportDue); // the listeners' lock is not the audio thread's to take
+                    markLinkReportDue(); // the listeners' lock is not the audio thread's to take
                 enabledByLink = true;
             }
             return;
@@ -331,6 +331,13 @@ void NXFAudioParameter::updateFromLink (unsigned sourceIndex)
 }
 
 //==============================================================================
+void NXFAudioParameter::markLinkReportDue() noexcept
+{
+    linkReport.store (linkReportDue);
+    if (linkReportMarked != nullptr)
+        linkReportMarked->store (true); // after the report: whoever sees the flag sees the report
+}
+
 bool NXFAudioParameter::takeDueLinkReport() noexcept
 {
     if (linkReport.load() != linkReportDue)

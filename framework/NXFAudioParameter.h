@@ -154,6 +154,10 @@ public:
         call, which the caller then posts to the message thread. */
     bool takeDueLinkReport() noexcept;
 
+    /** Marks a link report due, then raises linkReportMarked. Any thread but
+        the message thread (which tells the listeners at once). */
+    void markLinkReportDue() noexcept;
+
     /** Message thread: whether a link report is waiting (due or posted); it is
         taken either way, so the follower reports once. */
     bool takeLinkReport() noexcept;
@@ -193,6 +197,10 @@ public:
     // count at its last push instead of asking each parameter. Set while the
     // processor is built; the processor outlives every store.
     std::atomic<std::uint32_t>* changeCount = nullptr;
+    // Raised after linkReport is marked due: the processor's one flag for all
+    // its parameters, so that the audio path asks them only when one was
+    // marked. Set while the processor is built, like changeCount.
+    std::atomic<bool>* linkReportMarked = nullptr;
     std::atomic<float> previousPlainValue;           // the value before the last change, for the audio path
     std::atomic<float> uiPreviousValue { 0.0f };     // the value before the last change, for the editor
     AtomicFloatPair quantisedMemo;                   // (plain, quantised) of the audio path

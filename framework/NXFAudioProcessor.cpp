@@ -141,6 +141,7 @@ void NXFAudioProcessor::createParameters()
         const float start = defaultFromPreset (k);
         auto* parameter = wrapperType == wrapperType_LV2 ? createLv2Parameter (k, start) : new NXFAudioParameter (k, start);
         parameter->changeCount = &parameterChangeCount;
+        parameter->linkReportMarked = &linkReportsMarked;
         parameters.at (static_cast<std::size_t> (k)) = parameter;
         addParameter (parameter);
     }
@@ -600,10 +601,13 @@ void NXFAudioProcessor::applyScheduledChanges (std::size_t first, std::size_t en
 void NXFAudioProcessor::postChangeNotifications() noexcept
 {
     // A link switch set on this thread (by MIDI or by the host before the
-    // block) leaves its followers' reports to the message thread.
+    // block) leaves its followers' reports to the message thread. Nearly
+    // every block finds none marked, which the one flag tells; a report
+    // marked after the flag is taken here raises it again for the next block.
     bool linkReportsDue = false;
-    for (NXFAudioParameter* parameter : parameters)
-        linkReportsDue = parameter->takeDueLinkReport() || linkReportsDue;
+    if (linkReportsMarked.load (std::memory_order_acquire) && linkReportsMarked.exchange (false))
+        for (NXFAudioParameter* parameter : parameters)
+            linkReportsDue = parameter->takeDueLinkReport() || linkReportsDue;
 
     const std::uint64_t changed = changeSchedule.changedParameters();
     if (changed == 0 && ! linkReportsDue)

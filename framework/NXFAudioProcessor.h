@@ -301,6 +301,8 @@ private:
     // what the last whole push to the DSP host took: the host (none after a
     // new one is built), the count and whether the host bypassed.
     std::atomic<std::uint32_t> parameterChangeCount { 0 };
+    // Raised by a parameter that marked a link report due (NXFAudioParameter::linkReportMarked).
+    std::atomic<bool> linkReportsMarked { false };
     const TWKPublicDSP* pushedHost = nullptr;
     std::uint32_t pushedChangeCount = 0;
     bool pushedBypassing = false;
