@@ -72,7 +72,8 @@ MonoBelowStage::MonoBelowStage (const TWKAudioConfig& monoConfig)
       mix (monoConfig),
       sampleRate (monoConfig.sampleRate),
       mixRoot (static_cast<std::uint32_t> (std::max (monoConfig.blockSize, 0)), true),
-      filtered (static_cast<std::uint32_t> (std::max (monoConfig.blockSize, 0)), true)
+      filtered (static_cast<std::uint32_t> (std::max (monoConfig.blockSize, 0)), true),
+      filteredSide (static_cast<std::uint32_t> (std::max (monoConfig.blockSize, 0)), true)
 {
     mix.fullScale = 1.0;
     mix.maxSlope = mixSlopePerSecond / sampleRate;
@@ -128,8 +129,7 @@ void MonoBelowStage::process (double* mid, double* side, std::uint32_t n) noexce
     if (! moving && mix.getOutput() == 1.0)
     {
         active = true;
-        bassMakeupFilter.process (mid, n);
-        sideFilter.process (side, n);
+        TWKBiquad<double>::processPair (bassMakeupFilter, mid, sideFilter, side, n);
         return;
     }
 
@@ -147,8 +147,7 @@ void MonoBelowStage::process (double* mid, double* side, std::uint32_t n) noexce
             vTWK_simd->vFill (mixRoot.data(), std::sqrt (mix.getOutput()), n);
         }
 
-        mixFiltered (mid, bassMakeupFilter, n);
-        mixFiltered (side, sideFilter, n);
+        mixFiltered (mid, side, n);
         return;
     }
 
@@ -160,26 +159,33 @@ void MonoBelowStage::process (double* mid, double* side, std::uint32_t n) noexce
     }
 }
 
-void MonoBelowStage::mixFiltered (double* channel, TWKBiquad<double>& filter, std::uint32_t n) noexcept
+void MonoBelowStage::mixFiltered (double* mid, double* side, std::uint32_t n) noexcept
 {
-    // channel x (1 - e) + g H (g channel), g = sqrt (e): the filter sees a
+    // channel x (1 - e) + g H (g channel), g = sqrt (e): each filter sees a
     // signal that fades in with it, so its state is warm when the mix is full.
-    double* wet = filtered.data();
+    double* wetMid = filtered.data();
+    double* wetSide = filteredSide.data();
     const double* g = mixRoot.data();
-    vTWK_simd->vMul (channel, g, wet, n);
-    filter.process (wet, n);
-    vTWK_simd->vMul (g, wet, n);
+    vTWK_simd->vMul (mid, g, wetMid, n);
+    vTWK_simd->vMul (side, g, wetSide, n);
+    TWKBiquad<double>::processPair (bassMakeupFilter, wetMid, sideFilter, wetSide, n);
+    vTWK_simd->vMul (g, wetMid, n);
+    vTWK_simd->vMul (g, wetSide, n);
 
-    if (mix.isMoving())
+    for (double* channel : { mid, side })
     {
-        const double* e = mix.getBuffer();
-        for (std::uint32_t i = 0; i < n; ++i)
-            channel[i] = channel[i] * (1.0 - e[i]) + wet[i];
-    }
-    else
-    {
-        const double dry = 1.0 - mix.getOutput();
-        for (std::uint32_t i = 0; i < n; ++i)
-            channel[i] = channel[i] * dry + wet[i];
+        const double* wet = channel == mid ? wetMid : wetSide;
+        if (mix.isMoving())
+        {
+            const double* e = mix.getBuffer();
+            for (std::uint32_t i = 0; i < n; ++i)
+                channel[i] = channel[i] * (1.0 - e[i]) + wet[i];
+        }
+        else
+        {
+            const double dry = 1.0 - mix.getOutput();
+            for (std::uint32_t i = 0; i < n; ++i)
+                channel[i] = channel[i] * dry + wet[i];
+        }
     }
 }

@@ -90,10 +90,13 @@ public:
     bool active = false;
 
 private:
-    void mixFiltered (double* channel, TWKBiquad<double>& filter, std::uint32_t n) noexcept;
+    /** Both channels mixed with their filtered selves by the moving or
+        partial mix. */
+    void mixFiltered (double* mid, double* side, std::uint32_t n) noexcept;
 
     double sampleRate;
     TWKArray<double> mixRoot;        // sqrt of the mix, per sample
-    TWKArray<double> filtered;       // the wet path of one channel
+    TWKArray<double> filtered;       // the wet path of the mid
+    TWKArray<double> filteredSide;   // the wet path of the side
     FilterSection firstOrderDesign;  // the latest side design, normalised
 };

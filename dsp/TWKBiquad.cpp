@@ -7,6 +7,7 @@
 #include "vector/kernels/TWKSIMD.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace
@@ -117,13 +118,63 @@ void TWKBiquad<T>::process (T* buffer, std::uint32_t n) noexcept
     {
         const std::uint32_t piece = std::min (n, blockSize);
 
-        if (crossfadeEnabled)
-            processPiece (buffer, piece);
-        else
-            processWithoutCrossfade (buffer, piece);
+        processPieceAlone (buffer, piece);
         clearIfPoisoned (buffer, piece);
 
         buffer += piece;
+        n -= piece;
+    }
+}
+
+template <typename T>
+bool TWKBiquad<T>::runsOneCascadeAsItIs() const noexcept
+{
+    return ! coefficientsPending && ! (crossfadeEnabled && fade->isMoving());
+}
+
+template <typename T>
+void TWKBiquad<T>::finishPieceOfOneCascade() noexcept
+{
+    // What an idle one-sample advance does: the output is re-evaluated and a
+    // pending reset is used up, so the next fade is smooth again.
+    if (crossfadeEnabled)
+        fade->process (1);
+}
+
+template <typename T>
+void TWKBiquad<T>::processPair (TWKBiquad& first, T* x, TWKBiquad& second, T* y, std::uint32_t n) noexcept
+{
+    assert (&first != &second);
+    if (first.blockSize != second.blockSize)
+    {
+        first.process (x, n);
+        second.process (y, n);
+        return;
+    }
+
+    // Piece by piece as process takes them, each piece's poison check
+    // included; only the two cascades' filtering shares a pass.
+    while (n > 0 && first.blockSize > 0)
+    {
+        const std::uint32_t piece = std::min (n, first.blockSize);
+        if (first.runsOneCascadeAsItIs() && second.runsOneCascadeAsItIs() && first.filterA.numStages == 1
+            && second.filterA.numStages == 1)
+        {
+            vTWK_simd->vBiquadProcess2 (x, y, piece, first.filterA.coefficients.data(), first.filterA.delays.data(),
+                                        second.filterA.coefficients.data(), second.filterA.delays.data());
+            first.finishPieceOfOneCascade();
+            second.finishPieceOfOneCascade();
+        }
+        else
+        {
+            first.processPieceAlone (x, piece);
+            second.processPieceAlone (y, piece);
+        }
+        first.clearIfPoisoned (x, piece);
+        second.clearIfPoisoned (y, piece);
+
+        x += piece;
+        y += piece;
         n -= piece;
     }
 }
@@ -141,6 +192,15 @@ void TWKBiquad<T>::startFade() noexcept
 }
 
 template <typename T>
+void TWKBiquad<T>::processPieceAlone (T* buffer, std::uint32_t n) noexcept
+{
+    if (crossfadeEnabled)
+        processPiece (buffer, n);
+    else
+        processWithoutCrossfade (buffer, n);
+}
+
+template <typename T>
 void TWKBiquad<T>::processPiece (T* buffer, std::uint32_t n) noexcept
 {
     if (! fade->isMoving())
@@ -152,10 +212,7 @@ void TWKBiquad<T>::processPiece (T* buffer, std::uint32_t n) noexcept
         else
         {
             filterA.process (buffer, n);
-
-            // What an idle one-sample advance does: the output is re-evaluated
-            // and a pending reset is used up, so the next fade is smooth again.
-            fade->process (1);
+            finishPieceOfOneCascade();
             return;
         }
     }

@@ -61,6 +61,13 @@ public:
         a running fade are kept. */
     void process (T* buffer, std::uint32_t n) noexcept;
 
+    /** first.process (x, n) and second.process (y, n), with the same values
+        and states, in one pass over both where both run one section without
+        a fade or a pending design (the vector kernel's two cascades side by
+        side); otherwise one after the other. The filters must differ and
+        share the block size. */
+    static void processPair (TWKBiquad& first, T* x, TWKBiquad& second, T* y, std::uint32_t n) noexcept;
+
     bool isFading() const noexcept { return fade != nullptr && fade->isMoving(); }
     bool hasPendingCoefficients() const noexcept { return coefficientsPending; }
 
@@ -79,7 +86,13 @@ public:
 private:
     void clearIfPoisoned (T* buffer, std::uint32_t n) noexcept;
     bool delaysAreFinite (const vTWK_biquad::Vectorized<T>& cascade) noexcept;
+    /** One piece of at most blockSize samples, without the poison check. */
+    void processPieceAlone (T* buffer, std::uint32_t n) noexcept;
     void processPiece (T* buffer, std::uint32_t n) noexcept;
+    /** Whether the next piece runs filterA alone, as it stands. */
+    bool runsOneCascadeAsItIs() const noexcept;
+    /** What a piece that ran filterA alone does besides filtering. */
+    void finishPieceOfOneCascade() noexcept;
     void processWithoutCrossfade (T* buffer, std::uint32_t n) noexcept;
     void startFade() noexcept;
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,4 +337,95 @@ TEST (TWKBiquad, ANonFiniteInputClearsTheMemoryAndSilencesOnlyItsOwnPiece)
             for (std::size_t i = 4 * blockSize; i < output.size(); ++i)
                 ASSERT_EQ (output[i], expected[i]) << "sample " << i;
         }
+}
+
+// Two filters run as a pair (one pass through both where both run one
+// section as they stand) give each filter the output and state it gets run
+// on its own: through first designs, redesigns and their fades, a design of
+// two sections, the pass-through, a reset and a poisoned block, in blocks of
+// every length, with and without the crossfade.
+TEST (TWKBiquad, APairGivesEachFilterWhatItGetsOnItsOwn)
+{
+    constexpr std::uint32_t blockSize = 64;
+    constexpr auto lowShelf = static_cast<unsigned> (FilterType::lowShelf);
+    constexpr auto butterworthLowPass = static_cast<unsigned> (FilterType::butterworthLowPass);
+    enum class Kind
+    {
+        design,
+        passThrough,
+        reset
+    };
+    struct Change
+    {
+        int block;
+        bool first; // which filter of the pair
+        Kind kind;
+        unsigned type;
+        double frequency;
+        double order;
+    };
+    const std::vector<Change> changes {
+        { 0, true, Kind::design, lowShelf, 170.0, 0.0 },
+        { 0, false, Kind::design, highPassType, 120.0, 0.0 },
+        { 40, true, Kind::design, lowShelf, 900.0, 0.0 },
+        { 90, false, Kind::design, butterworthLowPass, 3000.0, 4.0 }, // two sections
+        { 160, false, Kind::design, highPassType, 60.0, 0.0 },
+        { 230, true, Kind::passThrough, 0, 0.0, 0.0 },
+        { 300, true, Kind::design, lowPassType, 500.0, 0.0 },
+        { 380, true, Kind::reset, 0, 0.0, 0.0 },
+        { 381, false, Kind::reset, 0, 0.0, 0.0 },
+        { 382, false, Kind::design, highPassType, 800.0, 0.0 },
+    };
+    const auto apply = [] (TWKBiquad<double>& filter, const Change& change) {
+        switch (change.kind)
+        {
+            case Kind::design: filter.design (change.type, change.frequency, 6.0, 0.7071, change.order); break;
+            case Kind::passThrough: filter.setPassThrough(); break;
+            case Kind::reset: filter.reset(); break;
+        }
+    };
+
+    for (bool crossfade : { true, false })
+    {
+        SCOPED_TRACE (crossfade ? "with the crossfade" : "without the crossfade");
+        TWKBiquad<double> aloneFirst (monoConfig (blockSize, 48000.0), 2, crossfade);
+        TWKBiquad<double> aloneSecond (monoConfig (blockSize, 48000.0), 2, crossfade);
+        TWKBiquad<double> pairFirst (monoConfig (blockSize, 48000.0), 2, crossfade);
+        TWKBiquad<double> pairSecond (monoConfig (blockSize, 48000.0), 2, crossfade);
+
+        std::uint32_t seed = 1;
+        std::size_t next = 0;
+        for (int block = 0; block < 450; ++block)
+        {
+            for (; next < changes.size() && changes[next].block == block; ++next)
+            {
+                apply (changes[next].first ? aloneFirst : aloneSecond, changes[next]);
+                apply (changes[next].first ? pairFirst : pairSecond, changes[next]);
+            }
+
+            // Lengths from 1 to beyond the block size; a NaN in one block and
+            // an infinity in another.
+            const std::size_t n = 1 + static_cast<std::size_t> ((block * 37) % (2 * blockSize));
+            auto first = uniformNoise<double> (n, seed++);
+            auto second = uniformNoise<double> (n, seed++);
+            if (block == 420)
+                second[n / 2] = std::nan ("");
+            if (block == 430)
+                first[n / 3] = HUGE_VAL;
+            auto pairedFirst = first, pairedSecond = second;
+
+            aloneFirst.process (first.data(), static_cast<std::uint32_t> (n));
+            aloneSecond.process (second.data(), static_cast<std::uint32_t> (n));
+            TWKBiquad<double>::processPair (pairFirst, pairedFirst.data(), pairSecond, pairedSecond.data(),
+                                            static_cast<std::uint32_t> (n));
+
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (std::memcmp (&pairedFirst[i], &first[i], sizeof (double)), 0)
+                    << "block " << block << ", first filter, sample " << i;
+                ASSERT_EQ (std::memcmp (&pairedSecond[i], &second[i], sizeof (double)), 0)
+                    << "block " << block << ", second filter, sample " << i;
+            }
+        }
+    }
 }

@@ -28,6 +28,11 @@ using D = Lanes<double>;
 
 void TWKAVX512F::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { fusedBiquad<D> (x, n, coef, state, stages); }
 void TWKAVX512F::vBiquadProcess (float* x, unsigned n, const float* coef, float* state, unsigned stages) const { fusedBiquad<F> (x, n, coef, state, stages); }
+void TWKAVX512F::vBiquadProcess2 (double* x, double* y, unsigned n, const double* coefX, double* stateX, const double* coefY,
+                                  double* stateY) const
+{
+    fusedBiquadPair (x, y, n, coefX, stateX, coefY, stateY);
+}
 
 void TWKAVX512F::vDownsample (const float* in, int factor, const float* filter, unsigned P, float* out, unsigned m) const
 {

@@ -23,6 +23,7 @@ using T = double;
 using D = Lanes<double>;
 
 void vBiquadProcess (T* x, unsigned n, const T* coef, T* state, unsigned stages) { fusedBiquad<D> (x, n, coef, state, stages); }
+void vBiquadProcess2 (T* x, T* y, unsigned n, const T* cx, T* sx, const T* cy, T* sy) { fusedBiquadPair (x, y, n, cx, sx, cy, sy); }
 void vConv (const T* a, const T* f, int strideF, T* out, unsigned n, unsigned P) { fusedConv<D> (a, f, strideF, out, n, P); }
 void vDownsample (const T* in, int factor, const T* filter, unsigned P, T* out, unsigned m) { fusedDownsample<D> (in, factor, filter, P, out, m); }
 
@@ -48,7 +49,8 @@ void TWKAVXFMADoubleBiquad (double* x, unsigned n, const double* coef, double* s
     void Class::vDownsample2 (const double* in1, const double* in2, int factor, const double* filter, unsigned P, double* out1, double* out2, unsigned m) const { shared::vDownsample2 (in1, in2, factor, filter, P, out1, out2, m); } \
     void Class::vTabi (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const { shared::vTabi (x, scale, offset, t, L, out, n); } \
     void Class::vTabiExtrp (const double* x, double scale, double offset, const double* t, unsigned L, double* out, unsigned n) const { shared::vTabiExtrp (x, scale, offset, t, L, out, n); } \
-    void Class::vInterpQuad (const double* t, const double* p, double* out, unsigned n) const { shared::vInterpQuad (t, p, out, n); }
+    void Class::vInterpQuad (const double* t, const double* p, double* out, unsigned n) const { shared::vInterpQuad (t, p, out, n); } \
+    void Class::vBiquadProcess2 (double* x, double* y, unsigned n, const double* coefX, double* stateX, const double* coefY, double* stateY) const { shared::vBiquadProcess2 (x, y, n, coefX, stateX, coefY, stateY); }
 
 TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVX2FMA)
 TWK_SHARED_DOUBLE_KERNELS_OF (TWKAVXFMA)

@@ -22,6 +22,11 @@ void vTriNorm (const float* in, float* out, unsigned n) { runTriangle (in, out, 
 
 void TWKAVX::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
 void TWKAVX::vBiquadProcess (float* x, unsigned n, const float* coef, float* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
+void TWKAVX::vBiquadProcess2 (double* x, double* y, unsigned n, const double* coefX, double* stateX, const double* coefY,
+                               double* stateY) const
+{
+    biquadPairOf (x, y, n, coefX, stateX, coefY, stateY);
+}
 
 // strideA and strideOut are part of the interface but unused: unit stride.
 void TWKAVX::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const { convOf (a, f, strideF, out, n, P); }

@@ -101,4 +101,28 @@ V productSubAdd (V x, V y, V z)
     else
         return L::subAdd (L::mul (x, y), z);
 }
+/** The coefficients and state of two one-section double cascades side by
+    side, x's in lane 0 and y's in lane 1 (6 coefficients, a0 unread, and 2
+    state values each, as the biquad kernels take them). */
+struct BiquadPairLanes
+{
+    BiquadPairLanes (const double* cx, const double* sx, const double* cy, const double* sy)
+        : b0 (_mm_setr_pd (cx[0], cy[0])), b1 (_mm_setr_pd (cx[1], cy[1])), b2 (_mm_setr_pd (cx[2], cy[2])),
+          a1 (_mm_setr_pd (cx[4], cy[4])), a2 (_mm_setr_pd (cx[5], cy[5])), s0 (_mm_setr_pd (sx[0], sy[0])),
+          s1 (_mm_setr_pd (sx[1], sy[1]))
+    {
+    }
+
+    void storeState (double* sx, double* sy) const
+    {
+        _mm_storel_pd (sx, s0);
+        _mm_storeh_pd (sy, s0);
+        _mm_storel_pd (sx + 1, s1);
+        _mm_storeh_pd (sy + 1, s1);
+    }
+
+    const __m128d b0, b1, b2, a1, a2;
+    __m128d s0, s1;
+};
+
 } // namespace

@@ -69,6 +69,26 @@ void biquadOf (T* x, unsigned n, const T* coef, T* state, unsigned stages)
     }
 }
 
+/** Two one-section double cascades side by side, x in lane 0 and y in lane 1
+    of a two-double vector, each lane taking BiquadSection's steps unfused:
+    the classes that run this body round every double product on its own. */
+inline void biquadPairOf (double* x, double* y, unsigned n, const double* cx, double* sx, const double* cy, double* sy)
+{
+    if (n == 0)
+        return;
+    BiquadPairLanes pair (cx, sx, cy, sy);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const __m128d v = _mm_setr_pd (x[i], y[i]);
+        const __m128d out = _mm_add_pd (_mm_mul_pd (pair.b0, v), pair.s0);
+        pair.s0 = _mm_sub_pd (_mm_add_pd (_mm_mul_pd (pair.b1, v), pair.s1), _mm_mul_pd (pair.a1, out));
+        pair.s1 = _mm_sub_pd (_mm_mul_pd (pair.b2, v), _mm_mul_pd (pair.a2, out));
+        _mm_storel_pd (x + i, out);
+        _mm_storeh_pd (y + i, out);
+    }
+    pair.storeState (sx, sy);
+}
+
 // ---------------------------------------------------------------------------
 // Decimating FIR. Outputs come in groups of one vector's lanes; each output of
 // a group owns an accumulator vector, and each block of taps is loaded once for

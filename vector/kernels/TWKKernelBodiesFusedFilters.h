@@ -353,6 +353,26 @@ void fusedBiquad (typename L::Scalar* data, unsigned n, const typename L::Scalar
     }
 }
 
+/** Two one-section double cascades side by side, x in lane 0 and y in lane 1
+    of a two-double vector, each lane taking BiquadStep's fused steps (the
+    negated product of the last step is the same rounded product). */
+inline void fusedBiquadPair (double* x, double* y, unsigned n, const double* cx, double* sx, const double* cy, double* sy)
+{
+    if (n == 0)
+        return;
+    BiquadPairLanes pair (cx, sx, cy, sy);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const __m128d v = _mm_setr_pd (x[i], y[i]);
+        const __m128d out = _mm_fmadd_pd (pair.b0, v, pair.s0);
+        pair.s0 = _mm_fnmadd_pd (out, pair.a1, _mm_fmadd_pd (pair.b1, v, pair.s1));
+        pair.s1 = _mm_fmsub_pd (pair.b2, v, _mm_mul_pd (out, pair.a2));
+        _mm_storel_pd (x + i, out);
+        _mm_storeh_pd (y + i, out);
+    }
+    pair.storeState (sx, sy);
+}
+
 // ---------------------------------------------------------------------------
 // FIR sums for vConv and the decimators: output n of signal c is
 // Σ in[c][n·D + k] × tap k. Whole groups of one vector's lanes of outputs

@@ -189,3 +189,7 @@
                             float* o1Re, float* o1Im, float* o2Re, float* o2Im, unsigned n) const override;
     void zvMulAdd2 (const double* aRe, const double* aIm, const double* bRe, const double* bIm, const double* cRe, const double* cIm,
                             double* o1Re, double* o1Im, double* o2Re, double* o2Im, unsigned n) const override;
+
+    // 147: two one-section double cascades side by side.
+    void vBiquadProcess2 (double* x, double* y, unsigned n, const double* coefX, double* stateX, const double* coefY,
+                          double* stateY) const override;

@@ -205,4 +205,13 @@ public:
 
     // 146: defined in a baseline translation unit so the vtable is emitted there.
     virtual ~TWKSIMD();
+
+    // 147: two one-section double cascades side by side, x through coefX and
+    // stateX, y through coefY and stateY (6 coefficients, a0 unread, and 2
+    // state values each): each array and state ends as a one-section
+    // vBiquadProcess call would leave it, and the two recursions, each a
+    // chain of dependent steps, share one vector instead of following each
+    // other. The arrays must not overlap.
+    virtual void vBiquadProcess2 (double* x, double* y, unsigned n, const double* coefX, double* stateX,
+                                  const double* coefY, double* stateY) const = 0;
 };

@@ -9,6 +9,11 @@
 
 void TWKSSE41::vBiquadProcess (double* x, unsigned n, const double* coef, double* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
 void TWKSSE41::vBiquadProcess (float* x, unsigned n, const float* coef, float* state, unsigned stages) const { biquadOf (x, n, coef, state, stages); }
+void TWKSSE41::vBiquadProcess2 (double* x, double* y, unsigned n, const double* coefX, double* stateX, const double* coefY,
+                                 double* stateY) const
+{
+    biquadPairOf (x, y, n, coefX, stateX, coefY, stateY);
+}
 
 // strideA and strideOut are part of the interface but unused: unit stride.
 void TWKSSE41::vConv (const float* a, int, const float* f, int strideF, float* out, int, unsigned n, unsigned P) const { convOf (a, f, strideF, out, n, P); }
