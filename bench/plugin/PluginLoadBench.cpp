@@ -24,10 +24,13 @@
 // part, and the maker's support folder of the user's HOME (the installed
 // fonts and translations) unless TARNWICK_SUPPORT_DIR says otherwise.
 //
-//   bench/plugin_load_bench [--vst3 <bundle>] [--lv2 <folder>] [benchmark flags]
+//   bench/plugin_load_bench [--vst3 <bundle>] [--lv2 <folder>] [--lv2-uri <uri>] [benchmark flags]
 //   xvfb-run -a -s "-screen 0 1920x1080x24" bench/plugin_load_bench
 //
-// Without options it loads the plug-ins of the build tree.
+// Without options it loads the plug-ins of the build tree; --lv2-uri loads
+// another LV2 plug-in from the --lv2 folder, a peer to compare with (say
+// Calf's Stereo Tools, http://calf.sourceforge.net/plugins/StereoTools, from
+// a folder holding a link to its bundle).
 
 #include "bench/plugin/PluginLoadChild.h"
 
@@ -52,6 +55,7 @@ struct Setup
 {
     String vst3 = LUMENFOLD_VST3_BUNDLE;
     String lv2 = LUMENFOLD_LV2_FOLDER;
+    String lv2Uri = HostedPlugin::lv2Uri;
     File home;
     File descriptions[2];
 };
@@ -119,7 +123,7 @@ bool describe (Format format)
     if (file.existsAsFile())
         return true;
     file = setup.home.getChildFile (argumentOf (format) + "-description.xml");
-    return runChild ({ "describe", argumentOf (format), locationOf (format), file.getFullPathName() }).has_value();
+    return runChild ({ "describe", argumentOf (format), locationOf (format), file.getFullPathName(), setup.lv2Uri }).has_value();
 }
 
 /** One measured run; nothing when it failed (the state is told). A bare
@@ -309,6 +313,8 @@ int main (int argc, char** argv)
             setup.vst3 = File::getCurrentWorkingDirectory().getChildFile (argv[++i]).getFullPathName();
         else if (String (argv[i]) == "--lv2")
             setup.lv2 = File::getCurrentWorkingDirectory().getChildFile (argv[++i]).getFullPathName();
+        else if (String (argv[i]) == "--lv2-uri")
+            setup.lv2Uri = argv[++i];
     }
 
     setenv ("TARNWICK_SUPPORT_DIR", supportFolderOfUser().toRawUTF8(), 1);

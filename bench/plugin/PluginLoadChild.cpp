@@ -325,10 +325,10 @@ int runScript (const Run& run)
 }
 } // namespace
 
-int describe (HostedPlugin::Format format, const String& location, const File& destination)
+int describe (HostedPlugin::Format format, const String& location, const File& destination, const String& lv2Uri)
 {
     ScopedJuceInitialiser_GUI juce;
-    HostedPlugin::Loader loader (format, location);
+    HostedPlugin::Loader loader (format, location, lv2Uri);
     if (loader.description() == nullptr)
     {
         std::fprintf (stderr, "no %s plug-in found in %s\n", HostedPlugin::nameOf (format), location.toRawUTF8());
@@ -354,13 +354,14 @@ int measure (const Run& run)
 
 int main (const StringArray& arguments)
 {
-    // describe <vst3|lv2> <location> <file>
+    // describe <vst3|lv2> <location> <file> [<LV2 URI>]
     // measure <vst3|lv2> <location> <description file> <instances> <editors> [<width>x<height>[+texture] of a bare context]
     if (arguments.size() < 4)
         return 2;
     const auto format = arguments[1] == "lv2" ? HostedPlugin::Format::lv2 : HostedPlugin::Format::vst3;
     if (arguments[0] == "describe")
-        return describe (format, arguments[2], File (arguments[3]));
+        return describe (format, arguments[2], File (arguments[3]),
+                         arguments.size() > 4 ? arguments[4] : String (HostedPlugin::lv2Uri));
     if (arguments[0] != "measure" || arguments.size() < 6)
         return 2;
     Run run;

@@ -34,10 +34,11 @@ struct Run
     bool bareContextDrawsATexture = false;
 };
 
-/** Finds the plug-in as a host's scan does and writes its description to
-    `destination`, so that the measuring runs start from a host's list
+/** Finds the plug-in (for LV2 the one of lv2Uri) as a host's scan does and
+    writes its description to `destination`, so that the measuring runs start from a host's list
     without loading the plug-in first. Returns the process exit code. */
-int describe (HostedPlugin::Format format, const juce::String& location, const juce::File& destination);
+int describe (HostedPlugin::Format format, const juce::String& location, const juce::File& destination,
+              const juce::String& lv2Uri);
 
 /** Loads run.instances instances, each created and prepared for 48 kHz and
     blocks of 512 as a host does before it plays, then plays a second of

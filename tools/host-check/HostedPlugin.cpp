@@ -70,7 +70,7 @@ const char* nameOf (Format format) noexcept
     return format == Format::vst3 ? "VST3" : "LV2";
 }
 
-Loader::Loader (Format formatToUse, const juce::String& location) : format (formatToUse)
+Loader::Loader (Format formatToUse, const juce::String& location, const juce::String& uri) : format (formatToUse)
 {
     if (format == Format::vst3)
     {
@@ -79,7 +79,7 @@ Loader::Loader (Format formatToUse, const juce::String& location) : format (form
         return;
     }
     pluginFormat = lv2FormatFor (location);
-    pluginFormat->findAllTypesForFile (descriptions, lv2Uri);
+    pluginFormat->findAllTypesForFile (descriptions, uri);
 }
 
 Loader::~Loader() = default;

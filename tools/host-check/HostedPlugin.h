@@ -29,8 +29,9 @@ class Loader
 {
 public:
     /** location: the VST3 bundle, or the folder that holds the LV2 bundle
-        (empty: the usual LV2 folders). */
-    Loader (Format format, const juce::String& location);
+        (empty: the usual LV2 folders); uri: the LV2 plug-in to find there
+        (another plug-in than ours, to measure against). */
+    Loader (Format format, const juce::String& location, const juce::String& uri = lv2Uri);
     ~Loader();
 
     Loader (const Loader&) = delete;
