@@ -230,11 +230,15 @@ std::vector<PresetNotice> NXFPresetController::notices() const
     const std::string path = userPresetsFilePath();
     const std::string product = productName;
     std::vector<PresetNotice> found;
+    if (! userFileReading.readError.empty())
+        found.push_back ({ "The user presets file {} could not be read just now ({}). None of its presets are listed, and nothing "
+                           "in it has been changed; it is read again when the presets panel opens.",
+                           { path, userFileReading.readError } });
     switch (userFileReading.damage)
     {
         case Damage::none:
             break;
-        case Damage::unreadable:
+        case Damage::notAFile:
             found.push_back ({ "The user presets file {} cannot be read ({}). None of its presets are listed, and nothing in it "
                                "has been changed. The next save moves it aside, under a name ending in \u201C.damaged\u201D "
                                "and the date, and starts a new file.",

@@ -13,6 +13,8 @@ String PresetEditResult::describe() const
             return "The preset is no longer in the user presets file.";
         case Outcome::fileUnreadable:
             return "The user presets file cannot be read and could not be set aside, so it was left as it is.";
+        case Outcome::readFailed:
+            return "The user presets file could not be read just now, so it was left as it is and nothing was saved; try again.";
         case Outcome::fileNotValid:
             return "The user presets file is damaged and could not be set aside, so it was left as it is.";
         case Outcome::entryTwice:

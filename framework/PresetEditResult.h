@@ -13,7 +13,8 @@ struct PresetEditResult
         done,           // the file was rewritten and the presets reloaded
         unchanged,      // nothing was to be done; the file was not touched
         presetNotFound, // no preset of the file has the uuid (or index)
-        fileUnreadable, // the file cannot be read and could not be set aside: it is left alone
+        fileUnreadable, // no regular file is in the file's place and it could not be set aside: it is left alone
+        readFailed,     // the reading of the file failed (a fault of the system, not of the file): it is left alone
         fileNotValid,   // the file is damaged and could not be set aside: it is left alone
         entryTwice,     // the file holds this product's entry twice: it is left alone
         writeFailed,    // the new file could not be written: the old one is still there

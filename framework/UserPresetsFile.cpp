@@ -18,6 +18,7 @@ using Damage = UserPresetsFile::Damage;
 struct Prepared
 {
     Damage damage = Damage::none;
+    bool readFailed = false; // nothing is known of the file: problem says why
     std::string problem;
     std::string bytes;  // the file's text, when it could be read
     json document;      // null without a file; bad sections and presets stand in as kept bytes
@@ -72,9 +73,15 @@ int countOf (const std::vector<std::pair<std::string, std::string_view>>& member
 Prepared prepare (const FileBytes::ReadResult& read, PresetFileFormat::BusChannelCounts channels)
 {
     Prepared file;
-    if (read.status == FileBytes::ReadResult::Status::unreadable)
+    if (read.status == FileBytes::ReadResult::Status::failed)
     {
-        file.damage = Damage::unreadable;
+        file.readFailed = true;
+        file.problem = read.problem;
+        return file;
+    }
+    if (read.status == FileBytes::ReadResult::Status::unusable)
+    {
+        file.damage = Damage::notAFile;
         file.problem = read.problem;
         return file;
     }
@@ -169,6 +176,11 @@ UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChan
     reading.exists = read.status != FileBytes::ReadResult::Status::missing;
     reading.damage = file.damage;
     reading.problem = file.problem;
+    if (file.readFailed)
+    {
+        reading.readError = file.problem;
+        return reading;
+    }
 
     if (file.damage == Damage::entryTwice)
     {
@@ -190,7 +202,7 @@ UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChan
         FileLock lock (filePath);
         const auto now = lock.held() ? FileBytes::readWholeFile (filePath, maximumFileBytes) : read;
         Prepared current = prepare (now, channels);
-        if (current.damage == Damage::none)
+        if (current.damage == Damage::none && ! current.readFailed)
         {
             file = std::move (current);
             mend (file.document);
@@ -233,6 +245,10 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
     if (read.status == FileBytes::ReadResult::Status::missing && ! createIfMissing)
         return { Outcome::unchanged, {} };
     Prepared file = prepare (read, channels);
+    // A reading that failed tells nothing of the file: it is not damaged, and
+    // no change may replace what it could not see.
+    if (file.readFailed)
+        return { Outcome::readFailed, {} };
 
     // A damaged file starts afresh; whatever of it can be kept in place is.
     std::string previousText = file.bytes;
@@ -242,7 +258,7 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
             break;
         case Damage::entryTwice:
             return { Outcome::entryTwice, {} };
-        case Damage::unreadable:
+        case Damage::notAFile:
         case Damage::notJson:
         case Damage::notAnObject:
             file.document = json();
@@ -276,10 +292,10 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
     if (file.damage != Damage::none)
     {
         std::string problem;
-        const auto kept = file.damage == Damage::unreadable ? FileBytes::moveAside (filePath, "damaged", problem)
-                                                            : FileBytes::keepCopyAside (filePath, "damaged", problem);
+        const auto kept = file.damage == Damage::notAFile ? FileBytes::moveAside (filePath, "damaged", problem)
+                                                          : FileBytes::keepCopyAside (filePath, "damaged", problem);
         if (! kept)
-            return { file.damage == Damage::unreadable ? Outcome::fileUnreadable : Outcome::fileNotValid, {} };
+            return { file.damage == Damage::notAFile ? Outcome::fileUnreadable : Outcome::fileNotValid, {} };
         written.keptAs = *kept;
     }
     if (! FileBytes::replaceFileAtomically (filePath, text, rename))
@@ -288,7 +304,7 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
         // no notice tells of a new file.
         if (! written.keptAs.empty())
         {
-            const bool undone = file.damage == Damage::unreadable
+            const bool undone = file.damage == Damage::notAFile
                                     ? FileBytes::renameFile (written.keptAs, FileBytes::replacedPath (filePath))
                                     : ::unlink (written.keptAs.c_str()) == 0;
             if (undone)

@@ -20,12 +20,16 @@
     - a section or preset that reading passes over keeps its very bytes
       through every change (it stands in the changed document as kept bytes,
       so no change reaches it);
-    - a file that is damaged as a whole (it cannot be read, is no JSON, or
-      this product's entry or its list of sections is of the wrong type) is
-      left as it is by reading; the first change then keeps it beside itself
-      as "TwkUserPresets.json.damaged-<date and time>-<process>" (a copy, or
-      the file moved when it could not even be read) and starts afresh, with
-      the other products' entries kept when the file still held them;
+    - a file that is damaged as a whole (no regular file is in its place,
+      it is too large, it is no JSON, or this product's entry or its list of
+      sections is of the wrong type) is left as it is by reading; the first
+      change then keeps it beside itself as
+      "TwkUserPresets.json.damaged-<date and time>-<process>" (a copy, or
+      what is in its place moved) and starts afresh, with the other
+      products' entries kept when the file still held them;
+    - a file whose reading fails (no permission, an input or output error,
+      no descriptor left) is not damaged: nothing is known of it, so a load
+      lists none of its presets and a change is refused, the file untouched;
     - a file that holds this product's entry twice (a hand merge) is not
       changed at all: it cannot tell which copy a change is for.
     Temporary files of saves that were killed half way are removed under the
@@ -44,7 +48,7 @@ public:
     enum class Damage
     {
         none,
-        unreadable,       // it cannot be read (a folder in its place, too large, no permission)
+        notAFile,         // a folder, a named pipe or anything but a regular file in its place, or too large
         notJson,          // cut off, random bytes, NUL bytes, invalid UTF-8, nested too deep
         notAnObject,      // the root is no object
         entryNotAnObject, // this product's entry is no object
@@ -57,6 +61,7 @@ public:
         bool exists = false;
         Damage damage = Damage::none;
         std::string problem;                 // what is wrong, in words, when damaged
+        std::string readError;               // why the reading failed, when it did (then nothing is listed)
         std::vector<nlohmann::json> entries; // this product's entries to list: none, one, or each copy of a doubled one
     };
 

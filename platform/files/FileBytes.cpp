@@ -98,24 +98,88 @@ bool writeAll (int fd, const std::string& bytes)
 }
 } // namespace
 
+namespace
+{
+std::string kindOf (mode_t mode)
+{
+    if (S_ISDIR (mode))
+        return "it is a folder";
+    if (S_ISFIFO (mode))
+        return "it is a named pipe";
+    if (S_ISSOCK (mode))
+        return "it is a socket";
+    if (S_ISCHR (mode) || S_ISBLK (mode))
+        return "it is a device";
+    return "it is not a regular file";
+}
+} // namespace
+
+int openRegularFile (const std::string& path, bool& unusable, std::string& problem)
+{
+    unusable = false;
+    // Without O_NONBLOCK an open of a named pipe for reading waits for a
+    // writer, for ever; a regular file reads as it always does.
+    int fd = -1;
+    do
+        fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        const int error = errno;
+        // A socket cannot be opened at all (ENXIO), nor a link that leads
+        // round in a circle (ELOOP): both are what the path holds.
+        unusable = error == ENXIO || error == ELOOP;
+        problem = error == ENXIO ? "it is a socket" : error == ELOOP ? "it is a link that leads round in a circle" : std::strerror (error);
+        errno = error;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat (fd, &info) != 0)
+    {
+        const int error = errno;
+        ::close (fd);
+        problem = std::strerror (error);
+        errno = error;
+        return -1;
+    }
+    if (! S_ISREG (info.st_mode))
+    {
+        ::close (fd);
+        unusable = true;
+        problem = kindOf (info.st_mode);
+        return -1;
+    }
+    return fd;
+}
+
 ReadResult readWholeFile (const std::string& path, std::size_t maximumBytes)
 {
     ReadResult result;
-    const int fd = ::open (path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool unusable = false;
+    const int fd = openRegularFile (path, unusable, result.problem);
     if (fd < 0)
     {
-        result.status = errno == ENOENT ? ReadResult::Status::missing : ReadResult::Status::unreadable;
-        result.problem = std::strerror (errno);
+        result.error = unusable ? 0 : errno;
+        result.status = unusable ? ReadResult::Status::unusable
+                                 : result.error == ENOENT ? ReadResult::Status::missing : ReadResult::Status::failed;
         return result;
     }
 
+    const auto fail = [&result] (int error) {
+        result.status = ReadResult::Status::failed;
+        result.error = error;
+        result.problem = std::strerror (error);
+    };
+    const auto tooLarge = [&result, maximumBytes] {
+        result.status = ReadResult::Status::unusable;
+        result.problem = "it is larger than " + std::to_string (maximumBytes) + " bytes";
+    };
     result.status = ReadResult::Status::read;
     struct stat info {};
-    if (::fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || static_cast<std::size_t> (info.st_size) > maximumBytes)
-    {
-        result.status = ReadResult::Status::unreadable;
-        result.problem = "not a regular file of a plausible size";
-    }
+    if (::fstat (fd, &info) != 0)
+        fail (errno);
+    else if (static_cast<std::size_t> (info.st_size) > maximumBytes)
+        tooLarge();
     char buffer[16384];
     while (result.status == ReadResult::Status::read)
     {
@@ -123,17 +187,11 @@ ReadResult readWholeFile (const std::string& path, std::size_t maximumBytes)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-        {
-            result.status = ReadResult::Status::unreadable;
-            result.problem = std::strerror (errno);
-        }
+            fail (errno);
         else if (got == 0)
             break;
         else if (result.bytes.size() + static_cast<std::size_t> (got) > maximumBytes)
-        {
-            result.status = ReadResult::Status::unreadable;
-            result.problem = "too large";
-        }
+            tooLarge();
         else
             result.bytes.append (buffer, static_cast<std::size_t> (got));
     }
@@ -141,6 +199,15 @@ ReadResult readWholeFile (const std::string& path, std::size_t maximumBytes)
     if (result.status != ReadResult::Status::read)
         result.bytes.clear();
     return result;
+}
+
+bool isInReadOnlyFolder (const std::string& path)
+{
+    const std::string folder = parentFolder (replacedPath (path));
+    struct stat info {};
+    if (::stat (folder.c_str(), &info) != 0 || ! S_ISDIR (info.st_mode))
+        return false;
+    return ::faccessat (AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS);
 }
 
 bool isMissing (const std::string& path)

@@ -6,9 +6,9 @@
 #include <string>
 
 /** Whole-file reading and replacing for the files that several processes of
-    the maker share (preferences, user presets), on POSIX calls: a file that
-    cannot be read is told apart from a missing one, and a file is only ever
-    replaced whole.
+    the maker share (preferences, user presets), on POSIX calls: a missing
+    file, a damaged one and one whose reading failed are told apart, and a
+    file is only ever replaced whole.
 
     Threading: any thread; each call stands alone. They allocate. */
 namespace FileBytes
@@ -17,17 +17,37 @@ struct ReadResult
 {
     enum class Status
     {
-        read,      // bytes holds the whole file (possibly empty)
-        missing,   // nothing at the path
-        unreadable // something is there but it is no regular file of a plausible size, or reading failed
+        read,     // bytes holds the whole file (possibly empty)
+        missing,  // nothing at the path
+        unusable, // what is there is no regular file of at most maximumBytes (a folder,
+                  // a named pipe, a device, a socket, a link that leads round in a circle):
+                  // the file is damaged
+        failed    // the reading itself failed (no permission, an input or output error,
+                  // no descriptor left, a stale network handle): nothing is known of the file
     };
 
     Status status = Status::missing;
     std::string bytes;
-    std::string problem; // why it is unreadable, for a log line
+    std::string problem; // what is wrong, in a few words ("it is a named pipe", "Input/output error")
+    int error = 0;       // the errno of a failed reading
 };
 
+/** The whole file at path. It is opened without blocking, so a named pipe or
+    a device in its place is found out rather than waited on for ever (an
+    open(2) of a pipe for reading waits for a writer). Anything that is not a
+    regular file is told apart from a reading that failed: the one is damage
+    of the file, the other a passing fault of the system that says nothing
+    about what the file holds. */
 ReadResult readWholeFile (const std::string& path, std::size_t maximumBytes);
+
+/** A descriptor open for reading on the regular file at path, or -1 with
+    `unusable` set when something else is there (see ReadResult) and clear
+    when the open failed (errno tells why). Never blocks on what it finds. */
+int openRegularFile (const std::string& path, bool& unusable, std::string& problem);
+
+/** True when the folder that holds path exists but this process may not
+    make files in it (a read-only folder or file system). */
+bool isInReadOnlyFolder (const std::string& path);
 
 /** True when nothing is at path (a link that leads nowhere counts as nothing). */
 bool isMissing (const std::string& path);

@@ -26,11 +26,13 @@ bool isUsableDomain (const std::string& domain)
            && domain.find ('\0') == std::string::npos && PreferenceDocument::isValidUtf8 (domain);
 }
 
-/** The whole file, or nothing with the reason; `missing` when there is none. */
-std::optional<std::string> readFile (const std::string& path, bool& missing, std::string& problem)
+/** The whole file, or nothing with the reason; `missing` when there is none,
+    `failed` when the reading failed (which says nothing of the file). */
+std::optional<std::string> readFile (const std::string& path, bool& missing, bool& failed, std::string& problem)
 {
     auto read = FileBytes::readWholeFile (path, maximumFileBytes);
     missing = read.status == FileBytes::ReadResult::Status::missing;
+    failed = read.status == FileBytes::ReadResult::Status::failed;
     problem = std::move (read.problem);
     if (read.status != FileBytes::ReadResult::Status::read)
         return std::nullopt;
@@ -44,13 +46,14 @@ struct Domain
 };
 
 /** What the file holds: its values, an empty domain when there is no file,
-    or nothing when it is unreadable and could not be moved aside. An
-    unreadable file is moved aside only while `lock` is held. */
+    or nothing when its reading failed or it is damaged and could not be
+    moved aside. A damaged file is moved aside only while `lock` is held; a
+    file whose reading failed is not damaged and stays where it is. */
 std::optional<nlohmann::json> loadFile (const std::string& path, const FileLock* lock)
 {
-    bool missing = false;
+    bool missing = false, failed = false;
     std::string problem;
-    if (auto bytes = readFile (path, missing, problem))
+    if (auto bytes = readFile (path, missing, failed, problem))
     {
         auto parsed = PreferenceDocument::parse (*bytes);
         if (parsed.values)
@@ -59,6 +62,12 @@ std::optional<nlohmann::json> loadFile (const std::string& path, const FileLock*
     }
     else if (missing)
         return nlohmann::json::object();
+    else if (failed)
+    {
+        std::fprintf (stderr, "Tarnwick preferences: %s could not be read just now (%s); it is left as it is, and changes wait "
+                              "until it can be read\n", path.c_str(), problem.c_str());
+        return std::nullopt;
+    }
 
     if (lock == nullptr || ! lock->held())
         return std::nullopt;
@@ -214,9 +223,9 @@ std::optional<std::string> preferencesReadPersistedString (const std::string& ap
     const auto storableKey = PreferenceDocument::storableText (key);
     if (! isUsableDomain (applicationID) || ! storableKey)
         return std::nullopt;
-    bool missing = false;
+    bool missing = false, failed = false;
     std::string problem;
-    const auto bytes = readFile (preferencesFolder() + "/" + applicationID + ".json", missing, problem);
+    const auto bytes = readFile (preferencesFolder() + "/" + applicationID + ".json", missing, failed, problem);
     if (! bytes)
         return std::nullopt;
     const auto parsed = PreferenceDocument::parse (*bytes);

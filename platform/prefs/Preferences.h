@@ -13,9 +13,13 @@
     Each process keeps one cache per domain file, behind a mutex. Reads and
     writes go to the cache; preferencesSynchronize merges this process's
     writes into the file under a lock file (other products and processes share
-    the maker-wide file) and reloads the cache from the result. A file that
-    exists but cannot be read or parsed is moved aside with a line on standard
-    error and its domain starts empty: it is never overwritten.
+    the maker-wide file) and reloads the cache from the result. A damaged file
+    (anything but a regular file, too large, no JSON object) is moved aside
+    with a line on standard error and its domain starts empty: it is never
+    overwritten. A file whose reading fails (no permission, an input or
+    output error) is not damaged: it stays as it is, with a line on standard
+    error, its values are unknown meanwhile and this process's changes wait
+    until it can be read.
 
     Threading: any thread; every call locks the store's mutex, and
     synchronisation does file input and output. Allocates. */

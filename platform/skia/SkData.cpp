@@ -1,7 +1,10 @@
 #include "SkData.h"
 
+#include "platform/files/FileBytes.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -23,12 +26,15 @@ sk_sp<SkData> SkData::MakeFromFileName (const char path[])
 {
     if (path == nullptr)
         return nullptr;
-    const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
+    // Only a regular file, opened without waiting on a named pipe or device in its place.
+    bool unusable = false;
+    std::string problem;
+    const int fd = FileBytes::openRegularFile (path, unusable, problem);
     if (fd < 0)
         return nullptr;
     struct stat info {};
     void* mapped = MAP_FAILED;
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_size > 0)
+    if (::fstat (fd, &info) == 0 && info.st_size > 0)
         mapped = ::mmap (nullptr, static_cast<std::size_t> (info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close (fd);
     if (mapped == MAP_FAILED)

@@ -7,11 +7,13 @@
 
 #include "framework/PresetFileText.h"
 #include "platform/files/FileBytes.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -65,28 +67,7 @@ protected:
         return found;
     }
 
-    /** The notices as the panel shows them in English. */
-    static std::string shown (const juce::NXFPresetController& store)
-    {
-        std::string text;
-        for (const juce::PresetNotice& notice : store.notices())
-        {
-            std::string filled;
-            std::size_t part = 0;
-            for (std::size_t i = 0; i < notice.pattern.size(); ++i)
-            {
-                if (part < notice.parts.size() && notice.pattern.compare (i, 2, "{}") == 0)
-                {
-                    filled += notice.parts[part++];
-                    ++i;
-                }
-                else
-                    filled += notice.pattern[i];
-            }
-            text += filled + "\n";
-        }
-        return text;
-    }
+    static std::string shown (const juce::NXFPresetController& store) { return noticesInEnglish (store); }
 
     TemporaryFolder home, resources;
     PresetLocations locations;
@@ -120,8 +101,9 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
         { "a list at the root", "[{\"LF3X\": {}}]", "no object of presets", false },
         { "the entry is a number", "{\"AB12\": " + otherEntry + ", \"LF3X\": 5}", "are not an object", true },
         { "the sections are a text", "{\"AB12\": " + otherEntry + ", \"LF3X\": {\"sections\": \"User\"}}", "are not a list", true },
-        { "larger than the limit", "", "plausible size", false },
-        { "a folder in its place", "", "plausible size", false },
+        { "larger than the limit", "", "it is larger than", false },
+        { "a folder in its place", "", "it is a folder", false },
+        { "a named pipe in its place", "", "it is a named pipe", false },
     };
     for (const Case& c : cases)
     {
@@ -130,8 +112,12 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
             juce::File (aside).deleteRecursively();
         juce::File (userPath()).deleteRecursively();
         const bool isFolder = std::string (c.what) == "a folder in its place";
+        const bool isPipe = std::string (c.what) == "a named pipe in its place";
+        std::optional<NamedPipe> pipe;
         if (isFolder)
             ::mkdir (userPath().c_str(), 0755);
+        else if (isPipe)
+            pipe.emplace (userPath());
         else if (c.bytes.empty())
         {
             writeBytes (userPath(), good);
@@ -140,7 +126,8 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
         else
             writeBytes (userPath(), c.bytes);
         const bool isLarge = std::string (c.what) == "larger than the limit";
-        const std::string before = isFolder || isLarge ? std::string() : fileBytes (userPath());
+        const bool isNoText = isFolder || isLarge || isPipe;
+        const std::string before = isNoText ? std::string() : fileBytes (userPath());
 
         // The load lists the factory presets, tells what is wrong and changes nothing.
         host.pluginState.setLastPresetRecorded ({});
@@ -150,7 +137,7 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
         EXPECT_NE (told.find (userPath()), std::string::npos) << told;
         EXPECT_NE (told.find (c.toldReason), std::string::npos) << told;
         EXPECT_NE (told.find ("nothing in it has been changed"), std::string::npos) << told;
-        if (! isFolder && ! isLarge)
+        if (! isNoText)
         {
             EXPECT_EQ (fileBytes (userPath()), before);
         }
@@ -162,9 +149,15 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
         EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Fresh", "F1", "F2" }));
         const auto asides = filesStartingWith ("TwkUserPresets.json.damaged-");
         ASSERT_EQ (asides.size(), 1u);
+        struct stat aside {};
         if (isFolder)
         {
             EXPECT_TRUE (juce::File (asides[0]).isDirectory());
+        }
+        else if (isPipe)
+        {
+            EXPECT_TRUE (::lstat (asides[0].c_str(), &aside) == 0 && S_ISFIFO (aside.st_mode));
+            EXPECT_FALSE (pipe->watchdogOpened()) << "the load or the save waited on the pipe";
         }
         else if (isLarge)
         {
@@ -183,6 +176,16 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
         EXPECT_EQ (filesStartingWith ("TwkUserPresets.json.damaged-").size(), 1u);
         store.reset();
     }
+}
+
+TEST_F (DamagedFileTest, ANamedPipeInPlaceOfTheFactoryFileHoldsNothingUp)
+{
+    writeBytes (userPath(), goodUserText());
+    juce::File (resources.path + "/NXPresets.json").deleteFile();
+    const NamedPipe pipe (resources.path + "/NXPresets.json");
+    auto store = host.makeStore (locations);
+    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Mine", "Also mine" }));
+    EXPECT_FALSE (pipe.watchdogOpened()) << "the load waited on the pipe";
 }
 
 TEST_F (DamagedFileTest, BadEntriesArePassedOverToldAndKeptByteForByteThroughEveryChange)

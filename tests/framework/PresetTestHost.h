@@ -74,6 +74,28 @@ inline std::vector<std::string> presetNames (const juce::NXFPresetController& st
     return names;
 }
 
+/** The store's notices as the panel shows them in English, one a line. */
+inline std::string noticesInEnglish (const juce::NXFPresetController& store)
+{
+    std::string text;
+    for (const juce::PresetNotice& notice : store.notices())
+    {
+        std::size_t part = 0;
+        for (std::size_t i = 0; i < notice.pattern.size(); ++i)
+        {
+            if (part < notice.parts.size() && notice.pattern.compare (i, 2, "{}") == 0)
+            {
+                text += notice.parts[part++];
+                ++i;
+            }
+            else
+                text += notice.pattern[i];
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 /** The parts of a processor the preset store talks to: its main buses, its
     33 parameters (position i is parameter index i) and its plug-in state,
     with the one connection the processor makes for the store's sake. The

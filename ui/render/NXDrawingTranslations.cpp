@@ -1,12 +1,11 @@
 #include "ui/render/NXDrawingTranslations.h"
 
+#include "platform/files/FileBytes.h"
 #include "product/ProductIdentity.h"
 #include "ui/render/NXDrawingJSON.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -14,20 +13,7 @@
 namespace
 {
 // The file is gzip of a few hundred kilobytes; anything far larger is not ours.
-constexpr std::streamoff maximumFileBytes = std::streamoff { 64 } << 20;
-
-bool readWholeFile (const std::string& path, std::vector<char>& bytes)
-{
-    std::ifstream in (path, std::ios::binary | std::ios::ate);
-    if (! in)
-        return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > maximumFileBytes)
-        return false;
-    bytes.resize (static_cast<std::size_t> (size));
-    in.seekg (0);
-    return bytes.empty() || static_cast<bool> (in.read (bytes.data(), size));
-}
+constexpr std::size_t maximumFileBytes = std::size_t { 64 } << 20;
 } // namespace
 
 bool mergeDrawingOverlay (nlohmann::json& target, const nlohmann::json& overlay)
@@ -55,13 +41,14 @@ bool mergeTranslationsFile (NXDrawingJSON& json, const std::string& path)
         if (path.empty() || ::access (path.c_str(), F_OK) != 0)
             return false;
 
-        std::vector<char> bytes;
-        if (! readWholeFile (path, bytes))
+        // Read without waiting on a named pipe or device in the file's place.
+        const FileBytes::ReadResult read = FileBytes::readWholeFile (path, maximumFileBytes);
+        if (read.status != FileBytes::ReadResult::Status::read)
             return false;
 
         const std::shared_ptr<const nlohmann::json> current = json.snapshot();
         auto merged = std::make_shared<nlohmann::json> (*current);
-        const nlohmann::json overlay = readGzipJson (bytes.data(), bytes.size());
+        const nlohmann::json overlay = readGzipJson (read.bytes.data(), read.bytes.size());
         if (! mergeDrawingOverlay (*merged, overlay))
             return false;
         json.publish (std::move (merged));

@@ -5,9 +5,11 @@
 
 #include "platform/files/FileBytes.h"
 #include "platform/files/FileLock.h"
+#include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,7 +18,9 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,4 +191,57 @@ TEST_F (FileBytesTest, ALockIsHeldUntilItEndsAndNotWhereItsFileCannotBeMade)
     FileLock again (file);
     EXPECT_TRUE (again.held());
     EXPECT_FALSE (FileLock (path ("no/such/folder/file.json")).held());
+}
+
+// A damaged file (whatever is in its place that is no regular file of a
+// plausible size) is told apart from a reading that failed and from a
+// missing file, and nothing in a file's place is waited on: a named pipe
+// would hold an open for reading until some writer came.
+TEST_F (FileBytesTest, ReadingTellsWhatIsInTheFilesPlaceWithoutWaitingOnIt)
+{
+    using Status = FileBytes::ReadResult::Status;
+    write (path ("file"), "bytes");
+    write (path ("large"), std::string (101, 'x'));
+    ::mkdir (path ("folder").c_str(), 0755);
+    ::symlink ("nowhere", path ("dangling").c_str());
+    ::symlink ("loop-b", path ("loop-a").c_str());
+    ::symlink ("loop-a", path ("loop-b").c_str());
+    write (path ("plain"), "");
+    const NamedPipe pipe (path ("pipe"));
+    ASSERT_TRUE (pipe.wasMade());
+    const int socketFd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf (address.sun_path, sizeof (address.sun_path), "%s", path ("socket").c_str());
+    ASSERT_EQ (::bind (socketFd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
+
+    struct Case
+    {
+        const char* name;
+        Status status;
+        std::string problem; // a part of it
+    };
+    const Case cases[] {
+        { "file", Status::read, "" },
+        { "missing", Status::missing, "No such file" },
+        { "dangling", Status::missing, "No such file" },
+        { "plain/below", Status::failed, "Not a directory" },
+        { "folder", Status::unusable, "it is a folder" },
+        { "pipe", Status::unusable, "it is a named pipe" },
+        { "socket", Status::unusable, "it is a socket" },
+        { "/dev/null", Status::unusable, "it is a device" },
+        { "loop-a", Status::unusable, "leads round in a circle" },
+        { "large", Status::unusable, "larger than 100 bytes" },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto read = FileBytes::readWholeFile (c.name[0] == '/' ? std::string (c.name) : path (c.name), 100);
+        EXPECT_EQ (read.status, c.status) << read.problem;
+        EXPECT_NE (read.problem.find (c.problem), std::string::npos) << read.problem;
+        EXPECT_EQ (read.bytes, c.status == Status::read ? "bytes" : "");
+        EXPECT_EQ (read.error != 0, c.status == Status::failed || c.status == Status::missing);
+    }
+    EXPECT_FALSE (pipe.watchdogOpened()) << "the reading waited on the pipe";
+    ::close (socketFd);
 }

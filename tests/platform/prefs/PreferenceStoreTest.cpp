@@ -1,10 +1,12 @@
 #include "platform/prefs/PreferenceDocument.h"
 #include "platform/prefs/Preferences.h"
 #include "tests/platform/prefs/PreferenceTestFolder.h"
+#include "tests/support/NamedPipe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -128,6 +130,32 @@ TEST (PreferenceStore, AnUnreadableFileIsMovedAsideNotOverwritten)
         ASSERT_TRUE (preferencesSynchronize (maker)) << corrupt;
         EXPECT_EQ (PrefType (maker, "DarkMode").preferencesReadInt(), 2);
         EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 1) << corrupt;
+    }
+}
+
+// A folder or a named pipe in the file's place is damage like any other: it
+// is moved aside, and nothing waits on the pipe for a writer.
+TEST (PreferenceStore, WhatIsNoRegularFileIsMovedAsideWithoutWaitingOnIt)
+{
+    for (const bool pipe : { false, true })
+    {
+        SCOPED_TRACE (pipe ? "a named pipe" : "a folder");
+        PreferenceTestFolder folder;
+        std::optional<NamedPipe> namedPipe;
+        if (pipe)
+            namedPipe.emplace (folder.path (maker));
+        else
+            ::mkdir (folder.path (maker).c_str(), 0755);
+        PrefType place (maker, "DarkMode");
+        EXPECT_EQ (place.preferencesReadInt(), 0);
+        place.preferencesWriteInt (2);
+        ASSERT_TRUE (preferencesSynchronize (maker));
+        EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 1);
+        EXPECT_EQ (PreferenceDocument::parse (folder.read (maker)).values, nlohmann::json::parse (R"({"DarkMode": 2})"));
+        if (pipe)
+        {
+            EXPECT_FALSE (namedPipe->watchdogOpened()) << "the store waited on the pipe";
+        }
     }
 }
 

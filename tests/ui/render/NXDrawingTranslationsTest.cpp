@@ -5,6 +5,7 @@
 #include "product/NXFLanguage.h"
 #include "product/ProductIdentity.h"
 #include "product/ProductLanguages.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/ui/render/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,10 @@ TEST (NXDrawingTranslationsTest, AFileThatCannotBeMergedLeavesTheDescriptionAsIt
     const auto description = describe (base);
     EXPECT_FALSE (mergeTranslationsFile (*description, folder + "/missing.gz"));
     EXPECT_FALSE (mergeTranslationsFile (*description, ""));
+    // A named pipe in the file's place is not waited on.
+    const NamedPipe pipe (folder + "/pipe.gz");
+    EXPECT_FALSE (mergeTranslationsFile (*description, folder + "/pipe.gz"));
+    EXPECT_FALSE (pipe.watchdogOpened()) << "the merge waited on the pipe";
     EXPECT_EQ (*description->snapshot(), json::parse (base));
 }
 

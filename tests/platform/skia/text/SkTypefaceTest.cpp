@@ -2,6 +2,7 @@
 
 #include "platform/skia/SkData.h"
 #include "platform/skia/SkPath.h"
+#include "tests/support/NamedPipe.h"
 
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,19 @@ TEST (SkTypeface, FromDataAndFromFileAgreeAndBadInputGivesNull)
     EXPECT_EQ (fromData->getUnitsPerEm(), 1000);
 
     EXPECT_EQ (SkTypeface::MakeFromFile ("/nonexistent/font.ttf"), nullptr);
+    {
+        // A named pipe where a font file should be is not waited on.
+        char folder[] = "/tmp/lumenfold-font-pipe-XXXXXX";
+        ASSERT_NE (::mkdtemp (folder), nullptr);
+        const std::string pipePath = std::string (folder) + "/font.ttf";
+        {
+            const NamedPipe pipe (pipePath);
+            EXPECT_EQ (SkTypeface::MakeFromFile (pipePath.c_str()), nullptr);
+            EXPECT_FALSE (pipe.watchdogOpened()) << "the font was waited on";
+        }
+        ::unlink (pipePath.c_str());
+        ::rmdir (folder);
+    }
     EXPECT_EQ (SkTypeface::MakeFromData (nullptr), nullptr);
     EXPECT_EQ (SkTypeface::MakeFromData (SkData::MakeEmpty()), nullptr);
     const char garbage[] = "this is not a font at all, only some text";
