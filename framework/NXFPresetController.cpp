@@ -234,6 +234,10 @@ std::vector<PresetNotice> NXFPresetController::notices() const
         found.push_back ({ "The user presets file {} could not be read just now ({}). None of its presets are listed, and nothing "
                            "in it has been changed; it is read again when the presets panel opens.",
                            { path, userFileReading.readError } });
+    if (userFileReading.heldElsewhere)
+        found.push_back ({ "Another program holds the user presets file {} and did not let go of it within two seconds, so "
+                           "nothing in it has been changed; its presets are listed as they are.",
+                           { path } });
     switch (userFileReading.damage)
     {
         case Damage::none:

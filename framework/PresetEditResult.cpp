@@ -23,6 +23,9 @@ String PresetEditResult::describe() const
             return "The user presets file could not be written; it still holds the presets it held before.";
         case Outcome::notLocked:
             return "The user presets file could not be locked against other programs' changes, so it was left as it is.";
+        case Outcome::heldElsewhere:
+            return "Another program is holding the user presets file and did not let go of it within two seconds, so nothing was "
+                   "changed; try again in a moment.";
         case Outcome::nameTaken:
             return "A preset of this name is already in the user presets file.";
     }

@@ -19,6 +19,7 @@ struct PresetEditResult
         entryTwice,     // the file holds this product's entry twice: it is left alone
         writeFailed,    // the new file could not be written: the old one is still there
         notLocked,      // the file's lock could not be taken: nothing was read or written
+        heldElsewhere,  // another program held the file's lock for the whole wait: nothing was read or written
         nameTaken       // a save of a new preset found the name in the file: uuid names that preset
     };
 

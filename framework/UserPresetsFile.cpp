@@ -164,8 +164,9 @@ UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChan
     if (FileBytes::hasTemporaryLeftovers (filePath))
     {
         // Saves that were killed half way: their files go, under the lock
-        // that every running save holds.
-        FileLock lock (filePath);
+        // that every running save holds. A load does not wait for it: they
+        // can as well go at the next change.
+        FileLock lock (filePath, std::chrono::milliseconds (0));
         if (lock.held())
             FileBytes::removeTemporaryLeftovers (filePath);
     }
@@ -200,6 +201,7 @@ UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChan
         // Mended on the file as it is under the lock, unless it changed meanwhile into
         // something that cannot be.
         FileLock lock (filePath);
+        reading.heldElsewhere = lock.outcome() == FileLock::Outcome::heldElsewhere;
         const auto now = lock.held() ? FileBytes::readWholeFile (filePath, maximumFileBytes) : read;
         Prepared current = prepare (now, channels);
         if (current.damage == Damage::none && ! current.readFailed)
@@ -238,7 +240,7 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
     // the file in between, so nothing it wrote is undone here.
     FileLock lock (filePath);
     if (! lock.held())
-        return { Outcome::notLocked, {} };
+        return { lock.outcome() == FileLock::Outcome::heldElsewhere ? Outcome::heldElsewhere : Outcome::notLocked, {} };
     FileBytes::removeTemporaryLeftovers (filePath);
 
     const auto read = FileBytes::readWholeFile (filePath, maximumFileBytes);

@@ -33,7 +33,9 @@
     - a file that holds this product's entry twice (a hand merge) is not
       changed at all: it cannot tell which copy a change is for.
     Temporary files of saves that were killed half way are removed under the
-    lock.
+    lock. The lock is waited for a bounded time (FileLock::longestWait): a
+    change that does not get it changes nothing and says that another
+    program holds the file.
 
     Threading: any thread; each call stands alone (the lock orders them).
     Allocates. */
@@ -62,6 +64,7 @@ public:
         Damage damage = Damage::none;
         std::string problem;                 // what is wrong, in words, when damaged
         std::string readError;               // why the reading failed, when it did (then nothing is listed)
+        bool heldElsewhere = false;          // what the load would have written back waits: another program held the lock
         std::vector<nlohmann::json> entries; // this product's entries to list: none, one, or each copy of a doubled one
     };
 

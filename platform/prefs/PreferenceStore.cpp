@@ -45,11 +45,18 @@ struct Domain
     nlohmann::json pending = nlohmann::json::object(); // this process's writes since the last synchronisation
 };
 
+/** What loadFile found. */
+struct Loaded
+{
+    std::optional<nlohmann::json> values; // the file's values, an empty domain without a file, or nothing
+    bool damaged = false;                 // nothing because the file is damaged and was not moved aside
+};
+
 /** What the file holds: its values, an empty domain when there is no file,
     or nothing when its reading failed or it is damaged and could not be
     moved aside. A damaged file is moved aside only while `lock` is held; a
     file whose reading failed is not damaged and stays where it is. */
-std::optional<nlohmann::json> loadFile (const std::string& path, const FileLock* lock)
+Loaded loadFile (const std::string& path, const FileLock* lock)
 {
     bool missing = false, failed = false;
     std::string problem;
@@ -57,20 +64,20 @@ std::optional<nlohmann::json> loadFile (const std::string& path, const FileLock*
     {
         auto parsed = PreferenceDocument::parse (*bytes);
         if (parsed.values)
-            return std::move (parsed.values);
+            return { std::move (parsed.values) };
         problem = parsed.problem;
     }
     else if (missing)
-        return nlohmann::json::object();
+        return { nlohmann::json::object() };
     else if (failed)
     {
         std::fprintf (stderr, "Tarnwick preferences: %s could not be read just now (%s); it is left as it is, and changes wait "
                               "until it can be read\n", path.c_str(), problem.c_str());
-        return std::nullopt;
+        return {};
     }
 
     if (lock == nullptr || ! lock->held())
-        return std::nullopt;
+        return { std::nullopt, true };
 
     std::string whyNot;
     const auto aside = FileBytes::moveAside (path, "unreadable", whyNot);
@@ -78,11 +85,20 @@ std::optional<nlohmann::json> loadFile (const std::string& path, const FileLock*
     {
         std::fprintf (stderr, "Tarnwick preferences: %s cannot be read (%s) nor moved aside (%s)\n", path.c_str(),
                       problem.c_str(), whyNot.c_str());
-        return std::nullopt;
+        return { std::nullopt, true };
     }
     std::fprintf (stderr, "Tarnwick preferences: %s cannot be read (%s); moved aside to %s\n", path.c_str(),
                   problem.c_str(), aside->c_str());
-    return nlohmann::json::object();
+    return { nlohmann::json::object() };
+}
+
+/** Says on standard error why the lock of the file at path was not taken. */
+void reportLockNotTaken (const std::string& path, const FileLock& lock)
+{
+    if (lock.outcome() == FileLock::Outcome::heldElsewhere)
+        std::fprintf (stderr, "Tarnwick preferences: another program holds %s and did not let go of it within %d seconds; "
+                              "nothing was written, and the changes wait for the next try\n",
+                      path.c_str(), static_cast<int> (FileLock::longestWait.count() / 1000));
 }
 
 class Store
@@ -121,28 +137,36 @@ public:
     {
         if (! isUsableDomain (domain))
             return false;
-        std::lock_guard<std::mutex> guard (mutex);
-        Domain& d = domainOf (domain);
         const std::string folder = preferencesFolder();
         const std::string path = pathOf (domain);
-
-        if (d.pending.empty())
+        bool hasPending = false;
         {
-            FileLock lock (path);
-            if (lock.held())
-                FileBytes::removeTemporaryLeftovers (path);
-            if (auto values = loadFile (path, &lock))
-                d.values = std::move (*values);
-            return true;
+            std::lock_guard<std::mutex> guard (mutex);
+            hasPending = ! domainOf (domain).pending.empty();
         }
-
-        if (! FileBytes::makeFolders (folder))
+        if (hasPending && ! FileBytes::makeFolders (folder))
             return false;
+
+        // The file's lock is waited for without the store's mutex: while
+        // another program holds it, every other call of the store (reads and
+        // writes of the cache on any thread, any other domain) goes on.
         FileLock lock (path);
         if (! lock.held())
+            reportLockNotTaken (path, lock);
+
+        std::lock_guard<std::mutex> guard (mutex);
+        Domain& d = domainOf (domain);
+        if (lock.held())
+            FileBytes::removeTemporaryLeftovers (path);
+        if (d.pending.empty())
+        {
+            if (auto loaded = loadFile (path, &lock); loaded.values)
+                d.values = std::move (*loaded.values);
+            return true;
+        }
+        if (! lock.held())
             return false;
-        FileBytes::removeTemporaryLeftovers (path);
-        auto merged = loadFile (path, &lock);
+        auto merged = loadFile (path, &lock).values;
         if (! merged)
             return false;
         for (const auto& [key, value] : d.pending.items())
@@ -168,25 +192,28 @@ private:
         if (found != domains.end())
             return found->second;
 
+        // This runs under the store's mutex: the file's lock is only tried,
+        // never waited for. What it cannot do now, the next synchronisation
+        // does under the lock.
         Domain& d = domains[path];
         if (FileBytes::hasTemporaryLeftovers (path))
         {
             // Saves that were killed half way: their files go, under the lock
             // that every running save holds.
-            FileLock lock (path);
+            FileLock lock (path, std::chrono::milliseconds (0));
             if (lock.held())
                 FileBytes::removeTemporaryLeftovers (path);
         }
-        auto values = loadFile (path, nullptr);
-        if (! values)
+        auto loaded = loadFile (path, nullptr);
+        if (loaded.damaged)
         {
-            // Unreadable: move it aside under the lock, unless another
-            // process has replaced it meanwhile.
-            FileLock lock (path);
-            values = loadFile (path, &lock);
+            // Moved aside under the lock, unless another process has
+            // replaced it meanwhile.
+            FileLock lock (path, std::chrono::milliseconds (0));
+            loaded = loadFile (path, &lock);
         }
-        if (values)
-            d.values = std::move (*values);
+        if (loaded.values)
+            d.values = std::move (*loaded.values);
         return d;
     }
 

@@ -21,8 +21,14 @@
     error, its values are unknown meanwhile and this process's changes wait
     until it can be read.
 
+    The file's lock is waited for a bounded time (FileLock::longestWait):
+    while another program holds it past that, synchronisation writes nothing,
+    says so on standard error and keeps the changes pending.
+
     Threading: any thread; every call locks the store's mutex, and
-    synchronisation does file input and output. Allocates. */
+    synchronisation does file input and output. Synchronisation waits for
+    the file's lock without the store's mutex, so no other call waits for
+    another program. Allocates. */
 
 /** "com.tarnwick" for an empty suffix, else "com.tarnwick." and the suffix. */
 std::string preferencesAppID (const std::string& suffix);

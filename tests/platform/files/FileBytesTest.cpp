@@ -6,6 +6,7 @@
 #include "platform/files/FileBytes.h"
 #include "platform/files/FileLock.h"
 #include "tests/support/NamedPipe.h"
+#include "tests/support/OtherProgramsLock.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +245,33 @@ TEST_F (FileBytesTest, ReadingTellsWhatIsInTheFilesPlaceWithoutWaitingOnIt)
     }
     EXPECT_FALSE (pipe.watchdogOpened()) << "the reading waited on the pipe";
     ::close (socketFd);
+}
+
+// A program that holds the lock and does not let go (stopped in a debugger, a
+// stalled network lock) is waited for a bounded time, then given up on; a
+// named pipe in the lock file's place holds nothing up.
+TEST_F (FileBytesTest, ALockAnotherProgramHoldsIsWaitedForABoundedTimeThenGivenUp)
+{
+    const std::string file = path ("shared.json");
+    {
+        OtherProgramsLock other (file);
+        ASSERT_TRUE (other.holds());
+        {
+            const FileLock lock (file);
+            EXPECT_FALSE (lock.held());
+            EXPECT_EQ (lock.outcome(), FileLock::Outcome::heldElsewhere);
+        }
+        other.release();
+        const FileLock again (file);
+        EXPECT_TRUE (again.held());
+        EXPECT_EQ (again.outcome(), FileLock::Outcome::held);
+    }
+
+    const std::string piped = path ("piped.json");
+    const NamedPipe pipe (piped + ".lock");
+    {
+        const FileLock lock (piped);
+        EXPECT_TRUE (lock.held());
+    }
+    EXPECT_FALSE (pipe.watchdogOpened()) << "the lock waited on the pipe";
 }

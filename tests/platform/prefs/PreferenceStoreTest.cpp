@@ -2,13 +2,17 @@
 #include "platform/prefs/Preferences.h"
 #include "tests/platform/prefs/PreferenceTestFolder.h"
 #include "tests/support/NamedPipe.h"
+#include "tests/support/OtherProgramsLock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -157,6 +161,37 @@ TEST (PreferenceStore, WhatIsNoRegularFileIsMovedAsideWithoutWaitingOnIt)
             EXPECT_FALSE (namedPipe->watchdogOpened()) << "the store waited on the pipe";
         }
     }
+}
+
+// Another program holds the file's lock and does not let go: the
+// synchronisation gives up after a bounded wait and writes nothing, and
+// meanwhile the store serves every other call, on any thread.
+TEST (PreferenceStore, ALockAnotherProgramDoesNotLetGoOfHoldsUpNothingElse)
+{
+    PreferenceTestFolder folder;
+    folder.write (maker, R"({"Mine": 1})");
+    EXPECT_EQ (PrefType (maker, "Mine").preferencesReadInt(), 1);
+    OtherProgramsLock other (folder.path (maker));
+    ASSERT_TRUE (other.holds());
+    PrefType (maker, "Mine").preferencesWriteInt (2);
+
+    std::atomic<bool> finished { false };
+    bool synchronised = true;
+    std::thread saver ([&] {
+        synchronised = preferencesSynchronize (maker);
+        finished = true;
+    });
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_EQ (PrefType (maker, "Mine").preferencesReadInt(), 2);
+    EXPECT_TRUE (PrefType (product, "UIScale").preferencesWriteInt (140).found);
+    EXPECT_FALSE (finished.load()) << "the calls above waited for the synchronisation";
+    saver.join();
+    EXPECT_FALSE (synchronised);
+    EXPECT_EQ (folder.read (maker), R"({"Mine": 1})");
+
+    other.release();
+    ASSERT_TRUE (preferencesSynchronize (maker));
+    EXPECT_EQ (PreferenceDocument::parse (folder.read (maker)).values, nlohmann::json::parse (R"({"Mine": 2})"));
 }
 
 TEST (PreferenceStore, APrivateFileStaysPrivate)
