@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -256,6 +257,7 @@ std::vector<PresetNotice> NXFPresetController::notices() const
                                { path, userFileReading.problem } });
             break;
         case Damage::entryNotAnObject:
+        case Damage::entryNotReadable:
         case Damage::sectionsNotAList:
             found.push_back ({ "The user presets file {} is damaged: {}. None of its {} presets are listed, and nothing in it "
                                "has been changed. The next save keeps a copy of it, under a name ending in "
@@ -324,6 +326,17 @@ void NXFPresetController::loadAllPresets()
             for (const json& entry : userFileReading.entries)
                 PresetFileFormat::readEntry (entry, file.fileKind, channels, lists);
             userFileSkipped.assign (lists.skipped.begin() + (std::ptrdiff_t) skippedBefore, lists.skipped.end());
+            // What stands in the entry as kept bytes is passed over for its own reason, not for being a text.
+            std::map<std::pair<int, int>, const PresetFileFormat::Skipped*> why;
+            for (const auto& kept : userFileReading.passedOver)
+                why[{ kept.section, kept.preset }] = &kept;
+            for (auto& skipped : userFileSkipped)
+                if (const auto found = why.find ({ skipped.section, skipped.preset }); found != why.end())
+                {
+                    skipped.why = found->second->why;
+                    if (skipped.sectionName.isEmpty())
+                        skipped.sectionName = found->second->sectionName;
+                }
         }
         else if (const auto read = FileBytes::readWholeFile (resolve (file), UserPresetsFile::maximumFileBytes);
                  read.status == FileBytes::ReadResult::Status::read && ! read.bytes.empty())

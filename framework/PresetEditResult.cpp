@@ -26,6 +26,9 @@ String PresetEditResult::describe() const
         case Outcome::heldElsewhere:
             return "Another program is holding the user presets file and did not let go of it within two seconds, so nothing was "
                    "changed; try again in a moment.";
+        case Outcome::folderReadOnly:
+            return "The folder of the user presets file is read-only, so nothing was saved; the file still holds the presets "
+                   "it held before.";
         case Outcome::nameTaken:
             return "A preset of this name is already in the user presets file.";
     }

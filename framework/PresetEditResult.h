@@ -20,6 +20,7 @@ struct PresetEditResult
         writeFailed,    // the new file could not be written: the old one is still there
         notLocked,      // the file's lock could not be taken: nothing was read or written
         heldElsewhere,  // another program held the file's lock for the whole wait: nothing was read or written
+        folderReadOnly, // the file's folder may not be written: the file is as it was
         nameTaken       // a save of a new preset found the name in the file: uuid names that preset
     };
 

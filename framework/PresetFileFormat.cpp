@@ -5,6 +5,7 @@
 #include "product/ProductIdentity.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -245,7 +246,37 @@ void read (const json& document, int fileKind, BusChannelCounts channels, Preset
     readEntry (*entry, fileKind, channels, lists);
 }
 
-int giveEveryPresetItsOwnUuid (json& document, const std::function<std::string()>& makeUuid)
+std::string derivedPresetUuid (const std::string& sectionName, const std::string& presetName, int occurrence)
+{
+    // FNV-1a, 128 bits: offset basis and prime as its authors publish them.
+    using Hash = unsigned __int128;
+    constexpr Hash prime = ((Hash) 0x0000000001000000ull << 64) | 0x000000000000013Bull;
+    Hash hash = ((Hash) 0x6C62272E07BB0142ull << 64) | 0x62B821756295C58Dull;
+    const std::string key = std::string (productFourCharCode) + '\0' + sectionName + '\0' + presetName + '\0'
+                            + std::to_string (occurrence);
+    for (const char c : key)
+    {
+        hash ^= (unsigned char) c;
+        hash *= prime;
+    }
+    unsigned char bytes[16];
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = (unsigned char) (hash >> (8 * (15 - i)));
+    bytes[6] = (unsigned char) ((bytes[6] & 0x0F) | 0x80); // version 8
+    bytes[8] = (unsigned char) ((bytes[8] & 0x3F) | 0x80); // the variant of RFC 9562
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < 16; ++i)
+    {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += '-';
+        text += hex[bytes[i] >> 4];
+        text += hex[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+int giveEveryPresetItsOwnUuid (json& document)
 {
     if (! document.is_object())
         return 0;
@@ -256,8 +287,23 @@ int giveEveryPresetItsOwnUuid (json& document, const std::function<std::string()
     if (sectionList == entry->end() || ! sectionList->is_array())
         return 0;
 
+    const auto textOf = [] (const json& object, const char* name) {
+        const auto found = object.find (name);
+        return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    // Every uuid of the entry is known first, so that none given is one a
+    // later preset holds.
+    std::set<std::string> taken;
+    for (const json& section : *sectionList)
+        if (section.is_object())
+            if (const auto presets = section.find ("presets"); presets != section.end() && presets->is_array())
+                for (const json& preset : *presets)
+                    if (preset.is_object())
+                        taken.insert (textOf (preset, "uuid"));
+
     int given = 0;
     std::set<std::string> seen;
+    std::map<std::pair<std::string, std::string>, int> occurrences; // by section and preset name
     for (json& section : *sectionList)
     {
         if (! section.is_object())
@@ -265,6 +311,7 @@ int giveEveryPresetItsOwnUuid (json& document, const std::function<std::string()
         const auto presets = section.find ("presets");
         if (presets == section.end() || ! presets->is_array())
             continue;
+        const std::string sectionName = textOf (section, "section");
         for (json& preset : *presets)
         {
             if (! preset.is_object())
@@ -275,7 +322,12 @@ int giveEveryPresetItsOwnUuid (json& document, const std::function<std::string()
             if (uuid != preset.end() && ! uuid->get_ref<const std::string&>().empty()
                 && seen.insert (uuid->get_ref<const std::string&>()).second)
                 continue;
-            std::string fresh = makeUuid();
+            int& occurrence = occurrences[{ sectionName, textOf (preset, "name") }];
+            std::string fresh;
+            do
+                fresh = derivedPresetUuid (sectionName, textOf (preset, "name"), occurrence++);
+            while (taken.count (fresh) != 0);
+            taken.insert (fresh);
             seen.insert (fresh);
             preset["uuid"] = std::move (fresh);
             ++given;

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,16 +62,26 @@ void read (const nlohmann::json& document, int fileKind, BusChannelCounts channe
 void readEntry (const nlohmann::json& entry, int fileKind, BusChannelCounts channels, PresetLists& lists);
 
 /** Gives every preset object of this product's entry that has no identity
-    of its own a new uuid made by makeUuid: one without a "uuid" member or
-    with an empty one, and every later one (in file order, sections first)
-    whose uuid an earlier one of the entry has. Everything is looked at, the
-    presets a bus layout hides too; a "uuid" that is no text is left as it
-    is. Several presets under one uuid (a hand edit, two files merged) would
-    otherwise all be deleted by one Delete, and only the first could be
-    edited. Only objects count: a preset that reading passes over is left
-    alone when it stands in the document as something else (a kept text).
-    How many presets got a new uuid; the document is unchanged when none did. */
-int giveEveryPresetItsOwnUuid (nlohmann::json& document, const std::function<std::string()>& makeUuid);
+    of its own a uuid: one without a "uuid" member or with an empty one, and
+    every later one (in file order, sections first) whose uuid an earlier one
+    of the entry has. Everything is looked at, the presets a bus layout hides
+    too; a "uuid" that is no text is left as it is. Several presets under one
+    uuid (a hand edit, two files merged) would otherwise all be deleted by one
+    Delete, and only the first could be edited. Only objects count: a preset
+    that reading passes over is left alone when it stands in the document as
+    something else (a kept text). The uuid given is derivedPresetUuid's, so
+    that a file that cannot be written (a read-only folder, a lock another
+    program holds) gives the same uuids at every load and in every process,
+    and a preset recorded in a saved session is found again. How many
+    presets got a uuid; the document is unchanged when none did. */
+int giveEveryPresetItsOwnUuid (nlohmann::json& document);
+
+/** The uuid of the `occurrence`-th preset (from 0) named presetName in a
+    section named sectionName (empty for a name that is no text) that gets
+    one from giveEveryPresetItsOwnUuid: a hash of the three (128-bit
+    FNV-1a) in the form of a uuid, lower-case with dashes, marked as version
+    8 (made by a rule of its maker's own, RFC 9562). */
+std::string derivedPresetUuid (const std::string& sectionName, const std::string& presetName, int occurrence);
 
 /** True when the document is an object holding this product's entry under
     the older product code only. Then copyOlderEntry adds the same entry

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,12 +66,37 @@ public:
         bytes, each place that holds it (a change may have copied it). */
     std::string restore (std::string text) const;
 
+    /** The bytes that `value` stands in for, when it is one of this
+        object's stand-ins; null for any other value. */
+    const std::string* bytesOf (const nlohmann::json& value) const;
+
     bool empty() const noexcept { return kept.empty(); }
 
 private:
     std::string nonce;
     std::map<std::string, std::string> kept; // a stand-in as written -> the bytes
 };
+
+/** A value that parseKeeping kept as bytes because the parser refused
+    something in it, and the parser's complaint in words for a person. */
+struct Refused
+{
+    std::vector<PathStep> path;
+    std::string why;
+};
+
+/** The document of a text that is JSON (isJsonText) although parse refuses
+    it: somewhere it holds a number beyond the range of a double, an escaped
+    half of a surrogate pair, or nesting deeper than maxNestingDepth. Each
+    refused value, with what holds it up to the nearest value whose path
+    `keepable` accepts, stands in the document as kept bytes, so that it is
+    written back byte for byte; `refused` tells which and why. Paths of more
+    than eight steps are not asked about. Nothing when the text is no JSON or
+    a refused value lies in no keepable one; parse's document when parse
+    takes the text. */
+std::optional<nlohmann::json> parseKeeping (std::string_view text, KeptBytes& kept,
+                                            const std::function<bool (const std::vector<PathStep>& path)>& keepable,
+                                            std::vector<Refused>& refused);
 
 /** The document in the text form: members of every object in ascending byte
     order of their names, four spaces of indentation per level, ": " after a
@@ -82,7 +108,8 @@ private:
 
     previousText is the file's text before the change, or empty. A member of
     the root whose value the change left equal to the previous text's (an
-    entry of another product, above all) is written with the previous text's
+    entry of another product, above all), or that is still the stand-in of
+    its kept bytes, is written with the previous text's
     very bytes, so an entry that another writer formatted differently is
     carried over untouched; a name the previous text held several times (a
     hand merge) is then written as often, each with its bytes. The values

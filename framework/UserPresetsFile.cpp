@@ -24,7 +24,48 @@ struct Prepared
     json document;      // null without a file; bad sections and presets stand in as kept bytes
     json original;      // the document as parsed
     PresetFileText::KeptBytes kept;
+    std::vector<PresetFileFormat::Skipped> passedOver; // this product's sections and presets that stand in as kept bytes
+    std::string entryRefusal;                       // why it refuses this product's entry as a whole, when it does
 };
+
+/** Where a value that the JSON reader refuses (a number beyond the range of
+    a double, half of a surrogate pair, nesting too deep) is kept as bytes:
+    any entry of the root (another product's is opaque to this one), a
+    section of this product, or a preset of one. Deeper in this product's
+    entry, the section or preset that holds it is passed over; elsewhere in
+    this product's entry, the entry is damaged. */
+bool keepsRefusedValues (const std::vector<PresetFileText::PathStep>& path)
+{
+    const auto isName = [&path] (std::size_t step, const char* name) {
+        const auto* text = std::get_if<std::string> (&path[step]);
+        return text != nullptr && *text == name;
+    };
+    if (path.size() == 1)
+        return std::holds_alternative<std::string> (path[0]);
+    return (path.size() == 3 || path.size() == 5) && isName (0, productFourCharCode) && isName (1, "sections")
+           && (path.size() == 3 || isName (3, "presets"));
+}
+
+/** Parses the file's text, keeping what the JSON reader refuses where it
+    can be kept; refused parts of this product's entry are listed. */
+std::optional<json> parseFile (Prepared& file)
+{
+    std::vector<PresetFileText::Refused> refused;
+    auto parsed = PresetFileText::parseKeeping (file.bytes, file.kept, keepsRefusedValues, refused);
+    for (const auto& part : refused)
+    {
+        if (part.path.size() == 1 && std::get<std::string> (part.path[0]) == productFourCharCode)
+            file.entryRefusal = part.why;
+        if (part.path.size() < 3)
+            continue;
+        PresetFileFormat::Skipped skipped;
+        skipped.section = (int) std::get<std::size_t> (part.path[2]);
+        skipped.preset = part.path.size() == 5 ? (int) std::get<std::size_t> (part.path[4]) : -1;
+        skipped.why = part.why;
+        file.passedOver.push_back (std::move (skipped));
+    }
+    return parsed;
+}
 
 /** Puts kept bytes in place of every section and preset of this product's
     entry that reading passes over, so that no change reaches them and they
@@ -47,6 +88,8 @@ void keepUnreadableParts (Prepared& file, PresetFileFormat::BusChannelCounts cha
         std::vector<PresetFileText::PathStep> path { std::string (productFourCharCode), std::string ("sections"),
                                                      (std::size_t) skipped.section };
         json* element = &sections[(std::size_t) skipped.section];
+        if (file.kept.bytesOf (*element) != nullptr)
+            continue; // kept already, as a value the JSON reader refuses
         if (skipped.preset >= 0)
         {
             const auto presets = element->is_object() ? element->find ("presets") : element->end();
@@ -56,9 +99,14 @@ void keepUnreadableParts (Prepared& file, PresetFileFormat::BusChannelCounts cha
             path.emplace_back (std::string ("presets"));
             path.emplace_back ((std::size_t) skipped.preset);
             element = &(*presets)[(std::size_t) skipped.preset];
+            if (file.kept.bytesOf (*element) != nullptr)
+                continue;
         }
         if (const auto raw = PresetFileText::rawValueAt (file.bytes, path))
+        {
             *element = file.kept.keep (std::string (*raw));
+            file.passedOver.push_back (skipped);
+        }
     }
 }
 
@@ -89,7 +137,7 @@ Prepared prepare (const FileBytes::ReadResult& read, PresetFileFormat::BusChanne
         return file;
 
     file.bytes = read.bytes;
-    auto parsed = PresetFileText::parse (file.bytes);
+    auto parsed = parseFile (file);
     if (! parsed)
     {
         file.damage = Damage::notJson;
@@ -113,6 +161,12 @@ Prepared prepare (const FileBytes::ReadResult& read, PresetFileFormat::BusChanne
         file.damage = Damage::entryTwice;
         file.problem = std::string ("it holds the presets of ") + productName + " (\"" + productFourCharCode + "\") twice";
     }
+    else if (! file.entryRefusal.empty())
+    {
+        file.damage = Damage::entryNotReadable;
+        file.problem = std::string ("the presets of ") + productName + " (\"" + productFourCharCode
+                       + "\") cannot be read: " + file.entryRefusal;
+    }
     else if (entry != file.document.end() && ! entry->is_object() && ! entry->is_null())
     {
         file.damage = Damage::entryNotAnObject;
@@ -129,23 +183,24 @@ Prepared prepare (const FileBytes::ReadResult& read, PresetFileFormat::BusChanne
     return file;
 }
 
-/** Copies the older entry and gives presets their own uuids; true when that changed the document. */
-bool mend (json& document)
+/** Copies the older entry and gives presets their own uuids; true when that
+    changed the document. An older entry that the JSON reader refuses stays
+    where it is, uncopied: it would only be refused under the new key too. */
+bool mend (json& document, const PresetFileText::KeptBytes& kept)
 {
     bool mended = false;
-    if (PresetFileFormat::hasOnlyOlderEntry (document))
+    if (PresetFileFormat::hasOnlyOlderEntry (document) && kept.bytesOf (document[productCode]) == nullptr)
     {
         PresetFileFormat::copyOlderEntry (document);
         mended = true;
     }
-    const auto makeUuid = [] { return juce::Uuid().toDashedString().toStdString(); };
-    return PresetFileFormat::giveEveryPresetItsOwnUuid (document, makeUuid) > 0 || mended;
+    return PresetFileFormat::giveEveryPresetItsOwnUuid (document) > 0 || mended;
 }
 
-bool needsMending (const json& document)
+bool needsMending (const json& document, const PresetFileText::KeptBytes& kept)
 {
     json copy = document;
-    return mend (copy);
+    return mend (copy, kept);
 }
 
 std::string folderOf (const std::string& path)
@@ -177,6 +232,7 @@ UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChan
     reading.exists = read.status != FileBytes::ReadResult::Status::missing;
     reading.damage = file.damage;
     reading.problem = file.problem;
+    reading.passedOver = file.passedOver;
     if (file.readFailed)
     {
         reading.readError = file.problem;
@@ -196,7 +252,7 @@ UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChan
         return reading;
 
     json document = std::move (file.original);
-    if (needsMending (file.document))
+    if (needsMending (file.document, file.kept))
     {
         // Mended on the file as it is under the lock, unless it changed meanwhile into
         // something that cannot be.
@@ -207,14 +263,15 @@ UserPresetsFile::Reading UserPresetsFile::readForLoad (PresetFileFormat::BusChan
         if (current.damage == Damage::none && ! current.readFailed)
         {
             file = std::move (current);
-            mend (file.document);
+            reading.passedOver = file.passedOver;
+            mend (file.document, file.kept);
+            // Listed as mended whether or not it can be written: the uuids
+            // given are the same in every process and at every load.
+            document = file.document;
             try
             {
-                const std::string text = PresetFileText::write (file.document, file.bytes, file.kept);
                 if (lock.held())
-                    FileBytes::replaceFileAtomically (filePath, text, rename);
-                if (auto written = PresetFileText::parse (text))
-                    document = std::move (*written);
+                    FileBytes::replaceFileAtomically (filePath, PresetFileText::write (file.document, file.bytes, file.kept), rename);
             }
             catch (const json::exception&)
             {
@@ -239,8 +296,17 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
     // Held from the read to the rename: no other writer of the maker changes
     // the file in between, so nothing it wrote is undone here.
     FileLock lock (filePath);
-    if (! lock.held())
-        return { lock.outcome() == FileLock::Outcome::heldElsewhere ? Outcome::heldElsewhere : Outcome::notLocked, {} };
+    switch (lock.outcome())
+    {
+        case FileLock::Outcome::held:
+            break;
+        case FileLock::Outcome::heldElsewhere:
+            return { Outcome::heldElsewhere, {} };
+        case FileLock::Outcome::readOnlyFolder:
+            return { Outcome::folderReadOnly, {} };
+        case FileLock::Outcome::failed:
+            return { Outcome::notLocked, {} };
+    }
     FileBytes::removeTemporaryLeftovers (filePath);
 
     const auto read = FileBytes::readWholeFile (filePath, maximumFileBytes);
@@ -267,6 +333,7 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
             previousText.clear();
             break;
         case Damage::entryNotAnObject:
+        case Damage::entryNotReadable:
             file.document.erase (productFourCharCode);
             break;
         case Damage::sectionsNotAList:
@@ -296,6 +363,8 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
         std::string problem;
         const auto kept = file.damage == Damage::notAFile ? FileBytes::moveAside (filePath, "damaged", problem)
                                                           : FileBytes::keepCopyAside (filePath, "damaged", problem);
+        if (! kept && FileBytes::isInReadOnlyFolder (filePath))
+            return { Outcome::folderReadOnly, {} };
         if (! kept)
             return { file.damage == Damage::notAFile ? Outcome::fileUnreadable : Outcome::fileNotValid, {} };
         written.keptAs = *kept;
@@ -312,7 +381,8 @@ UserPresetsFile::Written UserPresetsFile::rewrite (const Change& change, bool cr
             if (undone)
                 written.keptAs.clear();
         }
-        written.outcome = Outcome::writeFailed;
+        // A folder that may not be written is said so: it is no passing fault.
+        written.outcome = FileBytes::isInReadOnlyFolder (filePath) ? Outcome::folderReadOnly : Outcome::writeFailed;
     }
     return written;
 }

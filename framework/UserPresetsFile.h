@@ -20,9 +20,15 @@
     - a section or preset that reading passes over keeps its very bytes
       through every change (it stands in the changed document as kept bytes,
       so no change reaches it);
+    - so does a value that the JSON reader refuses although it is JSON (a
+      number beyond the range of a double, half of a surrogate pair, nesting
+      deeper than PresetFileText::maxNestingDepth): in another product's
+      entry, that whole entry is kept byte for byte; in a section or preset
+      of this product's, that section or preset is passed over as above;
+      elsewhere in this product's entry, the entry is damaged (below);
     - a file that is damaged as a whole (no regular file is in its place,
       it is too large, it is no JSON, or this product's entry or its list of
-      sections is of the wrong type) is left as it is by reading; the first
+      sections is of the wrong type or cannot be read) is left as it is by reading; the first
       change then keeps it beside itself as
       "TwkUserPresets.json.damaged-<date and time>-<process>" (a copy, or
       what is in its place moved) and starts afresh, with the other
@@ -54,6 +60,7 @@ public:
         notJson,          // cut off, random bytes, NUL bytes, invalid UTF-8, nested too deep
         notAnObject,      // the root is no object
         entryNotAnObject, // this product's entry is no object
+        entryNotReadable, // this product's entry holds, outside its sections, a value the JSON reader refuses
         sectionsNotAList, // this product's "sections" are no list
         entryTwice        // this product's entry is there twice
     };
@@ -66,6 +73,10 @@ public:
         std::string readError;               // why the reading failed, when it did (then nothing is listed)
         bool heldElsewhere = false;          // what the load would have written back waits: another program held the lock
         std::vector<nlohmann::json> entries; // this product's entries to list: none, one, or each copy of a doubled one
+        /** The sections and presets of the entries that stand in them as
+            kept bytes (texts), so that reading passes over them, and why:
+            the JSON reader refuses a value in them, or one is malformed. */
+        std::vector<PresetFileFormat::Skipped> passedOver;
     };
 
     struct Written

@@ -1,5 +1,7 @@
 #include "platform/files/FileLock.h"
 
+#include "platform/files/FileBytes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -87,8 +89,22 @@ FileLock::FileLock (const std::string& path, std::chrono::milliseconds wait) : l
     }
 
     // O_NONBLOCK: a named pipe in the lock file's place must not hold up the
-    // open; the descriptor is only ever locked, never read.
-    fd = ::open (lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    // open; the descriptor is only ever locked, never read or written. It is
+    // opened for writing where it may be (a lock over NFS needs that), else
+    // for reading: a lock file another user made, or one in a read-only
+    // folder, locks as well.
+    constexpr int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    fd = ::open (lockPath.c_str(), O_RDWR | O_CREAT | flags, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    {
+        fd = ::open (lockPath.c_str(), O_RDONLY | flags);
+        if (fd < 0 && errno == ENOENT && FileBytes::isInReadOnlyFolder (lockPath))
+        {
+            result = Outcome::readOnlyFolder;
+            turns.give();
+            return;
+        }
+    }
     result = Outcome::failed;
     auto pause = std::chrono::milliseconds (1);
     while (fd >= 0)

@@ -13,7 +13,10 @@
     served, and each opens the lock file anew.
 
     The lock file is opened without waiting on whatever it finds (a named
-    pipe in its place).
+    pipe in its place). One that this process may not write (another user's)
+    is opened for reading: flock(2) locks any descriptor. A folder in which
+    no lock file is and none may be made is told apart (readOnlyFolder):
+    nothing could be changed in it anyway.
 
     Construction waits a bounded time for a lock that another program holds,
     trying again and again without blocking, then gives up: a stopped or hung
@@ -31,8 +34,9 @@ public:
     enum class Outcome
     {
         held,          // the lock is this object's until it ends
-        heldElsewhere, // another program held it for the whole wait
-        failed         // no lock file could be opened (no folder, a read-only one), or flock failed
+        heldElsewhere,  // another program held it for the whole wait
+        readOnlyFolder, // no lock file is there, and the folder may not be written (nor the file replaced)
+        failed          // no lock file could be opened (no folder), or flock failed
     };
 
     /** How long construction waits for a lock that another program holds:

@@ -186,6 +186,77 @@ TEST (PresetFileText, RefusesInvalidTextAndDeepNesting)
     EXPECT_TRUE (PresetFileText::parse ("\"[[[[\"").has_value());
 }
 
+TEST (PresetFileText, ValuesTheParserRefusesStandInAsTheirBytesWhereTheyMayBeKept)
+{
+    struct Refused
+    {
+        const char* what;
+        std::string value;
+        const char* why;
+    };
+    const Refused values[] = {
+        { "a number beyond a double", "1e400", "a number beyond the range this product reads (1e400)" },
+        { "a negative one", "-2.5E+999", "(-2.5E+999)" },
+        { "a whole number of 400 digits", std::string (400, '9'), "beyond the range" },
+        { "half of a surrogate pair", R"("\ud800 alone")", "half of a surrogate pair" },
+        { "nesting too deep", std::string (300, '[') + std::string (300, ']'), "nested deeper than 256 levels" },
+    };
+    // Kept: any member of the root, and a preset of this product.
+    const auto keepable = [] (const std::vector<PresetFileText::PathStep>& path) {
+        return path.size() == 1 || (path.size() == 5 && path[0] == PresetFileText::PathStep (std::string ("LF3X")));
+    };
+    for (const Refused& refused : values)
+    {
+        SCOPED_TRACE (refused.what);
+        const std::string theirs = R"({"x": [1, )" + refused.value + R"(], "y": "z"})";
+        const std::string preset = R"({"name": "p", "values": {"0": )" + refused.value + "}}";
+        const std::string text = "{\"AB12\": " + theirs + ", \"LF3X\": {\"sections\": [{\"section\": \"S\", \"presets\": [{\"name\": \"good\"}, "
+                                 + preset + "]}]}, \"ZZ99\": {\"n\": 1.5}}";
+        ASSERT_FALSE (PresetFileText::parse (text).has_value());
+        EXPECT_NE (PresetFileText::parseProblem (text).find (refused.why), std::string::npos) << PresetFileText::parseProblem (text);
+
+        PresetFileText::KeptBytes kept;
+        std::vector<PresetFileText::Refused> found;
+        const auto document = PresetFileText::parseKeeping (text, kept, keepable, found);
+        ASSERT_TRUE (document.has_value());
+        ASSERT_NE (kept.bytesOf ((*document)["AB12"]), nullptr);
+        EXPECT_EQ (*kept.bytesOf ((*document)["AB12"]), theirs);
+        const json& presets = (*document)["LF3X"]["sections"][0]["presets"];
+        EXPECT_EQ (presets[0], json ({ { "name", "good" } }));
+        ASSERT_NE (kept.bytesOf (presets[1]), nullptr);
+        EXPECT_EQ (*kept.bytesOf (presets[1]), preset);
+        EXPECT_EQ ((*document)["ZZ99"], json ({ { "n", 1.5 } }));
+        ASSERT_EQ (found.size(), 2u);
+        EXPECT_EQ (found[0].path, (std::vector<PresetFileText::PathStep> { std::string ("AB12") }));
+        EXPECT_EQ (found[1].path, (std::vector<PresetFileText::PathStep> { std::string ("LF3X"), std::string ("sections"), std::size_t (0),
+                                                                            std::string ("presets"), std::size_t (1) }));
+        for (const auto& part : found)
+            EXPECT_NE (part.why.find (refused.why), std::string::npos) << part.why;
+
+        // Written back: both byte for byte, whatever else changed.
+        json changed = *document;
+        changed["LF3X"]["sections"][0]["presets"].push_back ({ { "name", "new" } });
+        const std::string written = PresetFileText::write (changed, text, kept);
+        EXPECT_NE (written.find ("\"AB12\": " + theirs), std::string::npos) << written;
+        EXPECT_NE (written.find (preset), std::string::npos) << written;
+
+        // Nowhere to keep it: no document.
+        std::vector<PresetFileText::Refused> none;
+        const auto nowhere = [] (const std::vector<PresetFileText::PathStep>&) { return false; };
+        EXPECT_FALSE (PresetFileText::parseKeeping (text, kept, nowhere, none).has_value());
+    }
+
+    // Text that is no JSON is never taken apart; text the parser reads is its document.
+    PresetFileText::KeptBytes kept;
+    std::vector<PresetFileText::Refused> found;
+    EXPECT_FALSE (PresetFileText::parseKeeping (R"({"AB12": [1e400,]})", kept, keepable, found).has_value());
+    const auto plain = PresetFileText::parseKeeping (R"({"AB12": [1e300]})", kept, keepable, found);
+    ASSERT_TRUE (plain.has_value());
+    EXPECT_EQ (*plain, json::parse (R"({"AB12": [1e300]})"));
+    EXPECT_TRUE (found.empty());
+    EXPECT_TRUE (kept.empty());
+}
+
 TEST (PresetFileText, TheShippedFactoryFileIsInTheTextFormAndLoads)
 {
     std::ifstream in (LUMENFOLD_FACTORY_PRESETS_FILE, std::ios::binary);

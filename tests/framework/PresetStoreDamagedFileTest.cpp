@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -322,16 +323,160 @@ TEST_F (DamagedFileTest, ASymlinkedFileIsWrittenThroughAndLeftoversOfKilledSaves
 TEST_F (DamagedFileTest, AFolderThatCannotBeWrittenLosesNothingAndSaysSo)
 {
     writeBytes (userPath(), goodUserText());
-    auto store = host.makeStore (locations);
-    juce::PresetEditResult result (Outcome::done);
+    const std::string lockPath = userPath() + ".lock";
+    for (const bool lockFileThere : { false, true })
     {
-        const ReadOnlyFolder readOnly (folder());
-        if (! readOnly.made())
-            GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.problem;
-        result = store->saveNewUserPreset ("Nowhere", "", "", defaultPlainValues());
+        SCOPED_TRACE (lockFileThere ? "its lock file is there" : "no lock file is there");
+        if (lockFileThere)
+            writeBytes (lockPath, "");
+        auto store = host.makeStore (locations);
+        juce::PresetEditResult result (Outcome::done);
+        {
+            const ReadOnlyFolder readOnly (folder());
+            if (! readOnly.made())
+                GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.problem;
+            result = store->saveNewUserPreset ("Nowhere", "", "", defaultPlainValues());
+        }
+        EXPECT_EQ (result.outcome, Outcome::folderReadOnly);
+        EXPECT_NE (result.describe().indexOf ("read-only"), -1) << result.describe();
+        EXPECT_EQ (fileBytes (userPath()), goodUserText());
+        EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Mine", "Also mine", "F1", "F2" }));
     }
-    EXPECT_FALSE (result.succeeded());
-    EXPECT_FALSE (result.describe().isEmpty());
-    EXPECT_EQ (fileBytes (userPath()), goodUserText());
-    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Mine", "Also mine", "F1", "F2" }));
+
+    // A lock file this user may not write (another user's) locks all the same.
+    ::chmod (lockPath.c_str(), 0444);
+    auto store = host.makeStore (locations);
+    const auto result = store->saveNewUserPreset ("Saved", "", "", defaultPlainValues());
+    EXPECT_EQ (result.outcome, Outcome::done) << result.describe();
+}
+
+TEST_F (DamagedFileTest, AValueTheJsonReaderRefusesSpoilsOnlyWhatHoldsItAndLosesNothing)
+{
+    struct Refused
+    {
+        const char* what;
+        std::string value;
+        const char* told;
+    };
+    const Refused values[] = {
+        { "a number beyond a double", "1e400", "it holds a number beyond the range this product reads (1e400)" },
+        { "a whole number of 400 digits", std::string (400, '7'), "it holds a number beyond the range" },
+        { "half of a surrogate pair", R"("\udc00")", "it holds a text with half of a surrogate pair" },
+        { "nesting too deep", std::string (300, '[') + std::string (300, ']'), "it is nested deeper than 256 levels" },
+    };
+    enum class Place
+    {
+        anotherProduct, // the other product's entry is opaque: kept byte for byte, nothing told
+        aPreset,        // passed over, told, kept byte for byte
+        aSection,       // the same for the section, with its presets
+        theEntry        // this product's entry is damaged: told, and kept aside by the next save
+    };
+    for (const Refused& refused : values)
+        for (const Place place : { Place::anotherProduct, Place::aPreset, Place::aSection, Place::theEntry })
+        {
+            SCOPED_TRACE (std::string (refused.what) + " in place " + std::to_string ((int) place));
+            for (const auto& aside : filesStartingWith ("TwkUserPresets.json.damaged-"))
+                juce::File (aside).deleteFile();
+            const std::string theirs = place == Place::anotherProduct
+                                           ? R"({"presets":[{"name":"Theirs","values":{"0":)" + refused.value + "}}]}"
+                                           : otherEntry;
+            const std::string preset = R"({"name": "Refused", "uuid": "r1", "values": {"0": )" + refused.value + "}}";
+            const std::string section = R"({"section": "Odd", "presets": [{"name": "In odd", "uuid": "o1"}], "about": )" + refused.value + "}";
+            const std::string text = "{\"AB12\": " + theirs + ", \"LF3X\": {" + (place == Place::theEntry ? "\"about\": " + refused.value + ", " : "")
+                                     + "\"sections\": [{\"section\": \"User\", \"presets\": [{\"name\": \"Mine\", \"uuid\": \"m1\"}, "
+                                     + (place == Place::aPreset ? preset + ", " : "") + "{\"name\": \"Also mine\", \"uuid\": \"m2\"}]}"
+                                     + (place == Place::aSection ? ", " + section : "") + "]}}";
+            writeBytes (userPath(), text);
+
+            host.pluginState.setLastPresetRecorded ({});
+            auto store = host.makeStore (locations);
+            const std::string told = shown (*store);
+            const std::vector<std::string> ours { "Mine", "Also mine", "F1", "F2" };
+            switch (place)
+            {
+                case Place::anotherProduct:
+                    EXPECT_EQ (presetNames (*store), ours);
+                    EXPECT_EQ (told, "");
+                    break;
+                case Place::aPreset:
+                    EXPECT_EQ (presetNames (*store), ours);
+                    EXPECT_NE (told.find (std::string ("preset 2 of section \u201CUser\u201D: ") + refused.told), std::string::npos) << told;
+                    break;
+                case Place::aSection:
+                    EXPECT_EQ (presetNames (*store), ours);
+                    EXPECT_NE (told.find (std::string ("section 2: ") + refused.told), std::string::npos) << told;
+                    break;
+                case Place::theEntry:
+                    EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "F1", "F2" }));
+                    EXPECT_NE (told.find (std::string ("cannot be read: ") + refused.told), std::string::npos) << told;
+                    EXPECT_NE (told.find ("None of its Lumenfold presets are listed"), std::string::npos) << told;
+                    break;
+            }
+            EXPECT_EQ (fileBytes (userPath()), text) << "loading changes nothing";
+
+            const auto saved = store->saveNewUserPreset ("New", "", "", defaultPlainValues());
+            ASSERT_EQ (saved.outcome, Outcome::done) << saved.describe();
+            const std::string live = fileBytes (userPath());
+            EXPECT_NE (live.find ("\"AB12\": " + theirs), std::string::npos) << "another product's entry, byte for byte:\n" << live;
+            const auto asides = filesStartingWith ("TwkUserPresets.json.damaged-");
+            if (place == Place::theEntry)
+            {
+                ASSERT_EQ (asides.size(), 1u);
+                EXPECT_EQ (fileBytes (asides[0]), text);
+                EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "New", "F1", "F2" }));
+            }
+            else
+            {
+                EXPECT_TRUE (asides.empty());
+                EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Mine", "Also mine", "New", "F1", "F2" }));
+                if (place == Place::aPreset)
+                    EXPECT_NE (live.find (preset), std::string::npos) << live;
+                if (place == Place::aSection)
+                    EXPECT_NE (live.find (section), std::string::npos) << live;
+            }
+            store.reset();
+        }
+}
+
+TEST_F (DamagedFileTest, PresetsWithoutAUuidKeepTheirUuidsWhileTheFileCannotBeWritten)
+{
+    const std::string text = "{\"LF3X\": {\"sections\": [{\"section\": \"User\", \"presets\": [{\"name\": \"Mine\", \"uuid\": \"m1\"}, "
+                             "{\"name\": \"No id\"}, {\"name\": \"No id\"}, {\"name\": \"Same id\", \"uuid\": \"m1\"}]}]}}";
+    writeBytes (userPath(), text);
+    PresetLocations unwritable = locations;
+    unwritable.rename = [] (const std::string&, const std::string&) { return false; }; // every write is cut off
+
+    const auto userUuids = [] (const juce::NXFPresetController& store) {
+        std::vector<std::string> uuids;
+        for (const PresetEntry& p : store.presets)
+            if (p.fileKind == PresetFileKind::User)
+                uuids.push_back (p.uuid.toStdString());
+        return uuids;
+    };
+    auto first = host.makeStore (unwritable);
+    EXPECT_EQ (fileBytes (userPath()), text);
+    const auto uuids = userUuids (*first);
+    ASSERT_EQ (uuids.size(), 4u);
+    EXPECT_EQ (uuids[0], "m1");
+    EXPECT_EQ (std::set<std::string> (uuids.begin(), uuids.end()).size(), 4u) << "each its own";
+    for (const std::string& uuid : uuids)
+        EXPECT_FALSE (uuid.empty());
+
+    // Another load, and a session restored in another instance, find the recorded preset again.
+    first->loadAllPresets();
+    EXPECT_EQ (userUuids (*first), uuids);
+    PresetTestHost session;
+    session.pluginState.setLastPresetRecorded (uuids[2]);
+    auto second = session.makeStore (unwritable);
+    EXPECT_EQ (userUuids (*second), uuids);
+    ASSERT_TRUE (second->hasCurrentPreset);
+    EXPECT_EQ (second->presets[(std::size_t) second->currentPresetIndex].uuid.toStdString(), uuids[2]);
+
+    // Once the file can be written, these very uuids go into it.
+    auto writer = host.makeStore (locations);
+    std::vector<std::string> written;
+    const json document = json::parse (fileBytes (userPath()));
+    for (const auto& preset : document["LF3X"]["sections"][0]["presets"])
+        written.push_back (preset["uuid"].get<std::string>());
+    EXPECT_EQ (written, uuids);
 }

@@ -12,6 +12,7 @@
 
 #include "framework/PresetFileFormat.h"
 #include "framework/PresetFileText.h"
+#include "platform/files/JsonSyntax.h"
 #include "tests/framework/PresetTestHost.h"
 
 #include "tests/fuzz/FuzzCheck.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <map>
 #include <set>
 #include <string>
 
@@ -50,7 +52,17 @@ bool isDamagedAsAWhole (const std::string& text)
         return false;
     const auto document = PresetFileText::parse (text);
     if (! document)
-        return true;
+    {
+        // JSON that the parser refuses somewhere is damaged as a whole only
+        // when its members cannot be told apart, or it holds no object.
+        PresetFileText::KeptBytes kept;
+        std::vector<PresetFileText::Refused> refused;
+        const auto anyMember = [] (const std::vector<PresetFileText::PathStep>& path) {
+            return path.size() == 1 && std::holds_alternative<std::string> (path[0]);
+        };
+        const auto lenient = PresetFileText::parseKeeping (text, kept, anyMember, refused);
+        return ! lenient || ! lenient->is_object();
+    }
     if (document->is_null())
         return false;
     if (! document->is_object())
@@ -133,6 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const auto kept = takeKeptAside (folder);
         if (result.outcome == juce::PresetEditResult::Outcome::done && isDamagedAsAWhole (loaded))
             check (kept.size() == 1 && kept[0] == loaded);
+        else if (result.outcome == juce::PresetEditResult::Outcome::done && ! PresetFileText::parse (loaded))
+        {
+            // JSON that the parser refuses somewhere: every other product's
+            // entry keeps its bytes, and what was set aside is the file.
+            check (kept.size() <= 1 && (kept.empty() || kept[0] == loaded));
+            std::map<std::string, std::string_view> lastRaw;
+            for (const auto& [name, raw] : PresetFileText::rootMembers (loaded))
+                lastRaw[name] = raw;
+            for (const auto& [name, raw] : lastRaw)
+                if (name != "LF3X")
+                    check (saved.find (raw) != std::string::npos);
+        }
         else if (result.outcome == juce::PresetEditResult::Outcome::done)
         {
             check (kept.empty());
@@ -152,20 +176,22 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     // The part among good presets.
-    if (userText.empty() || ! PresetFileText::parse (userText))
+    if (userText.empty() || ! isJsonText (userText))
         return 0;
     const std::string mixed = R"({"LF3X": {"sections": [{"section": "Good", "presets": [{"name": "good0", "uuid": "g0"}, )" + userText
                               + R"(, {"name": "good1", "uuid": "g1"}]}]}})";
-    if (! PresetFileText::parse (mixed))
-        return 0; // too deep once inside
+    if (! isJsonText (mixed))
+        return 0; // a byte-order mark, which only the start of a file may hold
     writeBytes (userPath, mixed);
     juce::NXFPresetController store (host, host.pluginState, locations);
     store.init();
     checkLists (store);
     check (store.findPresetIndex ("g0").isValid() && store.findPresetIndex ("g1").isValid());
     PresetFileFormat::PresetLists lists;
-    PresetFileFormat::read (*PresetFileText::parse (mixed), PresetFileKind::User, { 2, 2 }, lists);
-    bool partSkipped = false;
+    const auto mixedDocument = PresetFileText::parse (mixed);
+    if (mixedDocument)
+        PresetFileFormat::read (*mixedDocument, PresetFileKind::User, { 2, 2 }, lists);
+    bool partSkipped = ! mixedDocument; // the parser refuses it: it is kept as bytes
     for (const auto& skipped : lists.skipped)
         partSkipped = partSkipped || (skipped.section == 0 && skipped.preset == 1);
     juce::NXFPresetController::PlainValues values {};

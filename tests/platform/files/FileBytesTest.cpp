@@ -7,6 +7,7 @@
 #include "platform/files/FileLock.h"
 #include "tests/support/NamedPipe.h"
 #include "tests/support/OtherProgramsLock.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -274,4 +275,23 @@ TEST_F (FileBytesTest, ALockAnotherProgramHoldsIsWaitedForABoundedTimeThenGivenU
         EXPECT_TRUE (lock.held());
     }
     EXPECT_FALSE (pipe.watchdogOpened()) << "the lock waited on the pipe";
+}
+
+// A lock file this process may not write (another user's, or one in a
+// read-only folder) still locks: flock(2) takes any descriptor. A folder in
+// which no lock file is and none may be made is told apart from a lock that
+// failed.
+TEST_F (FileBytesTest, ALockFileThatMayNotBeWrittenLocksAndAReadOnlyFolderIsToldApart)
+{
+    const std::string file = path ("shared.json");
+    write (file + ".lock", "");
+    ::chmod ((file + ".lock").c_str(), 0444);
+    EXPECT_EQ (FileLock (file).outcome(), FileLock::Outcome::held) << "a lock file without write permission";
+
+    const ReadOnlyFolder readOnly (folder);
+    if (! readOnly.made())
+        GTEST_SKIP() << "no way to make a folder read-only here: " << readOnly.problem;
+    EXPECT_EQ (FileLock (file).outcome(), FileLock::Outcome::held) << "its lock file in a read-only folder";
+    EXPECT_EQ (FileLock (path ("other.json")).outcome(), FileLock::Outcome::readOnlyFolder) << "no lock file, none may be made";
+    EXPECT_EQ (FileLock (path ("no/such/folder/file.json")).outcome(), FileLock::Outcome::failed);
 }
