@@ -262,12 +262,12 @@ void NXFAudioParameter::setValueWithGesture (float normalisedValue, bool notifyL
         const ScopedParameterGesture gesture (this, programGesture);
         setValue (normalisedValue);
         if (notifyListeners)
-            sendValueChangedMessageToListeners (normalisedValue);
+            announceValue (normalisedValue);
         return;
     }
     setValue (normalisedValue);
     if (notifyListeners)
-        sendValueChangedMessageToListeners (normalisedValue);
+        announceValue (normalisedValue);
 }
 
 void NXFAudioParameter::updateFromLink (unsigned sourceIndex)
@@ -309,7 +309,7 @@ void NXFAudioParameter::updateFromLink (unsigned sourceIndex)
             {
                 setValue (v); // still following, so this changes nothing
                 if (isMessageThreadWithoutLocking (builtOnThread))
-                    sendValueChangedMessageToListeners (v);
+                    announceValue (v);
                 else
                     markLinkReportDue(); // the listeners' lock is not the audio thread's to take
                 enabledByLink = true;
@@ -360,17 +360,17 @@ int NXFAudioParameter::numOpenGestures() const noexcept
     return total;
 }
 
-void NXFAudioParameter::sendValueChangedMessageToListeners (float normalisedValue)
+void NXFAudioParameter::announceValue (float normalisedValue)
 {
-    AudioProcessorParameter::sendValueChangedMessageToListeners (normalisedValue);
+    sendValueChangedMessageToListeners (normalisedValue);
     if (observer != nullptr)
         observer->parameterValueAnnounced (index);
 }
 
-void NXFAudioParameter::setValueNotifyingHost (float normalisedValue)
+void NXFAudioParameter::setValueAndAnnounce (float normalisedValue)
 {
     setValue (normalisedValue);
-    sendValueChangedMessageToListeners (normalisedValue);
+    announceValue (normalisedValue);
 }
 
 void NXFAudioParameter::beginGesture (int source)

@@ -32,9 +32,8 @@ public:
         and the listeners were told. */
     virtual void parameterGestureEnded (int index) = 0;
 
-    /** Parameter index announced a value (sendValueChangedMessageToListeners
-        through the parameter itself), just after the host and the listeners
-        were told; on whatever thread announced it. */
+    /** Parameter index announced a value (announceValue), just after the
+        host and the listeners were told; on whatever thread announced it. */
     virtual void parameterValueAnnounced (int index) = 0;
 };
 
@@ -54,8 +53,13 @@ public:
     parameter keeps its value.
 
     setValue notifies nobody: a caller that must tell the host and the
-    listeners calls sendValueChangedMessageToListeners afterwards, and user
-    changes are framed by beginGesture and endGesture with their source.
+    listeners calls announceValue afterwards (or JUCE's
+    sendValueChangedMessageToListeners, which leaves out the observer), and
+    user changes are framed by beginGesture and endGesture with their source.
+    The functions of this class have names of their own, never those of
+    JUCE's non-virtual ones: which one runs never depends on whether the
+    caller holds this class or JUCE's base (JUCE's wrappers, attachments and
+    the parameter manager's snapshots hold the base).
 
     Threading: the value path (setValue, getValue, consumeChangedValue, the
     value-source and switch-on link rules) takes no lock and allocates nothing,
@@ -132,13 +136,13 @@ public:
     void setValueWithGesture (float normalisedValue, bool notifyListeners) override;
     void updateFromLink (unsigned sourceIndex) override;
 
-    /** Tells the host and the listeners of normalisedValue, as JUCE's own
-        function of this name does (inside the listener lock), then the
-        observer, outside it. Calls through the JUCE base reach JUCE's alone. */
-    void sendValueChangedMessageToListeners (float normalisedValue);
+    /** Tells the host and the listeners of normalisedValue through JUCE's
+        sendValueChangedMessageToListeners (inside JUCE's listener lock), then
+        the observer, outside it. */
+    void announceValue (float normalisedValue);
 
-    /** setValue, then the announcement above. */
-    void setValueNotifyingHost (float normalisedValue);
+    /** setValue, then announceValue. */
+    void setValueAndAnnounce (float normalisedValue);
 
     /** Opens a change gesture of source; the first open gesture of all sources
         tells the host, then the observer. Message thread; allocates for a

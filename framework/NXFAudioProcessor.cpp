@@ -418,8 +418,7 @@ void NXFAudioProcessor::applyBusLayoutRules (int inputLayout, int outputLayout, 
             // then hold it there.
             const TWKChecked<float> value = rule->hasValue ? TWKChecked<float> (rule->value) : TWKChecked<float>();
             const float normalised = toNormalised (static_cast<std::uint32_t> (p->index), value.get());
-            p->setValue (normalised);
-            p->sendValueChangedMessageToListeners (normalised);
+            p->setValueAndAnnounce (normalised);
             p->enabledByLayout = false;
             p->hiddenByLayout = rule->kind == 2;
         }
@@ -429,8 +428,7 @@ void NXFAudioProcessor::applyBusLayoutRules (int inputLayout, int outputLayout, 
             {
                 p->enabledByLayout = true;
                 const float d0 = p->getDefaultValue();
-                p->setValue (d0);
-                p->sendValueChangedMessageToListeners (d0);
+                p->setValueAndAnnounce (d0);
             }
             if (rule != nullptr)
                 p->hiddenByLayout = false;
@@ -821,8 +819,7 @@ void NXFAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
             if (std::isfinite (stored))
                 value = static_cast<float> (jlimit (0.0, 1.0, stored));
         }
-        p->setValue (value);
-        p->sendValueChangedMessageToListeners (value);
+        p->setValueAndAnnounce (value);
     }
 }
 
@@ -871,7 +868,7 @@ void NXFAudioProcessor::notifyAudioThreadChanges()
             parameter->endGesture (NXFAudioParameter::programGesture);
         }
         if (midiChanged || linkReported)
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+            parameter->announceValue (parameter->getValue());
     }
 }
 

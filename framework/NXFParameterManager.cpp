@@ -174,6 +174,13 @@ void NXFParameterManager::setAndNotify (int index, float normalisedValue)
     const auto& parameters = processor->getParameters();
     if (! isPositiveAndBelow (index, parameters.size()))
         return;
+    // A framework parameter tells this manager right after JUCE let go of its
+    // lock, and the rule the new value calls for runs at once.
+    if (NXFAudioParameter* framework = parameterAt (index))
+    {
+        framework->setValueAndAnnounce (normalisedValue);
+        return;
+    }
     AudioProcessorParameter* parameter = parameters.getUnchecked (index);
     parameter->setValue (normalisedValue);
     parameter->sendValueChangedMessageToListeners (normalisedValue);
@@ -185,29 +192,14 @@ void NXFParameterManager::audioProcessorParameterChanged (AudioProcessor*, int i
     if (! isParameterIndex (index))
         return;
     parameterChanged (index, newValue);
-    if ((linkedGestures.load() & bitOf (index)) == 0)
-        return;
     // JUCE calls this inside the edited parameter's listener lock, which the
-    // host's automation takes on the audio thread: the rule, which sets and
-    // announces a partner, runs once JUCE has let go. A parameter announcing
-    // its own value says so right after (parameterValueAnnounced); for any
-    // other announcement the message loop's next turn comes, or the next
-    // gesture event. Without a message manager no turn comes, and the
-    // message thread applies the rule at once.
-    linkChecksDue.fetch_or (bitOf (index));
-    if (! onMessageThread())
-        return;
-    if (MessageManager::getInstanceWithoutCreating() != nullptr)
-    {
-        triggerAsyncUpdate();
-        return;
-    }
-    applyDueLinkChecks();
-}
-
-void NXFParameterManager::handleAsyncUpdate()
-{
-    applyDueLinkChecks();
+    // host's automation takes on the audio thread: here the rule is only
+    // marked. It runs on the message thread once JUCE has let go: right after
+    // the announcement when the parameter announced the value itself, else at
+    // the editor's next tick, the next announcement or gesture event, and at
+    // the latest when the gesture ends.
+    if ((linkedGestures.load() & bitOf (index)) != 0)
+        linkChecksDue.fetch_or (bitOf (index));
 }
 
 void NXFParameterManager::parameterValueAnnounced (int)

@@ -96,19 +96,17 @@ public:
     thread. Value notifications arrive on whatever thread set the value, the
     host's automation (audio) thread included, inside JUCE's listener lock of
     the parameter: there the manager only marks the parameter in an atomic
-    word (no lock, no allocation), and the message thread applies its link
-    rule once JUCE has let go: right after the notification when the
-    parameter itself announced the value on the message thread (a control,
-    the editor), in the message loop's next turn for another announcement
-    there (a host), else at the next announcement or gesture event there, at
-    the latest when the gesture ends. Applying a rule sets and announces a
-    partner, which takes the partner's lock. The message thread is JUCE's
-    where a message manager exists, else the thread that built the manager
-    (which then applies the rule at once, as no message loop turns). */
+    word (no lock, no allocation, no message posted), and the message thread
+    applies its link rule once JUCE has let go: right after the notification
+    when the parameter announced the value itself (announceValue: a control,
+    the editor, a rule), else at the editor's next tick (applyDueLinkChecks),
+    the next announcement or gesture event, and at the latest when the
+    gesture ends. Applying a rule sets and announces a partner, which takes
+    the partner's lock and no other. The message thread is JUCE's where a
+    message manager exists, else the thread that built the manager. */
 class NXFParameterManager : public AudioProcessorListener,
                             public NXFParameterObserver,
-                            public NXFSignals::Trackable,
-                            private AsyncUpdater
+                            public NXFSignals::Trackable
 {
 public:
     /** Registers with processor as its listener and observes the gestures of
@@ -130,6 +128,12 @@ public:
     /** A parameter announced a value: on the message thread, the link rules
         marked meanwhile apply now that JUCE has let go of its lock. */
     void parameterValueAnnounced (int index) override;
+
+    /** Applies the link rules of every parameter marked since they were last
+        applied: values that reached the parameters through JUCE alone (a
+        host on the message thread, JUCE's attachments) or on another thread.
+        The editor's tick calls it. Message thread. */
+    void applyDueLinkChecks();
 
     NXFParameterManager (const NXFParameterManager&) = delete;
     NXFParameterManager& operator= (const NXFParameterManager&) = delete;
@@ -187,18 +191,14 @@ private:
     void audioProcessorParameterChanged (AudioProcessor*, int index, float newValue) override;
     void audioProcessorChanged (AudioProcessor*, const ChangeDetails&) override;
 
-    /** The link rules after index took newNormalisedValue; any thread. */
+    /** The link rules after index took newNormalisedValue; message thread,
+        never inside JUCE's listener lock of a parameter. */
     void keepPartnersConsistent (int index, float newNormalisedValue);
-
-    /** The rules of every parameter marked since they were last applied; message thread. */
-    void applyDueLinkChecks();
-
-    /** The message loop's turn after a notification on the message thread. */
-    void handleAsyncUpdate() override;
 
     bool onMessageThread() const noexcept;
 
-    /** setValue and the listeners' notification, as a host would. */
+    /** setValue and the announcement: a framework parameter's own, which
+        tells this manager once JUCE has let go, else JUCE's. */
     void setAndNotify (int index, float normalisedValue);
 
     NXFAudioParameter* parameterAt (int index) const noexcept;

@@ -53,9 +53,9 @@ TEST (NXFParameterManagerStress, AutomationReadsTheLinkSetWhileGesturesChangeIt)
         NXFAudioParameter& first = host[linked[round % 4]];
         NXFAudioParameter& second = host[linked[(round + 1) % 4]];
         first.beginGesture (NXFAudioParameter::pointerGesture);
-        first.setValueNotifyingHost (normalised (random));
+        first.setValueAndAnnounce (normalised (random));
         second.beginGesture (NXFAudioParameter::keyboardGesture);
-        second.setValueNotifyingHost (normalised (random));
+        second.setValueAndAnnounce (normalised (random));
         first.endGesture (NXFAudioParameter::pointerGesture);
         second.endGesture (NXFAudioParameter::keyboardGesture);
         if (round % 100 == 0)
@@ -70,10 +70,10 @@ TEST (NXFParameterManagerStress, AutomationReadsTheLinkSetWhileGesturesChangeIt)
     EXPECT_EQ (manager.linkedGestures.load(), 0u);
     EXPECT_EQ (manager.pendingAction, nullptr);
 
-    host[midTiltRangeLow].setValueNotifyingHost (toNormalised (midTiltRangeLow, 250.0f));
+    host[midTiltRangeLow].setValueAndAnnounce (toNormalised (midTiltRangeLow, 250.0f));
     {
         const ScopedParameterGesture drag (&host[midTiltRangeHigh], NXFAudioParameter::pointerGesture);
-        host[midTiltRangeHigh].setValueNotifyingHost (toNormalised (midTiltRangeHigh, 100.0f));
+        host[midTiltRangeHigh].setValueAndAnnounce (toNormalised (midTiltRangeHigh, 100.0f));
     }
     EXPECT_EQ (host[midTiltRangeLow].plainValue.load(), 50.0f);
     EXPECT_GT (undoManager.actionSets.size(), 0u);

@@ -1,7 +1,6 @@
 #include "framework/NXFParameterManager.h"
 
 #include "tests/framework/ParameterTestHost.h"
-#include "tests/support/MessageLoop.h"
 
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFPresetSelection.h"
@@ -66,7 +65,7 @@ protected:
     /** Sets a value as a control does: stored, then the host and listeners told. */
     void set (unsigned index, float plainValue)
     {
-        host[index].setValueNotifyingHost (toNormalised (index, plainValue));
+        host[index].setValueAndAnnounce (toNormalised (index, plainValue));
     }
 
     /** One whole gesture of source that moves index to each value in turn. */
@@ -304,47 +303,78 @@ TEST_F (ParameterManagerTest, AutomationFromAnotherThreadIsLinkedByTheMessageThr
     EXPECT_EQ (plain (midTiltRangeHigh), 20000.0f);
 }
 
-// In a plug-in, with a message loop, a rule never runs inside JUCE's listener
-// lock of the edited parameter (the lock the host's automation takes on the
-// audio thread): the partner follows right after a value the parameter
-// announced itself (a control's), and in the loop's next turn after one
-// announced through JUCE alone (a host's).
-TEST (ParameterManagerWithMessageLoop, ARuleRunsOnceJuceHasLetGoOfTheEditedParametersLock)
+// However a value reaches a range end during a drag, its rule never runs
+// inside JUCE's listener lock of the edited end (the lock the host's
+// automation takes on the audio thread), and which function runs never
+// depends on whether the caller holds the framework's class or JUCE's base:
+// JUCE's functions, by either name, leave the rule to the next hand-off (the
+// editor's tick, the next announcement or gesture event); the framework's
+// own announcement applies it right after JUCE has let go.
+TEST_F (ParameterManagerTest, ARangeRuleRunsOutsideJucesLockWhicheverWayTheValueCame)
 {
-    const juce::ScopedJuceInitialiser_GUI juceGui;
-    ParameterTestHost host (ParameterTestHost::Recording::off);
-    NXFUndoManager undoManager;
-    juce::NXFParameterManager manager (&host, &undoManager);
-    NXFAudioParameter& low = host[midTiltRangeLow];
-    NXFAudioParameter& high = host[midTiltRangeHigh];
-
-    /** What the low end held while JUCE told the high end's listeners. */
-    struct InsideTheLock : juce::AudioProcessorParameter::Listener
+    using Announce = void (*) (NXFAudioParameter&, float);
+    struct Case
     {
-        void parameterValueChanged (int, float) override { lowThen = low->plainValue.load(); }
-        void parameterGestureChanged (int, bool) override {}
-        NXFAudioParameter* low = nullptr;
-        float lowThen = 0.0f;
-    } inside;
-    inside.low = &low;
-    high.addListener (&inside);
+        const char* how;
+        Announce announce;
+        bool fromAnotherThread;
+        bool followsAtOnce;
+    };
+    const Case cases[] = {
+        { "a control: setValueAndAnnounce", [] (NXFAudioParameter& p, float v) { p.setValueAndAnnounce (v); }, false, true },
+        { "setValue, then announceValue", [] (NXFAudioParameter& p, float v) { p.setValue (v); p.announceValue (v); }, false, true },
+        { "JUCE's wrappers and attachments: setValueNotifyingHost through the base",
+          [] (NXFAudioParameter& p, float v) { static_cast<juce::AudioProcessorParameter&> (p).setValueNotifyingHost (v); }, false, false },
+        { "setValueNotifyingHost named on the framework's class", [] (NXFAudioParameter& p, float v) { p.setValueNotifyingHost (v); },
+          false, false },
+        { "setValue, then sendValueChangedMessageToListeners named on the framework's class",
+          [] (NXFAudioParameter& p, float v) { p.setValue (v); p.sendValueChangedMessageToListeners (v); }, false, false },
+        { "an LV2 host's patch set in its run call: through the base, on the audio thread",
+          [] (NXFAudioParameter& p, float v) { static_cast<juce::AudioProcessorParameter&> (p).setValueNotifyingHost (v); }, true, false },
+    };
 
-    low.setValueNotifyingHost (toNormalised (midTiltRangeLow, 250.0f));
-    high.beginGesture (NXFAudioParameter::pointerGesture);
-    high.setValueNotifyingHost (toNormalised (midTiltRangeHigh, 300.0f));
-    EXPECT_EQ (inside.lowThen, 250.0f);
-    EXPECT_EQ (low.plainValue.load(), 150.0f);
+    // The host hears of the low end only after JUCE has told every listener
+    // of the high end's value, the host last (it listened first).
+    const auto lowEndFollowedOutsideTheLock = [this] {
+        const auto isValueOf = [] (unsigned index) {
+            return [prefix = "value " + std::to_string (index) + " "] (const std::string& event) { return event.rfind (prefix, 0) == 0; };
+        };
+        const auto high = std::find_if (host.events.begin(), host.events.end(), isValueOf (midTiltRangeHigh));
+        const auto low = std::find_if (host.events.begin(), host.events.end(), isValueOf (midTiltRangeLow));
+        return high != host.events.end() && low != host.events.end() && high < low;
+    };
+    NXFAudioParameter& high = parameter (midTiltRangeHigh);
 
-    static_cast<juce::AudioProcessorParameter&> (high).setValueNotifyingHost (toNormalised (midTiltRangeHigh, 100.0f));
-    EXPECT_EQ (low.plainValue.load(), 150.0f);
-    EXPECT_NE (manager.linkChecksDue.load(), 0u);
-    runMessageLoopFor (50);
-    EXPECT_EQ (low.plainValue.load(), 50.0f);
-    EXPECT_EQ (manager.linkChecksDue.load(), 0u);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        set (midTiltRangeLow, 250.0f);
+        set (midTiltRangeHigh, 20000.0f);
+        nowMs += 1000;
+        const std::size_t stepsBefore = numSteps();
 
-    high.endGesture (NXFAudioParameter::pointerGesture);
-    EXPECT_EQ (undoManager.actionSets.size(), 1u);
-    high.removeListener (&inside);
+        high.beginGesture (NXFAudioParameter::pointerGesture);
+        host.events.clear();
+        const float value = toNormalised (midTiltRangeHigh, 100.0f);
+        if (c.fromAnotherThread)
+            std::thread ([&] { c.announce (high, value); }).join();
+        else
+            c.announce (high, value);
+
+        EXPECT_EQ (plain (midTiltRangeLow), c.followsAtOnce ? 50.0f : 250.0f);
+        manager.applyDueLinkChecks(); // the editor's tick
+        EXPECT_EQ (plain (midTiltRangeLow), 50.0f);
+        EXPECT_EQ (plain (midTiltRangeHigh), 100.0f);
+        EXPECT_TRUE (lowEndFollowedOutsideTheLock()) << "the rule ran inside JUCE's lock of the high end";
+
+        high.endGesture (NXFAudioParameter::pointerGesture);
+        ASSERT_EQ (numSteps(), stepsBefore + 1);
+        undoManager.undo();
+        EXPECT_EQ (plain (midTiltRangeLow), 250.0f);
+        EXPECT_EQ (plain (midTiltRangeHigh), 20000.0f);
+        undoManager.redo();
+        EXPECT_EQ (plain (midTiltRangeLow), 50.0f);
+    }
 }
 
 struct RangeCase
@@ -401,7 +431,7 @@ TEST_F (ParameterManagerTest, EveryRangeValueSettlesWithTheEndsAFactorOfTwoApart
         const ScopedParameterGesture open (&parameter (edited), NXFAudioParameter::pointerGesture);
         for (float normalised = 0.0f; normalised <= 1.0f; normalised += 1.0f / 512.0f)
         {
-            parameter (edited).setValueNotifyingHost (normalised);
+            parameter (edited).setValueAndAnnounce (normalised);
             const float low = plain (midTiltRangeLow);
             EXPECT_GE (plain (midTiltRangeHigh), 2.0f * low - stepAt (low))
                 << "edited " << edited << " at " << normalised;
@@ -429,7 +459,7 @@ TEST_F (ParameterManagerTest, QuickStepsJoinTheStepCreatedLessThanHalfASecondBef
 
         auto wheelTick = [&] (float width) {
             const ScopedParameterGesture open (&tickHost[stereoWidth], NXFAudioParameter::pointerGesture);
-            tickHost[stereoWidth].setValueNotifyingHost (toNormalised (stereoWidth, width));
+            tickHost[stereoWidth].setValueAndAnnounce (toNormalised (stereoWidth, width));
         };
         wheelTick (101.0f);
         now += c.gapMs;

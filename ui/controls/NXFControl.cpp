@@ -104,8 +104,7 @@ void NXFControl::setParameterValue (float normalised)
 {
     if (parameter == nullptr)
         return;
-    parameter->setValue (normalised);
-    parameter->sendValueChangedMessageToListeners (normalised);
+    parameter->setValueAndAnnounce (normalised);
 }
 
 void NXFControl::setWithGesture (float normalised, int source)

@@ -370,8 +370,7 @@ void NXFAudioProcessorEditor::setParameterAsOneStep (std::uint32_t index, float 
     // and the change is one undo step.
     auto& parameter = processor.getParameter (static_cast<int> (index));
     const ScopedParameterGesture gesture (&parameter, NXFAudioParameter::pointerGesture);
-    parameter.setValue (normalised);
-    parameter.sendValueChangedMessageToListeners (normalised);
+    parameter.setValueAndAnnounce (normalised);
 }
 
 void NXFAudioProcessorEditor::hostTempoReported (double, bool, double bpm, bool hasBpm)

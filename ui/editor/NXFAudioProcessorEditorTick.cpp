@@ -57,8 +57,11 @@ void NXFAudioProcessorEditor::availabilityStep (std::size_t i)
 
 void NXFAudioProcessorEditor::tick()
 {
-    // 1. Work the audio side posted for the message thread.
+    // 1. Work the audio side posted for the message thread, and the link
+    // rules of values that reached the parameters inside JUCE's lock, where
+    // the parameter manager only marks them.
     processor.toEditorFifo.openAndDrain (this);
+    processor.getParameterManager().applyDueLinkChecks();
     if (pendingAudioMidiMap.has_value())
         pushPendingMidiMap();
 

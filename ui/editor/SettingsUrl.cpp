@@ -106,8 +106,7 @@ void setAndAnnounce (NXFAudioParameter& parameter, int index, float plainValue)
 {
     const auto at = static_cast<std::uint32_t> (index);
     const float normalised = jlimit (0.0f, 1.0f, toNormalised (at, quantiseParameterValue (at, plainValue)));
-    parameter.setValue (normalised);
-    parameter.sendValueChangedMessageToListeners (normalised);
+    parameter.setValueAndAnnounce (normalised);
 }
 } // namespace
 

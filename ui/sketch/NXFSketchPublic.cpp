@@ -56,8 +56,7 @@ struct ProcessorParameters : NXFSketchPublic::ParameterSink
     void setValue (std::uint32_t index, float normalised) override
     {
         auto& parameter = at (index);
-        parameter.setValue (normalised);
-        parameter.sendValueChangedMessageToListeners (normalised);
+        parameter.setValueAndAnnounce (normalised);
     }
 
     const NXFAudioProcessor::Parameters& parameters; // the host's

@@ -81,8 +81,7 @@ struct RangeFixture : ProcessorFixture
     void setAndNotify (std::uint32_t i, float plain)
     {
         const float v = toNormalised (i, plain);
-        param (static_cast<int> (i)).setValue (v);
-        param (static_cast<int> (i)).sendValueChangedMessageToListeners (v);
+        param (static_cast<int> (i)).setValueAndAnnounce (v);
     }
 };
 

@@ -39,8 +39,7 @@ protected:
     {
         auto& p = parameter (index);
         p.beginGesture (0);
-        p.setValue (normalised);
-        p.sendValueChangedMessageToListeners (normalised);
+        p.setValueAndAnnounce (normalised);
         p.endGesture (0);
     }
 

@@ -293,6 +293,25 @@ TEST_F (EditorTest, ValuesChangedBeforeTheEditorShowAndRingItemsPostedBeforeItNe
     EXPECT_FALSE (processor->toRenderFifo.isOpen());
 }
 
+// A host (or a JUCE attachment) moving a range end while the user drags it
+// reaches the parameter manager inside JUCE's listener lock, where it only
+// notes the value: the editor's next tick applies the rule.
+TEST_F (EditorTest, TheTickKeepsTheRangeConsistentAfterAHostMovedAnEndDuringADrag)
+{
+    auto& e = openEditor();
+    auto& low = parameter (TWK0047Param::midTiltRangeLow);
+    auto& high = parameter (TWK0047Param::midTiltRangeHigh);
+    low.setValueAndAnnounce (toNormalised (TWK0047Param::midTiltRangeLow, 250.0f));
+    {
+        const ScopedParameterGesture drag (&high, NXFAudioParameter::pointerGesture);
+        static_cast<AudioProcessorParameter&> (high).setValueNotifyingHost (toNormalised (TWK0047Param::midTiltRangeHigh, 100.0f));
+        EXPECT_EQ (low.plainValue.load(), 250.0f);
+        e.tick();
+        EXPECT_EQ (low.plainValue.load(), 50.0f);
+        EXPECT_EQ (high.plainValue.load(), 100.0f);
+    }
+}
+
 TEST_F (EditorTest, TheTickFollowsTheAudioConfiguration)
 {
     auto& e = openEditor();
