@@ -469,8 +469,9 @@ std::string write (const json& document, std::string_view previousText, const Ke
 
     // Each previous member's bytes; a member held several times keeps all of them.
     std::map<std::string, std::vector<std::string_view>> previous;
-    // A text the parser refuses is still read for its members' bytes when it is JSON.
-    if (! previousText.empty() && isJsonText (previousText))
+    // A text the parser refuses is still read for its members' bytes when it
+    // is JSON; and the parser takes more than JSON (it stops at a NUL byte).
+    if (! previousText.empty() && (isJsonText (previousText) || parse (previousText)))
         for (const auto& [name, raw] : rootMembers (previousText))
             previous[name].push_back (raw);
 
