@@ -1,6 +1,6 @@
 #include "product/ProductIdentity.h"
 
-#include "platform/sysinfo/EnvironmentText.h"
+#include <cstdlib>
 
 namespace
 {
@@ -12,8 +12,9 @@ std::string inSupportFolder (const std::string& relativePath)
 
 std::string makerSupportFolder()
 {
-    if (auto folder = SystemInfo::environmentText ("TARNWICK_SUPPORT_DIR"); ! folder.empty())
+    if (const char* set = std::getenv ("TARNWICK_SUPPORT_DIR"); set != nullptr && *set != '\0')
     {
+        std::string folder (set);
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
         return folder;
@@ -21,10 +22,11 @@ std::string makerSupportFolder()
 
     // A relative XDG_DATA_HOME is invalid and must be ignored, so a process
     // started in some other folder never looks for its files there.
-    if (auto dataHome = SystemInfo::environmentText ("XDG_DATA_HOME"); ! dataHome.empty() && dataHome.front() == '/')
-        return dataHome + "/Tarnwick";
+    if (const char* dataHome = std::getenv ("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/')
+        return std::string (dataHome) + "/Tarnwick";
 
-    return SystemInfo::environmentText ("HOME") + "/.local/share/Tarnwick";
+    const char* home = std::getenv ("HOME");
+    return std::string (home != nullptr ? home : "") + "/.local/share/Tarnwick";
 }
 
 std::string installedProgramResourcesFolder()

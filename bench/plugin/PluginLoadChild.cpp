@@ -1,12 +1,13 @@
 #include "bench/plugin/PluginLoadChild.h"
 
+#include "tools/common/MessageThread.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
 
 #include <chrono>
 #include <ctime>
 #include <cstdio>
-#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -57,17 +58,6 @@ void print (const char* name, int index, double value)
 {
     std::printf ("measure %s %d %.3f\n", name, index, value);
     std::fflush (stdout);
-}
-
-/** Runs fn on the message thread and waits for it. */
-void onMessageThread (std::function<void()> fn)
-{
-    WaitableEvent done;
-    MessageManager::callAsync ([&] {
-        fn();
-        done.signal();
-    });
-    done.wait();
 }
 
 /** Resident memory once it has stopped moving: four readings a quarter of a

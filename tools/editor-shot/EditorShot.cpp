@@ -27,37 +27,6 @@ Image grabWindow (Component& component)
     return grabWindowPixels (component);
 }
 
-FrameCounts& frameCountsOf (NXFAudioProcessorEditor& editor)
-{
-    auto counting = [&editor]() -> FrameCounts& {
-        if (auto* counts = dynamic_cast<FrameCounts*> (editor.getFrameObserver()))
-            return *counts;
-        auto counts = std::make_shared<FrameCounts>();
-        auto& result = *counts;
-        editor.setFrameObserver (std::move (counts));
-        return result;
-    };
-    if (MessageManager::getInstance()->isThisTheMessageThread())
-        return counting();
-    void* counts = MessageManager::getInstance()->callFunctionOnMessageThread (
-        [] (void* call) -> void* { return &(*static_cast<decltype (counting)*> (call))(); }, &counting);
-    return *static_cast<FrameCounts*> (counts);
-}
-
-bool waitForFrames (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
-{
-    const auto& counts = frameCountsOf (editor);
-    const int target = counts.drawn.load() + frames;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-    while (counts.drawn.load() < target)
-    {
-        if (std::chrono::steady_clock::now() > deadline || NXFEditorTestAccess::glState (editor).load() == 1)
-            return false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
-    }
-    return true;
-}
-
 Image settledWindow (NXFAudioProcessorEditor& editor, int restMs)
 {
     if (! waitForFrames (editor, 3))

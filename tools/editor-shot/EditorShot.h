@@ -1,6 +1,7 @@
 #pragma once
 
-#include "tools/menu-sheet/MenuSheet.h"
+#include "tools/common/EditorFrames.h"
+#include "tools/common/MessageThread.h"
 #include "ui/editor/NXFAudioProcessorEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,30 +22,10 @@ namespace EditorShot
     An invalid image when there is no window or no display. Any thread. */
 juce::Image grabWindow (juce::Component& component);
 
-/** The editor's frames, counted as it reports them. */
-struct FrameCounts : juce::NXFEditorFrameObserver
-{
-    std::atomic<int> requested { 0 }, backgroundPaints { 0 }, drawn { 0 };
-    /** The duration of the last drawn frame. */
-    std::atomic<std::int64_t> lastFrameNanoseconds { 0 };
-
-    void frameRequested() override { ++requested; }
-    void backgroundPainted() override { ++backgroundPaints; }
-    void frameDrawn (std::chrono::nanoseconds duration) override
-    {
-        lastFrameNanoseconds.store (duration.count());
-        ++drawn;
-    }
-};
-
-/** The counts of the editor's frames from the first call on: the editor's
-    observer when it counts already, otherwise a new one set on the message
-    thread. Any thread. */
-FrameCounts& frameCountsOf (juce::NXFAudioProcessorEditor& editor);
-
-/** Waits (on a thread that is not the message thread) until the editor has
-    drawn `frames` more frames; false after about `timeoutMs`. */
-bool waitForFrames (juce::NXFAudioProcessorEditor& editor, int frames, int timeoutMs = 20000);
+/** The editor's frames, counted and waited for. */
+using EditorFrames::FrameCounts;
+using EditorFrames::frameCountsOf;
+using EditorFrames::waitForFrames;
 
 /** The editor's window once what it draws has come to rest: three frames,
     `restMs` of quiet for the eased channels, two more frames, then the
@@ -66,7 +47,7 @@ bool waitOnMessageThread (const std::function<bool()>& done, int timeoutMs = 200
 std::string useTranslations();
 
 /** Runs work on the message thread and waits for it. */
-using MenuSheet::onMessageThread;
+using ::onMessageThread;
 
 /** What opens above the editor's normal view for a picture. */
 enum class Layer

@@ -73,16 +73,6 @@ Component* findMenuWindow()
     return nullptr;
 }
 
-void onMessageThread (std::function<void()> work)
-{
-    MessageManager::getInstance()->callFunctionOnMessageThread (
-        [] (void* data) -> void* {
-            (*static_cast<std::function<void()>*> (data))();
-            return nullptr;
-        },
-        &work);
-}
-
 void clickMenuWindowAt (Point<int> position)
 {
     onMessageThread ([position] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/common/MessageThread.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -50,7 +52,7 @@ juce::Component* findMenuWindow();
 void clickMenuWindowAt (juce::Point<int> position);
 
 /** Runs work on the message thread and waits for it. */
-void onMessageThread (std::function<void()> work);
+using ::onMessageThread;
 
 /** The pixels of a component as JUCE paints it, at scale 1. */
 juce::Image snapshot (juce::Component& component);

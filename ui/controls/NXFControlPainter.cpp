@@ -10,11 +10,11 @@
 #include "product/ParameterConversions.h"
 #include "product/SketchLayerInfo.h"
 #include "ui/controls/ControlSteps.h"
-#include "ui/editor/SeriesExp.h"
 #include "ui/render/NXDrawingData.h"
 #include "ui/render/NXDrawingJSON.h"
 #include "ui/render/NXDrawingTranslations.h"
 #include "ui/render/NXFTextUtilities.h"
+#include "ui/render/SeriesExp.h"
 
 #include <nlohmann/json.hpp>
 

@@ -8,11 +8,11 @@
 #include "ui/controls/ControlSteps.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/controls/NXFSketchControl.h"
-#include "ui/editor/SeriesExp.h"
 #include "ui/render/GLStateGuard.h"
 #include "ui/render/NXFGLRenderContext.h"
 #include "ui/render/NXFRenderTarget.h"
 #include "ui/render/OpenGL.h"
+#include "ui/render/SeriesExp.h"
 #include "vector/TWKDenormals.h"
 #include "vector/vTWK_Kernels.h"
 

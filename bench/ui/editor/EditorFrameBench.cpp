@@ -9,7 +9,9 @@
 #include "framework/NXFAudioParameter.h"
 #include "framework/NXFAudioProcessor.h"
 #include "product/ParameterIndex.h"
-#include "tools/editor-shot/EditorShot.h"
+#include "tools/common/EditorFrames.h"
+#include "tools/common/MessageThread.h"
+#include "ui/editor/NXFAudioProcessorEditor.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +37,7 @@ std::vector<double> frameMs;
 /** Waits for the next drawn frame and reports its duration. */
 void timeNextFrame (benchmark::State& state)
 {
-    const auto& counts = EditorShot::frameCountsOf (*editor);
+    const auto& counts = EditorFrames::frameCountsOf (*editor);
     const int before = counts.drawn.load();
     while (counts.drawn.load() == before)
         std::this_thread::sleep_for (std::chrono::microseconds (200));
@@ -51,8 +53,8 @@ void useWindowSize (benchmark::State& state)
     const auto percent = static_cast<float> (state.range (0));
     if (static_cast<float> (NXFEditorTestAccess::prefs (*editor).uiScale.value()) != percent)
     {
-        EditorShot::onMessageThread ([percent] { editor->setUIScale (percent); });
-        EditorShot::waitForFrames (*editor, 20);
+        onMessageThread ([percent] { editor->setUIScale (percent); });
+        EditorFrames::waitForFrames (*editor, 20);
     }
     frameMs.clear();
 }
@@ -98,7 +100,7 @@ void BM_EditorFullRepaint (benchmark::State& state)
     for (auto _ : state)
     {
         // What a theme change costs the frame: both art layers and every widget painted again.
-        EditorShot::onMessageThread ([] {
+        onMessageThread ([] {
             NXFEditorTestAccess::repaintAll (*editor).store (true);
             NXFEditorTestAccess::mainContainer (*editor).invalidateAll();
         });
@@ -131,7 +133,7 @@ int main (int argc, char** argv)
     window->setVisible (true);
 
     std::thread runner ([] {
-        if (EditorShot::waitForFrames (*editor, 20))
+        if (EditorFrames::waitForFrames (*editor, 20))
             benchmark::RunSpecifiedBenchmarks();
         MessageManager::getInstance()->stopDispatchLoop();
     });

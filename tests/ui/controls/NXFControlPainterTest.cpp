@@ -5,8 +5,8 @@
 #include "tests/ui/render/text/InkRaster.h"
 #include "ui/controls/NXFControl.h"
 #include "ui/controls/NXFControlPainter.h"
-#include "ui/editor/SeriesExp.h"
 #include "ui/render/NXDrawingJSON.h"
+#include "ui/render/SeriesExp.h"
 
 #include <nlohmann/json.hpp>
 

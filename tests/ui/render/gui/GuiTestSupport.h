@@ -3,6 +3,7 @@
 #include "tests/support/MessageLoop.h"
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "tools/common/BareXServer.h"
+#include "tools/common/MessageThread.h"
 
 #include <X11/Xatom.h>
 
@@ -18,18 +19,6 @@ inline void ensureJuceGuiOnXServer()
     }();
     (void) atoms;
     ensureJuceGui();
-}
-
-/** Runs work on the message thread and waits for it: for the script thread
-    of runMessageLoopWhile. */
-inline void onMessageThread (std::function<void()> work)
-{
-    juce::MessageManager::getInstance()->callFunctionOnMessageThread (
-        [] (void* data) -> void* {
-            (*static_cast<std::function<void()>*> (data))();
-            return nullptr;
-        },
-        &work);
 }
 
 /** Gives `target` the keyboard focus once its window is on screen; false

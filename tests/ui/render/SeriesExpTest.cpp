@@ -1,4 +1,4 @@
-#include "ui/editor/SeriesExp.h"
+#include "ui/render/SeriesExp.h"
 
 #include "tests/support/BitExact.h"
 
