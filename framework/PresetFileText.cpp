@@ -59,30 +59,7 @@ std::size_t scalarEnd (std::string_view text, std::size_t start)
         if (text.substr (start, literal.size()) == literal)
             return start + literal.size();
 
-    std::size_t i = start;
-    const auto digits = [&text, &i] {
-        const std::size_t first = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            ++i;
-        return i > first;
-    };
-    if (i < text.size() && text[i] == '-')
-        ++i;
-    if (i < text.size() && text[i] == '0')
-        ++i;
-    else if (! digits())
-        return notFound;
-    if (i < text.size() && text[i] == '.' && (++i, ! digits()))
-        return notFound;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
-    {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (! digits())
-            return notFound;
-    }
-    return i;
+    return jsonNumberEnd (text, start);
 }
 
 /** Offset just past the value starting at `start`. Nesting is counted, not

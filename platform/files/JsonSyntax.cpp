@@ -1,8 +1,42 @@
 #include "platform/files/JsonSyntax.h"
 
+#include "platform/files/Utf8.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+std::size_t jsonNumberEnd (std::string_view bytes, std::size_t start) noexcept
+{
+    std::size_t at = start;
+    const auto digits = [&bytes, &at] {
+        const std::size_t first = at;
+        while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9')
+            ++at;
+        return at > first;
+    };
+    if (at < bytes.size() && bytes[at] == '-')
+        ++at;
+    if (at < bytes.size() && bytes[at] == '0')
+        ++at;
+    else if (! digits())
+        return std::string_view::npos;
+    if (at < bytes.size() && bytes[at] == '.')
+    {
+        ++at;
+        if (! digits())
+            return std::string_view::npos;
+    }
+    if (at < bytes.size() && (bytes[at] == 'e' || bytes[at] == 'E'))
+    {
+        ++at;
+        if (at < bytes.size() && (bytes[at] == '+' || bytes[at] == '-'))
+            ++at;
+        if (! digits())
+            return std::string_view::npos;
+    }
+    return at;
+}
 
 namespace
 {
@@ -108,36 +142,12 @@ private:
         return true;
     }
 
-    bool digits()
-    {
-        const std::size_t start = at;
-        while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9')
-            ++at;
-        return at > start;
-    }
-
     bool number()
     {
-        if (bytes[at] == '-')
-            ++at;
-        if (at < bytes.size() && bytes[at] == '0')
-            ++at;
-        else if (! digits())
+        const auto end = jsonNumberEnd (bytes, at);
+        if (end == std::string_view::npos)
             return false;
-        if (at < bytes.size() && bytes[at] == '.')
-        {
-            ++at;
-            if (! digits())
-                return false;
-        }
-        if (at < bytes.size() && (bytes[at] == 'e' || bytes[at] == 'E'))
-        {
-            ++at;
-            if (at < bytes.size() && (bytes[at] == '+' || bytes[at] == '-'))
-                ++at;
-            if (! digits())
-                return false;
-        }
+        at = end;
         return true;
     }
 
@@ -197,31 +207,9 @@ private:
     /** One character of two to four bytes, as RFC 3629 allows them. */
     bool utf8Sequence()
     {
-        const auto lead = static_cast<unsigned char> (bytes[at]);
-        std::size_t length = 0;
-        std::uint32_t codePoint = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2, codePoint = lead & 0x1Fu;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length = 3, codePoint = lead & 0x0Fu;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = 4, codePoint = lead & 0x07u;
-        else
-            return false;
-        if (at + length > bytes.size())
-            return false;
-        for (std::size_t i = 1; i < length; ++i)
-        {
-            const auto next = static_cast<unsigned char> (bytes[at + i]);
-            if ((next & 0xC0u) != 0x80u)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3Fu);
-        }
-        const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-        if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
+        const auto length = utf8CharacterLength (bytes, at);
         at += length;
-        return true;
+        return length != 0;
     }
 
     void skipBlanks()

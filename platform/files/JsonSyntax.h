@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 /** Whether bytes are one JSON text as RFC 8259 defines it (UTF-8, optional
@@ -12,3 +13,9 @@
     Counts instead of recursing, so no text is too deep for it.
     Any thread; never throws; allocates only the stack of open brackets. */
 bool isJsonText (std::string_view bytes);
+
+/** Offset just past the JSON number that starts at `start` (RFC 8259's
+    grammar: no leading zeros, no lone point, an exponent with digits), or
+    std::string_view::npos when none starts there. Reads no byte beyond the
+    text. Any thread; never throws. */
+std::size_t jsonNumberEnd (std::string_view bytes, std::size_t start) noexcept;

@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferenceDocument.h"
 
 #include "platform/files/JsonNesting.h"
+#include "platform/files/Utf8.h"
 
 #include <cmath>
 #include <limits>
@@ -85,36 +86,10 @@ std::optional<std::string> storableText (const std::string& text)
 
 bool isValidUtf8 (std::string_view text) noexcept
 {
-    std::size_t i = 0;
-    while (i < text.size())
+    for (std::size_t i = 0; i < text.size();)
     {
-        const auto lead = static_cast<unsigned char> (text[i]);
-        std::size_t length = 0;
-        std::uint32_t codePoint = 0;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2, codePoint = lead & 0x1Fu;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length = 3, codePoint = lead & 0x0Fu;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = 4, codePoint = lead & 0x07u;
-        else
-            return false;
-        if (i + length > text.size())
-            return false;
-        for (std::size_t j = 1; j < length; ++j)
-        {
-            const auto next = static_cast<unsigned char> (text[i + j]);
-            if ((next & 0xC0u) != 0x80u)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3Fu);
-        }
-        const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-        if (overlong || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        const auto length = utf8CharacterLength (text, i);
+        if (length == 0)
             return false;
         i += length;
     }
