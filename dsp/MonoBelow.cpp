@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -172,9 +173,9 @@ void MonoBelowStage::mixFiltered (double* mid, double* side, std::uint32_t n) no
     vTWK_simd->vMul (g, wetMid, n);
     vTWK_simd->vMul (g, wetSide, n);
 
-    for (double* channel : { mid, side })
+    const std::pair<double*, const double*> channels[] = { { mid, wetMid }, { side, wetSide } };
+    for (const auto& [channel, wet] : channels)
     {
-        const double* wet = channel == mid ? wetMid : wetSide;
         if (mix.isMoving())
         {
             const double* e = mix.getBuffer();
