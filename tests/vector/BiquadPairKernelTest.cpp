@@ -42,9 +42,17 @@ std::vector<double> randomSignal (std::mt19937& random, unsigned n)
     return signal;
 }
 
+/** Same bits sample by sample, except that any NaN matches any NaN: which of
+    two NaN operands an addition passes on (and so the NaN's sign) is the
+    compiler's choice once it commutes the operands, as clang does. */
 bool sameBits (const std::vector<double>& a, const std::vector<double>& b)
 {
-    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (double)) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (! (std::isnan (a[i]) && std::isnan (b[i])) && std::memcmp (&a[i], &b[i], sizeof (double)) != 0)
+            return false;
+    return true;
 }
 } // namespace
 
