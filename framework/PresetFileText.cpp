@@ -14,116 +14,27 @@ namespace
 using json = nlohmann::json;
 
 constexpr std::size_t notFound = std::string_view::npos;
-constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
 
-std::size_t bodyStart (std::string_view text)
-{
-    return text.substr (0, 3) == byteOrderMark ? 3 : 0;
-}
-
-bool isJsonSpace (char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::size_t skipSpace (std::string_view text, std::size_t i)
-{
-    while (i < text.size() && isJsonSpace (text[i]))
-        ++i;
-    return i;
-}
-
-// The scan below reads texts that may be cut off or altered: every loop
-// stops at the end of the text, and a value that does not end before it is
-// not found (notFound), never read beyond.
-
-/** Offset just past the string whose opening quote is at `start`. */
-std::size_t stringEnd (std::string_view text, std::size_t start)
-{
-    for (std::size_t i = start + 1; i < text.size(); ++i)
-    {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == '"')
-            return i + 1;
-    }
-    return notFound;
-}
-
-/** Offset just past the number or literal starting at `start`, read by
-    JSON's grammar, so that a span ends where the parser's token ends (a text
-    that goes on with other bytes, "2B", stops being JSON after the 2). */
-std::size_t scalarEnd (std::string_view text, std::size_t start)
-{
-    for (const std::string_view literal : { std::string_view ("true"), std::string_view ("false"), std::string_view ("null") })
-        if (text.substr (start, literal.size()) == literal)
-            return start + literal.size();
-
-    return jsonNumberEnd (text, start);
-}
-
-/** Offset just past the value starting at `start`. Nesting is counted, not
-    recursed into, so no text is too deep for it. */
-std::size_t valueEnd (std::string_view text, std::size_t start)
-{
-    if (start >= text.size())
-        return notFound;
-    const char first = text[start];
-    if (first == '"')
-        return stringEnd (text, start);
-    if (first == '{' || first == '[')
-    {
-        std::size_t depth = 0;
-        for (std::size_t i = start; i < text.size(); ++i)
-        {
-            const char c = text[i];
-            if (c == '"')
-            {
-                const std::size_t end = stringEnd (text, i);
-                if (end == notFound)
-                    return notFound;
-                i = end - 1;
-            }
-            else if (c == '{' || c == '[')
-                ++depth;
-            else if ((c == '}' || c == ']') && --depth == 0)
-                return i + 1;
-        }
-        return notFound;
-    }
-    return scalarEnd (text, start);
-}
+// The scans read texts that may be cut off or altered: they stop at the end
+// of the text, and a value that does not end before it is not found
+// (notFound), never read beyond.
 
 struct Span
 {
     std::size_t start = 0, end = 0;
 };
 
-/** The members of the object whose brace is at `start`, in order. */
+/** The members of the object whose brace is at `start`, in order, up to the
+    first whose name the parser refuses. */
 std::vector<std::pair<std::string, Span>> objectMembers (std::string_view text, std::size_t start)
 {
     std::vector<std::pair<std::string, Span>> members;
-    if (start >= text.size() || text[start] != '{')
-        return members;
-    std::size_t i = skipSpace (text, start + 1);
-    while (i < text.size() && text[i] == '"')
+    for (const JsonMemberSpan& member : jsonObjectMembers (text, start))
     {
-        const std::size_t nameEnd = stringEnd (text, i);
-        if (nameEnd == notFound)
+        const json name = json::parse (text.begin() + member.nameStart, text.begin() + member.nameEnd, nullptr, false);
+        if (! name.is_string())
             break;
-        const json name = json::parse (text.begin() + i, text.begin() + nameEnd, nullptr, false);
-        const std::size_t colon = skipSpace (text, nameEnd);
-        if (! name.is_string() || colon >= text.size() || text[colon] != ':')
-            break;
-        const std::size_t value = skipSpace (text, colon + 1);
-        const std::size_t end = valueEnd (text, value);
-        if (end == notFound)
-            break;
-        members.emplace_back (name.get<std::string>(), Span { value, end });
-        i = skipSpace (text, end);
-        if (i >= text.size() || text[i] != ',')
-            break;
-        i = skipSpace (text, i + 1);
+        members.emplace_back (name.get<std::string>(), Span { member.valueStart, member.valueEnd });
     }
     return members;
 }
@@ -134,17 +45,17 @@ std::vector<Span> arrayElements (std::string_view text, std::size_t start)
     std::vector<Span> elements;
     if (start >= text.size() || text[start] != '[')
         return elements;
-    std::size_t i = skipSpace (text, start + 1);
+    std::size_t i = jsonSkipBlanks (text, start + 1);
     while (i < text.size() && text[i] != ']')
     {
-        const std::size_t end = valueEnd (text, i);
+        const std::size_t end = jsonValueEnd (text, i);
         if (end == notFound)
             break;
         elements.push_back ({ i, end });
-        i = skipSpace (text, end);
+        i = jsonSkipBlanks (text, end);
         if (i >= text.size() || text[i] != ',')
             break;
-        i = skipSpace (text, i + 1);
+        i = jsonSkipBlanks (text, i + 1);
     }
     return elements;
 }
@@ -276,7 +187,7 @@ private:
         else
             return std::nullopt;
         // The scan stops at a member name the parser refuses: then not every part was read.
-        if (skipSpace (text, last) != span.end - 1)
+        if (jsonSkipBlanks (text, last) != span.end - 1)
             return std::nullopt;
         return built;
     }
@@ -344,23 +255,23 @@ std::optional<json> parseKeeping (std::string_view text, KeptBytes& kept,
         return document;
     if (! isJsonText (text))
         return std::nullopt;
-    Span root { skipSpace (text, bodyStart (text)), 0 };
-    root.end = valueEnd (text, root.start);
+    Span root { jsonTextValueStart (text), 0 };
+    root.end = jsonValueEnd (text, root.start);
     return Keeper (text, kept, keepable, refused).value (root, maxNestingDepth);
 }
 
 std::vector<std::pair<std::string, std::string_view>> rootMembers (std::string_view text)
 {
     std::vector<std::pair<std::string, std::string_view>> members;
-    for (auto& [name, span] : objectMembers (text, skipSpace (text, bodyStart (text))))
+    for (auto& [name, span] : objectMembers (text, jsonTextValueStart (text)))
         members.emplace_back (std::move (name), text.substr (span.start, span.end - span.start));
     return members;
 }
 
 std::optional<std::string_view> rawValueAt (std::string_view text, const std::vector<PathStep>& path)
 {
-    Span at { skipSpace (text, bodyStart (text)), 0 };
-    at.end = valueEnd (text, at.start);
+    Span at { jsonTextValueStart (text), 0 };
+    at.end = jsonValueEnd (text, at.start);
     if (at.end == notFound)
         return std::nullopt;
     for (const PathStep& step : path)

@@ -227,3 +227,107 @@ bool isJsonText (std::string_view bytes)
 {
     return Scanner (bytes).text();
 }
+
+namespace
+{
+constexpr std::size_t notFound = std::string_view::npos;
+
+bool isJsonBlank (char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/** Offset just past the string whose opening quote is at `start`. */
+std::size_t jsonStringEnd (std::string_view bytes, std::size_t start) noexcept
+{
+    for (std::size_t i = start + 1; i < bytes.size(); ++i)
+    {
+        if (bytes[i] == '\\')
+            ++i;
+        else if (bytes[i] == '"')
+            return i + 1;
+    }
+    return notFound;
+}
+
+/** Offset just past the number or literal starting at `start`, read by
+    JSON's grammar, so that a value ends where the parser's token ends (a
+    text that goes on with other bytes, "2B", stops being JSON after the 2). */
+std::size_t jsonScalarEnd (std::string_view bytes, std::size_t start) noexcept
+{
+    for (const std::string_view literal : { std::string_view ("true"), std::string_view ("false"), std::string_view ("null") })
+        if (bytes.substr (start, literal.size()) == literal)
+            return start + literal.size();
+    return jsonNumberEnd (bytes, start);
+}
+} // namespace
+
+std::size_t jsonSkipBlanks (std::string_view bytes, std::size_t at) noexcept
+{
+    while (at < bytes.size() && isJsonBlank (bytes[at]))
+        ++at;
+    return at;
+}
+
+std::size_t jsonTextValueStart (std::string_view bytes) noexcept
+{
+    return jsonSkipBlanks (bytes, bytes.substr (0, 3) == "\xEF\xBB\xBF" ? 3 : 0);
+}
+
+std::size_t jsonValueEnd (std::string_view bytes, std::size_t start) noexcept
+{
+    if (start >= bytes.size())
+        return notFound;
+    const char first = bytes[start];
+    if (first == '"')
+        return jsonStringEnd (bytes, start);
+    if (first != '{' && first != '[')
+        return jsonScalarEnd (bytes, start);
+
+    std::size_t depth = 0;
+    for (std::size_t i = start; i < bytes.size(); ++i)
+    {
+        const char c = bytes[i];
+        if (c == '"')
+        {
+            const std::size_t end = jsonStringEnd (bytes, i);
+            if (end == notFound)
+                return notFound;
+            i = end - 1;
+        }
+        else if (c == '{' || c == '[')
+            ++depth;
+        else if ((c == '}' || c == ']') && --depth == 0)
+            return i + 1;
+    }
+    return notFound;
+}
+
+std::vector<JsonMemberSpan> jsonObjectMembers (std::string_view bytes, std::size_t start)
+{
+    std::vector<JsonMemberSpan> members;
+    if (start >= bytes.size() || bytes[start] != '{')
+        return members;
+    std::size_t i = jsonSkipBlanks (bytes, start + 1);
+    while (i < bytes.size() && bytes[i] == '"')
+    {
+        JsonMemberSpan member;
+        member.nameStart = i;
+        member.nameEnd = jsonStringEnd (bytes, i);
+        if (member.nameEnd == notFound)
+            break;
+        const std::size_t colon = jsonSkipBlanks (bytes, member.nameEnd);
+        if (colon >= bytes.size() || bytes[colon] != ':')
+            break;
+        member.valueStart = jsonSkipBlanks (bytes, colon + 1);
+        member.valueEnd = jsonValueEnd (bytes, member.valueStart);
+        if (member.valueEnd == notFound)
+            break;
+        members.push_back (member);
+        i = jsonSkipBlanks (bytes, member.valueEnd);
+        if (i >= bytes.size() || bytes[i] != ',')
+            break;
+        i = jsonSkipBlanks (bytes, i + 1);
+    }
+    return members;
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /** The contents of one preference file, a JSON object from key to value, and
     the typed reading rules of the store. Pure functions, used by the store,
@@ -19,18 +20,35 @@ inline constexpr int maximumDepth = 256;
 /** The texts that a text read returns whole; longer ones read as empty. */
 inline constexpr std::size_t maximumTextBytes = 8191;
 
+/** A member of a file that another program wrote with a value the JSON
+    library cannot hold (a number beyond the range of a double, a text with
+    half of a surrogate pair, nesting deeper than maximumDepth), or with such
+    a name. Nothing reads it; it is written back with the file's very bytes,
+    so that the other program finds it as it left it. */
+struct KeptMember
+{
+    std::optional<std::string> name; // decoded; nothing when the name itself is refused
+    std::string rawName, rawValue;   // the file's bytes, the name with its quotes
+    std::string why;                 // in words for a person
+};
+
 struct ParseResult
 {
     std::optional<nlohmann::json> values; // an object, or nothing when refused
     std::string problem;                  // why it was refused
+    std::vector<KeptMember> kept;         // members kept as bytes, in the file's order
 };
 
-/** An empty file counts as an empty domain. Anything but a JSON object of at
-    most maximumDepth levels is refused. Never throws. */
+/** An empty file counts as an empty domain. A JSON object whose members all
+    read gives them as values; one that is JSON but holds members the library
+    refuses gives the others as values and those as kept. Anything else is
+    refused. Never throws but for allocation failure. */
 ParseResult parse (std::string_view bytes);
 
-/** The document as written to disk: indented, ending with a newline. */
-std::string serialise (const nlohmann::json& values);
+/** The document as written to disk: indented, ending with a newline; the
+    kept members after the values, each with its bytes, but for those whose
+    name the values hold (written since). */
+std::string serialise (const nlohmann::json& values, const std::vector<KeptMember>& kept = {});
 
 /** A number that is exactly a 32-bit integer (2 and 2.0 alike); nothing for
     any other number or kind. */

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -50,7 +51,17 @@ struct Loaded
 {
     std::optional<nlohmann::json> values; // the file's values, an empty domain without a file, or nothing
     bool damaged = false;                 // nothing because the file is damaged and was not moved aside
+    std::vector<PreferenceDocument::KeptMember> kept; // with values: the members kept as the file's bytes
 };
+
+/** Says on standard error, once per reading, which members of the file at
+    path are kept as they are and why. */
+void reportKept (const std::string& path, const std::vector<PreferenceDocument::KeptMember>& kept)
+{
+    for (const auto& member : kept)
+        std::fprintf (stderr, "Tarnwick preferences: %s holds %s, which this product cannot read (%s); it is kept as it is\n",
+                      path.c_str(), member.rawName.c_str(), member.why.c_str());
+}
 
 /** What the file holds: its values, an empty domain when there is no file,
     or nothing when its reading failed or it is damaged and could not be
@@ -64,7 +75,7 @@ Loaded loadFile (const std::string& path, const FileLock* lock)
     {
         auto parsed = PreferenceDocument::parse (*bytes);
         if (parsed.values)
-            return { std::move (parsed.values) };
+            return { std::move (parsed.values), false, std::move (parsed.kept) };
         problem = parsed.problem;
     }
     else if (missing)
@@ -166,14 +177,16 @@ public:
         }
         if (! lock.held())
             return false;
-        auto merged = loadFile (path, &lock).values;
-        if (! merged)
+        auto loaded = loadFile (path, &lock);
+        if (! loaded.values)
             return false;
+        nlohmann::json& merged = *loaded.values;
         for (const auto& [key, value] : d.pending.items())
-            (*merged)[key] = value;
-        if (! FileBytes::replaceFileAtomically (path, PreferenceDocument::serialise (*merged)))
+            merged[key] = value;
+        // What the file holds that no value can is written back as it is.
+        if (! FileBytes::replaceFileAtomically (path, PreferenceDocument::serialise (merged, loaded.kept)))
             return false;
-        d.values = std::move (*merged);
+        d.values = std::move (merged);
         d.pending = nlohmann::json::object();
         return true;
     }
@@ -213,7 +226,10 @@ private:
             loaded = loadFile (path, &lock);
         }
         if (loaded.values)
+        {
             d.values = std::move (*loaded.values);
+            reportKept (path, loaded.kept);
+        }
         return d;
     }
 

@@ -1,6 +1,7 @@
 // Feeds the preference file reader any bytes as a domain's file: it must
 // either refuse them or give an object whose every value reads by the typed
-// rules without throwing, and whose written form reads back the same.
+// rules without throwing, and whose written form reads back the same, the
+// members kept as bytes with the same bytes.
 
 #include "platform/prefs/PreferenceDocument.h"
 
@@ -25,8 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                 std::abort();
     }
 
-    const auto reread = PreferenceDocument::parse (PreferenceDocument::serialise (*parsed.values));
-    if (! reread.values || *reread.values != *parsed.values)
+    const auto reread = PreferenceDocument::parse (PreferenceDocument::serialise (*parsed.values, parsed.kept));
+    if (! reread.values || *reread.values != *parsed.values || reread.kept.size() != parsed.kept.size())
         std::abort();
+    for (std::size_t i = 0; i < parsed.kept.size(); ++i)
+        if (reread.kept[i].rawName != parsed.kept[i].rawName || reread.kept[i].rawValue != parsed.kept[i].rawValue)
+            std::abort();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -121,7 +122,7 @@ TEST (PreferenceStore, AReadAfterSynchronisingSeesTheFile)
 
 TEST (PreferenceStore, AnUnreadableFileIsMovedAsideNotOverwritten)
 {
-    for (const char* corrupt : { "{\"DarkMode\": 1,", "[1, 2]", "\xff\xfe{}", "{\"a\": 1e999}", "{\"s\": \"\xc3\"}" })
+    for (const char* corrupt : { "{\"DarkMode\": 1,", "[1, 2]", "\xff\xfe{}", "{\"s\": \"\xc3\"}", "[1e999]" })
     {
         PreferenceTestFolder folder;
         folder.write (maker, corrupt);
@@ -135,6 +136,49 @@ TEST (PreferenceStore, AnUnreadableFileIsMovedAsideNotOverwritten)
         EXPECT_EQ (PrefType (maker, "DarkMode").preferencesReadInt(), 2);
         EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 1) << corrupt;
     }
+}
+
+// The maker's file is shared by every product of the maker: a value that
+// another one wrote and this one's JSON library cannot hold (a number beyond
+// a double, half of a surrogate pair, deep nesting) is no damage. The rest of
+// the file reads, nothing is moved aside, and a save writes those members
+// back byte for byte.
+TEST (PreferenceStore, MembersNoValueCanHoldAreKeptAsTheFileHasThem)
+{
+    const std::string deep = std::string (300, '[') + std::string (300, ']');
+    const std::vector<std::string> theirs { R"("Huge": 1e400)", R"("Half": "\ud800 alone")", R"("\udc00": 3)",
+                                            "\"Deep\": " + deep, R"("List": [1, 2e999, {"x": 1}])" };
+    std::string file = "{\"DarkMode\": 1,\n";
+    for (const auto& member : theirs)
+        file += "  " + member + ",\n";
+    file += "  \"Language\": \"Arabic\", \"Half\": \"\\ud800 alone\"}";
+
+    PreferenceTestFolder folder;
+    folder.write (maker, file);
+    PrefType darkMode (maker, "DarkMode");
+    EXPECT_EQ (darkMode.preferencesReadInt(), 1);
+    EXPECT_EQ (PrefType (maker, "Language").preferencesReadString(), "Arabic");
+    PrefType huge (maker, "Huge");
+    EXPECT_EQ (huge.preferencesReadInt(), 0);
+    EXPECT_FALSE (huge.found) << "a kept member reads as absent";
+    EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 0);
+
+    darkMode.preferencesWriteInt (0);
+    ASSERT_TRUE (preferencesSynchronize (maker));
+    const std::string written = folder.read (maker);
+    for (const auto& member : theirs)
+        EXPECT_NE (written.find (member), std::string::npos) << member << " in\n" << written;
+    const auto reread = PreferenceDocument::parse (written);
+    ASSERT_TRUE (reread.values) << written;
+    EXPECT_EQ (*reread.values, nlohmann::json::parse (R"({"DarkMode": 0, "Language": "Arabic"})"));
+    EXPECT_EQ (reread.kept.size(), theirs.size()) << "the name written twice stays once";
+    EXPECT_EQ (folder.countStartingWith ("com.tarnwick.json.unreadable-"), 0);
+
+    // A value this product writes under a kept name takes its place.
+    huge.preferencesWriteInt (5);
+    ASSERT_TRUE (preferencesSynchronize (maker));
+    EXPECT_EQ (folder.read (maker).find ("1e400"), std::string::npos);
+    EXPECT_EQ (PreferenceDocument::parse (folder.read (maker)).values->at ("Huge"), 5);
 }
 
 // A folder or a named pipe in the file's place is damage like any other: it
