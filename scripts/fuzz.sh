@@ -1,25 +1,21 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each briefly from its seed
-# corpus (FUZZ_SECONDS each, 20 by default), as many at once as there are
-# processors (FUZZ_JOBS): each fuzzer is one process on one processor, so each
-# gets its full time. Any crash, sanitizer report or leak fails the run and
-# leaves the input under build/fuzz/artifacts/.
+# Builds the libFuzzer targets in the AddressSanitizer tree (clang, build/asan,
+# see sanitizer-tree.sh) and runs each briefly from its seed corpus
+# (FUZZ_SECONDS each, 20 by default), as many at once as there are processors
+# (FUZZ_JOBS): each fuzzer is one process on one processor, so each gets its
+# full time. Any crash, sanitizer report or leak fails the run and leaves the
+# input under build/fuzz/artifacts/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 seconds="${FUZZ_SECONDS:-20}"
 fuzz_jobs="${FUZZ_JOBS:-$jobs}"
+tree="$root/build/asan"
+targets="$tree/tests/fuzz"
+# The corpora, inputs that failed and logs.
 build="$root/build/fuzz"
 
-# The saved-state target loads the VST3 the optimised tree built, when there is
-# one (scripts/test.sh builds it first).
-vst3="${LUMENFOLD_FUZZ_VST3_BUNDLE:-$root/build/test/plugin/Lumenfold_artefacts/Release/VST3/Lumenfold.vst3}"
-[ -d "$vst3" ] || vst3=""
-
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMENFOLD_FUZZ=ON -DLUMENFOLD_BUILD_BENCHMARKS=OFF -DLUMENFOLD_JUCE_LIBRARY="${LUMENFOLD_JUCE_LIBRARY:-}" \
-    -DLUMENFOLD_FUZZ_VST3_BUNDLE="$vst3"
-cmake --build "$build" --parallel "$jobs" --target fuzzers
+bash "$root/scripts/sanitizer-tree.sh" address --target fuzzers
 
 mkdir -p "$build/artifacts" "$build/logs"
 # One fuzzer: its output goes to a log of its own, printed whole when all have
@@ -32,12 +28,12 @@ run_fuzzer() {
     if [ -d "$root/tests/fuzz/corpus/$name" ]; then seeds=("$root/tests/fuzz/corpus/$name"); fi
     # In a home of its own, as every test: the targets that make a processor
     # would otherwise read the user's presets and preferences.
-    "$build/tests/run-in-own-home" "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$tree/tests/run-in-own-home" "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/artifacts/$name-" "$corpus" "${seeds[@]}" > "$build/logs/$name.log" 2>&1
 }
 
 fuzzers=()
-for fuzzer in "$build"/tests/fuzz/fuzz_*; do
+for fuzzer in "$targets"/fuzz_*; do
     [ -x "$fuzzer" ] && fuzzers+=("$fuzzer")
 done
 pids=()

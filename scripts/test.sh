@@ -8,7 +8,10 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # How long each part took, for CI's time limit.
 done_with() { echo "== test.sh: $1 done after $((SECONDS / 60)) min $((SECONDS % 60)) s"; }
 
-bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON
+# The tree builds what the tests link or run: the benchmarks and the other
+# tool programs are built by scripts/setup.sh's release tree.
+bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLUMENFOLD_KEEP_ASSERTS=ON \
+    -DLUMENFOLD_BUILD_BENCHMARKS=OFF -DLUMENFOLD_BUILD_TOOLS=OFF
 # Every test runs in a home of its own. Both suites are run from a home that
 # someone who used the plug-in would have, in a Spanish locale and a far time
 # zone: no test may pass or fail by it, nor change a byte of it. The sanitizer
@@ -16,23 +19,9 @@ bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLU
 bash "$root/scripts/ctest-in-used-home.sh" "$root/build/test" --output-on-failure --parallel "$jobs"
 done_with "optimised suite"
 
-# The sanitizer and fuzz builds link the JUCE modules compiled above.
-export LUMENFOLD_JUCE_LIBRARY="$root/build/test/liblumenfold_juce.a"
-
-# The sanitizer trees are compiled by clang at -O1, the level the sanitizers
-# are made for: every check stays, and they build in about half the time GCC
-# takes at -O3 (GCC builds and checks the optimised tree above).
-sanitizer_tree=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DLUMENFOLD_KEEP_ASSERTS=ON -DLUMENFOLD_BUILD_BENCHMARKS=OFF)
-# A tree an earlier version configured with GCC starts afresh: CMake would
-# drop every other setting when it changes the compiler of a configured tree.
-for tree in "$root/build/asan" "$root/build/tsan"; do
-    if [ -f "$tree/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$tree/CMakeCache.txt"; then
-        rm -rf "$tree"
-    fi
-done
-bash "$root/scripts/build.sh" "$root/build/asan" "${sanitizer_tree[@]}" \
-    -DLUMENFOLD_SANITIZE=address,undefined -DLUMENFOLD_JUCE_LIBRARY="$LUMENFOLD_JUCE_LIBRARY"
+# The AddressSanitizer tree (clang, see sanitizer-tree.sh) holds the tests and
+# the fuzz targets; it links the JUCE modules compiled above.
+bash "$root/scripts/sanitizer-tree.sh" address
 # intercept_tls_get_addr=0: the leak checker of GCC 12 and clang 14 misreads
 # the dynamic TLS blocks of threads that libraries such as Mesa start, and its
 # tracer then dies at exit scanning a range that is not there. Without the
@@ -49,11 +38,11 @@ bash "$root/scripts/ctest-in-used-home.sh" --read-only --except-tests-of "$root/
 done_with "optimised-only tests from a read-only home"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
-cmake -S "$root" -B "$root/build/tsan" -G Ninja "${sanitizer_tree[@]}" -DLUMENFOLD_SANITIZE=thread
-cmake --build "$root/build/tsan" --parallel "$jobs" --target concurrency_tests
+bash "$root/scripts/sanitizer-tree.sh" thread --target concurrency_tests
 TSAN_OPTIONS="halt_on_error=1 suppressions=$root/tests/tsan-suppressions.txt" ctest --test-dir "$root/build/tsan" --output-on-failure --parallel "$jobs" -L concurrency
 done_with "ThreadSanitizer concurrency tests"
 
-# Every reader of outside input, fuzzed briefly.
+# Every reader of outside input, fuzzed briefly (the targets were built with
+# the AddressSanitizer tree).
 bash "$root/scripts/fuzz.sh"
 done_with "fuzz targets"

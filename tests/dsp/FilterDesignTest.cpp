@@ -1,6 +1,7 @@
 #include "dsp/FilterDesign.h"
 
 #include "tests/support/ErrorText.h"
+#include "tests/support/Pi.h"
 #include "tests/support/ReferenceResponses.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 
 namespace
 {
-    constexpr double pi = 3.141592653589793;
     const double sqrt2 = std::sqrt (2.0);
 
     double magnitudeDb (const std::vector<FilterSection>& sections, unsigned count, double sampleRate,

@@ -63,7 +63,7 @@ const std::vector<StageCase> stageCases {
         { monoBelowBassMakeup, 100.0f }, { outputGain, 3.0f } } },
 };
 
-Signal noise (std::size_t numFrames, std::uint32_t seed)
+Signal noiseSignal (std::size_t numFrames, std::uint32_t seed)
 {
     return { uniformNoise<float> (numFrames, seed, -0.5f, 0.5f), uniformNoise<float> (numFrames, seed + 1, -0.5f, 0.5f) };
 }
@@ -99,7 +99,7 @@ std::size_t firstNonFinite (const Signal& signal, std::size_t from = 0)
     return first;
 }
 
-bool sameBits (float a, float b)
+bool sameFloatBits (float a, float b)
 {
     return std::memcmp (&a, &b, sizeof a) == 0;
 }
@@ -109,7 +109,7 @@ void expectSameBits (const Signal& actual, const Signal& expected, const std::st
     ASSERT_EQ (actual.size(), expected.size());
     for (std::size_t c = 0; c < expected.size(); ++c)
         for (std::size_t i = 0; i < expected[c].size(); ++i)
-            if (! sameBits (actual[c][i], expected[c][i]))
+            if (! sameFloatBits (actual[c][i], expected[c][i]))
             {
                 ADD_FAILURE() << what << ": channel " << c << " frame " << i << " is " << actual[c][i] << ", expected "
                               << expected[c][i];
@@ -221,7 +221,7 @@ struct DisturbedNoise
 {
     DisturbedNoise (std::size_t numFrames, std::uint32_t seed, const std::vector<Burst>& bursts,
                     const std::vector<float>& values)
-        : disturbed (noise (numFrames, seed)), undisturbed (disturbed)
+        : disturbed (noiseSignal (numFrames, seed)), undisturbed (disturbed)
     {
         for (const Burst& burst : bursts)
         {
@@ -388,7 +388,7 @@ ParameterRun runWithHostileValue (const RateAndBlocks& rb, unsigned parameter, f
     const auto frames = [&rb] (double s) { return static_cast<std::size_t> (s * rb.sampleRate); };
     const std::size_t numFrames = frames (seconds);
     const std::size_t hostileFrom = frames (0.1), hostileTo = frames (0.3);
-    const Signal input = noise (numFrames, 11);
+    const Signal input = noiseSignal (numFrames, 11);
 
     HostPath path (rb.sampleRate, rb.maxBlockSize), reference (rb.sampleRate, rb.maxBlockSize);
     ParameterRun run;

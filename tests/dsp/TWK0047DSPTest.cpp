@@ -4,6 +4,7 @@
 #include "dsp/TWK0047Parameters.h"
 #include "dsp/TWKPublicDSP.h"
 #include "tests/support/DSPTestHost.h"
+#include "tests/support/Pi.h"
 #include "tests/support/ReferenceResponses.h"
 #include "vector/TWKKernelClass.h"
 #include "vector/TWKKernelSelection.h"
@@ -26,7 +27,6 @@
 namespace
 {
 using namespace TWK0047Param;
-constexpr double pi = 3.141592653589793;
 
 struct Stereo
 {
@@ -35,7 +35,7 @@ struct Stereo
     std::size_t size() const { return left.size(); }
 };
 
-Stereo noise (std::size_t numFrames, unsigned seed = 1)
+Stereo stereoNoise (std::size_t numFrames, unsigned seed = 1)
 {
     std::mt19937 random (seed);
     std::uniform_real_distribution<float> uniform (-0.9f, 0.9f);
@@ -61,7 +61,7 @@ Stereo sine (double frequencyHz, double sampleRate, std::size_t numFrames, float
     return s;
 }
 
-Stereo constant (std::size_t numFrames, float l, float r)
+Stereo stereoConstant (std::size_t numFrames, float l, float r)
 {
     return Stereo { std::vector<float> (numFrames, l), std::vector<float> (numFrames, r) };
 }
@@ -181,7 +181,7 @@ TEST (TWK0047DSPDefaults, OutputEqualsInputFromTheFirstBlock)
     {
         SCOPED_TRACE (testing::Message() << "rate " << rate << " block " << block);
         Chain chain (rate, 512);
-        const Stereo in = noise (9000);
+        const Stereo in = stereoNoise (9000);
         expectFramesNear (chain.run (in, block), in, 1e-6);
     }
 }
@@ -189,7 +189,7 @@ TEST (TWK0047DSPDefaults, OutputEqualsInputFromTheFirstBlock)
 TEST (TWK0047DSPDefaults, FirstBlockRecomputesEverythingAndLaterBlocksNothing)
 {
     Chain chain;
-    const Stereo in = noise (1024);
+    const Stereo in = stereoNoise (1024);
     Stereo out;
     chain.block (in, out, 0, 512);
     EXPECT_EQ (chain.dsp->getLastRecomputations(), 0xFFFu);
@@ -201,7 +201,7 @@ TEST (TWK0047DSPDefaults, ChangesRecomputeOnlyWhatDependsOnThem)
 {
     namespace R = TWK0047Recompute;
     Chain chain;
-    const Stereo in = noise (4096);
+    const Stereo in = stereoNoise (4096);
     Stereo out;
     chain.block (in, out, 0, 512);
 
@@ -227,7 +227,7 @@ TEST (TWK0047DSPDefaults, MidSideInAndOutPassesStraightThrough)
     Chain chain;
     chain.set (inputMode, 1.0f);
     chain.set (outputMode, 1.0f);
-    const Stereo in = noise (3000);
+    const Stereo in = stereoNoise (3000);
     expectFramesNear (chain.run (in), in, 1e-6);
 }
 
@@ -235,14 +235,14 @@ TEST (TWK0047DSPFlip, SwapsLeftAndRightExactly)
 {
     Chain chain;
     chain.set (flip, 1.0f);
-    const Stereo in = noise (2000);
+    const Stereo in = stereoNoise (2000);
     expectFramesNear (chain.run (in), Stereo { in.right, in.left }, 0.0);
 }
 
 TEST (TWK0047DSPFlip, RampsTheSideThroughZeroInThreeHundredMilliseconds)
 {
     Chain chain;
-    const Stereo in = constant (48000, 1.0f, 0.0f);
+    const Stereo in = stereoConstant (48000, 1.0f, 0.0f);
     Stereo out;
     chain.block (in, out, 0, 480);
     chain.set (flip, 1.0f);
@@ -266,7 +266,7 @@ TEST (TWK0047DSPSolo, SideSoloGivesTheSideInPhaseOnBothChannels)
 {
     Chain chain;
     chain.set (sideSolo, 1.0f);
-    const Stereo in = noise (2000);
+    const Stereo in = stereoNoise (2000);
     expectEachFrame (in, chain.run (in), sideOnBoth);
 }
 
@@ -274,13 +274,13 @@ TEST (TWK0047DSPSolo, MidSoloGivesTheMidOnBothChannels)
 {
     Chain chain;
     chain.set (midSolo, 1.0f);
-    const Stereo in = noise (2000);
+    const Stereo in = stereoNoise (2000);
     expectEachFrame (in, chain.run (in), midOnBoth);
 }
 
 TEST (TWK0047DSPGain, OnlyTheBottomOfTheRangeSilencesTheMid)
 {
-    const Stereo in = constant (1024, 1.0f, 1.0f); // mid only
+    const Stereo in = stereoConstant (1024, 1.0f, 1.0f); // mid only
     Chain silent;
     silent.set (midGain, -96.0f);
     EXPECT_EQ (silent.run (in).left.back(), 0.0f);
@@ -296,7 +296,7 @@ TEST (TWK0047DSPWidth, StandardAtZeroPercentIsMono)
 {
     Chain chain;
     chain.set (stereoWidth, 0.0f);
-    const Stereo in = noise (3000);
+    const Stereo in = stereoNoise (3000);
     expectEachFrame (in, chain.run (in), midOnBoth);
 }
 
@@ -323,7 +323,7 @@ TEST (TWK0047DSPWidth, BroadbandFactorsOnALeftOnlyInput)
         chain.set (stereoWidthMode, c.mode);
         chain.set (stereoWidth, c.width);
         // L only: M = S = L / 2, so left = L (m + s) / 2 and right = L (m - s) / 2.
-        const Stereo in = noise (2000);
+        const Stereo in = stereoNoise (2000);
         const Stereo leftOnly { in.left, std::vector<float> (in.size(), 0.0f) };
         const Stereo out = chain.run (leftOnly);
         for (std::size_t i = 0; i < in.size(); i += 37)
@@ -369,7 +369,7 @@ TEST (TWK0047DSPMonoBelow, TopFrequencyRemovesTheSide)
 {
     Chain chain;
     chain.set (monoBelowFreq, 24000.0f);
-    const Stereo in = noise (3000);
+    const Stereo in = stereoNoise (3000);
     expectEachFrame (in, chain.run (in), midOnBoth);
 }
 
@@ -419,7 +419,7 @@ TEST (TWK0047DSPMonoBelow, ListenLetsTheLowSideBeHeardOnBothChannels)
     Chain chain;
     for (const auto& [index, value] : settings)
         chain.set (index, value);
-    const Stereo out = chain.run (noise (4000));
+    const Stereo out = chain.run (stereoNoise (4000));
     for (std::size_t i = 0; i < out.size(); ++i)
         ASSERT_EQ (out.left[i], out.right[i]) << i;
 }
@@ -430,7 +430,7 @@ TEST (TWK0047DSPPan, HardRightMidLiftsTheRightByThreeDecibels)
 {
     Chain chain;
     chain.set (midPan, 100.0f);
-    const Stereo in = noise (2000);
+    const Stereo in = stereoNoise (2000);
     const Stereo midOnly { in.left, in.left };
     expectEachFrame (midOnly, chain.run (midOnly), [] (float l, float) { return Frame { 0.0, l * 1.4125375446227544 }; });
 }
@@ -472,7 +472,7 @@ TEST (TWK0047DSPPan, RestingPansPanLeftAndRightThenReEncode)
         hub->registerValuesReceiver (1, 1, collect (sideAfter), 256);
         hub->enable();
 
-        const Stereo in = noise (2048, 8);
+        const Stereo in = stereoNoise (2048, 8);
         Stereo out;
         for (std::size_t offset = 0; offset < in.size(); offset += 256)
         {
@@ -525,7 +525,7 @@ TEST (TWK0047DSPTilt, ChangesDuringACrossfadeWaitAndOnlyTheLatestIsHeard)
         { "width", stereoWidth, 180.0f, 20.0f, 140.0f, [] (const TWK0047DSP& d) { return d.getSideWidthCurve(); } },
     };
     constexpr std::uint32_t block = 32;
-    const Stereo in = noise (16384, 9);
+    const Stereo in = stereoNoise (16384, 9);
 
     for (const auto& c : cases)
     {
@@ -573,7 +573,7 @@ TEST (TWK0047DSPTilt, ChangesDuringACrossfadeWaitAndOnlyTheLatestIsHeard)
 TEST (TWK0047DSPOutputForm, ChangeFadesOutSwitchesAtSilenceAndFadesIn)
 {
     Chain chain (48000.0, 480);
-    const Stereo in = constant (48000, 1.0f, 0.5f); // M = 0.75, S = 0.25
+    const Stereo in = stereoConstant (48000, 1.0f, 0.5f); // M = 0.75, S = 0.25
     Stereo out;
     chain.block (in, out, 0, 480);
     EXPECT_EQ (out.left.back(), 1.0f);
@@ -607,7 +607,7 @@ TEST (TWK0047DSPOutputForm, ChangeFadesOutSwitchesAtSilenceAndFadesIn)
 TEST (TWK0047DSPOutputForm, ResetDuringTheFadeLeavesItWhereItIs)
 {
     Chain chain (48000.0, 480);
-    const Stereo in = constant (4800, 1.0f, 0.5f);
+    const Stereo in = stereoConstant (4800, 1.0f, 0.5f);
     Stereo out;
     chain.block (in, out, 0, 480);
     chain.set (outputMode, 1.0f);
@@ -627,7 +627,7 @@ TEST (TWK0047DSPOutputForm, GateRampTreatsBothChannelsAlike)
     // channel 1 must mirror channel 0: -S |1 - 2x| before the dip, S |1 - 2x|
     // after it.
     Chain chain (48000.0, 480);
-    const Stereo in = constant (19200, 0.5f, -0.5f);
+    const Stereo in = stereoConstant (19200, 0.5f, -0.5f);
     Stereo out;
     chain.block (in, out, 0, 480);
     chain.set (sideSolo, 1.0f);
@@ -676,7 +676,7 @@ TEST (TWK0047DSPBlocks, LongBlocksAreTakenInPiecesOfThePreparedLength)
         chain.set (monoBelowFreq, 150.0f);
         chain.set (sidePan, 30.0f);
     };
-    const Stereo in = noise (4096);
+    const Stereo in = stereoNoise (4096);
 
     Chain pieces (48000.0, 256);
     configure (pieces);
@@ -690,7 +690,7 @@ TEST (TWK0047DSPBlocks, LongBlocksAreTakenInPiecesOfThePreparedLength)
 TEST (TWK0047DSPBlocks, AnEmptyBlockKeepsItsParameterChanges)
 {
     Chain chain;
-    const Stereo in = noise (16384);
+    const Stereo in = stereoNoise (16384);
     Stereo out;
     chain.block (in, out, 0, 512);
     chain.set (sideSolo, 1.0f);
@@ -720,7 +720,7 @@ TEST (TWK0047DSPBlocks, FftSizeFollowsTheRate)
 TEST (TWK0047DSPBlocks, ResetMakesTheNextChangeTakeEffectAtOnce)
 {
     Chain chain;
-    const Stereo in = constant (2048, 1.0f, 1.0f);
+    const Stereo in = stereoConstant (2048, 1.0f, 1.0f);
     Stereo out;
     chain.block (in, out, 0, 512);
     chain.set (midGain, -6.0f);
@@ -737,8 +737,8 @@ TEST (TWK0047DSPBlocks, AfterAResetTheChainIsAsSettledAsAFreshOne)
         { midGain, -6.0f }, { midTiltGain, 6.0f }, { stereoWidthMode, 2.0f }, { stereoWidth, 200.0f },
         { monoBelowFreq, 120.0f }, { monoBelowBassMakeup, 150.0f },
     };
-    const Stereo before = noise (2048, 3);
-    const Stereo after = noise (6000, 4);
+    const Stereo before = stereoNoise (2048, 3);
+    const Stereo after = stereoNoise (6000, 4);
 
     Chain used;
     used.run (before);
@@ -1001,7 +1001,7 @@ TEST (TWK0047DSPMeters, GoniometerAlwaysReceivesLeftAndRight)
         }, 256);
         hub->enable();
 
-        const Stereo in = noise (1024);
+        const Stereo in = stereoNoise (1024);
         const Stereo out = chain.run (in, 256);
         hub->dispatch();
 

@@ -1,4 +1,5 @@
 #include "dsp/TWKFIRDesigner.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-
 struct PhaseCase
 {
     bool linearPhase;

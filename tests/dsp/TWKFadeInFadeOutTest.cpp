@@ -6,8 +6,8 @@
 
 namespace
 {
-constexpr std::uint32_t blockSize = 480; // 10 ms at 48 kHz
-constexpr double sampleRate = 48000.0;
+constexpr std::uint32_t fadeBlockSize = 480; // 10 ms at 48 kHz
+constexpr double fadeSampleRate = 48000.0;
 
 class FadeInFadeOutTest : public testing::Test
 {
@@ -16,13 +16,13 @@ protected:
     bool block()
     {
         const bool switched = fade.beginBlock();
-        fade.advance (blockSize);
-        signal.assign (blockSize, 1.0);
-        fade.apply (signal.data(), blockSize);
+        fade.advance (fadeBlockSize);
+        signal.assign (fadeBlockSize, 1.0);
+        fade.apply (signal.data(), fadeBlockSize);
         return switched;
     }
 
-    TWKFadeInFadeOut<double> fade { blockSize, sampleRate };
+    TWKFadeInFadeOut<double> fade { fadeBlockSize, fadeSampleRate };
     std::vector<double> signal;
 };
 

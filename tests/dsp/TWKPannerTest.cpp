@@ -7,27 +7,27 @@
 
 namespace
 {
-constexpr std::uint32_t blockSize = 256;
-constexpr double sampleRate = 48000.0;
+constexpr std::uint32_t pannerBlockSize = 256;
+constexpr double pannerSampleRate = 48000.0;
 
 /** A panner and a pair of channels holding 1.0, so that after a block the
     pair holds the gains themselves. */
 class TWKPannerTest : public ::testing::Test
 {
 protected:
-    TWKPannerTest() { pair.allocate (blockSize); }
+    TWKPannerTest() { pair.allocate (pannerBlockSize); }
 
     void fillPair (double value)
     {
         for (std::uint32_t c = 0; c < 2; ++c)
-            for (std::uint32_t i = 0; i < blockSize; ++i)
+            for (std::uint32_t i = 0; i < pannerBlockSize; ++i)
                 pair[c][i] = value;
     }
 
     void runBlock (double value = 1.0)
     {
         fillPair (value);
-        panner.process (pair, blockSize);
+        panner.process (pair, pannerBlockSize);
     }
 
     /** The law for a position inside (-1, 1), as plain scalar maths. */
@@ -38,7 +38,7 @@ protected:
         right = std::pow (std::sin (theta), 0.9965784284662087) * 1.4125375446227544;
     }
 
-    TWKPanner panner { blockSize, sampleRate };
+    TWKPanner panner { pannerBlockSize, pannerSampleRate };
     TWKMultiBuffer<double> pair { 2 };
 };
 
@@ -69,17 +69,17 @@ TEST_F (TWKPannerTest, RestingPositionsGiveTheStaticGainsOfTheLaw)
 
     for (const StaticCase& testCase : cases)
     {
-        TWKPanner fresh { blockSize, sampleRate };
+        TWKPanner fresh { pannerBlockSize, pannerSampleRate };
         fresh.position.setTarget (testCase.panPercent * 0.01, 0.25); // snaps: reset pending
         fillPair (1.0);
-        fresh.process (pair, blockSize);
+        fresh.process (pair, pannerBlockSize);
 
         SCOPED_TRACE (testCase.panPercent);
         EXPECT_TRUE (fresh.gainsValid);
         EXPECT_NEAR (fresh.staticGainL, testCase.left, 1e-12);
         EXPECT_NEAR (fresh.staticGainR, testCase.right, 1e-12);
-        EXPECT_NEAR (pair[0][blockSize - 1], testCase.left, 1e-12);
-        EXPECT_NEAR (pair[1][blockSize - 1], testCase.right, 1e-12);
+        EXPECT_NEAR (pair[0][pannerBlockSize - 1], testCase.left, 1e-12);
+        EXPECT_NEAR (pair[1][pannerBlockSize - 1], testCase.right, 1e-12);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F (TWKPannerTest, TheCentreIsExactlyUnityAndLeavesThePairUntouched)
 
     EXPECT_EQ (panner.staticGainL, 1.0);
     EXPECT_EQ (panner.staticGainR, 1.0);
-    for (std::uint32_t i = 0; i < blockSize; ++i)
+    for (std::uint32_t i = 0; i < pannerBlockSize; ++i)
     {
         ASSERT_EQ (pair[0][i], sample);
         ASSERT_EQ (pair[1][i], sample);
@@ -133,7 +133,7 @@ TEST_F (TWKPannerTest, ASweepUsesPerSampleGainsForItsRampThenConstantGains)
         ++movingBlocks;
         EXPECT_FALSE (panner.gainsValid);
         const double* x = panner.position.getBuffer();
-        for (std::uint32_t i = 0; i < blockSize; i += 37)
+        for (std::uint32_t i = 0; i < pannerBlockSize; i += 37)
         {
             double left = 0.0;
             double right = 0.0;
@@ -149,7 +149,7 @@ TEST_F (TWKPannerTest, ASweepUsesPerSampleGainsForItsRampThenConstantGains)
             ASSERT_NEAR (pair[0][i], left, 1e-12) << "block " << block << " sample " << i;
             ASSERT_NEAR (pair[1][i], right, 1e-12) << "block " << block << " sample " << i;
         }
-        lastRight = pair[1][blockSize - 1];
+        lastRight = pair[1][pannerBlockSize - 1];
     }
 
     // 7200 samples take 28.1 blocks of 256: the ramp still reports movement in
@@ -193,7 +193,7 @@ TEST_F (TWKPannerTest, PositionsBeyondTheEndsAreClippedWhileMoving)
     for (std::uint32_t block = 0; block < 60 && (block == 0 || panner.position.isMoving()); ++block)
     {
         runBlock();
-        for (std::uint32_t i = 0; i < blockSize; ++i)
+        for (std::uint32_t i = 0; i < pannerBlockSize; ++i)
         {
             ASSERT_FALSE (std::isnan (pair[0][i]));
             ASSERT_LE (pair[1][i], 1.4125375446227544 + 1e-12);

@@ -15,11 +15,11 @@
 
 namespace
 {
-using Signal = std::vector<float>;
+using Samples = std::vector<float>;
 
 // y[k] = Σ taps[m] · x[k − m] in double precision, the first sample aligned
 // with the first input sample: any latency shows as a mismatch.
-std::vector<double> referenceConvolution (const Signal& input, const Signal& taps)
+std::vector<double> referenceConvolution (const Samples& input, const Samples& taps)
 {
     std::vector<double> output (input.size(), 0.0);
     for (std::size_t k = 0; k < input.size(); ++k)
@@ -35,7 +35,7 @@ std::vector<double> referenceConvolution (const Signal& input, const Signal& tap
 
 // Runs every channel's input through the convolver in calls of the sizes the
 // splitter hands out (wrapping round its list) and returns the outputs.
-std::vector<Signal> runInCalls (TWKPartitionedConvolver& convolver, const std::vector<Signal>& inputs,
+std::vector<Samples> runInCalls (TWKPartitionedConvolver& convolver, const std::vector<Samples>& inputs,
                                 const std::vector<std::uint32_t>& callSizes)
 {
     const auto numChannels = static_cast<std::uint32_t> (inputs.size());
@@ -43,7 +43,7 @@ std::vector<Signal> runInCalls (TWKPartitionedConvolver& convolver, const std::v
     TWKMultiBuffer<float> io (numChannels);
     io.allocate (largestCall);
 
-    std::vector<Signal> outputs (numChannels, Signal (inputs[0].size()));
+    std::vector<Samples> outputs (numChannels, Samples (inputs[0].size()));
     std::size_t position = 0;
     for (std::size_t call = 0; position < inputs[0].size(); ++call)
     {
@@ -59,7 +59,7 @@ std::vector<Signal> runInCalls (TWKPartitionedConvolver& convolver, const std::v
 }
 
 // Largest deviation relative to the reference's peak.
-double relativeError (const Signal& output, const std::vector<double>& reference)
+double relativeError (const Samples& output, const std::vector<double>& reference)
 {
     double peak = 0.0;
     double worst = 0.0;
@@ -121,8 +121,8 @@ const std::vector<SplitCase>& splitCases()
 TEST (TWKPartitionedConvolver, MatchesDirectConvolutionWithoutLatencyForAnySplitIntoCalls)
 {
     // Three channels: a pair through the two-channel kernel and one alone.
-    const Signal taps = uniformNoise<float> (4096, 1);
-    const std::vector<Signal> inputs { uniformNoise<float> (24000, 2), uniformNoise<float> (24000, 3), uniformNoise<float> (24000, 4) };
+    const Samples taps = uniformNoise<float> (4096, 1);
+    const std::vector<Samples> inputs { uniformNoise<float> (24000, 2), uniformNoise<float> (24000, 3), uniformNoise<float> (24000, 4) };
     std::vector<std::vector<double>> references;
     for (const auto& input : inputs)
         references.push_back (referenceConvolution (input, taps));
@@ -141,7 +141,7 @@ TEST (TWKPartitionedConvolver, MatchesDirectConvolutionWithoutLatencyForAnySplit
 
 TEST (TWKPartitionedConvolver, AnImpulseAnywhereYieldsTheTapsFromTheSameSample)
 {
-    const Signal taps = uniformNoise<float> (1024, 5);
+    const Samples taps = uniformNoise<float> (1024, 5);
     for (const std::uint32_t impulseAt : { 0u, 127u, 128u, 300u, 1001u })
     {
         for (const auto& split : splitCases())
@@ -149,9 +149,9 @@ TEST (TWKPartitionedConvolver, AnImpulseAnywhereYieldsTheTapsFromTheSameSample)
             TWKPartitionedConvolver convolver (1, 1024);
             convolver.loadFilter (taps.data(), 1024, -144.4944f);
 
-            Signal impulse (3000, 0.0f);
+            Samples impulse (3000, 0.0f);
             impulse[impulseAt] = 1.0f;
-            const Signal output = runInCalls (convolver, { impulse }, split.callSizes)[0];
+            const Samples output = runInCalls (convolver, { impulse }, split.callSizes)[0];
 
             double worst = 0.0;
             for (std::size_t k = 0; k < output.size(); ++k)
@@ -167,7 +167,7 @@ TEST (TWKPartitionedConvolver, AnImpulseAnywhereYieldsTheTapsFromTheSameSample)
 
 TEST (TWKPartitionedConvolver, PartitionsBelowTheFloorAreSkippedAndContributeNothing)
 {
-    Signal taps = uniformNoise<float> (4096, 6);
+    Samples taps = uniformNoise<float> (4096, 6);
     std::fill (taps.begin() + 1024, taps.end(), 0.0f);
 
     TWKPartitionedConvolver convolver (1, 4096);
@@ -175,15 +175,15 @@ TEST (TWKPartitionedConvolver, PartitionsBelowTheFloorAreSkippedAndContributeNot
     for (std::uint32_t p = 0; p < convolver.getNumPartitions(); ++p)
         EXPECT_EQ (convolver.isPartitionActive (p), p < 8) << "partition " << p;
 
-    const Signal input = uniformNoise<float> (6000, 7);
-    const Signal output = runInCalls (convolver, { input }, randomSizes (15, 1, 300, 100))[0];
+    const Samples input = uniformNoise<float> (6000, 7);
+    const Samples output = runInCalls (convolver, { input }, randomSizes (15, 1, 300, 100))[0];
     EXPECT_LT (relativeError (output, referenceConvolution (input, taps)), 1e-5);
 }
 
 TEST (TWKPartitionedConvolver, AFloorAboveTheTapsSkipsQuietPartitions)
 {
     // Partition 2 is 60 dB below the loud first one: a -40 dB floor drops it.
-    Signal taps (512, 0.0f);
+    Samples taps (512, 0.0f);
     taps[0] = 1.0f;
     taps[300] = 1e-3f / 128.0f;
     TWKPartitionedConvolver convolver (1, 512);
@@ -198,32 +198,32 @@ TEST (TWKPartitionedConvolver, FiltersShorterThanTwoPartitionsOrNotAWholeNumberO
 {
     for (const std::uint32_t length : { 1u, 100u, 200u, 256u, 700u })
     {
-        const Signal taps = uniformNoise<float> (length, 20 + length);
+        const Samples taps = uniformNoise<float> (length, 20 + length);
         TWKPartitionedConvolver convolver (1, length);
         EXPECT_GE (convolver.getNumPartitions(), 2u);
         convolver.loadFilter (taps.data(), length, -144.4944f);
 
-        const Signal input = uniformNoise<float> (4000, 8);
-        const Signal output = runInCalls (convolver, { input }, randomSizes (16, 1, 400, 100))[0];
+        const Samples input = uniformNoise<float> (4000, 8);
+        const Samples output = runInCalls (convolver, { input }, randomSizes (16, 1, 400, 100))[0];
         EXPECT_LT (relativeError (output, referenceConvolution (input, taps)), 1e-5) << length << " taps";
     }
 }
 
 TEST (TWKPartitionedConvolver, AfterResetTheOutputDependsOnlyOnLaterInput)
 {
-    const Signal taps = uniformNoise<float> (2048, 9);
-    const Signal before = uniformNoise<float> (5000, 10);
-    const Signal after = uniformNoise<float> (5000, 11);
+    const Samples taps = uniformNoise<float> (2048, 9);
+    const Samples before = uniformNoise<float> (5000, 10);
+    const Samples after = uniformNoise<float> (5000, 11);
     const auto sizes = randomSizes (17, 1, 500, 100);
 
     // Stop mid-block with far work pending, so reset has state to clear.
     TWKPartitionedConvolver convolver (1, 2048);
     convolver.loadFilter (taps.data(), 2048, -144.4944f);
-    runInCalls (convolver, { Signal (before.begin(), before.begin() + 4321) }, sizes);
+    runInCalls (convolver, { Samples (before.begin(), before.begin() + 4321) }, sizes);
     convolver.reset();
     EXPECT_FALSE (convolver.isBypassed());
 
-    const Signal output = runInCalls (convolver, { after }, sizes)[0];
+    const Samples output = runInCalls (convolver, { after }, sizes)[0];
     EXPECT_LT (relativeError (output, referenceConvolution (after, taps)), 1e-5);
 }
 
@@ -234,14 +234,14 @@ TEST (TWKPartitionedConvolver, IsBypassedUntilAFilterIsLoaded)
     convolver.reset();
     EXPECT_TRUE (convolver.isBypassed());
 
-    const Signal taps = uniformNoise<float> (1024, 12);
+    const Samples taps = uniformNoise<float> (1024, 12);
     convolver.loadFilter (taps.data(), 1024, -144.4944f);
     EXPECT_FALSE (convolver.isBypassed());
 }
 
 TEST (TWKPartitionedConvolver, ACallOfNoFramesChangesNoSample)
 {
-    const Signal taps = uniformNoise<float> (1024, 13);
+    const Samples taps = uniformNoise<float> (1024, 13);
     TWKPartitionedConvolver convolver (1, 1024);
     convolver.loadFilter (taps.data(), 1024, -144.4944f);
 
@@ -252,7 +252,7 @@ TEST (TWKPartitionedConvolver, ACallOfNoFramesChangesNoSample)
     EXPECT_TRUE (std::all_of (io[0], io[0] + 16, [] (float x) { return x == 0.5f; }));
 
     // ... and leaves the stream where it was.
-    const Signal input = uniformNoise<float> (3000, 14);
-    const Signal output = runInCalls (convolver, { input }, { 77 })[0];
+    const Samples input = uniformNoise<float> (3000, 14);
+    const Samples output = runInCalls (convolver, { input }, { 77 })[0];
     EXPECT_LT (relativeError (output, referenceConvolution (input, taps)), 1e-5);
 }

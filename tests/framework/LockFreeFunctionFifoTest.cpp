@@ -21,7 +21,7 @@ Fifo::Function record (int value)
     return [value] (Consumer* consumer) { consumer->calls.push_back (value); };
 }
 
-std::vector<int> range (int first, int count)
+std::vector<int> consecutiveValues (int first, int count)
 {
     std::vector<int> values;
     for (int i = 0; i < count; ++i)
@@ -54,7 +54,7 @@ TEST (LockFreeFunctionFifo, HoldsNinetyNineItemsAndDropsTheHundredth)
     EXPECT_FALSE (fifo.push (record (99)));
 
     const auto result = fifo.drain (&consumer);
-    EXPECT_EQ (consumer.calls, range (0, 99));
+    EXPECT_EQ (consumer.calls, consecutiveValues (0, 99));
     EXPECT_EQ (result.numCalled, 99);
     EXPECT_EQ (result.numFailed, 0);
 
@@ -64,7 +64,7 @@ TEST (LockFreeFunctionFifo, HoldsNinetyNineItemsAndDropsTheHundredth)
         ASSERT_TRUE (fifo.push (record (i))) << "push " << i;
     EXPECT_FALSE (fifo.push (record (199)));
     fifo.drain (&consumer);
-    EXPECT_EQ (consumer.calls, range (100, 99));
+    EXPECT_EQ (consumer.calls, consecutiveValues (100, 99));
 }
 
 TEST (LockFreeFunctionFifo, DrainsInPushOrderAcrossTheWrapIncludingItemsPushedMeanwhile)
@@ -80,7 +80,7 @@ TEST (LockFreeFunctionFifo, DrainsInPushOrderAcrossTheWrapIncludingItemsPushedMe
             ASSERT_TRUE (fifo.push (record (next++)));
         fifo.drain (&consumer);
     }
-    EXPECT_EQ (consumer.calls, range (0, next));
+    EXPECT_EQ (consumer.calls, consecutiveValues (0, next));
 
     // An item pushed by a drained callable runs in the same drain.
     consumer.calls.clear();

@@ -70,7 +70,7 @@ SavedState readFixture (const std::string& path)
 }
 
 /** The signal the fixture's samples were rendered from. */
-void fillSignal (AudioBuffer<float>& buffer, int start)
+void fillFixtureSignal (AudioBuffer<float>& buffer, int start)
 {
     const double tau = 2.0 * MathConstants<double>::pi;
     for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -118,7 +118,7 @@ TEST (NXFAudioProcessorSavedState, AStateSavedBeforeTheHostRangesLoadsToTheSameV
     int compared = 0;
     for (int block = 0; block < 16; ++block)
     {
-        fillSignal (buffer, block * 512);
+        fillFixtureSignal (buffer, block * 512);
         processor.processBlock (buffer, midi);
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 512; ++i)

@@ -17,7 +17,7 @@ using namespace TWK0047Param;
 
 namespace
 {
-struct MidiMapChangeCounter : NXFSignals::Trackable
+struct MidiMapChangeTally : NXFSignals::Trackable
 {
     void onChanged() { ++count; }
     int count = 0;
@@ -347,8 +347,8 @@ TEST (NXFAudioProcessorState, RestoredMidiMapReachesTheAudioSideOnce)
     const juce::MemoryBlock saved = stateOf (source);
 
     NXFAudioProcessor processor;
-    MidiMapChangeCounter counter;
-    processor.midiMapChanged.connect (&MidiMapChangeCounter::onChanged, &counter);
+    MidiMapChangeTally counter;
+    processor.midiMapChanged.connect (&MidiMapChangeTally::onChanged, &counter);
     restore (processor, saved);
     EXPECT_EQ (counter.count, 1);
     EXPECT_TRUE (processor.audioMidiMap.empty()); // installed at the next block

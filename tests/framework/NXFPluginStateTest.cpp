@@ -10,7 +10,7 @@ using PluginStateJson::LockStates;
 
 namespace
 {
-constexpr auto cc = MidiMessageType::controlChange;
+constexpr auto controlChange = MidiMessageType::controlChange;
 constexpr auto note = MidiMessageType::note;
 constexpr auto bend = MidiMessageType::pitchBend;
 
@@ -45,7 +45,7 @@ TEST (PluginState, NewStateHasVersionNoPresetNoLocksAndNoMapping)
 TEST (PluginState, MidiMapIsWrittenAsCompactJsonInKeyOrder)
 {
     NXFPluginState state;
-    state.setMidiMap ({ { { note, 60 }, 14 }, { { cc, 7 }, 3 }, { { bend, -1 }, 1 } });
+    state.setMidiMap ({ { { note, 60 }, 14 }, { { controlChange, 7 }, 3 }, { { bend, -1 }, 1 } });
     EXPECT_EQ (state.getElement().getStringAttribute ("MidiMap"), "[[[0,-1],1],[[1,7],3],[[2,60],14]]");
 
     state.setMidiMap ({});
@@ -79,24 +79,24 @@ TEST (PluginStateJson, MidiMapDecoderKeepsWhatTheRulesAllow)
         { "null", {} },
         { "5", {} },
         { "[]", {} },
-        { "[[[1,7],3],[[2,60],14]]", { { { cc, 7 }, 3 }, { { note, 60 }, 14 } } },
+        { "[[[1,7],3],[[2,60],14]]", { { { controlChange, 7 }, 3 }, { { note, 60 }, 14 } } },
         { "[[[0,-1],1]]", { { { bend, -1 }, 1 } } },
         // An object's member values are the elements, in member-name order.
-        { R"({"b":[[2,60],14],"a":[[1,7],3]})", { { { cc, 7 }, 3 }, { { note, 60 }, 14 } } },
+        { R"({"b":[[2,60],14],"a":[[1,7],3]})", { { { controlChange, 7 }, 3 }, { { note, 60 }, 14 } } },
         // A later element with the same key wins.
-        { "[[[1,7],3],[[1,7],5]]", { { { cc, 7 }, 5 } } },
+        { "[[[1,7],3],[[1,7],5]]", { { { controlChange, 7 }, 5 } } },
         // Reading stops at the first element of the wrong shape.
-        { "[[[1,7],3],5,[[2,60],14]]", { { { cc, 7 }, 3 } } },
-        { R"([[[1,7],3],[["1",8],4],[[2,60],14]])", { { { cc, 7 }, 3 } } },
+        { "[[[1,7],3],5,[[2,60],14]]", { { { controlChange, 7 }, 3 } } },
+        { R"([[[1,7],3],[["1",8],4],[[2,60],14]])", { { { controlChange, 7 }, 3 } } },
         { "[[[1],3],[[2,60],14]]", { } },
         // Booleans are 0 and 1; fractions are cut toward zero.
-        { "[[[true,7.9],false]]", { { { cc, 7 }, 0 } } },
+        { "[[[true,7.9],false]]", { { { controlChange, 7 }, 0 } } },
         // Out-of-range entries are dropped and reading goes on.
         { "[[[3,7],3],[[2,60],14]]", { { { note, 60 }, 14 } } },
-        { "[[[-1,7],3],[[1,128],3],[[2,-2],3],[[0,5],3],[[1,9],33],[[1,10],-1],[[1,11],2]]", { { { cc, 11 }, 2 } } },
-        { "[[[1,1e20],3],[[1e20,7],3],[[1,7],1e20],[[1,7],-1e20],[[1,12],4]]", { { { cc, 12 }, 4 } } },
+        { "[[[-1,7],3],[[1,128],3],[[2,-2],3],[[0,5],3],[[1,9],33],[[1,10],-1],[[1,11],2]]", { { { controlChange, 11 }, 2 } } },
+        { "[[[1,1e20],3],[[1e20,7],3],[[1,7],1e20],[[1,7],-1e20],[[1,12],4]]", { { { controlChange, 12 }, 4 } } },
         { "[[[1,4294967303],3],[[1,18446744073709551615],3],[[1,-9223372036854775808],3],[[1,13],5]]",
-          { { { cc, 13 }, 5 } } },
+          { { { controlChange, 13 }, 5 } } },
     };
     for (const auto& c : cases)
         EXPECT_EQ (PluginStateJson::decodeMidiMap (c.text), c.expected) << "text: " << c.text;
@@ -121,7 +121,7 @@ TEST (PluginState, RestoreReplacesTheElementAndForgetsTheCachedMapping)
     NXFPluginState state;
     ReplacementCounter counter;
     state.stateReplaced.connect (&ReplacementCounter::onReplaced, &counter);
-    state.setMidiMap ({ { { cc, 1 }, 2 } });
+    state.setMidiMap ({ { { controlChange, 1 }, 2 } });
     state.setAdvancedPaneOpen (true);
 
     auto saved = juce::parseXML (R"(<PluginState MidiMap="[[[2,60],14]]" LastPresetRecorded="abc"/>)");

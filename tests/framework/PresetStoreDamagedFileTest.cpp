@@ -7,7 +7,7 @@
 
 #include "framework/PresetFileText.h"
 #include "platform/files/FileBytes.h"
-#include "tests/support/NamedPipe.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST_F (DamagedFileTest, AFileDamagedAsAWholeIsToldAndKeptAsideByTheNextSaveWith
         juce::File (userPath()).deleteRecursively();
         const bool isFolder = std::string (c.what) == "a folder in its place";
         const bool isPipe = std::string (c.what) == "a named pipe in its place";
-        std::optional<NamedPipe> pipe;
+        std::optional<WatchedPipe> pipe;
         if (isFolder)
             ::mkdir (userPath().c_str(), 0755);
         else if (isPipe)
@@ -183,7 +183,7 @@ TEST_F (DamagedFileTest, ANamedPipeInPlaceOfTheFactoryFileHoldsNothingUp)
 {
     writeBytes (userPath(), goodUserText());
     juce::File (resources.path + "/NXPresets.json").deleteFile();
-    const NamedPipe pipe (resources.path + "/NXPresets.json");
+    const WatchedPipe pipe (resources.path + "/NXPresets.json");
     auto store = host.makeStore (locations);
     EXPECT_EQ (presetNames (*store), (std::vector<std::string> { "Mine", "Also mine" }));
     EXPECT_FALSE (pipe.watchdogOpened()) << "the load waited on the pipe";

@@ -21,7 +21,7 @@ using Outcome = juce::PresetEditResult::Outcome;
 using Store = juce::NXFPresetController;
 using juce::String;
 
-json presetJson (const std::string& name, const std::string& uuid)
+json presetEntryJson (const std::string& name, const std::string& uuid)
 {
     return { { "name", name }, { "uuid", uuid }, { "values", json::object() } };
 }
@@ -36,7 +36,7 @@ protected:
         writeBytes (resources.path + "/NXPresets.json",
                     PresetFileText::write (json { { "LF3X", { { "favorite", "f2" },
                                                               { "sections", json::array ({ { { "section", "Factory" },
-                                                                                             { "presets", { presetJson ("F1", "f1"), presetJson ("F2", "f2") } } } }) } } } }));
+                                                                                             { "presets", { presetEntryJson ("F1", "f1"), presetEntryJson ("F2", "f2") } } } }) } } } }));
     }
 
     std::string userPath() const { return home.path + "/Music/Tarnwick/TwkUserPresets.json"; }
@@ -108,8 +108,8 @@ TEST_F (TwoInstancesTest, ASaveUnderANameAnotherInstanceJustSavedAsksInsteadOfRe
 
 TEST_F (TwoInstancesTest, EveryChangeStartsFromTheFileAsItIsSoNoInstanceUndoesTheOthers)
 {
-    writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "Mine" }, { "presets", { presetJson ("M1", "m1"), presetJson ("M2", "m2") } } },
-                                                                { { "section", "Theirs" }, { "presets", { presetJson ("T1", "t1"), presetJson ("T2", "t2") } } } }) } } } });
+    writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "Mine" }, { "presets", { presetEntryJson ("M1", "m1"), presetEntryJson ("M2", "m2") } } },
+                                                                { { "section", "Theirs" }, { "presets", { presetEntryJson ("T1", "t1"), presetEntryJson ("T2", "t2") } } } }) } } } });
     makeBoth();
 
     // Each instance changes the file with the list it read at the start.
@@ -140,7 +140,7 @@ TEST_F (TwoInstancesTest, EveryChangeStartsFromTheFileAsItIsSoNoInstanceUndoesTh
 
 TEST_F (TwoInstancesTest, EditAndUpdateWriteOnlyWhatTheirCallerChanged)
 {
-    writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "User" }, { "presets", { presetJson ("P", "p") } } } }) } } } });
+    writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "User" }, { "presets", { presetEntryJson ("P", "p") } } } }) } } } });
     makeBoth();
 
     ASSERT_EQ (a->editUserPreset ("p", "Renamed by A", "").outcome, Outcome::done);
@@ -159,10 +159,10 @@ TEST_F (TwoInstancesTest, EditAndUpdateWriteOnlyWhatTheirCallerChanged)
 
 TEST_F (TwoInstancesTest, AMoveKeepsThePlacesOfPresetsTheListDoesNotShow)
 {
-    json mono = presetJson ("Mono only", "mono");
+    json mono = presetEntryJson ("Mono only", "mono");
     mono["channels"] = json::parse ("[[1, 1]]");
     writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "User" },
-                                                                 { "presets", { presetJson ("A", "a"), mono, presetJson ("B", "b"), presetJson ("C", "c") } } } }) } } } });
+                                                                 { "presets", { presetEntryJson ("A", "a"), mono, presetEntryJson ("B", "b"), presetEntryJson ("C", "c") } } } }) } } } });
     makeBoth();
     ASSERT_EQ (b->saveNewUserPreset ("D", "", "", values (100.0f)).outcome, Outcome::done);
 
@@ -176,7 +176,7 @@ TEST_F (TwoInstancesTest, AMoveKeepsThePlacesOfPresetsTheListDoesNotShow)
 
 TEST_F (TwoInstancesTest, APresetAnotherInstanceDeletedIsReportedAndTheListCatchesUp)
 {
-    writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "User" }, { "presets", { presetJson ("P", "p"), presetJson ("Q", "q") } } } }) } } } });
+    writeUser (json { { "LF3X", { { "sections", json::array ({ { { "section", "User" }, { "presets", { presetEntryJson ("P", "p"), presetEntryJson ("Q", "q") } } } }) } } } });
     const std::string before = fileBytes (userPath());
     makeBoth();
     ASSERT_EQ (a->deleteUserPreset (indexOf (*a, "p")).outcome, Outcome::done);
@@ -201,9 +201,9 @@ TEST_F (TwoInstancesTest, APresetAnotherInstanceDeletedIsReportedAndTheListCatch
 
 TEST_F (TwoInstancesTest, PresetsSharingAUuidGetOwnOnesAndAChangeReachesOnlyTheChosenOne)
 {
-    json first = presetJson ("Dup one", "dup");
-    json second = presetJson ("Dup two", "dup");
-    json third = presetJson ("Dup three", "dup");
+    json first = presetEntryJson ("Dup one", "dup");
+    json second = presetEntryJson ("Dup two", "dup");
+    json third = presetEntryJson ("Dup three", "dup");
     json unnamed = { { "name", "No uuid" }, { "values", json::object() } };
     writeUser (json { { "AB12", { { "keep", 1 } } },
                       { "LF3X", { { "favorite", "dup" },

@@ -28,7 +28,7 @@ constexpr int stereoWidthIndex = 9; // "_9" in the state
 
 using HostedPlugin::Format;
 
-[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment (new PluginHostEnvironment);
+[[maybe_unused]] const auto* const hostTestEnvironment = ::testing::AddGlobalTestEnvironment (new PluginHostEnvironment);
 
 /** Makes plug-in instances of one format from the built files. */
 class PluginLoader

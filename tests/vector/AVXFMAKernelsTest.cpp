@@ -396,8 +396,8 @@ TEST_F (AVXFMAKernels, FusedPolynomialFusesEveryTermButRoundsThePowers)
 
 /** The larger of a and b as the processor's maximum gives it: b unless a > b
     (so a NaN a gives b); the smaller likewise. */
-float processorMax (float a, float b) { return a > b ? a : b; }
-float processorMin (float a, float b) { return a < b ? a : b; }
+float avxFmaProcessorMax (float a, float b) { return a > b ? a : b; }
+float avxFmaProcessorMin (float a, float b) { return a < b ? a : b; }
 
 TEST_F (AVXFMAKernels, FusedTableLookUpsFollowTheirBlockAndTailForms)
 {
@@ -426,10 +426,10 @@ TEST_F (AVXFMAKernels, FusedTableLookUpsFollowTheirBlockAndTailForms)
             const float v = std::fma (x[i], scale, offset);
             if (i < numBlocked)
             {
-                const float c = processorMax (v, 0.0f), q = processorMin (c, top), whole = std::trunc (q), f = q - whole;
+                const float c = avxFmaProcessorMax (v, 0.0f), q = avxFmaProcessorMin (c, top), whole = std::trunc (q), f = q - whole;
                 const unsigned k = index (whole);
                 plain[i] = std::fma (upper (k) - t[k], f, t[k]);
-                const float beyond = std::fma (v - processorMin (v, top), slopeHigh, (v - c) * slopeLow);
+                const float beyond = std::fma (v - avxFmaProcessorMin (v, top), slopeHigh, (v - c) * slopeLow);
                 extrapolated[i] = std::fma (upper (k) - t[k], f, beyond + t[k]);
             }
             else

@@ -45,7 +45,7 @@ std::vector<double> randomSignal (std::mt19937& random, unsigned n)
 /** Same bits sample by sample, except that any NaN matches any NaN: which of
     two NaN operands an addition passes on (and so the NaN's sign) is the
     compiler's choice once it commutes the operands, as clang does. */
-bool sameBits (const std::vector<double>& a, const std::vector<double>& b)
+bool sameArrayBits (const std::vector<double>& a, const std::vector<double>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -79,10 +79,10 @@ TEST_P (BiquadPairKernel, EachArrayEndsAsItsOwnOneSectionCallLeavesIt)
             kernel().vBiquadProcess2 (pairX.data(), pairY.data(), n, sectionX.data(), stateX.data(), sectionY.data(),
                                       stateY.data());
 
-            EXPECT_TRUE (sameBits (pairX, expectedX)) << "x";
-            EXPECT_TRUE (sameBits (pairY, expectedY)) << "y";
-            EXPECT_TRUE (sameBits (stateX, expectedStateX)) << "state of x";
-            EXPECT_TRUE (sameBits (stateY, expectedStateY)) << "state of y";
+            EXPECT_TRUE (sameArrayBits (pairX, expectedX)) << "x";
+            EXPECT_TRUE (sameArrayBits (pairY, expectedY)) << "y";
+            EXPECT_TRUE (sameArrayBits (stateX, expectedStateX)) << "state of x";
+            EXPECT_TRUE (sameArrayBits (stateY, expectedStateY)) << "state of y";
         }
     }
 }

@@ -102,7 +102,7 @@ bool holds (const T* array, const std::vector<T>& values)
 /** Arithmetic kernels promise values, not NaN payloads; the sign-bit kernels
     promise every bit. */
 template <typename T>
-bool matches (T expected, T actual, bool nanBitsExact)
+bool matchesBits (T expected, T actual, bool nanBitsExact)
 {
     if (! nanBitsExact && expected != expected && actual != actual)
         return true;
@@ -507,7 +507,7 @@ void checkCase (const TWKSIMD& kernel, const ElementwiseCase<T>& c, unsigned see
 
             const auto where = [&] { return c.name + " (" + typeName<T>() + ", " + mode + "), n = " + std::to_string (n) + ", " + layout.name; };
             for (unsigned i = 0; i < n; ++i)
-                if (! matches (expected[i], out[i], c.nanBitsExact))
+                if (! matchesBits (expected[i], out[i], c.nanBitsExact))
                 {
                     ADD_FAILURE() << where() << ": element " << i << (i < nv ? " (main block)" : " (tail)") << " is " << show (out[i]) << ", model gives " << show (expected[i]);
                     return;

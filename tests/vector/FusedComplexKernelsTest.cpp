@@ -47,7 +47,7 @@ struct Pair
 };
 
 template <typename T>
-Pair<T> product (T ar, T ai, T br, T bi)
+Pair<T> modelProduct (T ar, T ai, T br, T bi)
 {
     return { std::fma (ar, br, -(ai * bi)), std::fma (ar, bi, ai * br) };
 }
@@ -74,7 +74,7 @@ Pair<T> formulaT (T ar, T ai, T br, T bi, T cr, T ci)
 // Test values.
 
 template <typename T>
-T nanWithPayload (bool quiet, bool negative)
+T payloadNan (bool quiet, bool negative)
 {
     std::uint64_t bits = 0;
     if constexpr (sizeof (T) == 4)
@@ -93,7 +93,7 @@ template <typename T>
 std::vector<T> complexTestValues (std::size_t count, unsigned seed)
 {
     using Limits = std::numeric_limits<T>;
-    const T specials[] = { T (0), -T (0), Limits::infinity(), -Limits::infinity(), nanWithPayload<T> (true, false), nanWithPayload<T> (false, true),
+    const T specials[] = { T (0), -T (0), Limits::infinity(), -Limits::infinity(), payloadNan<T> (true, false), payloadNan<T> (false, true),
                            Limits::denorm_min() * T (3), -Limits::min() / T (5), Limits::min() * T (2), std::sqrt (Limits::min()) };
     std::mt19937 random (seed);
     std::uniform_real_distribution<double> mantissa (1.0, 2.0);
@@ -159,7 +159,7 @@ std::vector<ComplexCase<T>> complexCases (TWKKernelClass kernelClass)
     const unsigned splitMulAddBlock = blockOf512BitKernel (kernelClass, 8);  // a float vector's elements in both types
 
     const auto splitProduct = [] (const Values<T>& in, unsigned i, bool, Values<T>& out, unsigned outRe, unsigned outIm) {
-        const auto p = product (in[0][i], in[1][i], in[2][i], in[3][i]);
+        const auto p = modelProduct (in[0][i], in[1][i], in[2][i], in[3][i]);
         out[outRe][i] = p.re;
         out[outIm][i] = p.im;
     };
@@ -193,7 +193,7 @@ std::vector<ComplexCase<T>> complexCases (TWKKernelClass kernelClass)
           },
           [] (const Values<T>& in, unsigned i, bool, Values<T>& out) {
               // The tail forms -(ai bi) as bi (-ai): the same value when rounding to nearest.
-              const auto p = product (in[0][2 * i], in[0][2 * i + 1], in[1][2 * i], in[1][2 * i + 1]);
+              const auto p = modelProduct (in[0][2 * i], in[0][2 * i + 1], in[1][2 * i], in[1][2 * i + 1]);
               out[2][2 * i] = p.re;
               out[2][2 * i + 1] = p.im;
           },

@@ -49,8 +49,8 @@ class TWKArrayTyped : public ::testing::Test
 {
 };
 
-using ElementTypes = ::testing::Types<float, double, unsigned int, int, char, short>;
-TYPED_TEST_SUITE (TWKArrayTyped, ElementTypes);
+using ArrayElementTypes = ::testing::Types<float, double, unsigned int, int, char, short>;
+TYPED_TEST_SUITE (TWKArrayTyped, ArrayElementTypes);
 } // namespace
 
 TYPED_TEST (TWKArrayTyped, ZeroCountsGiveEmptyArraysWithoutStorage)

@@ -26,7 +26,7 @@ struct ProfileCase
     int expectedLevel;
 };
 
-std::string describe (const ProfileCase& c) { return c.name + " (from a level-" + std::to_string (c.baseLevel) + " profile)"; }
+std::string describeProfile (const ProfileCase& c) { return c.name + " (from a level-" + std::to_string (c.baseLevel) + " profile)"; }
 } // namespace
 
 TEST (TWKCPUDetect, EveryCleanProfileDetectsAsItsOwnLevelWithOrWithoutFMA3)
@@ -55,7 +55,7 @@ TEST (TWKCPUDetect, MissingFeaturesOrOperatingSystemSupportLowerTheLevel)
     {
         FakeCPU cpu = FakeCPU::atLevel (c.baseLevel, true);
         c.change (cpu);
-        EXPECT_EQ (TWKCPUDetect::detectLevel (cpu), c.expectedLevel) << describe (c);
+        EXPECT_EQ (TWKCPUDetect::detectLevel (cpu), c.expectedLevel) << describeProfile (c);
     }
 }
 

@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr unsigned maxLength = 70;
+constexpr unsigned maxFilterLength = 70;
 
 class FilterKernels : public KernelClassTest
 {
@@ -28,7 +28,7 @@ class FilterKernels : public KernelClassTest
 // Biquad cascade
 
 template <typename T>
-void biquadModel (T* x, unsigned n, const T* coef, T* state, unsigned stages)
+void sse41BiquadModel (T* x, unsigned n, const T* coef, T* state, unsigned stages)
 {
     for (unsigned i = 0; i < n; ++i)
     {
@@ -56,18 +56,18 @@ std::vector<T> randomCoefficients (unsigned stages, unsigned seed)
 }
 
 template <typename T>
-void checkBiquad (const TWKSIMD& kernel)
+void checkSse41Biquad (const TWKSIMD& kernel)
 {
     for (unsigned stages = 0; stages <= 3; ++stages)
     {
         const auto coef = randomCoefficients<T> (stages, 7 + stages);
         const auto startState = roundedUniformNoise<T> (2 * stages, 9 + stages);
-        for (unsigned n = 0; n <= maxLength; ++n)
+        for (unsigned n = 0; n <= maxFilterLength; ++n)
         {
             const auto input = roundedUniformNoise<T> (n, 1000 + n);
             auto expected = input;
             auto expectedState = startState;
-            biquadModel (expected.data(), n, coef.data(), expectedState.data(), stages);
+            sse41BiquadModel (expected.data(), n, coef.data(), expectedState.data(), stages);
             for (unsigned misaligned = 0; misaligned <= 3; ++misaligned)
             {
                 TestBuffer<T> x (input, misaligned == 1), c (coef, misaligned == 2), s (startState, misaligned == 3);
@@ -84,8 +84,8 @@ void checkBiquad (const TWKSIMD& kernel)
 TEST_P (FilterKernels, BiquadRunsEverySampleThroughEveryStageInOrder)
 {
     LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
-    checkBiquad<double> (kernel());
-    checkBiquad<float> (kernel());
+    checkSse41Biquad<double> (kernel());
+    checkSse41Biquad<float> (kernel());
 }
 
 template <typename T>
@@ -169,7 +169,7 @@ std::vector<T> downsampleModel (const T* in, int factor, const T* filter, unsign
 }
 
 template <typename T>
-void checkDownsample (const TWKSIMD& kernel, unsigned L)
+void checkSse41Downsample (const TWKSIMD& kernel, unsigned L)
 {
     const unsigned tapCounts[] = { 0, 1, 2, 3, 4, 5, 8, 11 };
     const int factors[] = { 1, 2, 3, -2 };
@@ -178,7 +178,7 @@ void checkDownsample (const TWKSIMD& kernel, unsigned L)
         for (const unsigned P : tapCounts)
         {
             const auto filter = roundedUniformNoise<T> (P, 50 + P);
-            for (unsigned m = 0; m <= maxLength; ++m)
+            for (unsigned m = 0; m <= maxFilterLength; ++m)
             {
                 // The input span the outputs read; a negative factor starts at its end.
                 const unsigned span = m == 0 ? 0 : (m - 1) * static_cast<unsigned> (std::abs (factor)) + P;
@@ -208,8 +208,8 @@ void checkDownsample (const TWKSIMD& kernel, unsigned L)
 TEST_P (FilterKernels, DownsampleGroupsOutputsAndTapsInItsOrder)
 {
     LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
-    checkDownsample<float> (kernel(), lanes<float>());
-    checkDownsample<double> (kernel(), lanes<double>());
+    checkSse41Downsample<float> (kernel(), lanes<float>());
+    checkSse41Downsample<double> (kernel(), lanes<double>());
 }
 
 TEST_P (FilterKernels, DownsampleCopiesEverySecondSampleAndWritesZerosWithoutTaps)
@@ -258,7 +258,7 @@ std::vector<T> convModel (const T* a, const T* f, int strideF, unsigned n, unsig
 }
 
 template <typename T>
-void checkConv (const TWKSIMD& kernel, unsigned L)
+void checkSse41Conv (const TWKSIMD& kernel, unsigned L)
 {
     const unsigned tapCounts[] = { 0, 1, 2, 3, 4, 5, 9, 16 };
     for (const int strideF : { 1, -1 })
@@ -266,7 +266,7 @@ void checkConv (const TWKSIMD& kernel, unsigned L)
         for (const unsigned P : tapCounts)
         {
             const auto filter = roundedUniformNoise<T> (P, 80 + P);
-            for (unsigned n = 0; n <= maxLength; ++n)
+            for (unsigned n = 0; n <= maxFilterLength; ++n)
             {
                 const unsigned span = n == 0 ? 0 : n + P - 1;
                 const auto a = roundedUniformNoise<T> (span, 90 + n);
@@ -287,8 +287,8 @@ void checkConv (const TWKSIMD& kernel, unsigned L)
 TEST_P (FilterKernels, ConvolutionGroupsOutputsAndTapsInItsOrderBothWays)
 {
     LUMENFOLD_SKIP_FUSED_CLASSES ("WideFilterKernelsTest.cpp");
-    checkConv<float> (kernel(), lanes<float>());
-    checkConv<double> (kernel(), lanes<double>());
+    checkSse41Conv<float> (kernel(), lanes<float>());
+    checkSse41Conv<double> (kernel(), lanes<double>());
 }
 
 TEST_P (FilterKernels, ConvolutionReadsTheFilterForwardsOrBackwards)
@@ -354,7 +354,7 @@ void checkSortIndexCases (const TWKSIMD& kernel)
 {
     const T qnan = std::numeric_limits<T>::quiet_NaN();
     std::mt19937 rng (17);
-    for (unsigned n = 0; n <= maxLength; ++n)
+    for (unsigned n = 0; n <= maxFilterLength; ++n)
     {
         std::vector<T> values (n);
         for (auto& v : values)
@@ -441,7 +441,7 @@ std::vector<T> triangleInputs (std::size_t n, unsigned seed)
 template <typename T>
 void checkTriangle (const char* name, const std::function<void (const T*, T*, unsigned)>& run, const std::function<T (T, bool inBlock)>& model, unsigned L)
 {
-    for (unsigned n = 0; n <= maxLength; ++n)
+    for (unsigned n = 0; n <= maxFilterLength; ++n)
     {
         const auto input = triangleInputs<T> (n, 700 + n);
         const unsigned numBlocked = n - n % L;

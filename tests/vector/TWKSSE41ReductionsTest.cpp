@@ -23,7 +23,7 @@ constexpr unsigned maxLength = 70;
 /** Values of mixed sign and widely spread magnitude, so the order of additions
     shows in the last bits. */
 template <typename T>
-std::vector<T> spreadValues (std::size_t n, unsigned seed)
+std::vector<T> spreadReductionValues (std::size_t n, unsigned seed)
 {
     std::mt19937 rng (seed);
     std::uniform_real_distribution<double> mantissa (1.0, 2.0);
@@ -41,7 +41,7 @@ std::vector<T> awkwardValues (std::size_t n, unsigned seed)
 {
     const T specials[] = { T (0), -T (0), inf<T>(), -inf<T>(), nan<T>(), T (0.5), T (-0.5), T (1.5), T (-1.5), T (2),
                            T (-3), std::nextafter (T (0.5), T (0)), std::nextafter (T (-2.5), T (0)), T (0.25), T (-0.25) };
-    auto v = spreadValues<T> (n, seed);
+    auto v = spreadReductionValues<T> (n, seed);
     std::mt19937 rng (seed * 7 + 1);
     for (std::size_t i = 0; i < n; ++i)
         if (rng() % 3 == 0)
@@ -55,7 +55,7 @@ std::vector<T> awkwardValues (std::size_t n, unsigned seed)
 
 // mean: one accumulator vector, and the tail goes onto the running sum.
 template <typename T>
-T meanModel (const T* in, unsigned n, unsigned lanes)
+T reductionMeanModel (const T* in, unsigned n, unsigned lanes)
 {
     const unsigned numBlocked = n - n % lanes;
     std::vector<T> acc (lanes, T (0));
@@ -88,11 +88,11 @@ void ReductionKernels::checkReductions()
     const unsigned L = lanes<T>();
     for (unsigned n = 0; n <= maxLength; ++n)
     {
-        const auto a = spreadValues<T> (n, 11 + n), b = spreadValues<T> (n, 23 + n), c = spreadValues<T> (n, 37 + n);
+        const auto a = spreadReductionValues<T> (n, 11 + n), b = spreadReductionValues<T> (n, 23 + n), c = spreadReductionValues<T> (n, 37 + n);
         const T sumSqExpected = blockedSumModel<T> (n, L, sumSqVectors, [&] (T sum, unsigned i) { return sum + a[i] * a[i]; });
         const T dotAcExpected = blockedSumModel<T> (n, L, dotVectors<T>(), [&] (T sum, unsigned i) { return sum + a[i] * c[i]; });
         const T dotBcExpected = blockedSumModel<T> (n, L, dotVectors<T>(), [&] (T sum, unsigned i) { return sum + b[i] * c[i]; });
-        const T meanExpected = meanModel (a.data(), n, L);
+        const T meanExpected = reductionMeanModel (a.data(), n, L);
         const T meanSqExpected = sumSqExpected / static_cast<T> (n);
 
         // Each array misaligned on its own (the scalar outputs never count).
@@ -144,7 +144,7 @@ TEST_P (ReductionKernels, EmptyReductionsWriteZeroOrNaN)
 
 TEST_P (ReductionKernels, DotProduct2OfOneArrayTwiceGivesTwoEqualSums)
 {
-    const auto a = spreadValues<double> (37, 5), c = spreadValues<double> (37, 6);
+    const auto a = spreadReductionValues<double> (37, 5), c = spreadReductionValues<double> (37, 6);
     double r1 = 0, r2 = 1;
     kernel().dotProduct2 (a.data(), a.data(), c.data(), &r1, &r2, 37);
     EXPECT_TRUE (sameValue (r1, r2));

@@ -47,7 +47,7 @@ protected:
 
 /** Elements of T in a 256-bit vector. */
 template <typename T>
-constexpr unsigned narrowLanes = 32 / sizeof (T);
+constexpr unsigned narrowFilterLanes = 32 / sizeof (T);
 
 template <typename T>
 T fma (T a, T b, T c)
@@ -60,7 +60,7 @@ T fma (T a, T b, T c)
 template <typename T>
 T acrossLanes (std::vector<T> lanes)
 {
-    const unsigned narrow = narrowLanes<T>;
+    const unsigned narrow = narrowFilterLanes<T>;
     if (lanes.size() > narrow)
         for (unsigned l = 0; l < narrow; ++l)
             lanes[l] = lanes[l] + lanes[l + narrow];
@@ -313,7 +313,7 @@ void checkInterpQuad (WideFilterKernels& test, const TWKSIMD& kernel)
 {
     constexpr unsigned M = 40;
     const auto table = noise<T> (M, 7, 3.0);
-    const unsigned block = 4 * narrowLanes<T>;
+    const unsigned block = 4 * narrowFilterLanes<T>;
     for (const unsigned n : { 0u, 1u, block - 1, block, block + 1, 2 * block + 3, 3 * block })
     {
         auto x = noise<T> (n, 100 + n, M / 2.0 - 1.0);
@@ -520,7 +520,7 @@ constexpr unsigned tapCounts[] = { 0, 1, 3, 4, 7, 8, 9, 16, 17, 35 };
 template <typename T>
 void checkConv (const TWKSIMD& kernel)
 {
-    const unsigned lanes = narrowLanes<T>;
+    const unsigned lanes = narrowFilterLanes<T>;
     for (const int fs : { 1, -1, 3 })
     {
         for (const unsigned P : tapCounts)
@@ -556,7 +556,7 @@ TEST_P (WideFilterKernels, ConvolutionFollowsItsFusedOrderForEveryFilterStride)
 template <typename T>
 void checkLongConv (const TWKSIMD& kernel)
 {
-    const unsigned lanes = narrowLanes<T>;
+    const unsigned lanes = narrowFilterLanes<T>;
     for (const int fs : { 1, -1, 3 })
     {
         for (const unsigned P : { 8u, 35u, 256u })
@@ -644,7 +644,7 @@ void checkReversedAndDecimatedConvolution (const TWKSIMD& kernel, bool sameBlock
         // blocks are the convolution's, and every filter shorter than a
         // vector is one fused chain per output in both.
         kernel.vDownsample (x.data(), 1, reversed.data(), P, decimated.data(), N);
-        if (sameBlocks || P < narrowLanes<T>)
+        if (sameBlocks || P < narrowFilterLanes<T>)
         {
             EXPECT_EQ (firstDifference (forwards, decimated), -1) << typeName<T>() << " P " << P;
         }

@@ -13,7 +13,7 @@
 namespace
 {
 template <typename T>
-constexpr double tolerance() { return std::is_same<T, float>::value ? 2e-6 : 1e-14; }
+constexpr double compositeTolerance() { return std::is_same<T, float>::value ? 2e-6 : 1e-14; }
 
 constexpr double kPi = 3.141592653589793;
 
@@ -26,7 +26,7 @@ std::vector<double> apply (const std::function<void (const T*, T*, unsigned)>& f
     return std::vector<double> (out.begin(), out.end());
 }
 
-struct Case
+struct CompositeCase
 {
     const char* what;
     std::vector<double> inputs;
@@ -34,9 +34,9 @@ struct Case
 };
 
 template <typename T>
-void expectCases (const std::function<void (const T*, T*, unsigned)>& f, const std::vector<Case>& cases, double relativeTolerance = tolerance<T>())
+void expectCompositeCases (const std::function<void (const T*, T*, unsigned)>& f, const std::vector<CompositeCase>& cases, double relativeTolerance = compositeTolerance<T>())
 {
-    for (const Case& c : cases)
+    for (const CompositeCase& c : cases)
     {
         const std::vector<double> actual = apply<T> (f, c.inputs);
         for (std::size_t i = 0; i < actual.size(); ++i)
@@ -62,9 +62,9 @@ TYPED_TEST_SUITE (vTWK_Composite, ElementTypes);
 TYPED_TEST (vTWK_Composite, LevelConversionsMapAmplitudesAndDecibels)
 {
     using T = TypeParam;
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vAmpToDecibels (x, out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vAmpToDecibels (x, out, n); },
                     { { "amp to dB", { 1, 10, 0.5 }, { 0, 20, -6.020599913279624 } } });
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vDecibelsToAmp (x, out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vDecibelsToAmp (x, out, n); },
                     { { "dB to amp", { 0, 20, -6.0206, -120 }, { 1, 10, 0.49999998, 1e-6 } } }, 1e-5);
 
     const std::vector<double> dB = apply<T> ([] (const T* in, T* out, unsigned n) { vTWK_vAmpToDecibels (in, out, n); }, { 0, -1 });
@@ -103,15 +103,15 @@ TEST (vTWK_CompositeConstants, EachPrecisionUsesItsOwnNearestConstants)
 TYPED_TEST (vTWK_Composite, ExponentialsWithConstantBasesAndPowers)
 {
     using T = TypeParam;
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vLog2 (x, out, n); }, { { "log2", { 8, 1, 0.25 }, { 3, 0, -2 } } });
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vExp2 (x, out, n); }, { { "exp2", { 3, 0, -2 } , { 8, 1, 0.25 } } });
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vExpConstBase (T (10), x, out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vLog2 (x, out, n); }, { { "log2", { 8, 1, 0.25 }, { 3, 0, -2 } } });
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vExp2 (x, out, n); }, { { "exp2", { 3, 0, -2 } , { 8, 1, 0.25 } } });
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vExpConstBase (T (10), x, out, n); },
                     { { "base 10", { 2, 0, -1 }, { 100, 1, 0.1 } } }, 1e-5);
 
     struct PowerRow
     {
         double p;
-        Case c;
+        CompositeCase c;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<PowerRow> rows {
@@ -121,7 +121,7 @@ TYPED_TEST (vTWK_Composite, ExponentialsWithConstantBasesAndPowers)
         { 0.5, { "p = 0.5 of a negative is NaN", { -4, 4 }, { nan, 2 } } },
     };
     for (const PowerRow& row : rows)
-        expectCases<T> ([&row] (const T* x, T* out, unsigned n) { vTWK_vConstantPow (x, T (row.p), out, n); }, { row.c }, 1e-5);
+        expectCompositeCases<T> ([&row] (const T* x, T* out, unsigned n) { vTWK_vConstantPow (x, T (row.p), out, n); }, { row.c }, 1e-5);
 
     // p = 1 in place leaves the array alone.
     std::vector<T> inPlace { 1.5, -2 };
@@ -149,9 +149,9 @@ TEST (vTWK_CompositeDouble, AtanWaveshapeHasUnitSlopeAndApproachesTheCeiling)
 TYPED_TEST (vTWK_Composite, NormalisedWavesHaveUnitPeriod)
 {
     using T = TypeParam;
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vSineNorm (x, out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vSineNorm (x, out, n); },
                     { { "sine", { 0, 0.25, 0.5, 1, 0.75 }, { 0, 0.5, 1, 0, 0.5 } } });
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vSquareNorm (x, out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vSquareNorm (x, out, n); },
                     { { "square", { 0.1, 0.4, 0.6, 0.9, 1.4 }, { 0, 1, 1, 0, 1 } },
                       { "square below 0 keeps the fraction's sign", { -0.1, -0.9 }, { 0, -1 } } });
 
@@ -176,14 +176,14 @@ TYPED_TEST (vTWK_Composite, SincOverwritesItsInput)
     vTWK_vSincD (x.data(), out.data(), 4);
 
     EXPECT_EQ (out[0], T (1));
-    EXPECT_NEAR (out[1], 2 / kPi, tolerance<T>());
-    EXPECT_NEAR (out[2], 0, tolerance<T>());
-    EXPECT_NEAR (out[3], 2 / kPi, tolerance<T>());
+    EXPECT_NEAR (out[1], 2 / kPi, compositeTolerance<T>());
+    EXPECT_NEAR (out[2], 0, compositeTolerance<T>());
+    EXPECT_NEAR (out[3], 2 / kPi, compositeTolerance<T>());
 
     // Kept on purpose: x holds π × x afterwards, and 1 where it was 0.
     EXPECT_EQ (x[0], T (1));
-    EXPECT_NEAR (x[1], kPi / 2, tolerance<T>());
-    EXPECT_NEAR (x[2], kPi, tolerance<T>());
+    EXPECT_NEAR (x[1], kPi / 2, compositeTolerance<T>());
+    EXPECT_NEAR (x[2], kPi, compositeTolerance<T>());
 }
 
 TYPED_TEST (vTWK_Composite, HannWindowPeakDependsOnType)
@@ -204,7 +204,7 @@ TYPED_TEST (vTWK_Composite, HannWindowPeakDependsOnType)
         std::vector<T> w (5, T (42));
         vTWK_vHann (w.data(), 4, row.type);
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR (w[i], row.expected[i], tolerance<T>()) << "type " << int (row.type) << " at " << i;
+            EXPECT_NEAR (w[i], row.expected[i], compositeTolerance<T>()) << "type " << int (row.type) << " at " << i;
         EXPECT_EQ (w[4], T (42));
     }
 }
@@ -217,11 +217,11 @@ TYPED_TEST (vTWK_Composite, ComplexExponentialWritesTheMagnitudeToo)
     std::vector<T> magnitude (2), outRe (2), outIm (2);
     vTWK_vExpComplex (re.data(), im.data(), magnitude.data(), outRe.data(), outIm.data(), 2);
 
-    EXPECT_NEAR (magnitude[0], 1, tolerance<T>());
-    EXPECT_NEAR (magnitude[1], 2, tolerance<T>());
-    EXPECT_NEAR (outRe[0], 0, tolerance<T>());
-    EXPECT_NEAR (outIm[0], 1, tolerance<T>());
-    EXPECT_NEAR (outRe[1], 2, 2 * tolerance<T>());
+    EXPECT_NEAR (magnitude[0], 1, compositeTolerance<T>());
+    EXPECT_NEAR (magnitude[1], 2, compositeTolerance<T>());
+    EXPECT_NEAR (outRe[0], 0, compositeTolerance<T>());
+    EXPECT_NEAR (outIm[0], 1, compositeTolerance<T>());
+    EXPECT_NEAR (outRe[1], 2, 2 * compositeTolerance<T>());
     EXPECT_EQ (outIm[1], T (0));
 }
 
@@ -243,12 +243,12 @@ TYPED_TEST (vTWK_Composite, CartesianToPolarAgreesOnBothPaths)
 
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_NEAR (magnitude[i], expectedMagnitude[i], tolerance<T>()) << i;
-        EXPECT_NEAR (phase[i], expectedPhase[i], tolerance<T>() * 4) << i;
-        EXPECT_NEAR (overRe[i], expectedMagnitude[i], tolerance<T>()) << i;
-        EXPECT_NEAR (phaseOverRe[i], expectedPhase[i], tolerance<T>() * 4) << i;
-        EXPECT_NEAR (overIm[i], expectedMagnitude[i], tolerance<T>()) << i;
-        EXPECT_NEAR (phaseOverIm[i], expectedPhase[i], tolerance<T>() * 4) << i;
+        EXPECT_NEAR (magnitude[i], expectedMagnitude[i], compositeTolerance<T>()) << i;
+        EXPECT_NEAR (phase[i], expectedPhase[i], compositeTolerance<T>() * 4) << i;
+        EXPECT_NEAR (overRe[i], expectedMagnitude[i], compositeTolerance<T>()) << i;
+        EXPECT_NEAR (phaseOverRe[i], expectedPhase[i], compositeTolerance<T>() * 4) << i;
+        EXPECT_NEAR (overIm[i], expectedMagnitude[i], compositeTolerance<T>()) << i;
+        EXPECT_NEAR (phaseOverIm[i], expectedPhase[i], compositeTolerance<T>() * 4) << i;
     }
 }
 
@@ -283,23 +283,23 @@ TYPED_TEST (vTWK_Composite, PolarToCartesianScalesCosineAndSine)
     const std::vector<T> phase { T (kPi / 2), T (kPi) };
     std::vector<T> re (2), im (2);
     vTWK_vPolarToCart (magnitude.data(), phase.data(), re.data(), im.data(), 2);
-    EXPECT_NEAR (re[0], 0, tolerance<T>());
-    EXPECT_NEAR (im[0], 2, tolerance<T>());
-    EXPECT_NEAR (re[1], -1, tolerance<T>());
-    EXPECT_NEAR (im[1], 0, tolerance<T>());
+    EXPECT_NEAR (re[0], 0, compositeTolerance<T>());
+    EXPECT_NEAR (im[0], 2, compositeTolerance<T>());
+    EXPECT_NEAR (re[1], -1, compositeTolerance<T>());
+    EXPECT_NEAR (im[1], 0, compositeTolerance<T>());
 }
 
 TYPED_TEST (vTWK_Composite, FoldsAndWrapsKeepResultsInsideTheirRange)
 {
     using T = TypeParam;
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vClipMirror (x, out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vClipMirror (x, out, n); },
                     { { "mirror", { 0.3, -1, 1.5, 2.5, -1.5, 3, -0.75 }, { 0.3, -1, 0.5, 0.5, -0.5, 1, -0.75 } } });
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vClipWrapII (x, out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vClipWrapII (x, out, n); },
                     { { "wrap", { 0.5, 1.5, 3, -1.5, -0.25 }, { 0.5, -0.5, -1, 0.5, -0.25 } } });
 
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vPhaseWrap (x, T (1), out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vPhaseWrap (x, T (1), out, n); },
                     { { "phase wrap by 1 keeps the sign", { -0.25, 2.5, -3.75 }, { -0.25, 0.5, -0.75 } } });
-    expectCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vConstantMod (x, T (3), out, n); },
+    expectCompositeCases<T> ([] (const T* x, T* out, unsigned n) { vTWK_vConstantMod (x, T (3), out, n); },
                     { { "mod by 3", { 7, -7, 1.5 }, { 1, -1, 1.5 } } }, 1e-5);
 
     std::vector<T> inPlace { T (2.5), T (-1.25) };
@@ -353,12 +353,12 @@ TYPED_TEST (vTWK_Composite, ButterworthResponseAtTheCutoffIsMinusThreeDecibels)
         std::vector<T> f (row.f.begin(), row.f.end()), out (f.size());
         vTWK_vButterworthResp (T (1000), T (row.order), row.highPass, f.data(), out.data(), unsigned (f.size()));
         for (std::size_t i = 0; i < f.size(); ++i)
-            EXPECT_NEAR (out[i], row.expected[i], 4 * tolerance<T>()) << "order " << row.order << (row.highPass ? " high" : " low") << " at " << row.f[i] << " Hz";
+            EXPECT_NEAR (out[i], row.expected[i], 4 * compositeTolerance<T>()) << "order " << row.order << (row.highPass ? " high" : " low") << " at " << row.f[i] << " Hz";
     }
 
     std::vector<T> inPlace { 1000, 2000 };
     vTWK_vButterworthResp (T (1000), T (1), false, inPlace.data(), inPlace.data(), 2);
-    EXPECT_NEAR (inPlace[1], 1 / std::sqrt (5.0), 4 * tolerance<T>());
+    EXPECT_NEAR (inPlace[1], 1 / std::sqrt (5.0), 4 * compositeTolerance<T>());
 }
 
 TEST (vTWK_CompositeFloat, RangeTableLookUpMapsInputEndsToPositionEnds)

@@ -12,10 +12,10 @@
 namespace
 {
 template <typename T>
-constexpr T nan() { return std::numeric_limits<T>::quiet_NaN(); }
+constexpr T quietNan() { return std::numeric_limits<T>::quiet_NaN(); }
 
 template <typename T>
-constexpr T inf() { return std::numeric_limits<T>::infinity(); }
+constexpr T infinity() { return std::numeric_limits<T>::infinity(); }
 
 /** Element-wise equality that treats two NaNs as equal. */
 template <typename T>
@@ -54,10 +54,10 @@ TYPED_TEST (vTWK_OwnLoops, PredicatesUseIeeeComparisons)
     const std::vector<Row> rows {
         { "empty", {}, {}, true, true, false },
         { "+0 and -0", { 0, T (-0.0) }, { T (-0.0), 0 }, true, true, false },
-        { "zero then NaN", { 0, nan<T>() }, { 0, nan<T>() }, false, false, true },
-        { "infinities are numbers", { 1, inf<T>(), -inf<T>() }, { 1, inf<T>(), -inf<T>() }, false, true, false },
+        { "zero then NaN", { 0, quietNan<T>() }, { 0, quietNan<T>() }, false, false, true },
+        { "infinities are numbers", { 1, infinity<T>(), -infinity<T>() }, { 1, infinity<T>(), -infinity<T>() }, false, true, false },
         { "one differs at the end", { 0, 0, 0 }, { 0, 0, T (1e-30) }, true, false, false },
-        { "NaN with the sign bit", { 1, -nan<T>() }, { 1, 2 }, false, false, true },
+        { "NaN with the sign bit", { 1, -quietNan<T>() }, { 1, 2 }, false, false, true },
     };
     for (const Row& row : rows)
     {
@@ -82,9 +82,9 @@ TYPED_TEST (vTWK_OwnLoops, RunningMaximaFromEitherEnd)
         { "forwards", { 1, 3, 2, 5 }, false, false, { 1, 3, 3, 5 } },
         { "reverse is a suffix maximum", { 1, 3, 2, 5 }, false, true, { 5, 5, 5, 5 } },
         { "reverse", { 4, 1, 3, 2 }, false, true, { 4, 3, 3, 2 } },
-        { "a later NaN is skipped", { 1, nan<T>(), 0 }, false, false, { 1, 1, 1 } },
-        { "a first NaN spreads", { nan<T>(), 1, 2 }, false, false, { nan<T>(), nan<T>(), nan<T>() } },
-        { "a last NaN spreads backwards", { 2, 1, nan<T>() }, false, true, { nan<T>(), nan<T>(), nan<T>() } },
+        { "a later NaN is skipped", { 1, quietNan<T>(), 0 }, false, false, { 1, 1, 1 } },
+        { "a first NaN spreads", { quietNan<T>(), 1, 2 }, false, false, { quietNan<T>(), quietNan<T>(), quietNan<T>() } },
+        { "a last NaN spreads backwards", { 2, 1, quietNan<T>() }, false, true, { quietNan<T>(), quietNan<T>(), quietNan<T>() } },
         { "magnitudes", { -4, 2, -5 }, true, false, { 4, 4, 5 } },
         { "magnitudes reversed", { -4, 2, -1 }, true, true, { 4, 2, 1 } },
         { "magnitude of -0 is +0", { T (-0.0) }, true, false, { 0 } },
@@ -119,8 +119,8 @@ TYPED_TEST (vTWK_OwnLoops, UndenormalizeFlushesZerosAndSubnormalsToPlusZero)
     using T = TypeParam;
     const T smallestNormal = std::numeric_limits<T>::min();
     const T smallestSubnormal = std::numeric_limits<T>::denorm_min();
-    const std::vector<T> x { T (-0.0), smallestSubnormal, -smallestNormal / 2, smallestNormal, -smallestNormal, nan<T>(), inf<T>(), -inf<T>(), T (1.5) };
-    const std::vector<T> expected { 0, 0, 0, smallestNormal, -smallestNormal, nan<T>(), inf<T>(), -inf<T>(), T (1.5) };
+    const std::vector<T> x { T (-0.0), smallestSubnormal, -smallestNormal / 2, smallestNormal, -smallestNormal, quietNan<T>(), infinity<T>(), -infinity<T>(), T (1.5) };
+    const std::vector<T> expected { 0, 0, 0, smallestNormal, -smallestNormal, quietNan<T>(), infinity<T>(), -infinity<T>(), T (1.5) };
 
     // Long enough for vector passes, and the same in place.
     std::vector<T> longInput, longExpected;
@@ -169,7 +169,7 @@ TYPED_TEST (vTWK_OwnLoops, CircularShiftRotatesTowardsHigherIndices)
 TYPED_TEST (vTWK_OwnLoops, ScalarMinimumPrefersTheScalarUnlessStrictlyGreater)
 {
     using T = TypeParam;
-    const std::vector<T> x { 1, 5, nan<T>(), 3, T (-0.0), 0 };
+    const std::vector<T> x { 1, 5, quietNan<T>(), 3, T (-0.0), 0 };
     std::vector<T> out (6);
     vTWK_vsMin (x.data(), T (3), out.data(), 3);
     EXPECT_TRUE (sameValues ({ 1, 3, 3 }, std::vector<T> (out.begin(), out.begin() + 3)));
@@ -183,7 +183,7 @@ TYPED_TEST (vTWK_OwnLoops, ScalarMinimumPrefersTheScalarUnlessStrictlyGreater)
     vTWK_vsMin (x.data() + 5, T (-0.0), out.data(), 1);
     EXPECT_TRUE (std::signbit (out[0]));
 
-    vTWK_vsMin (x.data(), nan<T>(), out.data(), 2);
+    vTWK_vsMin (x.data(), quietNan<T>(), out.data(), 2);
     EXPECT_TRUE (std::isnan (out[0]) && std::isnan (out[1]));
 }
 

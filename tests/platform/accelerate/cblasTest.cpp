@@ -25,7 +25,7 @@ void copy (int n, const T* x, int incx, T* y, int incy)
 
 // Where element i of an n-element BLAS vector sits: from the pointer for a
 // positive increment, from the far end for a negative one.
-int position (int n, int inc, int i)
+int elementOffset (int n, int inc, int i)
 {
     return inc >= 0 ? i * inc : (n - 1 - i) * -inc;
 }
@@ -47,13 +47,13 @@ TYPED_TEST (CblasCopy, CopiesAlongAnyIncrementInPlaceAndNotForEmptyCounts)
         const int count = row.n > 0 ? row.n : 0;
         std::vector<T> x (static_cast<std::size_t> (count * 3 + 1), sentinel), y (x.size(), sentinel);
         for (int i = 0; i < count; ++i)
-            x[position (count, row.incx, i)] = T (i + 1);
+            x[elementOffset (count, row.incx, i)] = T (i + 1);
 
         copy (row.n, x.data(), row.incx, y.data(), row.incy);
 
         std::vector<T> expected (y.size(), sentinel);
         for (int i = 0; i < count; ++i)
-            expected[position (count, row.incy, i)] = T (i + 1);
+            expected[elementOffset (count, row.incy, i)] = T (i + 1);
         EXPECT_EQ (y, expected) << "n " << row.n << ", incx " << row.incx << ", incy " << row.incy;
 
         // A vector copied onto itself stays as it is.

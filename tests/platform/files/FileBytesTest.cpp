@@ -5,7 +5,7 @@
 
 #include "platform/files/FileBytes.h"
 #include "platform/files/FileLock.h"
-#include "tests/support/NamedPipe.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/support/OtherProgramsLock.h"
 #include "tests/support/ReadOnlyFolder.h"
 
@@ -209,7 +209,7 @@ TEST_F (FileBytesTest, ReadingTellsWhatIsInTheFilesPlaceWithoutWaitingOnIt)
     ::symlink ("loop-b", path ("loop-a").c_str());
     ::symlink ("loop-a", path ("loop-b").c_str());
     write (path ("plain"), "");
-    const NamedPipe pipe (path ("pipe"));
+    const WatchedPipe pipe (path ("pipe"));
     ASSERT_TRUE (pipe.wasMade());
     const int socketFd = ::socket (AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address {};
@@ -269,7 +269,7 @@ TEST_F (FileBytesTest, ALockAnotherProgramHoldsIsWaitedForABoundedTimeThenGivenU
     }
 
     const std::string piped = path ("piped.json");
-    const NamedPipe pipe (piped + ".lock");
+    const WatchedPipe pipe (piped + ".lock");
     {
         const FileLock lock (piped);
         EXPECT_TRUE (lock.held());

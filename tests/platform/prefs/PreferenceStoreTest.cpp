@@ -1,7 +1,7 @@
 #include "platform/prefs/PreferenceDocument.h"
 #include "platform/prefs/Preferences.h"
 #include "tests/platform/prefs/PreferenceTestFolder.h"
-#include "tests/support/NamedPipe.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/support/OtherProgramsLock.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +189,7 @@ TEST (PreferenceStore, WhatIsNoRegularFileIsMovedAsideWithoutWaitingOnIt)
     {
         SCOPED_TRACE (pipe ? "a named pipe" : "a folder");
         PreferenceTestFolder folder;
-        std::optional<NamedPipe> namedPipe;
+        std::optional<WatchedPipe> namedPipe;
         if (pipe)
             namedPipe.emplace (folder.path (maker));
         else

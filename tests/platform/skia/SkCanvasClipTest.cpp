@@ -1,4 +1,5 @@
 #include "RasterFixture.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@ using namespace raster_test;
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
 /** Fills the whole surface through the clip the test sets up. */
 double coverageThrough (void (*clip) (SkCanvas&), int size = 20, SkColorType type = kRGBA_8888_SkColorType)
 {

@@ -1,4 +1,5 @@
 #include "RasterFixture.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ using namespace raster_test;
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
 const Pixel opaqueRed { 255, 0, 0, 255 };
 } // namespace
 

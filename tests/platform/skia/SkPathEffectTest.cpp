@@ -4,6 +4,7 @@
 #include "platform/skia/SkDashPathEffect.h"
 #include "platform/skia/SkDiscretePathEffect.h"
 #include "platform/skia/SkPathMeasure.h"
+#include "tests/support/Pi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@ using namespace raster_test;
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-
 SkPath horizontalLine (SkScalar x0, SkScalar x1, SkScalar y)
 {
     SkPath path;

@@ -41,9 +41,9 @@ MouseEvent mouseEvent (Component& target, int mods, int clicks, std::int64_t tim
                        &target, &target, Time (timeMs), at, Time (timeMs), clicks, false);
 }
 
-constexpr int left = ModifierKeys::leftButtonModifier;
-constexpr int shift = ModifierKeys::shiftModifier;
-constexpr int alt = ModifierKeys::altModifier;
+using ControlTestSupport::left;
+using ControlTestSupport::shift;
+using ControlTestSupport::alt;
 
 struct ControlFixture : testing::Test
 {

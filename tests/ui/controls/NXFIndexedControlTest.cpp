@@ -25,7 +25,7 @@ namespace
 {
 using namespace juce;
 
-constexpr int left = ModifierKeys::leftButtonModifier;
+using ControlTestSupport::left;
 constexpr int midSolo = static_cast<int> (TWK0047Param::midSolo);                 // kind 1, two values
 constexpr int inputMode = static_cast<int> (TWK0047Param::inputMode);             // kind 2, face style 1
 constexpr int widthMode = static_cast<int> (TWK0047Param::stereoWidthMode);       // kind 3, six values

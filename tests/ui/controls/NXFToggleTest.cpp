@@ -19,7 +19,7 @@ namespace
 {
 using namespace juce;
 
-constexpr int left = ModifierKeys::leftButtonModifier;
+using ControlTestSupport::left;
 constexpr int midOnOff = static_cast<int> (TWK0047Param::midOnOff);
 constexpr int sideOnOff = static_cast<int> (TWK0047Param::sideOnOff);
 
@@ -27,7 +27,7 @@ constexpr int sideOnOff = static_cast<int> (TWK0047Param::sideOnOff);
 const Point<float> offPlace { 10.0f, 25.0f };
 const Point<float> onPlace { 10.0f, 10.0f };
 
-MouseEvent mouseEvent (Component& target, Point<float> at, std::int64_t timeMs, Point<float> downAt, bool dragged,
+MouseEvent pointerEvent (Component& target, Point<float> at, std::int64_t timeMs, Point<float> downAt, bool dragged,
                        int mods = left, int clicks = 1)
 {
     return MouseEvent (Desktop::getInstance().getMainMouseSource(), at, ModifierKeys (mods), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
@@ -70,10 +70,10 @@ struct ToggleFixture : testing::Test
 
     void click (NXFToggle& t, Point<float> at, bool tickBetween, std::int64_t timeMs = 10000)
     {
-        t.mouseDown (mouseEvent (t, at, timeMs, at, false));
+        t.mouseDown (pointerEvent (t, at, timeMs, at, false));
         if (tickBetween)
             tick (t);
-        t.mouseUp (mouseEvent (t, at, timeMs + 40, at, false));
+        t.mouseUp (pointerEvent (t, at, timeMs + 40, at, false));
         tick (t);
     }
 
@@ -131,11 +131,11 @@ TEST_F (ToggleFixture, AClickFlipsExactlyOnceWithOrWithoutATickBetweenPressAndRe
         setState (midOnOff, c.start);
         auto t = make();
         log = {};
-        t->mouseDown (mouseEvent (*t, c.at, 10000, c.at, false));
+        t->mouseDown (pointerEvent (*t, c.at, 10000, c.at, false));
         EXPECT_EQ (state(), c.flipsAtPress ? 1.0f - c.start : c.start) << c.start << " " << c.at.toString() << " " << c.tickBetween;
         if (c.tickBetween)
             tick (*t);
-        t->mouseUp (mouseEvent (*t, c.at, 10040, c.at, false));
+        t->mouseUp (pointerEvent (*t, c.at, 10040, c.at, false));
         EXPECT_EQ (state(), 1.0f - c.start) << c.start << " " << c.at.toString() << " " << c.tickBetween;
         EXPECT_EQ (log.changes, 1);
         EXPECT_EQ (log.begins, 1);
@@ -178,22 +178,22 @@ TEST_F (ToggleFixture, DraggingChoosesTheStateUnderThePointerAndAMovedPressDoesN
     auto t = make();
 
     // Press on the knob, wander within it, release: no flip.
-    t->mouseDown (mouseEvent (*t, offPlace, 10000, offPlace, false));
-    t->mouseDrag (mouseEvent (*t, offPlace + Point<float> (2.0f, 1.0f), 10010, offPlace, true));
-    t->mouseUp (mouseEvent (*t, offPlace + Point<float> (2.0f, 1.0f), 10020, offPlace, true));
+    t->mouseDown (pointerEvent (*t, offPlace, 10000, offPlace, false));
+    t->mouseDrag (pointerEvent (*t, offPlace + Point<float> (2.0f, 1.0f), 10010, offPlace, true));
+    t->mouseUp (pointerEvent (*t, offPlace + Point<float> (2.0f, 1.0f), 10020, offPlace, true));
     EXPECT_EQ (state(), 0.0f);
 
     // Press on the knob and drag it up onto "on", then out of every state.
     log = {};
-    t->mouseDown (mouseEvent (*t, offPlace, 11000, offPlace, false));
-    t->mouseDrag (mouseEvent (*t, onPlace, 11010, offPlace, true));
+    t->mouseDown (pointerEvent (*t, offPlace, 11000, offPlace, false));
+    t->mouseDrag (pointerEvent (*t, onPlace, 11010, offPlace, true));
     EXPECT_EQ (state(), 1.0f);
-    t->mouseDrag (mouseEvent (*t, { 80.0f, 10.0f }, 11020, offPlace, true));
+    t->mouseDrag (pointerEvent (*t, { 80.0f, 10.0f }, 11020, offPlace, true));
     EXPECT_EQ (state(), 1.0f);
-    t->mouseDrag (mouseEvent (*t, offPlace, 11030, offPlace, true));
+    t->mouseDrag (pointerEvent (*t, offPlace, 11030, offPlace, true));
     EXPECT_EQ (state(), 0.0f);
-    t->mouseDrag (mouseEvent (*t, onPlace, 11040, offPlace, true));
-    t->mouseUp (mouseEvent (*t, onPlace, 11050, offPlace, true));
+    t->mouseDrag (pointerEvent (*t, onPlace, 11040, offPlace, true));
+    t->mouseUp (pointerEvent (*t, onPlace, 11050, offPlace, true));
     EXPECT_EQ (state(), 1.0f);
     EXPECT_EQ (log.begins, 1);
     EXPECT_EQ (log.ends, 1);
@@ -201,8 +201,8 @@ TEST_F (ToggleFixture, DraggingChoosesTheStateUnderThePointerAndAMovedPressDoesN
     // Alt resets to the default (on) at the press.
     setState (midOnOff, 0.0f);
     tick (*t);
-    t->mouseDown (mouseEvent (*t, { 80.0f, 10.0f }, 12000, { 80.0f, 10.0f }, false, left | ModifierKeys::altModifier));
-    t->mouseUp (mouseEvent (*t, { 80.0f, 10.0f }, 12010, { 80.0f, 10.0f }, false, left | ModifierKeys::altModifier));
+    t->mouseDown (pointerEvent (*t, { 80.0f, 10.0f }, 12000, { 80.0f, 10.0f }, false, left | ModifierKeys::altModifier));
+    t->mouseUp (pointerEvent (*t, { 80.0f, 10.0f }, 12010, { 80.0f, 10.0f }, false, left | ModifierKeys::altModifier));
     EXPECT_EQ (state(), kParameterDescriptors[static_cast<std::size_t> (midOnOff)].defaultValue);
 }
 
@@ -260,16 +260,16 @@ TEST_F (ToggleFixture, HoverShowsTheTextOfTheStateUnderThePointer)
     setState (midOnOff, 0.0f);
     auto t = make();
     t->tooltipsEnabled.store (true);
-    t->mouseEnter (mouseEvent (*t, onPlace, 0, onPlace, false, 0));
-    t->mouseMove (mouseEvent (*t, onPlace, 0, onPlace, false, 0));
+    t->mouseEnter (pointerEvent (*t, onPlace, 0, onPlace, false, 0));
+    t->mouseMove (pointerEvent (*t, onPlace, 0, onPlace, false, 0));
     EXPECT_EQ (t->getTooltip(), "Mid On/Off: On");
-    t->mouseMove (mouseEvent (*t, offPlace, 0, offPlace, false, 0));
+    t->mouseMove (pointerEvent (*t, offPlace, 0, offPlace, false, 0));
     EXPECT_EQ (t->getTooltip(), "Mid On/Off: Off");
-    t->mouseMove (mouseEvent (*t, { 80.0f, 10.0f }, 0, { 80.0f, 10.0f }, false, 0)); // outside the face
+    t->mouseMove (pointerEvent (*t, { 80.0f, 10.0f }, 0, { 80.0f, 10.0f }, false, 0)); // outside the face
     EXPECT_TRUE (t->getTooltip().isEmpty());
 
     t->tooltipsEnabled.store (false);
-    t->mouseMove (mouseEvent (*t, onPlace, 0, onPlace, false, 0));
+    t->mouseMove (pointerEvent (*t, onPlace, 0, onPlace, false, 0));
     EXPECT_TRUE (t->getTooltip().isEmpty());
 }
 

@@ -5,7 +5,7 @@
 #include "product/NXFLanguage.h"
 #include "product/ProductIdentity.h"
 #include "product/ProductLanguages.h"
-#include "tests/support/NamedPipe.h"
+#include "tests/support/WatchedPipe.h"
 #include "tests/ui/render/DrawingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +112,7 @@ TEST (NXDrawingTranslationsTest, AFileThatCannotBeMergedLeavesTheDescriptionAsIt
     EXPECT_FALSE (mergeTranslationsFile (*description, folder + "/missing.gz"));
     EXPECT_FALSE (mergeTranslationsFile (*description, ""));
     // A named pipe in the file's place is not waited on.
-    const NamedPipe pipe (folder + "/pipe.gz");
+    const WatchedPipe pipe (folder + "/pipe.gz");
     EXPECT_FALSE (mergeTranslationsFile (*description, folder + "/pipe.gz"));
     EXPECT_FALSE (pipe.watchdogOpened()) << "the merge waited on the pipe";
     EXPECT_EQ (*description->snapshot(), json::parse (base));

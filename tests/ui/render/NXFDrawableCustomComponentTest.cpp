@@ -10,7 +10,7 @@ namespace
 {
 using namespace juce;
 
-NXDrawingElement square (Rectangle<float> bounds, SkColor fill)
+NXDrawingElement squareElement (Rectangle<float> bounds, SkColor fill)
 {
     NXDrawingElement element;
     element.bounds = bounds;
@@ -33,9 +33,9 @@ TEST (NXFDrawableCustomComponentTest, TheIdealSizeIsTheFirstLayersBoxRoundedUpPl
 
     NXDrawingElement outlined; // no bounds of its own: its outline's count
     outlined.outline.addRectangle (30.0f, 2.0f, 4.25f, 14.5f);
-    NXDrawingElement flat = square ({ 0.0f, 40.0f, 100.0f, 0.0f }, 0xFF000000u); // no height: left out
-    const auto normal = layerOf ({ square ({ 2.0f, 3.0f, 10.0f, 5.0f }, 0xFFFF0000u), outlined, flat });
-    const auto highlighted = layerOf ({ square ({ 0.0f, 0.0f, 200.0f, 90.0f }, 0xFF0000FFu) });
+    NXDrawingElement flat = squareElement ({ 0.0f, 40.0f, 100.0f, 0.0f }, 0xFF000000u); // no height: left out
+    const auto normal = layerOf ({ squareElement ({ 2.0f, 3.0f, 10.0f, 5.0f }, 0xFFFF0000u), outlined, flat });
+    const auto highlighted = layerOf ({ squareElement ({ 0.0f, 0.0f, 200.0f, 90.0f }, 0xFF0000FFu) });
 
     int width = 0, height = 0;
     NXFDrawableCustomComponent (item, normal, highlighted).getIdealSize (width, height);
@@ -53,8 +53,8 @@ TEST (NXFDrawableCustomComponentTest, PaintsTheItemAndTheLayerOfItsStateIndented
     NXFLookAndFeel lookAndFeel;
     PopupMenu::Item item; // no text, so only the layer and the highlight draw
     item.itemID = 3;
-    NXFDrawableCustomComponent component (item, layerOf ({ square ({ 0.0f, 0.0f, 6.0f, 6.0f }, 0xFFFF0000u) }),
-                                          layerOf ({ square ({ 0.0f, 0.0f, 6.0f, 6.0f }, 0xFF0000FFu) }));
+    NXFDrawableCustomComponent component (item, layerOf ({ squareElement ({ 0.0f, 0.0f, 6.0f, 6.0f }, 0xFFFF0000u) }),
+                                          layerOf ({ squareElement ({ 0.0f, 0.0f, 6.0f, 6.0f }, 0xFF0000FFu) }));
     component.setLookAndFeel (&lookAndFeel);
     component.setSize (60, 20);
 

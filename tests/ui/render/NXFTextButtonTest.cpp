@@ -34,7 +34,7 @@ struct SignalLog : NXFSignals::Trackable
 };
 
 /** A parent that notes the presses handed up to it. */
-struct PressCatcher : NXFComponent
+struct ButtonPressCatcher : NXFComponent
 {
     void mouseDown (const MouseEvent&) override { ++presses; }
     int presses = 0;
@@ -115,7 +115,7 @@ TEST (NXFTextButtonTest, ModifiersChooseTheSignal)
     };
     for (const auto& c : cases)
     {
-        PressCatcher parent;
+        ButtonPressCatcher parent;
         ButtonFixture f (3, 2);
         parent.addAndMakeVisible (f.button);
         f.button.mouseDown (pressOn (f.button, c.mods));

@@ -50,7 +50,7 @@ struct DefaultSlots
 };
 
 /** One frame of the sketch's own work, without drawing. */
-void frame (NXFSketchAbstract& sketch, SketchValueSlots& slots, bool changed)
+void drawFrame (NXFSketchAbstract& sketch, SketchValueSlots& slots, bool changed)
 {
     sketch.advanceAnimation (changed, slots);
     sketch.update (NXFSketchAbstract::frameSeconds);
@@ -127,30 +127,30 @@ TEST (ProductSketch, TheTiltViewsRecomputeOnlyWhileTheirParametersMove)
     using Views = std::array<bool, 2>;
 
     // The first frame computes both curves, though nothing moved.
-    frame (sketch, values.slots, false);
+    drawFrame (sketch, values.slots, false);
     EXPECT_EQ (computed(), (Views { true, true }));
-    frame (sketch, values.slots, false);
+    drawFrame (sketch, values.slots, false);
     EXPECT_EQ (computed(), (Views { false, false })) << "resting parameters: no work";
 
     // Side Gain is in neither row.
-    frame (sketch, values.slots, false);
+    drawFrame (sketch, values.slots, false);
     values.set (5, -20.0f);
     for (int i = 0; i < 20; ++i)
     {
-        frame (sketch, values.slots, i == 0);
+        drawFrame (sketch, values.slots, i == 0);
         EXPECT_EQ (computed(), (Views { false, false })) << "frame " << i;
     }
 
     // Mid Tilt Gain: the mid view follows the smoothed value until it settles.
     values.set (2, 6.0f);
-    frame (sketch, values.slots, true); // the first change after the start snaps
+    drawFrame (sketch, values.slots, true); // the first change after the start snaps
     values.set (2, -6.0f);
     computed();
     int frames = 0;
     bool sideComputed = false;
     for (; frames < 60; ++frames)
     {
-        frame (sketch, values.slots, frames == 0);
+        drawFrame (sketch, values.slots, frames == 0);
         const auto views = computed();
         sideComputed = sideComputed || views[1];
         if (! views[0])

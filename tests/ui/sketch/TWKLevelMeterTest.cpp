@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr float frame = 1.0f / 60.0f;
+constexpr float frameLength = 1.0f / 60.0f;
 constexpr std::int32_t midLevel = 0, sideLevel = 1;
 
 /** One block of doubles as the DSP pushes it. */
@@ -77,16 +77,16 @@ TEST (TWKLevelMeter, BallisticsAndClipHoldFollowTheirClosedForms)
     meter.receiveLevel (block ({ 1.0 })); // 0 dB: rising, and clipping
     for (int n = 1; n <= 6; ++n)
     {
-        meter.update (frame);
-        const double rise = std::exp (-1000.0 / 10.0 * frame * n);
+        meter.update (frameLength);
+        const double rise = std::exp (-1000.0 / 10.0 * frameLength * n);
         EXPECT_NEAR (meter.level, -96.0 * rise, 1.0e-3) << "frame " << n;
-        EXPECT_NEAR (meter.clipHold, 1.0 - std::exp (-100.0 * frame * n), 1.0e-5) << "frame " << n;
+        EXPECT_NEAR (meter.clipHold, 1.0 - std::exp (-100.0 * frameLength * n), 1.0e-5) << "frame " << n;
         EXPECT_NEAR (meter.position, gainLaw (meter.level), 1.0e-6) << "frame " << n;
     }
 
     // Settled at 0 dB: the bar meets the Mid Gain fader's 0 dB position.
     for (int n = 0; n < 60; ++n)
-        meter.update (frame);
+        meter.update (frameLength);
     EXPECT_NEAR (meter.position, 0.693f, 1.0e-3f);
     EXPECT_NEAR (meter.position, toNormalised (1, 0.0f), 1.0e-6f);
 
@@ -95,13 +95,13 @@ TEST (TWKLevelMeter, BallisticsAndClipHoldFollowTheirClosedForms)
     meter.receiveLevel (block ({ 1.0e-3 }));
     for (int n = 1; n <= 30; ++n)
     {
-        meter.update (frame);
-        const double fall = std::exp (-1000.0 / 250.0 * frame * n);
+        meter.update (frameLength);
+        const double fall = std::exp (-1000.0 / 250.0 * frameLength * n);
         EXPECT_NEAR (meter.level, -60.0 + (startLevel + 60.0) * fall, 1.0e-3) << "frame " << n;
-        EXPECT_NEAR (meter.clipHold, startHold * std::exp (-1.0 * frame * n), 1.0e-5) << "frame " << n;
+        EXPECT_NEAR (meter.clipHold, startHold * std::exp (-1.0 * frameLength * n), 1.0e-5) << "frame " << n;
     }
     for (int n = 0; n < 600; ++n)
-        meter.update (frame);
+        meter.update (frameLength);
     EXPECT_NEAR (meter.position, 0.084f, 1.0e-3f);
 }
 
@@ -113,7 +113,7 @@ TEST (TWKLevelMeter, ThePositionFollowsTheGainLawOfEitherChannel)
             TWKLevelMeter meter (layer, TWKLevelMeter::ColorPreset::standard);
             meter.ballistics = false;
             meter.receiveLevel (block ({ peak }));
-            meter.update (frame);
+            meter.update (frameLength);
             const float db = peak > 0.0 ? std::min (20.0f * std::log10 (static_cast<float> (peak)), 12.0f) : -96.0f;
             EXPECT_NEAR (meter.position, std::clamp (gainLaw (db), 0.0f, 1.0f), 1.0e-5f) << "layer " << layer << ", peak " << peak;
         }
@@ -128,7 +128,7 @@ TEST (TWKLevelMeter, ThePositionFollowsTheGainLawOfEitherChannel)
         TWKLevelMeter meter (sideLevel, TWKLevelMeter::ColorPreset::standard);
         meter.ballistics = false;
         meter.receiveLevel (block ({ l.peak }));
-        meter.update (frame);
+        meter.update (frameLength);
         EXPECT_NEAR (meter.position, l.position, 1.0e-3f) << l.peak;
     }
 }
@@ -154,7 +154,7 @@ TEST (TWKLevelMeter, TheBarStandsInTheFaderTrackBesideItsTwin)
         EXPECT_TRUE (meter.barRect().isEmpty()) << "no bar before any level";
 
         meter.receiveLevel (block ({ 1.0 }));
-        meter.update (frame);
+        meter.update (frameLength);
         const SkRect bar = meter.barRect();
         EXPECT_FLOAT_EQ (bar.fLeft, c.left);
         EXPECT_FLOAT_EQ (bar.fRight, c.left + 8.0f);
@@ -162,7 +162,7 @@ TEST (TWKLevelMeter, TheBarStandsInTheFaderTrackBesideItsTwin)
         EXPECT_NEAR (bar.fTop, 158.0f - 140.0f * toNormalised (1, 0.0f), 1.0e-4f); // 97 of 140 pixels
 
         meter.receiveLevel (block ({ 8.0 }));
-        meter.update (frame);
+        meter.update (frameLength);
         EXPECT_FLOAT_EQ (meter.barRect().fTop, 18.0f) << "never above the track";
     }
 
@@ -199,7 +199,7 @@ TEST (TWKLevelMeter, DrawsItsBarInEitherThemeAndOnlyWhileMetering)
         meter.offsetX = 4.0f;
         meter.receiveLevel (block ({ c.peak }));
         for (int n = 0; n < 120; ++n)
-            meter.update (frame);
+            meter.update (frameLength);
 
         RasterTarget target (97, 176);
         meter.render (target.canvas(), false);
@@ -219,7 +219,7 @@ TEST (TWKLevelMeter, DrawsItsBarInEitherThemeAndOnlyWhileMetering)
     before.opacity = before.opacityTarget = 0.5f;
     before.offsetX = -4.0f;
     before.receiveLevel (block ({ 0.1 }));
-    before.update (frame);
+    before.update (frameLength);
     RasterTarget target (97, 176);
     before.render (target.canvas(), false);
     EXPECT_NEAR (target.at (44, 157)[3], 64, 1);
@@ -227,7 +227,7 @@ TEST (TWKLevelMeter, DrawsItsBarInEitherThemeAndOnlyWhileMetering)
 
     // Metering off hides the bar at once; on again, it starts from the bottom.
     before.meteringEnabled = false;
-    before.update (frame);
+    before.update (frameLength);
     target.canvas()->clear (SK_ColorTRANSPARENT);
     before.render (target.canvas(), false);
     EXPECT_EQ (target.at (44, 157)[3], 0);
@@ -236,7 +236,7 @@ TEST (TWKLevelMeter, DrawsItsBarInEitherThemeAndOnlyWhileMetering)
     before.wake();
     EXPECT_EQ (before.target, -96.0f);
     EXPECT_EQ (before.level, -96.0f);
-    before.update (frame);
+    before.update (frameLength);
     EXPECT_NEAR (before.position, 0.0f, 1.0e-6f);
 }
 
@@ -248,12 +248,12 @@ TEST (TWKLevelMeter, OpacityEasesToItsTargetAndHidesAtZero)
     while (meter.opacity != 0.0f && frames < 100)
     {
         meter.redrawAll = false;
-        meter.update (frame);
+        meter.update (frameLength);
         ++frames;
         EXPECT_TRUE (meter.redrawAll);
         if (meter.opacity != 0.0f)
         {
-            EXPECT_NEAR (meter.opacity, std::exp (-4.0 * frame * frames), 1.0e-5);
+            EXPECT_NEAR (meter.opacity, std::exp (-4.0 * frameLength * frames), 1.0e-5);
         }
     }
     // exp (−4 t) < 0.01 from t = 1.15 s: the 70th frame snaps to the target.
@@ -261,6 +261,6 @@ TEST (TWKLevelMeter, OpacityEasesToItsTargetAndHidesAtZero)
     EXPECT_TRUE (meter.drawLayers[0].hidden);
 
     meter.redrawAll = false;
-    meter.update (frame);
+    meter.update (frameLength);
     EXPECT_FALSE (meter.redrawAll) << "no fade once settled";
 }

@@ -2,7 +2,7 @@
 
 #include "platform/skia/SkData.h"
 #include "platform/skia/SkPath.h"
-#include "tests/support/NamedPipe.h"
+#include "tests/support/WatchedPipe.h"
 
 #include <fstream>
 #include <iterator>
@@ -90,7 +90,7 @@ TEST (SkTypeface, FromDataAndFromFileAgreeAndBadInputGivesNull)
         ASSERT_NE (::mkdtemp (folder), nullptr);
         const std::string pipePath = std::string (folder) + "/font.ttf";
         {
-            const NamedPipe pipe (pipePath);
+            const WatchedPipe pipe (pipePath);
             EXPECT_EQ (SkTypeface::MakeFromFile (pipePath.c_str()), nullptr);
             EXPECT_FALSE (pipe.watchdogOpened()) << "the font was waited on";
         }

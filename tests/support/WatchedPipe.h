@@ -15,15 +15,15 @@
     end after `patience`, which lets that open return (the pipe then reads as
     empty), so the test fails on what the code did instead of hanging.
     watchdogOpened() tells whether it had to. */
-class NamedPipe
+class WatchedPipe
 {
 public:
-    explicit NamedPipe (std::string pipePath, std::chrono::milliseconds patience = std::chrono::seconds (10))
+    explicit WatchedPipe (std::string pipePath, std::chrono::milliseconds patience = std::chrono::seconds (10))
         : path (std::move (pipePath)), made (::mkfifo (path.c_str(), 0644) == 0), watchdog ([this, patience] { watch (patience); })
     {
     }
 
-    ~NamedPipe()
+    ~WatchedPipe()
     {
         {
             const std::lock_guard<std::mutex> lock (mutex);
@@ -33,8 +33,8 @@ public:
         watchdog.join();
     }
 
-    NamedPipe (const NamedPipe&) = delete;
-    NamedPipe& operator= (const NamedPipe&) = delete;
+    WatchedPipe (const WatchedPipe&) = delete;
+    WatchedPipe& operator= (const WatchedPipe&) = delete;
 
     bool wasMade() const noexcept { return made; }
     bool watchdogOpened() const
