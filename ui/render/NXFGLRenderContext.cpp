@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-NXFGLRenderContext::NXFGLRenderContext() : quad (std::make_shared<SingleQuadRender>())
+NXFGLRenderContext::NXFGLRenderContext() : quad (std::make_shared<SingleQuadRender>()), pixelPool (PaintPixelPool::getShared())
 {
 }
 

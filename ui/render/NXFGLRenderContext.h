@@ -3,6 +3,7 @@
 #include "ui/render/GLStateGuard.h"
 #include "ui/render/NXFGPUReleasable.h"
 #include "ui/render/NXFRenderTarget.h"
+#include "ui/render/PaintPixelPool.h"
 #include "ui/render/SingleQuadRender.h"
 
 #include <array>
@@ -49,6 +50,9 @@ public:
     void releaseGPUObjects();
 
     std::shared_ptr<SingleQuadRender> quad;
+    // Where the components painted in this context borrow their pixels; shared
+    // by every context of the process and gone with the last of them.
+    std::shared_ptr<PaintPixelPool> pixelPool;
     std::deque<NXFRenderTarget*> targetStack;                       // back() is drawn into
     std::vector<std::shared_ptr<NXFGPUReleasable>> gpuObjects;      // made by the pipeline, not yet released
     GLStateGuard savedBindings;                                     // filled at the first push, emptied at the last pop

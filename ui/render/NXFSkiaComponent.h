@@ -19,6 +19,7 @@
 class NXFGLRenderContext;
 class NXFRenderTarget;
 class NXFTexture;
+class PaintPixelPool;
 class SkCanvas;
 class SkSurface;
 
@@ -131,6 +132,8 @@ public:
         std::array<float, 2> position {};
         std::array<float, 4> clip {};
         std::vector<RenderNode> children;
+        // Stay empty: a paint borrows its pixels from the process's pool
+        // (PaintPixelPool) until they are uploaded, with a surface over them.
         TWKArray<char> pixels;
         sk_sp<SkSurface> surface;
         std::array<std::int32_t, 2> lastSize {};
@@ -161,8 +164,7 @@ public:
         // Render thread: the texture shows nothing (no painter, or its last
         // paint left every pixel transparent), so it is neither uploaded nor
         // drawn: a container's texture, as large as what it holds, then costs
-        // no memory, upload or fill. The pixels and surface are made only
-        // for a painter.
+        // no memory, upload or fill.
         bool textureBlank = false;
 
         // Render thread: a painter that threw leaves its texture out of the
@@ -171,7 +173,7 @@ public:
         bool paintFailureReported = false;
 
     private:
-        static void paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, bool recreated);
+        static void paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, PaintPixelPool& pool);
         void reportPaintFailure (const std::string& what);
     };
 

@@ -10,6 +10,7 @@
 #include "ui/render/NXFGLRenderContext.h"
 #include "ui/render/NXFRenderTarget.h"
 #include "ui/render/NXFTexture.h"
+#include "ui/render/PaintPixelPool.h"
 #include "ui/render/OpenGL.h"
 #include "ui/render/SavedScissor.h"
 
@@ -106,8 +107,7 @@ void Scaffold::render (Scaffold& scaffold, NXFGLRenderContext& context)
             target->createColourTexture();
         }
 
-        // The pixels and their surface are (re)made when a painter paints.
-        scaffold.surface = nullptr;
+        // A painter's pixels and their surface are lent for each paint.
         recreated = true;
     }
 
@@ -175,7 +175,7 @@ void Scaffold::render (Scaffold& scaffold, NXFGLRenderContext& context)
     }
 
     if (repaint)
-        paintIntoTexture (scaffold, *texture, target.get(), recreated);
+        paintIntoTexture (scaffold, *texture, target.get(), *context.pixelPool);
 
     // 4. Translucency is applied when the target is drawn; the component's
     // own texture is always drawn opaque into it.
@@ -203,7 +203,7 @@ bool allTransparent (const char* bytes, std::size_t count)
 }
 } // namespace
 
-void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, bool recreated)
+void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRenderTarget* target, PaintPixelPool& pool)
 {
     scaffold.changed = true;
     const auto position = scaffold.scaledPosition.get();
@@ -211,10 +211,7 @@ void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRen
     const auto fraction = position - whole;
 
     if (! scaffold.subpixelOffset.isValid() || scaffold.subpixelOffset.get() != fraction)
-    {
         scaffold.subpixelOffset = fraction;
-        recreated = true;
-    }
     scaffold.settleFrames = 0;
 
     // Without a painter the texture would be cleared and uploaded empty:
@@ -230,29 +227,21 @@ void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRen
         return;
     }
 
-    if (scaffold.surface == nullptr)
-    {
-        const auto byteCount = static_cast<unsigned int> (texture.width) * static_cast<unsigned int> (texture.height) * 4u;
-        if (scaffold.pixels.size() != byteCount)
-            scaffold.pixels.allocateArray (byteCount);
-        const auto info = SkImageInfo::Make (texture.width, texture.height, kRGBA_8888_SkColorType, kPremul_SkAlphaType);
-        scaffold.surface = SkSurface::MakeRasterDirect (info, scaffold.pixels.data(), static_cast<std::size_t> (texture.width) * 4u);
-        recreated = true;
-    }
-    auto* surfaceCanvas = scaffold.surface != nullptr ? scaffold.surface->getCanvas() : nullptr;
+    // The pixels are needed only until they are uploaded: they are lent for
+    // this paint by the process's pool, with a surface over them, rather than
+    // kept beside the texture by every component of every editor.
+    const auto byteCount = static_cast<unsigned int> (texture.width) * static_cast<unsigned int> (texture.height) * 4u;
+    const auto pixels = pool.borrow (byteCount);
+    const auto info = SkImageInfo::Make (texture.width, texture.height, kRGBA_8888_SkColorType, kPremul_SkAlphaType);
+    const auto surface = SkSurface::MakeRasterDirect (info, pixels->data(), static_cast<std::size_t> (texture.width) * 4u);
+    auto* surfaceCanvas = surface != nullptr ? surface->getCanvas() : nullptr;
     if (surfaceCanvas == nullptr)
-    {
-        scaffold.surface = nullptr;
         return;
-    }
     SkCanvas& canvas = *surfaceCanvas;
 
-    if (recreated)
-    {
-        canvas.resetMatrix();
-        canvas.translate (fraction.x, fraction.y);
-        canvas.scale (scaffold.cachedScale, scaffold.cachedScale);
-    }
+    // A fresh surface every paint: the matrix a kept surface would carry.
+    canvas.translate (fraction.x, fraction.y);
+    canvas.scale (scaffold.cachedScale, scaffold.cachedScale);
 
     canvas.save();
     canvas.drawColor (SK_ColorTRANSPARENT, SkBlendMode::kSrc);
@@ -283,14 +272,14 @@ void Scaffold::paintIntoTexture (Scaffold& scaffold, NXFTexture& texture, NXFRen
 
     if (painted)
     {
-        scaffold.textureBlank = allTransparent (scaffold.pixels.data(), scaffold.pixels.size());
+        scaffold.textureBlank = allTransparent (pixels->data(), byteCount);
         if (scaffold.textureBlank)
         {
             texture.x = whole.x;
             texture.y = whole.y;
         }
         else
-            texture.upload (scaffold.pixels.data(), whole.x, whole.y);
+            texture.upload (pixels->data(), whole.x, whole.y);
         if (target != nullptr)
             placeTarget (*target, whole.x, whole.y);
     }

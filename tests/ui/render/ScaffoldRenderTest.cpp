@@ -60,8 +60,12 @@ TEST_F (ScaffoldRenderTest, PaintsEachComponentIntoItsOwnTextureAndCompositesChi
     ASSERT_NE (texture, nullptr);
     EXPECT_EQ (texture->width, 21);
     EXPECT_EQ (texture->height, 11);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*> (parent.scaffold->pixels.data());
-    EXPECT_EQ ((std::array<std::uint8_t, 4> { bytes[0], bytes[1], bytes[2], bytes[3] }), (std::array<std::uint8_t, 4> { 255, 0, 0, 255 }));
+    std::vector<GLPixel> texels (static_cast<std::size_t> (texture->width * texture->height));
+    glBindTexture (GL_TEXTURE_2D, texture->id);
+    glGetTexImage (GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture (GL_TEXTURE_2D, 0);
+    EXPECT_EQ (texels[0], red);
+    EXPECT_TRUE (parent.scaffold->pixels.empty()) << "the texture holds the pixels: no copy is kept beside it";
     EXPECT_FALSE (parent.scaffold->changed);
 
     // Nothing changed: composited from the old textures, nothing painted.
@@ -122,6 +126,28 @@ TEST_F (ScaffoldRenderTest, AnEmptyComponentHasNoTextureUntilItGrowsAgain)
     EXPECT_NE (component.scaffold->texture.lock(), nullptr);
     EXPECT_EQ (component.paints.load(), 2);
     EXPECT_EQ (coveredBox(), (GLPixelBox { 0, 0, 5, 4 }));
+}
+
+TEST_F (ScaffoldRenderTest, ComponentsPaintedInAFrameBorrowOnePixelBufferAsLargeAsTheLargestOfThem)
+{
+    // Textures of 11 x 8, 21 x 11 and 6 x 6 texels: 352, 924 and 144 bytes.
+    FilledComponent a (0xFFFF0000u), b (0xFF0000FFu), c (0xFF00FF00u);
+    const std::vector<RenderNode> roots { makeNode (a.scaffold, 10, 7, 0, 0), makeNode (b.scaffold, 20, 10, 0, 20),
+                                          makeNode (c.scaffold, 5, 5, 30, 0) };
+    ASSERT_NE (context->pixelPool, nullptr);
+    for (int repaint = 0; repaint < 2; ++repaint)
+    {
+        for (auto* component : { &a, &b, &c })
+            component->scaffold->dirty.exchange (true);
+        frame (roots);
+        EXPECT_EQ (context->pixelPool->heldBytes(), 924u) << "repaint " << repaint;
+    }
+    EXPECT_EQ (c.paints.load(), 2);
+    EXPECT_EQ (screenPixel (1, 1), red);
+    EXPECT_EQ (screenPixel (1, 21), blue);
+    EXPECT_EQ (screenPixel (31, 1), (GLPixel { 0, 255, 0, 255 }));
+    for (auto* component : { &a, &b, &c })
+        EXPECT_TRUE (component->scaffold->pixels.empty());
 }
 
 TEST_F (ScaffoldRenderTest, ATextureThatShowsNothingIsNeitherUploadedNorDrawn)
