@@ -172,58 +172,32 @@ StepRatio fineStepToward (std::uint32_t index, bool up, float x)
     return r;
 }
 
-float nextStepUp (std::uint32_t index, std::int32_t mode, float x, bool wrapAtEnds)
+float nextStep (std::uint32_t index, bool up, std::int32_t mode, float x, bool wrapAtEnds)
 {
     if (std::isnan (x))
         return x; // no value to step from
     const ParameterRangeSpec& spec = kParameterRangeSpecs.at (index);
     const ParameterDescriptor& d = kParameterDescriptors.at (index);
-    if (wrapAtEnds && x == spec.maxValue)
-        return spec.minValue;
+    const float end = up ? spec.maxValue : spec.minValue;
+    if (wrapAtEnds && x == end)
+        return up ? spec.minValue : spec.maxValue;
     if (mode == coarse && ! d.detents.empty())
     {
-        const auto above = std::upper_bound (d.detents.begin(), d.detents.end(), x);
-        return limited (spec, above != d.detents.end() ? *above : d.detents.back());
-    }
-
-    const float f = snapWith (spec, stepRatio (index, mode, x), x);
-    if (x < f)
-        return f;
-    const float o = snapWith (spec, stepRatio (index, mode, spec.maxValue), spec.maxValue);
-    if (f == o)
-        return f;
-
-    float v = f;
-    float m = f;
-    for (int i = 0; i < maxWalkSteps; ++i)
-    {
-        const float next = fineNeighbour (index, true, v);
-        m = snapWith (spec, stepRatio (index, mode, next), next);
-        if (m > f || m == o || next == v)
-            break;
-        v = next;
-    }
-    return m;
-}
-
-float nextStepDown (std::uint32_t index, std::int32_t mode, float x, bool wrapAtEnds)
-{
-    if (std::isnan (x))
-        return x; // no value to step from
-    const ParameterRangeSpec& spec = kParameterRangeSpecs.at (index);
-    const ParameterDescriptor& d = kParameterDescriptors.at (index);
-    if (wrapAtEnds && x == spec.minValue)
-        return spec.maxValue;
-    if (mode == coarse && ! d.detents.empty())
-    {
+        if (up)
+        {
+            const auto above = std::upper_bound (d.detents.begin(), d.detents.end(), x);
+            return limited (spec, above != d.detents.end() ? *above : d.detents.back());
+        }
         const auto notBelow = std::lower_bound (d.detents.begin(), d.detents.end(), x);
         return limited (spec, notBelow != d.detents.begin() ? *(notBelow - 1) : d.detents.front());
     }
 
+    // a lies beyond b in the direction of the step.
+    const auto beyond = [up] (float a, float b) { return up ? a > b : a < b; };
     const float f = snapWith (spec, stepRatio (index, mode, x), x);
-    if (x > f)
+    if (beyond (f, x))
         return f;
-    const float o = snapWith (spec, stepRatio (index, mode, spec.minValue), spec.minValue);
+    const float o = snapWith (spec, stepRatio (index, mode, end), end);
     if (f == o)
         return f;
 
@@ -231,9 +205,9 @@ float nextStepDown (std::uint32_t index, std::int32_t mode, float x, bool wrapAt
     float m = f;
     for (int i = 0; i < maxWalkSteps; ++i)
     {
-        const float next = fineNeighbour (index, false, v);
+        const float next = fineNeighbour (index, up, v);
         m = snapWith (spec, stepRatio (index, mode, next), next);
-        if (m < f || m == o || next == v)
+        if (beyond (m, f) || m == o || next == v)
             break;
         v = next;
     }

@@ -41,10 +41,8 @@ float quantiseNormalised (std::uint32_t index, std::int32_t mode, float normalis
     direction; across a change of step size, the finer of the two. */
 StepRatio fineStepToward (std::uint32_t index, bool up, float x);
 
-/** The value one step of `mode` above x: the next detent in the coarse mode
-    where there are detents; with wrapAtEnds, the minimum after the maximum. */
-float nextStepUp (std::uint32_t index, std::int32_t mode, float x, bool wrapAtEnds);
-
-/** The value one step of `mode` below x, mirroring nextStepUp. */
-float nextStepDown (std::uint32_t index, std::int32_t mode, float x, bool wrapAtEnds);
+/** The value one step of `mode` above x (up) or below it: the next detent
+    in the coarse mode where there are detents; with wrapAtEnds, the minimum
+    after the maximum going up and the maximum after the minimum going down. */
+float nextStep (std::uint32_t index, bool up, std::int32_t mode, float x, bool wrapAtEnds);
 } // namespace ControlSteps

@@ -429,47 +429,40 @@ NXFControl::PainterUpdate NXFControl::publishToPainter (bool force)
 
 float NXFControl::nextStepUp (int mode, float x) const
 {
-    return ControlSteps::nextStepUp (index, mode, x, options.wrapAtEnds);
+    return ControlSteps::nextStep (index, true, mode, x, options.wrapAtEnds);
 }
 
 float NXFControl::nextStepDown (int mode, float x) const
 {
-    return ControlSteps::nextStepDown (index, mode, x, options.wrapAtEnds);
+    return ControlSteps::nextStep (index, false, mode, x, options.wrapAtEnds);
 }
 
 void NXFControl::increment (const ModifierKeys& mods)
 {
-    cancelEntry();
-    const int mode = ControlInput::speedMode (mods, coarse.load());
-    const float e = ControlSteps::quantiseToStep (index, 0, fromNormalised (index, displayedValue.load()));
-    float h = nextStepUp (mode, e);
-    if (descriptor.stepFilter == 1 && parameter != nullptr)
-    {
-        int guard = 0;
-        while (! parameter->isValueAllowed (h) || ! acceptValue (mode, e, h))
-        {
-            if ((! options.wrapAtEnds && h >= descriptor.maxValue) || ++guard > maxFilteredSteps)
-                return;
-            h = nextStepUp (mode, h);
-        }
-    }
-    setParameterValue (toNormalised (index, ControlSteps::quantiseToStep (index, 0, h)));
+    stepOnce (mods, true);
 }
 
 void NXFControl::decrement (const ModifierKeys& mods)
 {
+    stepOnce (mods, false);
+}
+
+void NXFControl::stepOnce (const ModifierKeys& mods, bool up)
+{
     cancelEntry();
     const int mode = ControlInput::speedMode (mods, coarse.load());
     const float e = ControlSteps::quantiseToStep (index, 0, fromNormalised (index, displayedValue.load()));
-    float h = nextStepDown (mode, e);
+    const auto next = [this, up, mode] (float x) { return up ? nextStepUp (mode, x) : nextStepDown (mode, x); };
+    float h = next (e);
     if (descriptor.stepFilter == 1 && parameter != nullptr)
     {
+        const float end = up ? descriptor.maxValue : descriptor.minValue;
         int guard = 0;
         while (! parameter->isValueAllowed (h) || ! acceptValue (mode, e, h))
         {
-            if ((! options.wrapAtEnds && h <= descriptor.minValue) || ++guard > maxFilteredSteps)
+            if ((! options.wrapAtEnds && (up ? h >= end : h <= end)) || ++guard > maxFilteredSteps)
                 return;
-            h = nextStepDown (mode, h);
+            h = next (h);
         }
     }
     setParameterValue (toNormalised (index, ControlSteps::quantiseToStep (index, 0, h)));

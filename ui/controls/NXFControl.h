@@ -276,6 +276,9 @@ private:
     void leaveFocusToEditor();
     void resetTapSequence();
     void setWithGesture (float normalised, int source);
+    /** increment (up) or decrement: one step of the modifiers' mode from the
+        displayed value, past the values the parameter or the kind refuses. */
+    void stepOnce (const ModifierKeys& mods, bool up);
 };
 
 /** The control of a parameter without a face: the base with its mouse rules

@@ -147,29 +147,20 @@ TEST (ControlSteps, NextStepWalksEveryRangeInEveryModeAndBack)
         for (int mode = 0; mode <= 2; ++mode)
         {
             float x = lo;
-            int steps = 0;
-            while (x < hi && steps <= maxSteps)
+            for (const bool up : { true, false })
             {
-                const float next = nextStepUp (index, mode, x, false);
-                ASSERT_GT (next, x) << index << " mode " << mode;
-                ASSERT_EQ (quantiseToStep (index, 0, next), next) << index << " mode " << mode;
-                x = next;
-                ++steps;
+                const float end = up ? hi : lo;
+                const char* const way = up ? " up" : " down";
+                for (int steps = 0; x != end && steps <= maxSteps; ++steps)
+                {
+                    const float next = nextStep (index, up, mode, x, false);
+                    ASSERT_TRUE (up ? next > x : next < x) << index << " mode " << mode << way << " from " << x << " to " << next;
+                    ASSERT_EQ (quantiseToStep (index, 0, next), next) << index << " mode " << mode << way;
+                    x = next;
+                }
+                EXPECT_EQ (x, end) << index << " mode " << mode << way;
+                EXPECT_EQ (nextStep (index, up, mode, end, false), end) << index << " mode " << mode << way;
             }
-            EXPECT_EQ (x, hi) << index << " mode " << mode;
-            EXPECT_EQ (nextStepUp (index, mode, hi, false), hi) << index << " mode " << mode;
-
-            steps = 0;
-            while (x > lo && steps <= maxSteps)
-            {
-                const float next = nextStepDown (index, mode, x, false);
-                ASSERT_LT (next, x) << index << " mode " << mode;
-                ASSERT_EQ (quantiseToStep (index, 0, next), next) << index << " mode " << mode;
-                x = next;
-                ++steps;
-            }
-            EXPECT_EQ (x, lo) << index << " mode " << mode;
-            EXPECT_EQ (nextStepDown (index, mode, lo, false), lo) << index << " mode " << mode;
         }
     }
 }
@@ -189,10 +180,10 @@ TEST (ControlSteps, NextStepExamples)
     };
     for (const auto& c : cases)
     {
-        const float got = c.up ? nextStepUp (c.index, c.mode, c.x, c.wrap) : nextStepDown (c.index, c.mode, c.x, c.wrap);
+        const float got = nextStep (c.index, c.up, c.mode, c.x, c.wrap);
         EXPECT_FLOAT_EQ (got, c.expected) << c.index << " mode " << c.mode << (c.up ? " up from " : " down from ") << c.x;
     }
     // A value that is not a number has no step to take, and the walk does not search for one.
-    EXPECT_TRUE (std::isnan (nextStepUp (12, 1, std::nanf (""), false)));
-    EXPECT_TRUE (std::isnan (nextStepDown (1, 2, std::nanf (""), true)));
+    EXPECT_TRUE (std::isnan (nextStep (12, true, 1, std::nanf (""), false)));
+    EXPECT_TRUE (std::isnan (nextStep (1, false, 2, std::nanf (""), true)));
 }
