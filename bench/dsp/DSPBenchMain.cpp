@@ -9,6 +9,7 @@
 // multiple of the same setting's at 512 frames.
 #include "ChainBench.h"
 
+#include "bench/support/KernelClassTableReporter.h"
 #include "vector/TWKKernelClass.h"
 #include "vector/TWKKernelSelection.h"
 
@@ -16,69 +17,37 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace
 {
-class ChainTableReporter : public benchmark::ConsoleReporter
+class ChainTableReporter : public KernelClassTableReporter<std::string>
 {
 public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        static const std::regex name ("^BM_Chain(.+)/(TWK[A-Z0-9]+)/block:([0-9]+)$");
-        for (const Run& run : runs)
-        {
-            std::smatch match;
-            const std::string runName = run.run_name.str();
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type != Run::RT_Iteration && ! median) || ! std::regex_match (runName, match, name))
-                continue;
-            const auto counter = run.counters.find ("ns_per_frame");
-            if (counter == run.counters.end())
-                continue;
-            const std::string row = std::string (match[1]) + " @" + std::string (match[3]);
-            if (rows.count (row) == 0)
-                order.push_back (row);
-            if (median || rows[row].count (match[2]) == 0)
-                rows[row][match[2]] = counter->second.value;
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        if (order.empty())
+        if (rowsInOrder.empty())
             return;
         std::printf ("\nDSP chain, ns per stereo frame\n%-32s", "setting @ block");
-        for (TWKKernelClass kernelClass : kAllKernelClasses)
-            std::printf (" %11s", vTWK_kernelClassName (kernelClass));
-        std::printf ("\n");
-        for (const std::string& row : order)
+        printClassHeads();
+        for (const std::string& row : rowsInOrder)
         {
             std::printf ("%-32s", row.c_str());
-            for (TWKKernelClass kernelClass : kAllKernelClasses)
-            {
-                const auto value = rows[row].find (vTWK_kernelClassName (kernelClass));
-                if (value == rows[row].end())
-                    std::printf (" %11s", "-");
-                else
-                    std::printf (" %11.2f", value->second);
-            }
-            std::printf ("\n");
+            printCells ([&] (TWKKernelClass kernelClass) { return figure (row, kernelClass); }, " %11.2f");
         }
 
         // Each setting's small blocks against its own 512-frame blocks, per
         // class: the cost a short host block adds per frame.
         bool headed = false;
-        for (const std::string& row : order)
+        for (const std::string& row : rowsInOrder)
         {
             const auto at = row.rfind (" @");
             const std::string reference = row.substr (0, at) + " @512";
-            if (row == reference || rows.count (reference) == 0)
+            if (row == reference || figures.count (reference) == 0)
                 continue;
             if (! headed)
             {
@@ -86,22 +55,33 @@ public:
                 headed = true;
             }
             std::printf ("%-32s", (row + " / @512").c_str());
-            for (TWKKernelClass kernelClass : kAllKernelClasses)
-            {
-                const auto value = rows[row].find (vTWK_kernelClassName (kernelClass));
-                const auto base = rows[reference].find (vTWK_kernelClassName (kernelClass));
-                if (value == rows[row].end() || base == rows[reference].end() || base->second <= 0.0)
-                    std::printf (" %11s", "-");
-                else
-                    std::printf (" %10.2fx", value->second / base->second);
-            }
-            std::printf ("\n");
+            printCells ([&] (TWKKernelClass kernelClass) -> std::optional<double> {
+                const auto value = figure (row, kernelClass);
+                const auto base = figure (reference, kernelClass);
+                if (! value || ! base || *base <= 0.0)
+                    return std::nullopt;
+                return *value / *base;
+            },
+                        " %10.2fx");
         }
     }
 
 private:
-    std::vector<std::string> order;
-    std::map<std::string, std::map<std::string, double>> rows;
+    bool figureOf (const Run& run, std::string& row, std::string& kernelClass, double& nsPerFrame) const override
+    {
+        static const std::regex name ("^BM_Chain(.+)/(TWK[A-Z0-9]+)/block:([0-9]+)$");
+        std::smatch match;
+        const std::string runName = run.run_name.str();
+        if (! std::regex_match (runName, match, name))
+            return false;
+        const auto counter = run.counters.find ("ns_per_frame");
+        if (counter == run.counters.end())
+            return false;
+        row = std::string (match[1]) + " @" + std::string (match[3]);
+        kernelClass = match[2];
+        nsPerFrame = counter->second.value;
+        return true;
+    }
 };
 
 /** Takes --kernel <class> or --kernel=<class> out of the arguments; empty

@@ -5,107 +5,83 @@
 // table of the audio-path kernels' throughput (benchmarks named
 // audio:<kernel>/<class>/<n>) in millions of elements per second, one column
 // per kernel class.
-#include "vector/TWKKernelClass.h"
+#include "bench/support/KernelClassTableReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <regex>
-#include <set>
 #include <string>
 #include <tuple>
-#include <utility>
-#include <vector>
 
 namespace
 {
-class RatioToSse41Reporter : public benchmark::ConsoleReporter
+using KernelAndLength = std::tuple<std::string, long>;
+
+class RatioToSse41Reporter : public KernelClassTableReporter<KernelAndLength>
 {
 public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        // With repetitions, the median stands for the class; otherwise the
-        // one measurement does.
-        static const std::regex name ("^(.+)/(TWK[A-Z0-9]+)/([0-9]+)$");
-        for (const Run& run : runs)
-        {
-            std::smatch match;
-            const std::string runName = run.run_name.str();
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type != Run::RT_Iteration && ! median) || ! std::regex_match (runName, match, name))
-                continue;
-            const Key key { match[1], std::stol (match[3]) };
-            const std::string kernelClass = match[2];
-            if (median || medians.count ({ key, kernelClass }) == 0)
-                seconds[key][kernelClass] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
-            if (median)
-                medians.insert ({ key, kernelClass });
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const char* sse41 = vTWK_kernelClassName (TWKKernelClass::SSE41);
-        std::printf ("\nSpeed relative to %s (its time per call divided by the class's)\n", sse41);
+        const TWKKernelClass reference = TWKKernelClass::SSE41;
+        std::printf ("\nSpeed relative to %s (its time per call divided by the class's)\n", vTWK_kernelClassName (reference));
         std::printf ("%-22s %10s", "kernel", "n");
-        for (TWKKernelClass kernelClass : kAllKernelClasses)
-            if (kernelClass != TWKKernelClass::SSE41)
-                std::printf (" %11s", vTWK_kernelClassName (kernelClass));
-        std::printf ("\n");
-        for (const auto& [key, byClass] : seconds)
+        printClassHeads (reference);
+        for (const auto& [row, byClass] : figures)
         {
-            const auto reference = byClass.find (sse41);
-            if (reference == byClass.end())
+            const std::optional<double> referenceSeconds = figure (row, reference);
+            if (! referenceSeconds)
                 continue;
-            std::printf ("%-22s %10ld", std::get<0> (key).c_str(), std::get<1> (key));
-            for (TWKKernelClass kernelClass : kAllKernelClasses)
-            {
-                if (kernelClass == TWKKernelClass::SSE41)
-                    continue;
-                const auto measured = byClass.find (vTWK_kernelClassName (kernelClass));
-                if (measured == byClass.end() || measured->second <= 0.0)
-                    std::printf (" %11s", "-");
-                else
-                    std::printf (" %10.2fx", reference->second / measured->second);
-            }
-            std::printf ("\n");
+            std::printf ("%-22s %10ld", std::get<0> (row).c_str(), std::get<1> (row));
+            printCells ([&] (TWKKernelClass kernelClass) -> std::optional<double> {
+                const auto seconds = figure (row, kernelClass);
+                if (! seconds || *seconds <= 0.0)
+                    return std::nullopt;
+                return *referenceSeconds / *seconds;
+            },
+                        " %10.2fx", reference);
         }
         printAudioPathThroughput();
     }
 
 private:
+    bool figureOf (const Run& run, KernelAndLength& row, std::string& kernelClass, double& seconds) const override
+    {
+        static const std::regex name ("^(.+)/(TWK[A-Z0-9]+)/([0-9]+)$");
+        std::smatch match;
+        const std::string runName = run.run_name.str();
+        if (! std::regex_match (runName, match, name))
+            return false;
+        row = { match[1], std::stol (match[3]) };
+        kernelClass = match[2];
+        seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
+        return true;
+    }
+
     void printAudioPathThroughput() const
     {
         static const std::string audioPath = "audio:";
         std::printf ("\nAudio-path kernels: millions of elements per second\n");
         std::printf ("%-30s %6s", "kernel", "n");
-        for (TWKKernelClass kernelClass : kAllKernelClasses)
-            std::printf (" %11s", vTWK_kernelClassName (kernelClass));
-        std::printf ("\n");
-        for (const auto& [key, byClass] : seconds)
+        printClassHeads();
+        for (const auto& [row, byClass] : figures)
         {
-            const std::string& kernel = std::get<0> (key);
+            const std::string& kernel = std::get<0> (row);
             if (kernel.compare (0, audioPath.size(), audioPath) != 0)
                 continue;
-            std::printf ("%-30s %6ld", kernel.substr (audioPath.size()).c_str(), std::get<1> (key));
-            for (TWKKernelClass kernelClass : kAllKernelClasses)
-            {
-                const auto measured = byClass.find (vTWK_kernelClassName (kernelClass));
-                if (measured == byClass.end() || measured->second <= 0.0)
-                    std::printf (" %11s", "-");
-                else
-                    std::printf (" %11.0f", double (std::get<1> (key)) / measured->second / 1.0e6);
-            }
-            std::printf ("\n");
+            const long n = std::get<1> (row);
+            std::printf ("%-30s %6ld", kernel.substr (audioPath.size()).c_str(), n);
+            printCells ([&] (TWKKernelClass kernelClass) -> std::optional<double> {
+                const auto seconds = figure (row, kernelClass);
+                if (! seconds || *seconds <= 0.0)
+                    return std::nullopt;
+                return double (n) / *seconds / 1.0e6;
+            },
+                        " %11.0f");
         }
     }
-
-    using Key = std::tuple<std::string, long>;
-    std::map<Key, std::map<std::string, double>> seconds;
-    std::set<std::pair<Key, std::string>> medians;
 };
 } // namespace
 
