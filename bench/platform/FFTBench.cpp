@@ -11,12 +11,12 @@
 //   data), the form the convolver calls, against the same r2c.
 // FFTW's side is planned with FFTW_ESTIMATE, as the layer plans; the
 // "Measured" rows plan it with FFTW_MEASURE for reference.
+#include "platform/accelerate/Fftw.h"
 #include "platform/accelerate/vDSPFFT.h"
 #include "vector/TWKArray.h"
 #include "vector/TWKFFT.h"
 
 #include <benchmark/benchmark.h>
-#include <fftw3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,33 +33,6 @@ std::vector<T> benchSignal (size_t n)
         x[i] = static_cast<T> ((i * 7919) % 1000) / static_cast<T> (1000) - static_cast<T> (0.5);
     return x;
 }
-
-template <typename T>
-struct Fftw;
-
-template <>
-struct Fftw<float>
-{
-    using Plan = fftwf_plan;
-    static float* allocate (size_t n) { return fftwf_alloc_real (n); }
-    static void release (float* p) { fftwf_free (p); }
-    static Plan planR2C (int n, float* in, float* out, unsigned flags) { return fftwf_plan_dft_r2c_1d (n, in, reinterpret_cast<fftwf_complex*> (out), flags); }
-    static Plan planC2R (int n, float* in, float* out, unsigned flags) { return fftwf_plan_dft_c2r_1d (n, reinterpret_cast<fftwf_complex*> (in), out, flags); }
-    static void execute (Plan p) { fftwf_execute (p); }
-    static void destroy (Plan p) { fftwf_destroy_plan (p); }
-};
-
-template <>
-struct Fftw<double>
-{
-    using Plan = fftw_plan;
-    static double* allocate (size_t n) { return fftw_alloc_real (n); }
-    static void release (double* p) { fftw_free (p); }
-    static Plan planR2C (int n, double* in, double* out, unsigned flags) { return fftw_plan_dft_r2c_1d (n, in, reinterpret_cast<fftw_complex*> (out), flags); }
-    static Plan planC2R (int n, double* in, double* out, unsigned flags) { return fftw_plan_dft_c2r_1d (n, reinterpret_cast<fftw_complex*> (in), out, flags); }
-    static void execute (Plan p) { fftw_execute (p); }
-    static void destroy (Plan p) { fftw_destroy_plan (p); }
-};
 
 /** A plain FFTW transform on arrays of its own: r2c (signal in, N/2 + 1
     complex bins out) or c2r (the reverse, input kept). */

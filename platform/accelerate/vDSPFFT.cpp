@@ -21,10 +21,9 @@
 // (and never overlapping in and out arrays for an out-of-place plan): caller
 // arrays that meet this are used directly, others go through the scratch.
 #include "vDSPFFT.h"
+#include "Fftw.h"
 #include "vDSPLoops.h"
 #include "vDSPWidePasses.h"
-
-#include <fftw3.h>
 
 #include <cassert>
 #include <cmath>
@@ -55,75 +54,6 @@ void makePlannerThreadSafe()
                         fftwf_make_planner_thread_safe();
                     });
 }
-
-template <typename T>
-struct Fftw;
-
-template <>
-struct Fftw<float>
-{
-    using Plan = fftwf_plan;
-
-    static float* allocate (size_t n) { return fftwf_alloc_real (n); }
-    static void release (float* p) { fftwf_free (p); }
-    static int alignmentOf (const float* p) { return fftwf_alignment_of (const_cast<float*> (p)); }
-
-    static Plan planSplitDft (int n, float* ri, float* ii, float* ro, float* io)
-    {
-        fftwf_iodim dim { n, 1, 1 };
-        return fftwf_plan_guru_split_dft (1, &dim, 0, nullptr, ri, ii, ro, io, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
-    }
-
-    static Plan planRealToBins (int n, float* in, float* bins)
-    {
-        return fftwf_plan_dft_r2c_1d (n, in, reinterpret_cast<fftwf_complex*> (bins), FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
-    }
-
-    static void execute (Plan p, const float* ri, const float* ii, float* ro, float* io)
-    {
-        fftwf_execute_split_dft (p, const_cast<float*> (ri), const_cast<float*> (ii), ro, io);
-    }
-
-    static void executeRealToBins (Plan p, const float* in, float* bins)
-    {
-        fftwf_execute_dft_r2c (p, const_cast<float*> (in), reinterpret_cast<fftwf_complex*> (bins));
-    }
-
-    static void destroy (Plan p) { fftwf_destroy_plan (p); }
-};
-
-template <>
-struct Fftw<double>
-{
-    using Plan = fftw_plan;
-
-    static double* allocate (size_t n) { return fftw_alloc_real (n); }
-    static void release (double* p) { fftw_free (p); }
-    static int alignmentOf (const double* p) { return fftw_alignment_of (const_cast<double*> (p)); }
-
-    static Plan planSplitDft (int n, double* ri, double* ii, double* ro, double* io)
-    {
-        fftw_iodim dim { n, 1, 1 };
-        return fftw_plan_guru_split_dft (1, &dim, 0, nullptr, ri, ii, ro, io, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
-    }
-
-    static Plan planRealToBins (int n, double* in, double* bins)
-    {
-        return fftw_plan_dft_r2c_1d (n, in, reinterpret_cast<fftw_complex*> (bins), FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
-    }
-
-    static void execute (Plan p, const double* ri, const double* ii, double* ro, double* io)
-    {
-        fftw_execute_split_dft (p, const_cast<double*> (ri), const_cast<double*> (ii), ro, io);
-    }
-
-    static void executeRealToBins (Plan p, const double* in, double* bins)
-    {
-        fftw_execute_dft_r2c (p, const_cast<double*> (in), reinterpret_cast<fftw_complex*> (bins));
-    }
-
-    static void destroy (Plan p) { fftw_destroy_plan (p); }
-};
 
 /** cos and sin of 2πk/n for 0 ≤ k < n/2 (n a power of two), reduced to the
     first octant so that the quarter turn is exactly (0, 1) and the table is
@@ -408,7 +338,7 @@ struct FFTEngine
         {
             if ((plans[m] = F::planSplitDft (1 << m, aRe, aIm, bRe, bIm)) == nullptr)
                 return false;
-            if (realToPackedUsesFftwRealPlan (m) && (realToBinsPlans[m] = F::planRealToBins (1 << m, aRe, bRe)) == nullptr)
+            if (realToPackedUsesFftwRealPlan (m) && (realToBinsPlans[m] = F::planR2C (1 << m, aRe, bRe, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT)) == nullptr)
                 return false;
         }
 
@@ -430,9 +360,9 @@ struct FFTEngine
             return;
         }
         if (inverse)
-            F::execute (plans[m], inIm, inRe, outIm, outRe);
+            F::executeSplit (plans[m], inIm, inRe, outIm, outRe);
         else
-            F::execute (plans[m], inRe, inIm, outRe, outIm);
+            F::executeSplit (plans[m], inRe, inIm, outRe, outIm);
     }
 
     /** A caller's split input as the plans can read it. */
@@ -568,7 +498,7 @@ struct FFTEngine
                 std::memcpy (aRe, signal, 2 * half * sizeof (T));
                 in = aRe;
             }
-            F::executeRealToBins (realToBinsPlans[m], in, bRe);
+            F::executeR2C (realToBinsPlans[m], in, bRe);
             vdsp_wide::run<splitBins<T>> (bRe, re, im, half, scale);
             return;
         }
