@@ -1,6 +1,7 @@
 #include "bench/plugin/PluginLoadChild.h"
 
 #include "tools/common/MessageThread.h"
+#include "tools/host-check/HostedEditorWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
@@ -160,27 +161,9 @@ private:
     OpenGLContext context;
 };
 
-/** An editor (or a bare context) in a window of the host's own on the desktop. */
-struct OpenEditor
-{
-    Component* editor = nullptr;
-    std::unique_ptr<Component> window;
-
-    void close()
-    {
-        if (window != nullptr && editor != nullptr)
-            window->removeChildComponent (editor);
-        delete editor;
-        editor = nullptr;
-        window.reset();
-    }
-};
-
-/** Waits until the editor's window looks drawn, at most 30 s. JUCE's LV2 host
-    can leave the socket it embeds the plug-in's window in at 1 x 1 (it learns
-    the size from a configure event it may miss): the editor is nudged by a
-    pixel and back until every other desktop window has its size. */
-bool waitUntilDrawn (OpenEditor& open)
+/** Waits until the editor's window looks drawn, at most 30 s, settling the
+    LV2 host's socket on the way (HostedEditorWindow::socketsHaveEditorSize). */
+bool waitUntilDrawn (HostedEditorWindow& open)
 {
     const auto deadline = Clock::now() + std::chrono::seconds (30);
     while (Clock::now() < deadline)
@@ -188,16 +171,8 @@ bool waitUntilDrawn (OpenEditor& open)
         bool drawn = false;
         onMessageThread ([&] {
             drawn = looksDrawn (*open.window);
-            if (drawn)
-                return;
-            const auto size = open.editor->getLocalBounds();
-            for (int i = 0; i < Desktop::getInstance().getNumComponents(); ++i)
-                if (auto* other = Desktop::getInstance().getComponent (i); other != open.window.get() && other->getLocalBounds() != size)
-                {
-                    open.editor->setSize (size.getWidth() + 1, size.getHeight());
-                    open.editor->setSize (size.getWidth(), size.getHeight());
-                    break;
-                }
+            if (! drawn)
+                open.socketsHaveEditorSize();
         });
         if (drawn)
             return true;
@@ -270,7 +245,7 @@ int runScript (const Run& run)
         print ("rss_played", i, residentMiB());
     }
 
-    std::vector<OpenEditor> editors (static_cast<std::size_t> (std::min (run.editors, run.instances)));
+    std::vector<HostedEditorWindow> editors (static_cast<std::size_t> (std::min (run.editors, run.instances)));
     if (! editors.empty())
         print ("rss_before_editors", 0, settledResidentMiB());
     for (std::size_t k = 0; k < editors.size(); ++k)
@@ -278,21 +253,15 @@ int runScript (const Run& run)
         auto& open = editors[k];
         const auto start = Clock::now();
         onMessageThread ([&] {
+            const HostedEditorPlacement placement { Point<int> (40 * static_cast<int> (k), 30 * static_cast<int> (k)) };
             if (run.bareContextSize.isEmpty())
-                open.editor = instances[k]->createEditorIfNeeded();
-            else
             {
-                open.editor = new BareContext (run.bareContextDrawsATexture);
-                open.editor->setSize (run.bareContextSize.getWidth(), run.bareContextSize.getHeight());
-            }
-            if (open.editor == nullptr)
+                open.open (*instances[k], placement);
                 return;
-            open.window = std::make_unique<Component>();
-            open.window->setSize (open.editor->getWidth(), open.editor->getHeight());
-            open.window->addAndMakeVisible (open.editor);
-            open.window->setTopLeftPosition (40 * static_cast<int> (k), 30 * static_cast<int> (k));
-            open.window->addToDesktop (0);
-            open.window->setVisible (true);
+            }
+            auto bare = std::make_unique<BareContext> (run.bareContextDrawsATexture);
+            bare->setSize (run.bareContextSize.getWidth(), run.bareContextSize.getHeight());
+            open.show (bare.release(), placement);
         });
         if (open.editor == nullptr || ! waitUntilDrawn (open))
         {

@@ -5,6 +5,7 @@
 // set by the host before the first opening; its thumb shows where it belongs.
 
 #include "tools/editor-shot/EditorShot.h"
+#include "tools/host-check/HostedEditorWindow.h"
 #include "tools/host-check/HostedPlugin.h"
 #include "product/ParameterConversions.h"
 #include "ui/editor/NXFUserPrefsTable.h"
@@ -19,7 +20,6 @@
 #include <thread>
 
 #include "tests/plugin/gui/EditorPictureChecks.h"
-#include "tests/plugin/gui/HostedEditorWindow.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
 #include "tools/common/WindowPixels.h"
@@ -55,35 +55,16 @@ Image settledPicture (Component& window)
     return previous;
 }
 
-/** JUCE's LV2 host (7.0.5) embeds the plug-in's window in a socket of its own,
-    a second top-level component reparented into the host's editor. The socket
-    learns its size only from a configure event of the plug-in's window that
-    arrives after the socket has seen that window appear, and the outer
-    embedding swallows the configure events of the socket's own window. The
-    plug-in's window takes its size while it is made, before the socket sees
-    it; so, depending on when the host reads its X events, the socket stays
-    1 by 1 and clips the plug-in's window to nothing (about one opening in
-    five: a black editor, though the plug-in draws every frame). Until every
-    other top-level component has the editor's size, the host nudges its
-    editor by a pixel and back, which the plug-in follows with fresh configure
-    events. False when the socket never took the size. */
-bool settleLv2Socket (AudioProcessorEditor& editor, Component& window)
+/** Until the LV2 host's socket has the editor's size (see
+    HostedEditorWindow::socketsHaveEditorSize), at most ten seconds; false
+    when it never took the size. */
+bool settleLv2Socket (HostedEditorWindow& hosted)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (10);
     for (;;)
     {
         bool settled = true;
-        EditorShot::onMessageThread ([&] {
-            const auto size = editor.getLocalBounds();
-            for (int i = 0; i < Desktop::getInstance().getNumComponents(); ++i)
-                if (auto* other = Desktop::getInstance().getComponent (i); other != &window && other->getLocalBounds() != size)
-                    settled = false;
-            if (! settled)
-            {
-                editor.setSize (size.getWidth() + 1, size.getHeight());
-                editor.setSize (size.getWidth(), size.getHeight());
-            }
-        });
+        EditorShot::onMessageThread ([&] { settled = hosted.socketsHaveEditorSize(); });
         if (settled || std::chrono::steady_clock::now() > deadline)
             return settled;
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
@@ -160,7 +141,7 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
             auto& window = hosted.window;
             if (format == Format::lv2)
             {
-                EXPECT_TRUE (settleLv2Socket (*editor, *window)) << "the host's socket never took the editor's size";
+                EXPECT_TRUE (settleLv2Socket (hosted)) << "the host's socket never took the editor's size";
             }
 
             const int base = opening.paneOpen ? 789 : 453;

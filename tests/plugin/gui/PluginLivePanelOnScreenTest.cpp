@@ -11,6 +11,7 @@
 #include "product/SketchLayerInfo.h"
 #include "tools/editor-shot/EditorShot.h"
 #include "tools/editor-shot/MidiLearnShots.h"
+#include "tools/host-check/HostedEditorWindow.h"
 #include "tools/host-check/HostedPlugin.h"
 #include "tools/live-shot/LiveAudioFeeder.h"
 #include "ui/editor/EditorMenuNumbers.h"
@@ -30,7 +31,6 @@
 #include <thread>
 
 #include "tests/plugin/gui/EditorPictureChecks.h"
-#include "tests/plugin/gui/HostedEditorWindow.h"
 #include "tests/plugin/gui/PluginScreenPlaces.h"
 #include "tests/ui/editor/gui/MeterBarPixels.h"
 #include "tests/support/MessageLoop.h"

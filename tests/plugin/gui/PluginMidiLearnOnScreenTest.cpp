@@ -8,6 +8,7 @@
 #include "product/ParameterTable.h"
 #include "tools/editor-shot/EditorShot.h"
 #include "tools/editor-shot/MidiLearnShots.h"
+#include "tools/host-check/HostedEditorWindow.h"
 #include "tools/host-check/HostedPlugin.h"
 #include "ui/editor/NXFUserPrefsTable.h"
 
@@ -20,7 +21,6 @@
 #include <optional>
 #include <thread>
 
-#include "tests/plugin/gui/HostedEditorWindow.h"
 #include "tests/plugin/gui/PluginScreenPlaces.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
