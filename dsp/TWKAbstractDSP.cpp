@@ -20,6 +20,15 @@ namespace
         config.numChannels = numChannels;
         return config;
     }
+
+    /** Hands a setter's call on to each child, which hands it on to its own. */
+    template <typename... Args>
+    void forwardToChildren (const std::vector<std::shared_ptr<TWKAbstractDSP>>& children,
+                            void (TWKAbstractDSP::*setter) (Args...) noexcept, Args... args) noexcept
+    {
+        for (const auto& child : children)
+            ((*child).*setter) (args...);
+    }
 }
 
 bool TWKAbstractDSP::HostConfig::operator== (const HostConfig& other) const
@@ -88,8 +97,7 @@ void TWKAbstractDSP::takeParameter (unsigned index, float value) noexcept
         }
     }
 
-    for (auto& child : childDSPs)
-        child->setParameter (index, value);
+    forwardToChildren (childDSPs, &TWKAbstractDSP::setParameter, index, value);
 }
 
 void TWKAbstractDSP::setTempoAndPpqPosition (double newPpqPosition, double newBpm) noexcept
@@ -98,8 +106,7 @@ void TWKAbstractDSP::setTempoAndPpqPosition (double newPpqPosition, double newBp
     ppqPosition = newPpqPosition;
     bpm = newBpm;
 
-    for (auto& child : childDSPs)
-        child->setTempoAndPpqPosition (newPpqPosition, newBpm);
+    forwardToChildren (childDSPs, &TWKAbstractDSP::setTempoAndPpqPosition, newPpqPosition, newBpm);
 }
 
 void TWKAbstractDSP::setIsPlaying (bool isPlaying) noexcept
@@ -113,32 +120,28 @@ void TWKAbstractDSP::setIsPlaying (bool isPlaying) noexcept
         playingChanged = true;
     }
 
-    for (auto& child : childDSPs)
-        child->setIsPlaying (isPlaying);
+    forwardToChildren (childDSPs, &TWKAbstractDSP::setIsPlaying, isPlaying);
 }
 
 void TWKAbstractDSP::setTimeInSeconds (double seconds) noexcept
 {
     timeInSeconds = seconds;
 
-    for (auto& child : childDSPs)
-        child->setTimeInSeconds (seconds);
+    forwardToChildren (childDSPs, &TWKAbstractDSP::setTimeInSeconds, seconds);
 }
 
 void TWKAbstractDSP::setNonRealtime (bool isNonRealtime) noexcept
 {
     nonRealtime = isNonRealtime;
 
-    for (auto& child : childDSPs)
-        child->setNonRealtime (isNonRealtime);
+    forwardToChildren (childDSPs, &TWKAbstractDSP::setNonRealtime, isNonRealtime);
 }
 
 void TWKAbstractDSP::setFrameRate (int frameRateCode) noexcept
 {
     frameRate = frameRateCode;
 
-    for (auto& child : childDSPs)
-        child->setFrameRate (frameRateCode);
+    forwardToChildren (childDSPs, &TWKAbstractDSP::setFrameRate, frameRateCode);
 }
 
 void TWKAbstractDSP::addChild (std::shared_ptr<TWKAbstractDSP> child)

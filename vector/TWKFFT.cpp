@@ -103,19 +103,32 @@ void inverseReal (FFTData<DataType::Real, T>& data, const T* re, const T* im, T*
 }
 
 template <typename T>
-void complexTransform (FFTData<DataType::Complex, T>& data, const T* inRe, const T* inIm, T* outRe, T* outIm,
-                       FFTDirection direction) noexcept
-{
-    const typename Platform<T>::Split in { const_cast<T*> (inRe), const_cast<T*> (inIm) };
-    const typename Platform<T>::Split out { outRe, outIm };
-    Platform<T>::zopt (data.setup, &in, &out, &data.temp, data.log2n, direction);
-}
-
-template <typename T>
 void scaleInPlace (T* re, T* im, unsigned int n, T scale) noexcept
 {
     vTWK_simd->vsMul (re, scale, re, n);
     vTWK_simd->vsMul (im, scale, im, n);
+}
+
+/** scale times the transform of the given direction into outRe and outIm. */
+template <typename T>
+void complexTransform (FFTData<DataType::Complex, T>& data, const T* inRe, const T* inIm, T* outRe, T* outIm,
+                       FFTDirection direction, T scale) noexcept
+{
+    const typename Platform<T>::Split in { const_cast<T*> (inRe), const_cast<T*> (inIm) };
+    const typename Platform<T>::Split out { outRe, outIm };
+    Platform<T>::zopt (data.setup, &in, &out, &data.temp, data.log2n, direction);
+    if (scale != static_cast<T> (1))
+        scaleInPlace (outRe, outIm, data.length, scale);
+}
+
+/** The factor execute (Standard) or executeTrue (any other value) applies in
+    a direction: execute leaves the forward sum as it is and scales the
+    inverse one, executeTrue the other way round. */
+template <typename T>
+T scaleOf (FFTDirection direction, Scaling scaling, unsigned int length) noexcept
+{
+    const bool scaled = (scaling == Scaling::Standard) == (direction == kFFTDirection_Inverse);
+    return scaled ? reciprocalLength<T> (length) : static_cast<T> (1);
 }
 } // namespace
 
@@ -228,7 +241,7 @@ void Fwd_RtoC<T>::execute (const T* in) noexcept
 template <typename T>
 T Fwd_RtoC<T>::getScale (Scaling scaling) const noexcept
 {
-    return scaling == Scaling::Standard ? static_cast<T> (1) : reciprocalLength<T> (fftData->length);
+    return scaleOf<T> (kFFTDirection_Forward, scaling, fftData->length);
 }
 
 //==============================================================================
@@ -267,7 +280,7 @@ void Inv_CtoR<T>::execute (const T*, T*) noexcept
 template <typename T>
 T Inv_CtoR<T>::getScale (Scaling scaling) const noexcept
 {
-    return scaling == Scaling::Standard ? reciprocalLength<T> (fftData->length) : static_cast<T> (1);
+    return scaleOf<T> (kFFTDirection_Inverse, scaling, fftData->length);
 }
 
 //==============================================================================
@@ -283,26 +296,25 @@ Fwd_CtoC<T>::~Fwd_CtoC() = default;
 template <typename T>
 void Fwd_CtoC<T>::execute (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
 {
-    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward);
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward, getScale (Scaling::Standard));
 }
 
 template <typename T>
 void Fwd_CtoC<T>::executeRaw (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
 {
-    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward);
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward, static_cast<T> (1));
 }
 
 template <typename T>
 void Fwd_CtoC<T>::executeTrue (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
 {
-    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward);
-    scaleInPlace (outRe, outIm, fftData->length, reciprocalLength<T> (fftData->length));
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Forward, getScale (Scaling::TrueScale));
 }
 
 template <typename T>
 T Fwd_CtoC<T>::getScale (Scaling scaling) const noexcept
 {
-    return scaling == Scaling::Standard ? static_cast<T> (1) : reciprocalLength<T> (fftData->length);
+    return scaleOf<T> (kFFTDirection_Forward, scaling, fftData->length);
 }
 
 //==============================================================================
@@ -318,26 +330,25 @@ Inv_CtoC<T>::~Inv_CtoC() = default;
 template <typename T>
 void Inv_CtoC<T>::execute (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
 {
-    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse);
-    scaleInPlace (outRe, outIm, fftData->length, reciprocalLength<T> (fftData->length));
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse, getScale (Scaling::Standard));
 }
 
 template <typename T>
 void Inv_CtoC<T>::executeRaw (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
 {
-    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse);
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse, static_cast<T> (1));
 }
 
 template <typename T>
 void Inv_CtoC<T>::executeTrue (const T* inRe, const T* inIm, T* outRe, T* outIm) noexcept
 {
-    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse);
+    complexTransform (*fftData, inRe, inIm, outRe, outIm, kFFTDirection_Inverse, getScale (Scaling::TrueScale));
 }
 
 template <typename T>
 T Inv_CtoC<T>::getScale (Scaling scaling) const noexcept
 {
-    return scaling == Scaling::Standard ? reciprocalLength<T> (fftData->length) : static_cast<T> (1);
+    return scaleOf<T> (kFFTDirection_Inverse, scaling, fftData->length);
 }
 
 //==============================================================================
