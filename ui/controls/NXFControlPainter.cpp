@@ -15,6 +15,7 @@
 #include "ui/render/NXDrawingTranslations.h"
 #include "ui/render/NXFTextUtilities.h"
 #include "ui/render/SeriesExp.h"
+#include "ui/render/UnitToByte.h"
 
 #include <nlohmann/json.hpp>
 
@@ -192,7 +193,7 @@ void NXFControl::Painter::paint (SkCanvas* canvas)
         marks.setStyle (SkPaint::kStroke_Style);
         marks.setStrokeWidth (1.0f);
         marks.setAntiAlias (true);
-        marks.setColor (SkColorSetA (accentColour, static_cast<U8CPU> (std::lround (hoverAmount * 0.65f * 255.0f))));
+        marks.setColor (SkColorSetA (accentColour, unitToByte (hoverAmount * 0.65f)));
         strokeCornerMarks (*canvas, ControlFields::markerArea (*descriptor), marks);
     }
 
@@ -201,7 +202,7 @@ void NXFControl::Painter::paint (SkCanvas* canvas)
     const bool rangeMember = ControlFields::isRangeMember (*descriptor);
     const float f = drawOpacity (flash.running.load(), flash.progress.load(), data.dim, rangeMember);
     if (f != 1.0f && descriptor->faceLayerMode != 3)
-        canvas->saveLayerAlpha (nullptr, static_cast<U8CPU> (std::lround (std::clamp (f, 0.0f, 1.0f) * 255.0f)));
+        canvas->saveLayerAlpha (nullptr, unitToByte (f));
     canvas->save();
 
     // A sketch control shows the hatch only when the sketch's record of it
@@ -386,7 +387,7 @@ std::uint32_t accentArgb (const ParameterDescriptor& d, std::int32_t theme) noex
     const auto accent = ControlFields::accentColour (d, theme);
     std::uint32_t argb = 0xFF000000u;
     for (std::size_t i = 0; i < 3; ++i)
-        argb |= static_cast<std::uint32_t> (std::lround (std::clamp (accent[i], 0.0f, 1.0f) * 255.0f)) << (16 - 8 * i);
+        argb |= std::uint32_t { unitToByte (accent[i]) } << (16 - 8 * i);
     return argb;
 }
 

@@ -6,6 +6,7 @@
 #include "product/ParameterTable.h"
 #include "ui/controls/ControlInput.h"
 #include "ui/controls/NXFControlPainter.h"
+#include "ui/render/UnitToByte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,8 +209,8 @@ bool NXFRangeControl::updatePainter (bool force)
         scaffold->dirty.store (true);
     }
 
-    const auto alpha = static_cast<std::uint8_t> (std::lround (std::clamp (1.0f - 0.6f * lowPainter->mover.staging.dim, 0.0f, 1.0f) * 255.0f));
-    if (static_cast<std::uint8_t> (std::lround (getAlpha() * 255.0f)) != alpha)
+    const std::uint8_t alpha = unitToByte (1.0f - 0.6f * lowPainter->mover.staging.dim);
+    if (unitToByte (getAlpha()) != alpha)
         setAlpha (static_cast<float> (alpha) / 255.0f);
     return ran;
 }

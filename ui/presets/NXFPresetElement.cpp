@@ -4,6 +4,7 @@
 #include "ui/render/NXFLookAndFeel.h"
 #include "ui/render/NXFLookAndFeelWrapper.h"
 #include "platform/skia/SkCanvas.h"
+#include "platform/skia/SkColor.h"
 #include "platform/skia/SkPaint.h"
 
 #include <cmath>
@@ -16,11 +17,6 @@ constexpr std::uint32_t plainOutline = 0xFF111111u;
 constexpr float textSize = 14.0f;
 const char* const noteSeparator = "\u2009\u2013\u2009"; // thin space, en dash, thin space
 const char* const defaultGlyph = "\uE907";
-
-std::uint32_t withAlpha (std::uint32_t argb, std::uint32_t alpha)
-{
-    return (argb & 0x00FFFFFFu) | (alpha << 24);
-}
 
 /** The band's colour darkened for its accent bar, opaque. */
 std::uint32_t accentBarColour (std::uint32_t band)
@@ -93,8 +89,8 @@ std::shared_ptr<NXFParagraph> NXFPresetElement::makeParagraph (float width) cons
     made->addText (entry.name.toStdString(), NXFTextStyle (0, text, 0, plainOutline, 0, textSize));
     if (entry.note.isNotEmpty())
     {
-        made->addText (noteSeparator, NXFTextStyle (1, withAlpha (text, 0x40), 1, plainOutline, 0, textSize));
-        made->addText (entry.note.toStdString(), NXFTextStyle (1, withAlpha (text, 0x80), 0, plainOutline, 0, textSize));
+        made->addText (noteSeparator, NXFTextStyle (1, SkColorSetA (text, 0x40), 1, plainOutline, 0, textSize));
+        made->addText (entry.note.toStdString(), NXFTextStyle (1, SkColorSetA (text, 0x80), 0, plainOutline, 0, textSize));
     }
     made->alignment = 0;
     made->layout (width);

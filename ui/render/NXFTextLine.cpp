@@ -2,6 +2,7 @@
 
 #include "platform/skia/SkCanvas.h"
 #include "ui/render/NXFShapedText.h"
+#include "ui/render/UnitToByte.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ void NXFTextLine::draw (SkCanvas* canvas, SkPoint origin, float boxWidth, float 
     canvas->scale (scale, scale);
     const bool layered = opacity != 1.0f;
     if (layered)
-        canvas->saveLayerAlpha (nullptr, static_cast<U8CPU> (std::lround (std::fmin (std::fmax (opacity, 0.0f), 1.0f) * 255.0f)));
+        canvas->saveLayerAlpha (nullptr, unitToByte (opacity));
     for (const auto& run : runs)
         drawShapedTextLine (run, canvas, { 0.0f, 0.0f }, {}, {});
     if (layered)
