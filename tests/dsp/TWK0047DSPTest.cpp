@@ -4,6 +4,7 @@
 #include "dsp/TWK0047Parameters.h"
 #include "dsp/TWKPublicDSP.h"
 #include "tests/support/DSPTestHost.h"
+#include "tests/support/KernelClassTest.h"
 #include "tests/support/Pi.h"
 #include "tests/support/ReferenceResponses.h"
 #include "vector/TWKKernelClass.h"
@@ -950,30 +951,28 @@ void expectRestingBlocksGiveTheWholePathsBits (RestingCase restingCase)
     EXPECT_GT (edgeRests (PieceRest::converted), 5);
 }
 
-TEST (TWK0047DSPResting, RestingBlocksGiveTheBitsOfTheWholePathAndLeaveTheSameState)
+/** In every kernel class this processor runs: its pass set runs the resting
+    pass, its kernels the whole path. */
+class TWK0047DSPRestingInEachClass : public ActiveKernelClassTest
 {
-    // In every kernel class this processor runs: its pass set runs the
-    // resting pass, its kernels the whole path.
-    const TWKKernelClass selected = vTWK_kernelClassOf (vTWK_simd.get());
-    for (TWKKernelClass kernelClass : kAllKernelClasses)
+};
+
+TEST_P (TWK0047DSPRestingInEachClass, RestingBlocksGiveTheBitsOfTheWholePathAndLeaveTheSameState)
+{
+    const RestingCase cases[] = {
+        { OutputPlace::apart, FE_TONEAREST },
+        { OutputPlace::inPlace, FE_TONEAREST },
+        { OutputPlace::inPlace, FE_DOWNWARD },
+    };
+    for (const RestingCase& restingCase : cases)
     {
-        if (! vTWK_forceKernelClassForTesting (kernelClass))
-            continue;
-        const RestingCase cases[] = {
-            { OutputPlace::apart, FE_TONEAREST },
-            { OutputPlace::inPlace, FE_TONEAREST },
-            { OutputPlace::inPlace, FE_DOWNWARD },
-        };
-        for (const RestingCase& restingCase : cases)
-        {
-            SCOPED_TRACE (std::string (vTWK_kernelClassName (kernelClass))
-                          + (restingCase.place == OutputPlace::inPlace ? ", in place" : ", apart")
-                          + (restingCase.rounding == FE_TONEAREST ? "" : ", rounding downward"));
-            expectRestingBlocksGiveTheWholePathsBits (restingCase);
-        }
+        SCOPED_TRACE (std::string (restingCase.place == OutputPlace::inPlace ? "in place" : "apart")
+                      + (restingCase.rounding == FE_TONEAREST ? "" : ", rounding downward"));
+        expectRestingBlocksGiveTheWholePathsBits (restingCase);
     }
-    vTWK_forceKernelClassForTesting (selected);
 }
+
+LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (TWK0047DSPRestingInEachClass);
 
 // ---- Meters -----------------------------------------------------------------------------------
 

@@ -57,6 +57,24 @@ private:
     std::unique_ptr<TWKSIMD> object;
 };
 
+/** Base of the suites that run once per kernel class with that class as the
+    process's active kernel (vTWK_simd, and with it the platform's pass set),
+    for code that calls the vTWK_* functions rather than a kernel object. A
+    class that is not built yet or that this processor cannot run is skipped
+    with a message saying which; after each test the class selected at load
+    is active again. Instantiate with LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES
+    (Suite). */
+class ActiveKernelClassTest : public testing::TestWithParam<TWKKernelClass>
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+/** Why a test of the class cannot run here ("TWKAVX512F is not built yet",
+    "this processor cannot run TWKAVX512F"), or an empty text when it can. */
+std::string whyKernelClassCannotRun (TWKKernelClass kernelClass);
+
 /** GoogleTest prints a class parameter by its printable name. */
 void PrintTo (TWKKernelClass kernelClass, std::ostream* os);
 

@@ -289,20 +289,9 @@ TEST (TWKArray, FailedAllocationThrowsBadAllocAndLeavesTheArrayEmpty)
 
 namespace
 {
-// Makes each kernel class the active one in turn; the default object comes
-// back after every test.
-class TWKArrayUnderKernelClass : public testing::TestWithParam<TWKKernelClass>
+// Each kernel class the active one in turn.
+class TWKArrayUnderKernelClass : public ActiveKernelClassTest
 {
-protected:
-    void SetUp() override
-    {
-        if (! vTWK_isKernelClassBuilt (GetParam()))
-            GTEST_SKIP() << vTWK_kernelClassName (GetParam()) << " is not built yet";
-        if (! vTWK_forceKernelClassForTesting (GetParam()))
-            GTEST_SKIP() << "this processor cannot run " << vTWK_kernelClassName (GetParam());
-    }
-
-    void TearDown() override { vTWK_wrapperReset(); }
 };
 
 unsigned expectedAlignment (TWKKernelClass kernelClass)
@@ -359,4 +348,4 @@ TEST_P (TWKArrayUnderKernelClass, StorageKeepsItsAlignmentWhenTheActiveClassChan
     EXPECT_EQ (early.data(), storage);
 }
 
-INSTANTIATE_TEST_SUITE_P (KernelClasses, TWKArrayUnderKernelClass, testing::ValuesIn (kAllKernelClasses), kernelClassTestName);
+LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (TWKArrayUnderKernelClass);

@@ -3,6 +3,7 @@
 #include "platform/accelerate/vDSPPassSet.h"
 #include "tests/support/ErrorText.h"
 #include "tests/support/FakeCPU.h"
+#include "tests/support/KernelClassTest.h"
 #include "vector/TWKCPUDetect.h"
 #include "vector/TWKFFT.h"
 #include "vector/kernels/TWKSIMD.h"
@@ -185,37 +186,48 @@ TEST_F (KernelSelection, ForcingAClassNeedsItBuiltAndRunnable)
     EXPECT_FALSE (vTWK_forceKernelClassForTesting (K::SSE41));
 }
 
-TEST_F (KernelSelection, ThePlatformsWidePassesFollowTheActiveClass)
+namespace
+{
+/** The forward real FFT of a fixed signal of 256 values under the active class. */
+std::vector<float> spectrumOfATestSignal()
+{
+    constexpr unsigned length = 256;
+    std::vector<float> signal (length);
+    for (unsigned i = 0; i < length; ++i)
+        signal[i] = static_cast<float> ((i * 7919u) % 1000u) / 1000.0f - 0.5f;
+    vTWK_FFT::Fwd_RtoC<float> forward (length);
+    std::vector<float> spectrum (length);
+    forward.execute (signal.data(), spectrum.data(), spectrum.data() + length / 2);
+    return spectrum;
+}
+
+/** Each test runs with one class active. */
+class KernelSelectionOfEachClass : public ActiveKernelClassTest
+{
+};
+} // namespace
+
+TEST_P (KernelSelectionOfEachClass, ThePlatformsWidePassesFollowTheActiveClass)
 {
     // The FFT layer's passes and the conversions run the copy the pass set
     // names: AVX2 with the classes whose kernels use AVX2, the baseline copy
     // with the narrower ones, whatever the processor itself has. Either copy
     // gives the same bits.
-    constexpr unsigned length = 256;
-    std::vector<float> signal (length);
-    for (unsigned i = 0; i < length; ++i)
-        signal[i] = static_cast<float> ((i * 7919u) % 1000u) / 1000.0f - 0.5f;
+    const K kernelClass = GetParam();
+    const bool wide = kernelClass == K::AVX2FMA || kernelClass == K::AVX512F;
+    EXPECT_EQ (vTWK_kernelClassUsesAVX2 (kernelClass), wide);
+    EXPECT_EQ (vDSP_getPassSet(), wide ? vDSP_PassSet::avx2 : vDSP_PassSet::baseline);
+    const std::vector<float> spectrum = spectrumOfATestSignal();
 
-    std::vector<float> firstSpectrum;
-    for (K kernelClass : kAllKernelClasses)
-    {
-        if (! vTWK_isKernelClassBuilt (kernelClass) || ! vTWK_canRunKernelClass (kernelClass))
-            continue;
-        SCOPED_TRACE (vTWK_kernelClassName (kernelClass));
-        ASSERT_TRUE (vTWK_forceKernelClassForTesting (kernelClass));
-        const bool wide = kernelClass == K::AVX2FMA || kernelClass == K::AVX512F;
-        EXPECT_EQ (vTWK_kernelClassUsesAVX2 (kernelClass), wide);
-        EXPECT_EQ (vDSP_getPassSet(), wide ? vDSP_PassSet::avx2 : vDSP_PassSet::baseline);
+    ASSERT_TRUE (vTWK_forceKernelClassForTesting (K::SSE41));
+    ASSERT_EQ (vDSP_getPassSet(), vDSP_PassSet::baseline);
+    EXPECT_EQ (spectrum, spectrumOfATestSignal()) << "against the baseline passes of TWKSSE41";
+}
 
-        vTWK_FFT::Fwd_RtoC<float> forward (length);
-        std::vector<float> spectrum (length);
-        forward.execute (signal.data(), spectrum.data(), spectrum.data() + length / 2);
-        if (firstSpectrum.empty())
-            firstSpectrum = spectrum;
-        EXPECT_EQ (spectrum, firstSpectrum);
-    }
+LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (KernelSelectionOfEachClass);
 
-    // A profile below AVX2 loads a narrow class, and the baseline passes with it.
+TEST_F (KernelSelection, AProfileBelowAVX2LoadsANarrowClassAndTheBaselinePasses)
+{
     const FakeCPU cpu = FakeCPU::atLevel (7, true);
     ScopedFakeCPU scope (cpu);
     ASSERT_TRUE (vTWK_initialiseAtLoad());

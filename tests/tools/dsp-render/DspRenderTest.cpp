@@ -1,5 +1,6 @@
 #include "AudioFixtures.h"
 
+#include "tests/support/KernelClassTest.h"
 #include "tools/dsp-render/DspRender.h"
 
 #include "vector/TWKKernelSelection.h"
@@ -25,9 +26,10 @@ class DspRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path()
-                 / ("lumenfold-dsp-render-" + std::string (test->name()) + "-" + std::to_string (std::random_device {}()));
+        // A parameterised test's name holds a slash before its parameter.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace (name.begin(), name.end(), '/', '-');
+        folder = fs::temp_directory_path() / ("lumenfold-dsp-render-" + name + "-" + std::to_string (std::random_device {}()));
         fs::create_directories (folder);
     }
 
@@ -155,8 +157,22 @@ TEST_F (DspRenderTest, ChainParametersActAndTheLinkSwitchesOnlyGetANote)
     EXPECT_EQ (largestDifference (readWithJuce (file ("linked.wav")).channels, signal), 0.0f);
 }
 
-TEST_F (DspRenderTest, EveryKernelClassRendersTheSameSoundToRoundingAndLeavesItsClassActive)
+/** Once per kernel class; the class selected at load is active again after each. */
+class DspRenderInEachKernelClass : public DspRenderTest, public ::testing::WithParamInterface<TWKKernelClass>
 {
+protected:
+    void TearDown() override
+    {
+        DspRenderTest::TearDown();
+        EXPECT_TRUE (vTWK_initialiseAtLoad());
+    }
+};
+
+TEST_P (DspRenderInEachKernelClass, RendersTheSoundOfTheLoadedClassToRoundingAndLeavesItsClassActive)
+{
+    const TWKKernelClass kernelClass = GetParam();
+    if (! vTWK_isKernelClassBuilt (kernelClass))
+        GTEST_SKIP() << whyKernelClassCannotRun (kernelClass);
     const Channels signal = noise16 (2, 3000, 5);
     writeWithJuce (file ("in.wav"), "wav", 16, 48000.0, signal);
     const std::vector<std::string> settings = { "--param", "sw=160", "--param", "mt=4", "--param", "mpn=20", "--param", "mbf=120" };
@@ -165,27 +181,22 @@ TEST_F (DspRenderTest, EveryKernelClassRendersTheSameSoundToRoundingAndLeavesIts
     arguments.insert (arguments.end(), { "@in.wav", "@best.wav" });
     ASSERT_EQ (run (arguments), DspRenderStatus::rendered) << err.str();
     const ReadBack best = readWithJuce (file ("best.wav"));
-    const TWKKernelClass selected = vTWK_kernelClassOf (vTWK_simd.get());
 
-    for (TWKKernelClass kernelClass : kAllKernelClasses)
+    const std::string name = vTWK_kernelClassName (kernelClass);
+    arguments = settings;
+    arguments.insert (arguments.end(), { "--kernel", name, "@in.wav", "@" + name + ".wav" });
+    if (! vTWK_canRunKernelClass (kernelClass))
     {
-        if (! vTWK_isKernelClassBuilt (kernelClass))
-            continue;
-        const std::string name = vTWK_kernelClassName (kernelClass);
-        arguments = settings;
-        arguments.insert (arguments.end(), { "--kernel", name, "@in.wav", "@" + name + ".wav" });
-        if (! vTWK_canRunKernelClass (kernelClass))
-        {
-            EXPECT_EQ (run (arguments), DspRenderStatus::failed) << name;
-            EXPECT_TRUE (errSays ("this processor cannot run " + name)) << err.str();
-            continue;
-        }
-        ASSERT_EQ (run (arguments), DspRenderStatus::rendered) << name << ": " << err.str();
-        EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), kernelClass);
-        EXPECT_LE (largestDifference (readWithJuce (file (name + ".wav")).channels, best.channels), 1.0e-5f) << name;
+        EXPECT_EQ (run (arguments), DspRenderStatus::failed);
+        EXPECT_TRUE (errSays ("this processor cannot run " + name)) << err.str();
+        return;
     }
-    vTWK_forceKernelClassForTesting (selected);
+    ASSERT_EQ (run (arguments), DspRenderStatus::rendered) << err.str();
+    EXPECT_EQ (vTWK_kernelClassOf (vTWK_simd.get()), kernelClass);
+    EXPECT_LE (largestDifference (readWithJuce (file (name + ".wav")).channels, best.channels), 1.0e-5f);
 }
+
+LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (DspRenderInEachKernelClass);
 
 TEST_F (DspRenderTest, AMonoInputFeedsBothSidesAndAWiderOneItsFirstTwo)
 {

@@ -1,5 +1,7 @@
 #include "tools/dsp-render/RenderOptions.h"
 
+#include "tests/support/KernelClassTest.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -110,18 +112,26 @@ TEST (RenderOptions, BadCommandLinesSayWhatIsWrong)
     }
 }
 
-TEST (RenderOptions, KernelClassesAreChosenByName)
+TEST (RenderOptions, WithoutAKernelOptionTheLoadedClassStays)
 {
     EXPECT_EQ (parseRenderCommandLine (words ("in.wav out.wav")).options.kernelClass, TWKKernelClass::none);
-    for (TWKKernelClass kernelClass : kAllKernelClasses)
-    {
-        if (! vTWK_isKernelClassBuilt (kernelClass))
-            continue;
-        const ParsedCommandLine parsed = parseRenderCommandLine (words (std::string ("--kernel ") + vTWK_kernelClassName (kernelClass) + " in.wav out.wav"));
-        EXPECT_EQ (parsed.error, "");
-        EXPECT_EQ (parsed.options.kernelClass, kernelClass) << vTWK_kernelClassName (kernelClass);
-    }
 }
+
+class RenderOptionsOfEachKernelClass : public ::testing::TestWithParam<TWKKernelClass>
+{
+};
+
+TEST_P (RenderOptionsOfEachKernelClass, ABuiltClassIsChosenByItsName)
+{
+    const TWKKernelClass kernelClass = GetParam();
+    if (! vTWK_isKernelClassBuilt (kernelClass))
+        GTEST_SKIP() << whyKernelClassCannotRun (kernelClass);
+    const ParsedCommandLine parsed = parseRenderCommandLine (words (std::string ("--kernel ") + vTWK_kernelClassName (kernelClass) + " in.wav out.wav"));
+    EXPECT_EQ (parsed.error, "");
+    EXPECT_EQ (parsed.options.kernelClass, kernelClass);
+}
+
+LUMENFOLD_INSTANTIATE_OVER_KERNEL_CLASSES (RenderOptionsOfEachKernelClass);
 
 TEST (RenderOptions, ParameterValuesAreQuantisedAsThePluginQuantisesThem)
 {
