@@ -970,6 +970,8 @@ void SkCanvas::resetMatrix() { impl->matrix.setIdentity(); }
 SkM44 SkCanvas::getLocalToDevice() const { return SkM44 (impl->matrix); }
 SkMatrix SkCanvas::getTotalMatrix() const { return impl->matrix; }
 
+SkIRect SkCanvas::getDeviceClipBounds() const { return impl->clipBounds(); }
+
 //==============================================================================
 void SkCanvas::clipRect (const SkRect& rect, SkClipOp op, bool doAntiAlias)
 {

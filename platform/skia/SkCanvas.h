@@ -99,6 +99,8 @@ public:
     void clipRRect (const SkRRect& rrect, SkClipOp op, bool doAntiAlias);
     void clipRRect (const SkRRect& rrect, SkClipOp op) { clipRRect (rrect, op, false); }
     void clipRRect (const SkRRect& rrect, bool doAntiAlias = false) { clipRRect (rrect, SkClipOp::kIntersect, doAntiAlias); }
+    /** The device pixels the clip may let through, within the surface; empty when none. */
+    SkIRect getDeviceClipBounds() const;
 
     //==============================================================================
     // Drawing

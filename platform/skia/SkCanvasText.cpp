@@ -3,7 +3,44 @@
 
 #include "SkCanvas.h"
 #include "SkPaint.h"
+#include "PathGeometry.h"
 #include "SkTextBlob.h"
+#include "TextDrawProbe.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace
+{
+std::atomic<TextDrawProbe*> textDrawProbe { nullptr };
+
+/** The bounds of the outlines' ink: the curves followed to within a
+    hundredth of a unit, not their control points. */
+SkRect inkBounds (const SkPath& outlines)
+{
+    SkRect ink = SkRect::MakeEmpty();
+    bool first = true;
+    for (const auto& contour : skia_geometry::flatten (outlines, 0.01f))
+        for (const SkPoint& p : contour.points)
+        {
+            ink = first ? SkRect::MakeLTRB (p.fX, p.fY, p.fX, p.fY)
+                        : SkRect::MakeLTRB (std::min (ink.fLeft, p.fX), std::min (ink.fTop, p.fY), std::max (ink.fRight, p.fX),
+                                            std::max (ink.fBottom, p.fY));
+            first = false;
+        }
+    return ink;
+}
+} // namespace
+
+void TextDrawProbe::install (TextDrawProbe* probe) noexcept
+{
+    textDrawProbe.store (probe);
+}
+
+TextDrawProbe* TextDrawProbe::installed() noexcept
+{
+    return textDrawProbe.load();
+}
 
 void SkCanvas::drawTextBlob (const SkTextBlob* blob, SkScalar x, SkScalar y, const SkPaint& paint)
 {
@@ -13,6 +50,8 @@ void SkCanvas::drawTextBlob (const SkTextBlob* blob, SkScalar x, SkScalar y, con
     blob->appendOutlines (outlines, x, y);
     if (outlines.isEmpty())
         return;
+    if (auto* probe = textDrawProbe.load())
+        probe->textDrawn ({ blob, inkBounds (outlines), getTotalMatrix(), getDeviceClipBounds() });
     SkPaint textPaint (paint);
     textPaint.setAntiAlias (blob->runs().front().font.getEdging() != SkFont::Edging::kAlias);
     drawPath (outlines, textPaint);

@@ -34,6 +34,7 @@ draws at run time in each language (translations.py).
 import gzip
 import hashlib
 import json
+import math
 import os
 import sys
 
@@ -122,6 +123,8 @@ LANGUAGES = ("en",) + translations.LANGUAGES
 GONIOMETER = (395, 58, 54, 54)
 
 # The panels of the normal and the advanced pane: x, y, width, height.
+# Panels are rounded by this radius and outlined by a hairline on their edge.
+PANEL_RADIUS = 6
 NORMAL_BOXES = {"mid": (3, 3, 189, 206), "side": (198, 3, 190, 206), "width": (3, 215, 385, 62), "mono": (3, 283, 385, 94)}
 ADVANCED_BOXES = {"io": (456, 3, 330, 70), "pan": (456, 79, 330, 104), "tilt": (456, 189, 330, 218)}
 
@@ -432,7 +435,7 @@ def normal_background():
         filled(rect_path(*banner), BANNER, "banner"),
     ]
     for key in ("mid", "side", "width", "mono"):
-        layer.append(filled(rounded_path(*boxes[key], 6), PANEL, "panel", stroke=PANEL_EDGE))
+        layer.append(filled(rounded_path(*boxes[key], PANEL_RADIUS), PANEL, "panel", stroke=PANEL_EDGE))
     # Header bands of the groups that carry an on/off switch.
     for key in ("mid", "side", "mono"):
         x, y, w, _ = boxes[key]
@@ -461,7 +464,7 @@ def advanced_background():
     boxes = ADVANCED_BOXES
     layer = [filled(rect_path(*pane), ADVANCED, "background")]
     for key in ("io", "pan", "tilt"):
-        layer.append(filled(rounded_path(*boxes[key], 6), PANEL, "panel", stroke=PANEL_EDGE))
+        layer.append(filled(rounded_path(*boxes[key], PANEL_RADIUS), PANEL, "panel", stroke=PANEL_EDGE))
     layer += [separator(621, 112, 621, 180), separator(621, 222, 621, 402), separator(456, 409.5, 786, 409.5)]
     return layer
 
@@ -477,8 +480,12 @@ def group_labels(setter, labels, language):
             box_x, _, box_w, _ = boxes[key]
             x = RIGHT_TO_LEFT_GROUP_X.get(key, 2 * box_x + box_w - x)
             align = "right" if align == "left" else "left"
-        layer.append(text_element(setter, translate(text, language), x, baseline, 10, GROUP_TEXT, align,
-                                  max_width=150, tracking=tracking(language, 0.6)))
+        text = translate(text, language)
+        spacing = tracking(language, 0.6)
+        path, _, _ = setter.text(text, x, baseline, 10, align, 150, spacing)
+        dx, dy = move_inside_panel(path.pts, boxes.get(key))
+        layer.append(text_element(setter, text, num(x + dx), num(baseline + dy), 10, GROUP_TEXT, align, max_width=150,
+                                  tracking=spacing))
     return layer
 
 
@@ -541,20 +548,73 @@ def parameter_background(index):
 def parameter_label(setter, index, language):
     if index not in PARAMETER_LABELS:
         return []
-    (_, _, w, _), (fx, _, fw, _), _, (ax, ay) = CONTROLS[index]
+    (cx, cy, _, _), _, _, (ax, ay) = CONTROLS[index]
     text = translate(PARAMETER_LABELS[index], language)
     spacing = tracking(language, 0.3)
-    baseline = ay
-    if language != "en":
-        # The labels sit on the edge of their panel. English capitals end on
-        # the line; letters of other scripts that reach below it (Arabic
-        # mostly) would be cut by the edge, so such a label is lifted by
-        # their depth.
-        path, _, _ = setter.text(text, ax, ay, 7.5, "right", ax - 2, spacing)
-        depth = max((y for _, y in path.pts), default=ay) - ay
-        if depth > 0.5:
-            baseline = num(ay - (depth - 0.5))
-    return [text_element(setter, text, ax, baseline, 7.5, LABEL_TEXT, "right", max_width=ax - 2, tracking=spacing)]
+    path, _, _ = setter.text(text, ax, ay, 7.5, "right", ax - 2, spacing)
+    # The labels sit on a line (their panel's edge or a separator): letters
+    # that reach below it (Arabic mostly) would be cut by it, so such a label
+    # is lifted by their depth. At the panel's edge, a letter that reaches
+    # past the edge's inner side (at the right edge or in a rounded corner)
+    # would run into the outline and read as cut off: the label moves inside
+    # by as much.
+    lift = min(0.0, ay + 0.5 - max((y for _, y in path.pts), default=ay))
+    points = [[x + cx, y + cy + lift] for x, y in path.pts]
+    dx, dy = move_inside_panel(points, panel_holding(cx + ax, cy + ay - 1))
+    return [text_element(setter, text, num(ax + dx), num(ay + lift + dy), 7.5, LABEL_TEXT, "right", max_width=ax - 2,
+                         tracking=spacing)]
+
+
+# How far a label's letters keep from the inner side of its panel's outline:
+# along the sides a unit and a half, which still shows as a gap at 80 %;
+# along the bottom none (English capitals end on that line).
+LABEL_SIDE_CLEARANCE = 1.5
+
+
+def panel_holding(x, y):
+    """The panel box (x, y, width, height) that holds the point, or None."""
+    for box in list(NORMAL_BOXES.values()) + list(ADVANCED_BOXES.values()):
+        bx, by, bw, bh = box
+        if bx <= x <= bx + bw and by <= y <= by + bh:
+            return box
+    return None
+
+
+def inside_limits(box, y):
+    """The leftmost and rightmost x a label's letter may reach at height y in
+    the panel box: the inner side of the outline (a hairline on the edge),
+    less the side clearance, following the rounded corners; None above or
+    below the inner side."""
+    bx, by, bw, bh = box
+    if y < by + 0.5 or y > by + bh - 0.5:
+        return None
+    inner = PANEL_RADIUS - 0.5
+    # How far above the top corners' centres or below the bottom ones' y lies.
+    depth = max(by + PANEL_RADIUS - y, y - (by + bh - PANEL_RADIUS), 0.0)
+    cut = inner - math.sqrt(max(0.0, inner * inner - depth * depth))
+    return bx + 0.5 + cut + LABEL_SIDE_CLEARANCE, bx + bw - 0.5 - cut - LABEL_SIDE_CLEARANCE
+
+
+def move_inside_panel(points, box):
+    """The shift (dx, dy) that brings every point inside the panel box's
+    limits: up first, until the lowest point is on the inner side of the
+    bottom edge, then sideways. No shift outside a panel."""
+    if box is None or not points:
+        return 0.0, 0.0
+    bottom = box[1] + box[3] - 0.5
+    dy = min(0.0, bottom - max(y for _, y in points))
+    dx = 0.0
+    for x, y in points:
+        limits = inside_limits(box, y + dy)
+        if limits is None:
+            continue
+        if x + dx > limits[1]:
+            dx = limits[1] - x
+    for x, y in points:
+        limits = inside_limits(box, y + dy)
+        if limits is not None and x + dx < limits[0]:
+            dx = limits[0] - x
+    return dx, dy
 
 
 def value_art(setter, text, size=11, max_width=None, colours=VALUE_TEXT):

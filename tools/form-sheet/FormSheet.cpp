@@ -6,6 +6,7 @@
 #include "ui/render/NXFColourIds.h"
 #include "ui/render/NXFFocusTraversers.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace FormSheet
@@ -17,7 +18,8 @@ namespace
 /** Paints the component and its children, each clipped to the part of it
     that its ancestors show (`shown`, in the root's coordinates), as the
     render pipeline clips them: a scrolled list ends at its viewport. */
-void paintInto (SkCanvas& canvas, Component& root, Component& component, Rectangle<float> shown)
+void paintInto (SkCanvas& canvas, Component& root, Component& component, Rectangle<float> shown,
+                const std::function<void (Component&)>& painting)
 {
     if (&component != &root && ! component.isVisible())
         return;
@@ -38,12 +40,14 @@ void paintInto (SkCanvas& canvas, Component& root, Component& component, Rectang
             canvas.save();
             canvas.clipRect (SkRect::MakeXYWH (visible.getX(), visible.getY(), visible.getWidth(), visible.getHeight()));
             canvas.translate (origin.x, origin.y);
+            if (painting)
+                painting (component);
             painter->paint (&canvas);
             canvas.restore();
         }
     }
     for (auto* child : component.getChildren())
-        paintInto (canvas, root, *child, visible);
+        paintInto (canvas, root, *child, visible, painting);
 }
 } // namespace
 
@@ -98,9 +102,10 @@ std::unique_ptr<ComponentTraverser> SampleDialog::createKeyboardFocusTraverser()
     return std::make_unique<PresetKeyboardFocusTraverser> (&focusOrder);
 }
 
-Image paintComponentTree (Component& root, std::uint32_t background)
+Image paintComponentTree (Component& root, std::uint32_t background, float scale, const std::function<void (Component&)>& painting)
 {
-    Image image (Image::ARGB, std::max (root.getWidth(), 1), std::max (root.getHeight(), 1), true);
+    const auto size = [scale] (int length) { return std::max (static_cast<int> (std::floor (static_cast<float> (length) * scale)), 1); };
+    Image image (Image::ARGB, size (root.getWidth()), size (root.getHeight()), true);
     Image::BitmapData pixels (image, Image::BitmapData::readWrite);
     const auto surface = SkSurface::MakeRasterDirect (
         SkImageInfo::Make (image.getWidth(), image.getHeight(), kBGRA_8888_SkColorType, kPremul_SkAlphaType), pixels.data,
@@ -108,7 +113,8 @@ Image paintComponentTree (Component& root, std::uint32_t background)
     if (surface == nullptr)
         return {};
     surface->getCanvas()->clear (background);
-    paintInto (*surface->getCanvas(), root, root, root.getLocalBounds().toFloat());
+    surface->getCanvas()->scale (scale, scale);
+    paintInto (*surface->getCanvas(), root, root, root.getLocalBounds().toFloat(), painting);
     return image;
 }
 

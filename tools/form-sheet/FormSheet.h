@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,8 +49,11 @@ constexpr std::uint32_t dialogBackdrop = 0xFF31487Bu;
 /** Paints `root` and everything inside it through the painters of its Skia
     components, each at its place (transforms included) and clipped to its
     bounds, over `background`; components that are not showing are skipped.
-    Allocates. */
-juce::Image paintComponentTree (juce::Component& root, std::uint32_t background);
+    `scale` sizes the picture as a window size other than 100 % would;
+    `painting`, when given, hears of each Skia component just before its
+    painter runs. Allocates. */
+juce::Image paintComponentTree (juce::Component& root, std::uint32_t background, float scale = 1.0f,
+                                const std::function<void (juce::Component&)>& painting = {});
 
 /** Writes `image` to `file` as a PNG, replacing what was there, and prints
     the file's path; false when the image is empty or the file cannot be

@@ -47,19 +47,7 @@ int main (int argc, char** argv)
         const String url = "https://www.tarnwick.com/lumenfold/preset?v=1&s=AAECAwQF";
         NXFPresetModal::ParameterValues values {};
 
-        struct Sheet
-        {
-            const char* name;
-            std::map<std::int32_t, var> keys;
-        };
-        const Sheet sheets[] = {
-            { "save", { { 0, 0 } } },
-            { "update", { { 0, 1 }, { 3, "u1" } } },
-            { "edit", { { 0, 2 }, { 3, "u1" } } },
-            { "delete", { { 0, 3 }, { 3, "u2" } } },
-            { "replace", { { 0, 4 }, { 1, "Soft Master" }, { 2, "" }, { 3, "s2" }, { 4, false } } },
-        };
-        for (const auto& sheet : sheets)
+        for (const auto& sheet : PresetListSheet::sampleDialogRequests())
         {
             NXFModalViewer::ModalSettings settings;
             settings.dismissable = true;

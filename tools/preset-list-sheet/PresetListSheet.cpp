@@ -57,6 +57,17 @@ void dragSecondSectionRow (NXFPresetComponent& list, float dy)
     row.mouseDrag (event (dy, true));
 }
 
+std::vector<DialogRequest> sampleDialogRequests()
+{
+    return {
+        { "save", { { 0, 0 } } },
+        { "update", { { 0, 1 }, { 3, "u1" } } },
+        { "edit", { { 0, 2 }, { 3, "u1" } } },
+        { "delete", { { 0, 3 }, { 3, "u2" } } },
+        { "replace", { { 0, 4 }, { 1, "Soft Master" }, { 2, "" }, { 3, "s2" }, { 4, false } } },
+    };
+}
+
 std::uint32_t panelBackground()
 {
     const auto wrapper = NXFLookAndFeelWrapper::getShared();

@@ -6,8 +6,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 /** The preset list over the sample presets, for people and tests to look
     at: a processor whose preset store reads the sample files from a
@@ -48,6 +50,17 @@ std::unique_ptr<juce::NXFPresetComponent> makeList (const std::shared_ptr<juce::
 /** Presses the first row of the second section and drags it by dy pixels,
     as the rows hear it from JUCE; the drag stays in progress. */
 void dragSecondSectionRow (juce::NXFPresetComponent& list, float dy);
+
+/** A request for one of the five preset dialogs over the sample presets. */
+struct DialogRequest
+{
+    const char* name; // "save", "update", "edit", "delete" or "replace"
+    std::map<std::int32_t, juce::var> keys;
+};
+
+/** The five dialogs' requests, in that order, each naming presets of the
+    sample presets where it needs one. */
+std::vector<DialogRequest> sampleDialogRequests();
 
 /** The panel's background colour in the current theme. */
 std::uint32_t panelBackground();

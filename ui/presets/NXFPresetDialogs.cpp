@@ -99,10 +99,17 @@ NXFPresetUpdateModal::NXFPresetUpdateModal (std::shared_ptr<NXFPresetController>
     const int width = urlField->getWidth();
     addHelpLink (width);
 
+    // A right-to-left language reads it from the right edge, in its own
+    // order; its lines end a little inside the edge, where the slanted
+    // product name, when it comes last, leans past its advance.
+    const auto language = NXFInterfaceText::interfaceLanguage();
+    const bool rightToLeft = NXFInterfaceText::isRightToLeft (language);
     auto explanation = std::make_shared<NXFTextBlock>();
-    explanation->setText (explanationText().toStdString());
-    explanation->paragraph->layout (static_cast<float> (width - 40));
-    explanation->setBounds (0, 12, width - 40, static_cast<int> (explanation->paragraph->getHeight()));
+    if (rightToLeft)
+        explanation->textStyle.alignment = 2;
+    explanation->setText (NXFInterfaceText::inReadingOrder (language, explanationText().toStdString()));
+    explanation->paragraph->layout (static_cast<float> (width - 40 - (rightToLeft ? 6 : 0)));
+    placeTextBlock (*explanation, { 0, 12, width - 40, static_cast<int> (explanation->paragraph->getHeight()) });
     explanation->painter->setParagraph (explanation->paragraph);
     items.push_back (explanation);
 

@@ -164,7 +164,7 @@ void NXFPresetModal::showMessage (const String& text)
     messageBlock->textStyle = NXFTextStyle (1, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 14.0f);
     messageBlock->setText (message.toStdString());
     const float height = layOutBlock (*messageBlock, static_cast<float> (messageBlock->getWidth()));
-    messageBlock->setBounds (0, 6, messageBlock->getWidth(), static_cast<int> (height + 18.0f));
+    placeTextBlock (*messageBlock, { 0, 6, messageBlock->getWidth(), static_cast<int> (height + 18.0f) });
     resized(); // the items below the message move down
 }
 
@@ -208,7 +208,7 @@ std::shared_ptr<NXFTextBlock> NXFPresetModal::addTitle (const String& text)
     block->textStyle = NXFTextStyle (2, 0xFFFFFFFFu, 1, 0xFF111111u, 0, 17.0f);
     block->setText (title.toStdString());
     const float height = layOutBlock (*block, 280.0f);
-    block->setBounds (0, 0, 280, static_cast<int> (height + 12.0f));
+    placeTextBlock (*block, { 0, 0, 280, static_cast<int> (height + 12.0f) });
     items.push_back (block);
     return block;
 }
@@ -287,6 +287,15 @@ std::shared_ptr<NXFTextBlock> NXFPresetModal::addMessageArea()
     messageBlock->setBounds (0, 10, 220, 30);
     items.push_back (messageBlock);
     return messageBlock;
+}
+
+void NXFPresetModal::placeTextBlock (NXFTextBlock& block, Rectangle<int> bounds)
+{
+    // Enough for the hamza over an alef in the fallback face at 17 units.
+    constexpr int inkRoom = 2;
+    const bool rightToLeft = NXFInterfaceText::isRightToLeft (NXFInterfaceText::interfaceLanguage());
+    block.painter->roomAbove.store (rightToLeft ? static_cast<float> (inkRoom) : 0.0f);
+    block.setBounds (rightToLeft ? bounds.expanded (0, inkRoom) : bounds);
 }
 
 std::shared_ptr<NXFTextButtonRow> NXFPresetModal::addButtons (const String& submitLabel)

@@ -110,6 +110,12 @@ public:
     std::shared_ptr<NXFClickableLink> addHelpLink (int itemWidth);
     std::shared_ptr<NXFTextBlock> addMessageArea();
     std::shared_ptr<NXFTextButtonRow> addButtons (const String& submitLabel);
+    /** Gives a text block its bounds. In a right-to-left interface language
+        the block grows by a little above and below and its paragraph moves
+        down by as much, so the marks over and under Arabic letters, which
+        reach past the lines' metrics, stay inside its texture; the text
+        stays where it was. */
+    static void placeTextBlock (NXFTextBlock& block, Rectangle<int> bounds);
     /** Hands the items to the form. */
     void finishItems();
 

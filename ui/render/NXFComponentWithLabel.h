@@ -11,7 +11,11 @@ namespace juce
 {
 /** Draws a field's caption left-aligned in `labelBounds` (x, y, width,
     height) and, when `optional`, the marker "Optional" right-aligned in the
-    same box, each with its cap-height box centred vertically. */
+    same box, each with its cap-height box centred vertically. In a
+    right-to-left interface language both sides swap: the caption ends at the
+    box's right edge, beside the control, and the marker starts at its left.
+    A caption set smaller to leave room for the marker (and a gap) never runs
+    into it or past the box. */
 void paintFieldLabel (SkCanvas* canvas, const std::string& label, bool optional, const std::array<std::int32_t, 4>& labelBounds);
 
 /** A control with a caption on its left, as the dialogs lay their fields

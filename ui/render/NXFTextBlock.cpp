@@ -16,7 +16,7 @@ void NXFTextBlock::Painter::paint (SkCanvas* canvas)
     const auto current = std::atomic_load (&paragraph);
     if (current == nullptr || current->empty || current->paragraph == nullptr)
         return;
-    current->paragraph->paint (canvas, 0.0f, 0.0f);
+    current->paragraph->paint (canvas, 0.0f, roomAbove.load());
 }
 
 NXFTextBlock::NXFTextBlock()

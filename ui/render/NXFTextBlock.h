@@ -4,6 +4,7 @@
 #include "ui/render/NXFParagraph.h"
 #include "ui/render/NXFTextStyle.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,9 @@ namespace juce
 class NXFTextBlock : public NXFComponent
 {
 public:
-    /** Paints the laid-out paragraph at the block's top left, aligned within
-        its laid-out width; nothing else (no background, no clip). */
+    /** Paints the laid-out paragraph at the block's top left (lowered by
+        `roomAbove`), aligned within its laid-out width; nothing else (no
+        background, no clip). */
     class Painter : public PainterBase
     {
     public:
@@ -31,6 +33,13 @@ public:
         /** Draws nothing without a paragraph, while it is empty, or before
             it was laid out. */
         void paint (SkCanvas* canvas) override;
+
+        /** How far below the block's top edge the first line starts: room
+            for marks that rise above the line's ascent (as the hamza over an
+            Arabic alef does in the fallback faces), which the block's texture
+            would otherwise cut. 0 (the paragraph at the very top) unless the
+            owner gives room. */
+        std::atomic<float> roomAbove { 0.0f };
 
     private:
         std::shared_ptr<NXFParagraph> paragraph; // atomic shared-pointer access only

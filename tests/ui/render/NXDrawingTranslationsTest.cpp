@@ -3,6 +3,7 @@
 #include "ui/render/NXDrawingTranslations.h"
 
 #include "product/NXFLanguage.h"
+#include "product/ParameterTable.h"
 #include "product/ProductIdentity.h"
 #include "product/ProductLanguages.h"
 #include "tests/support/WatchedPipe.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -184,11 +187,11 @@ TEST (NXDrawingTranslationsTest, TheShippedTranslationsGiveEveryLanguageKeyedLay
             {
                 const auto label = NXDrawingData::parseLayer (NXDrawingJSON::find (languages, { language }), "default", {});
                 ASSERT_FALSE (label.empty()) << index << " " << language;
-                // The labels sit on their panel's edge: a translated label's
-                // letters end where the English capitals do, never under the edge.
-                const auto english = NXDrawingData::parseLayer (languages.at ("en"), "default", {});
-                EXPECT_LE (label.elements.front().path.getBounds().bottom(), english.elements.front().bounds.getBottom() + 0.6f)
-                    << index << " " << language;
+                // The labels sit on a line (their panel's edge or a
+                // separator): a translated label's letters end where the
+                // English capitals do, never under the line.
+                const float anchorY = kParameterDescriptors.at (static_cast<std::size_t> (std::stoi (index))).labelAnchor[1];
+                EXPECT_LE (label.elements.front().path.getBounds().bottom(), anchorY + 0.51f) << index << " " << language;
             }
         for (const auto& [index, values] : merged.at ("param-string-translations").items())
             for (const auto& [value, languages] : values.items())
@@ -198,5 +201,82 @@ TEST (NXDrawingTranslationsTest, TheShippedTranslationsGiveEveryLanguageKeyedLay
     }
     // English stays as embedded.
     EXPECT_EQ (NXDrawingJSON::find (merged, { "clump-labels", "en" }), NXDrawingJSON::find (*document, { "clump-labels", "en" }));
+}
+
+/** A panel of the artwork: its box and the radius of its rounded corners
+    (the path starts where the top edge leaves the top-left corner). */
+struct Panel
+{
+    float x, y, width, height, radius;
+};
+
+std::vector<Panel> panelsOf (const json& document)
+{
+    std::vector<Panel> panels;
+    for (const char* layer : { "bg", "bg-adv" })
+        for (const json& element : document.at (layer))
+            if (element.value ("tag", "") == "panel")
+            {
+                const json& box = element.at ("bounds");
+                const float x = box[0], y = box[1];
+                panels.push_back ({ x, y, box[2], box[3], element.at ("sk_pts")[0][0].get<float>() - x });
+            }
+    return panels;
+}
+
+/** How far the point lies outside the inner side of the panel's outline (a
+    hairline on its edge) with a unit and a half of clearance along the sides, following
+    the rounded corners: 0 inside, else the distance to move it in. */
+float outsideInnerSide (const Panel& p, float x, float y)
+{
+    const float top = p.y + 0.5f, bottom = p.y + p.height - 0.5f;
+    if (y < top || y > bottom)
+        return std::max (top - y, y - bottom);
+    const float inner = p.radius - 0.5f;
+    const float depth = std::max ({ p.y + p.radius - y, y - (p.y + p.height - p.radius), 0.0f });
+    const float cut = inner - std::sqrt (std::max (0.0f, inner * inner - depth * depth));
+    const float left = p.x + 0.5f + cut + 1.5f, right = p.x + p.width - 0.5f - cut - 1.5f;
+    return std::max ({ left - x, x - right, 0.0f });
+}
+
+TEST (NXDrawingTranslationsTest, EveryLanguagesLabelsKeepClearOfTheirPanelsOutline)
+{
+    std::ifstream in (LUMENFOLD_TRANSLATIONS_FILE, std::ios::binary);
+    const std::string bytes ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    json merged = *std::make_shared<NXDrawingJSON>()->snapshot();
+    ASSERT_TRUE (mergeDrawingOverlay (merged, readGzipJson (bytes.data(), bytes.size())));
+    const std::vector<Panel> panels = panelsOf (merged);
+    ASSERT_EQ (panels.size(), 7u);
+
+    // Each label's outline, on the canvas, against the panel it starts in.
+    const auto check = [&] (const json& layer, float originX, float originY, const std::string& what) {
+        for (const json& element : layer)
+        {
+            const auto& points = element.at ("sk_pts");
+            ASSERT_FALSE (points.empty()) << what;
+            const float x0 = originX + points[0][0].get<float>(), y0 = originY + points[0][1].get<float>();
+            const auto panel = std::find_if (panels.begin(), panels.end(), [&] (const Panel& p) {
+                return x0 >= p.x && x0 <= p.x + p.width && y0 >= p.y && y0 <= p.y + p.height;
+            });
+            if (panel == panels.end())
+                continue; // a label beside the panels (the trim controls')
+            float worst = 0.0f;
+            for (const json& point : points)
+                worst = std::max (worst, outsideInnerSide (*panel, originX + point[0].get<float>(), originY + point[1].get<float>()));
+            EXPECT_LE (worst, 0.02f) << what << ": its letters run into the panel's outline";
+        }
+    };
+
+    for (const NXFLanguage::Language menuLanguage : productLanguages)
+    {
+        const std::string language = NXFLanguage::languageCode (menuLanguage);
+        for (const char* pane : { "clump-labels", "clump-labels-adv" })
+            check (NXDrawingJSON::find (merged, { pane, language }), 0.0f, 0.0f, std::string (pane) + " " + language);
+        for (const auto& [index, languages] : merged.at ("param-labels").items())
+        {
+            const ParameterDescriptor& d = kParameterDescriptors.at (static_cast<std::size_t> (std::stoi (index)));
+            check (NXDrawingJSON::find (languages, { language }), d.bounds.x, d.bounds.y, "label " + index + " " + language);
+        }
+    }
 }
 } // namespace

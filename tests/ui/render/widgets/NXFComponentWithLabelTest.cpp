@@ -1,6 +1,10 @@
 #include "ui/render/NXFComponentWithLabel.h"
 #include "ui/render/NXFTextEditorWithLabel.h"
 
+#include "platform/skia/TextDrawProbe.h"
+#include "product/NXFLanguage.h"
+#include "ui/render/NXFInterfaceText.h"
+
 #include "tests/ui/render/PipelineTestSupport.h"
 #include "tests/ui/render/widgets/WidgetRaster.h"
 
@@ -101,6 +105,60 @@ TEST (NXFComponentWithLabelTest, ACaptionTooLongForItsBoxIsSetSmallerInsideIt)
         EXPECT_GE (ink.left, 0);
         EXPECT_LE (ink.right, 97) << "the caption stays clear of the control";
         EXPECT_GT (ink.right, 80) << "and uses its box";
+    }
+}
+/** The ink of each text drawn while it is installed, in drawing order (a
+    text drawn twice, outline and fill, counts once per draw). */
+struct InkBoxes final : TextDrawProbe
+{
+    InkBoxes() { TextDrawProbe::install (this); }
+    ~InkBoxes() override { TextDrawProbe::install (nullptr); }
+    void textDrawn (const Drawn& drawn) override { boxes.push_back (drawn.toDevice.mapRect (drawn.ink)); }
+    std::vector<SkRect> boxes;
+};
+
+struct MarkedCaption
+{
+    const char* what;
+    std::int32_t language;
+    const char* caption;
+};
+
+TEST (NXFComponentWithLabelTest, TheCaptionMakesRoomForTheOptionalMarkerOnTheSideItsLanguageReadsFrom)
+{
+    ensureJuceGui();
+    const MarkedCaption cases[] = {
+        { "short, left to right", NXFLanguage::English, "Notes" },
+        { "long, left to right", NXFLanguage::English, "Notes Written Out At Length" },
+        { "short, right to left", NXFLanguage::Arabic, "\xD9\x85\xD9\x84\xD8\xA7\xD8\xAD\xD8\xB8\xD8\xA7\xD8\xAA" },
+        { "long, right to left", NXFLanguage::Arabic,
+          "\xD9\x85\xD9\x84\xD8\xA7\xD8\xAD\xD8\xB8\xD8\xA7\xD8\xAA \xD8\xB9\xD9\x84\xD9\x89 \xD9\x87\xD8\xB0\xD8\xA7 "
+          "\xD8\xA7\xD9\x84\xD8\xA5\xD8\xB9\xD8\xAF\xD8\xA7\xD8\xAF \xD8\xA7\xD9\x84\xD9\x85\xD8\xB3\xD8\xA8\xD9\x82" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        NXFInterfaceText::setInterfaceLanguage (c.language);
+        LabelledProbe field (std::make_shared<ProbeControl>(), c.caption, true, LabelledProbe::editorX);
+        InkRaster raster (296, 34, darkBackground);
+        std::vector<SkRect> boxes;
+        {
+            InkBoxes drawn;
+            paintWidget (raster, field);
+            boxes = drawn.boxes;
+        }
+        NXFInterfaceText::setInterfaceLanguage (NXFLanguage::English);
+        ASSERT_EQ (boxes.size(), 2u) << "the marker, then the caption";
+        const SkRect& marker = boxes[0];
+        const SkRect& caption = boxes[1];
+        const bool rightToLeft = c.language == NXFLanguage::Arabic;
+        const SkRect& leftOne = rightToLeft ? marker : caption;
+        const SkRect& rightOne = rightToLeft ? caption : marker;
+        EXPECT_LT (leftOne.fRight, rightOne.fLeft) << "the caption and the marker side by side, apart";
+        EXPECT_GE (leftOne.fLeft, -0.5f);
+        EXPECT_LE (rightOne.fRight, 96.5f) << "both inside the caption box";
+        EXPECT_GT (rightOne.fRight, 90.0f) << "the one beside the control ends at the box's edge";
+        EXPECT_LT (leftOne.fLeft, 3.0f) << "the other starts at its far edge";
     }
 }
 } // namespace
