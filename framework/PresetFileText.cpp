@@ -19,10 +19,7 @@ constexpr std::size_t notFound = std::string_view::npos;
 // of the text, and a value that does not end before it is not found
 // (notFound), never read beyond.
 
-struct Span
-{
-    std::size_t start = 0, end = 0;
-};
+using Span = JsonValueSpan;
 
 /** The members of the object whose brace is at `start`, in order, up to the
     first whose name the parser refuses. */
@@ -37,27 +34,6 @@ std::vector<std::pair<std::string, Span>> objectMembers (std::string_view text, 
         members.emplace_back (name.get<std::string>(), Span { member.valueStart, member.valueEnd });
     }
     return members;
-}
-
-/** The elements of the array whose bracket is at `start`, in order. */
-std::vector<Span> arrayElements (std::string_view text, std::size_t start)
-{
-    std::vector<Span> elements;
-    if (start >= text.size() || text[start] != '[')
-        return elements;
-    std::size_t i = jsonSkipBlanks (text, start + 1);
-    while (i < text.size() && text[i] != ']')
-    {
-        const std::size_t end = jsonValueEnd (text, i);
-        if (end == notFound)
-            break;
-        elements.push_back ({ i, end });
-        i = jsonSkipBlanks (text, end);
-        if (i >= text.size() || text[i] != ',')
-            break;
-        i = jsonSkipBlanks (text, i + 1);
-    }
-    return elements;
 }
 
 std::string withCrLf (const std::string& text)
@@ -173,7 +149,7 @@ private:
         else if (open == '[')
         {
             built = json::array();
-            for (const Span& element : arrayElements (text, span.start))
+            for (const Span& element : jsonArrayElements (text, span.start))
             {
                 path.emplace_back (built.size());
                 auto read = value (element, allowedDepth - 1);
@@ -288,7 +264,7 @@ std::optional<std::string_view> rawValueAt (std::string_view text, const std::ve
         }
         else
         {
-            const auto elements = arrayElements (text, at.start);
+            const auto elements = jsonArrayElements (text, at.start);
             const std::size_t index = std::get<std::size_t> (step);
             if (index < elements.size())
             {

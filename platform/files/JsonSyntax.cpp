@@ -331,3 +331,23 @@ std::vector<JsonMemberSpan> jsonObjectMembers (std::string_view bytes, std::size
     }
     return members;
 }
+
+std::vector<JsonValueSpan> jsonArrayElements (std::string_view bytes, std::size_t start)
+{
+    std::vector<JsonValueSpan> elements;
+    if (start >= bytes.size() || bytes[start] != '[')
+        return elements;
+    std::size_t i = jsonSkipBlanks (bytes, start + 1);
+    while (i < bytes.size() && bytes[i] != ']')
+    {
+        const std::size_t end = jsonValueEnd (bytes, i);
+        if (end == notFound)
+            break;
+        elements.push_back ({ i, end });
+        i = jsonSkipBlanks (bytes, end);
+        if (i >= bytes.size() || bytes[i] != ',')
+            break;
+        i = jsonSkipBlanks (bytes, i + 1);
+    }
+    return elements;
+}

@@ -37,6 +37,17 @@ std::size_t jsonTextValueStart (std::string_view bytes) noexcept;
     altered as well as checked ones. Any thread; never throws. */
 std::size_t jsonValueEnd (std::string_view bytes, std::size_t start) noexcept;
 
+/** Where one value lies in a JSON text: from its first byte to just past its last. */
+struct JsonValueSpan
+{
+    std::size_t start = 0, end = 0;
+};
+
+/** The elements of the array whose bracket is at `start`, in order, as far
+    as they can be told apart, as jsonObjectMembers reads members. Any thread;
+    never throws but for allocation failure. */
+std::vector<JsonValueSpan> jsonArrayElements (std::string_view bytes, std::size_t start);
+
 /** Where one member of a JSON object lies: its name with the quotes, and its
     value. */
 struct JsonMemberSpan
