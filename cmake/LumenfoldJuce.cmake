@@ -103,3 +103,17 @@ else()
     lumenfold_juce_compile_settings(lumenfold_juce)
 endif()
 target_link_libraries(lumenfold_juce INTERFACE lumenfold_juce_headers lumenfold_juce_system_libs)
+
+# lumenfold_precompile_juce(<target>): the target's files are compiled after
+# JUCE's GUI headers, read once per target into a precompiled header instead
+# of once per file: reading them is about 4 of the 8 to 15 processor-seconds
+# a file of the GUI libraries takes. ccache keeps such files only when told
+# that it may leave the header's macros and __TIME__ to the compiler's own
+# check of the header (it hashes the precompiled header itself).
+function(lumenfold_precompile_juce target)
+    target_precompile_headers(${target} PRIVATE <juce_gui_basics/juce_gui_basics.h>)
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+        set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+            "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
+    endif()
+endfunction()
