@@ -7,11 +7,13 @@
 # lists the factory presets as the host's presets and the defaults are the
 # product's, whoever builds it.
 #
-# JUCE writes the author's e-mail address even when the maker gives none, as
-# "foaf:mbox <>", which hosts read as the file's own path: that line goes.
+# Then the finisher gives each parameter its unit and the release its LV2
+# version, and takes out the empty author e-mail address JUCE writes (see
+# plugin/Lv2Description.h).
 #
 # cmake -D helper=<juce_lv2_helper> -D library=<Lumenfold.so in its bundle>
-#       -D home=<scratch folder> -P WriteLv2Description.cmake
+#       -D home=<scratch folder> -D finisher=<lumenfold_finish_lv2_description>
+#       -D version=<major.minor.patch> -P WriteLv2Description.cmake
 
 get_filename_component(bundle "${library}" DIRECTORY)
 file(REMOVE_RECURSE "${home}")
@@ -28,8 +30,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "The LV2 helper could not write the description of ${bundle} (${result})")
 endif()
 
-file(READ "${bundle}/dsp.ttl" description)
-string(REPLACE "\t\tfoaf:mbox <> ;\n" "" tidied "${description}")
-if(NOT tidied STREQUAL description)
-    file(WRITE "${bundle}/dsp.ttl" "${tidied}")
+execute_process(COMMAND "${finisher}" "${bundle}/dsp.ttl" "${version}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The description of ${bundle} could not be finished (${result})")
 endif()

@@ -1,8 +1,10 @@
 // What an LV2 host reads about the plug-in: the description the build writes
-// into the bundle (dsp.ttl: each parameter's range, default, toggle or labelled
-// choices, the maker; manifest.ttl: the presets), and the presets as JUCE's LV2
-// host lists and applies them.
+// into the bundle (dsp.ttl: each parameter's range, default, unit, toggle or
+// labelled choices, the release's version, the maker; manifest.ttl: the
+// presets), and the presets as JUCE's LV2 host lists and applies them.
 
+#include "plugin/Lv2Description.h"
+#include "product/ParameterTable.h"
 #include "tests/plugin/PluginHostEnvironment.h"
 #include "tools/host-check/HostedPlugin.h"
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,6 +140,130 @@ TEST (Lv2Description, ParametersShowTheirRangesTogglesAndChoices)
     // The maker without an e-mail address rather than the file's own path.
     EXPECT_FALSE (description.contains ("foaf:mbox <>"));
     EXPECT_TRUE (description.contains ("foaf:name \"Tarnwick\""));
+}
+
+const juce::String unitsNs = "http://lv2plug.in/ns/extensions/units#";
+
+struct UnitCase
+{
+    const char* symbol;
+    juce::String unit; // full URI
+};
+
+TEST (Lv2Description, EveryQuantityNamesItsUnitAndEverySwitchOrChoiceItsLabels)
+{
+    // Read as a host reads it, through lilv.
+    const HostedPlugin::Lv2Statements lv2 (LUMENFOLD_LV2_FOLDER);
+    ASSERT_TRUE (lv2.found());
+    const juce::String plug = juce::String (HostedPlugin::lv2Uri) + ":";
+    const auto unitOf = [&] (const juce::String& symbol) { return lv2.value (plug + symbol, unitsNs + "unit"); };
+
+    const UnitCase units[] = {
+        { "mg", unitsNs + "db" },        { "mt", unitsNs + "db" },   { "ppig", unitsNs + "db" },
+        { "ppog", unitsNs + "db" },      { "mbf", unitsNs + "hz" },  { "strl", unitsNs + "hz" },
+        { "sw", unitsNs + "pc" },        { "mbs", unitsNs + "pc" },  { "mbb", unitsNs + "pc" },
+        { "mpn", plug + "panPercent" },  { "spn", plug + "panPercent" },
+    };
+    for (const UnitCase& c : units)
+        EXPECT_EQ (unitOf (c.symbol), c.unit) << c.symbol;
+
+    // Every parameter: a unit, or labels for each of its values.
+    const auto parameters = parametersOf (bundle.getChildFile ("dsp.ttl").loadFileAsString());
+    ASSERT_EQ (parameters.size(), 33u);
+    for (const auto& [symbol, p] : parameters)
+    {
+        SCOPED_TRACE (symbol);
+        if (p.enumeration)
+        {
+            EXPECT_EQ (unitOf (symbol), "");
+            // Modes lie on a 0 to 1 scale: their values are the table's.
+            const auto descriptor = std::find_if (kParameterDescriptors.begin(), kParameterDescriptors.end(),
+                                                  [&] (const ParameterDescriptor& d) { return symbol == d.shortIds.front(); });
+            ASSERT_NE (descriptor, kParameterDescriptors.end());
+            EXPECT_EQ (p.pointLabels.size(), descriptor->valueLabels.size());
+        }
+        else
+        {
+            EXPECT_NE (unitOf (symbol), "");
+        }
+    }
+
+    // LV2 has no unit for a pan position: the plug-in's own says what it is.
+    const juce::String pan = plug + "panPercent";
+    EXPECT_EQ (lv2.value (pan, "http://www.w3.org/1999/02/22-rdf-syntax-ns#type"), unitsNs + "Unit");
+    EXPECT_EQ (lv2.value (pan, unitsNs + "symbol"), "%");
+    EXPECT_EQ (lv2.value (pan, unitsNs + "render"), "%.0f %%");
+    EXPECT_EQ (lv2.value (pan, "http://www.w3.org/2000/01/rdf-schema#label"), "percent of pan");
+}
+
+TEST (Lv2Description, TheReleaseIsTheVst3sVersionCountedAsLv2CountsReleases)
+{
+    const HostedPlugin::Lv2Statements lv2 (LUMENFOLD_LV2_FOLDER);
+    const auto release = lv2.release();
+    HostedPlugin::Loader vst3 (HostedPlugin::Format::vst3, LUMENFOLD_VST3_BUNDLE);
+    ASSERT_NE (vst3.description(), nullptr);
+    EXPECT_EQ (release.revision, vst3.description()->version);
+    EXPECT_EQ (lv2.bundle(), bundle.getFullPathName());
+
+    const auto expected = Lv2Description::lv2VersionOf (release.revision.toStdString());
+    ASSERT_TRUE (expected.has_value()) << release.revision;
+    EXPECT_EQ (release.minorVersion, expected->minor);
+    EXPECT_EQ (release.microVersion, expected->micro);
+    // An odd number would mark a development build to LV2 hosts.
+    EXPECT_EQ (release.minorVersion % 2, 0);
+    EXPECT_EQ (release.microVersion % 2, 0);
+}
+
+TEST (Lv2Description, ProductVersionsMapToEvenLv2VersionsThatGrowWithEveryRelease)
+{
+    const std::pair<const char*, std::pair<int, int>> mapped[] = {
+        { "3.15.0", { 3150, 0 } }, { "3.15.1", { 3150, 2 } }, { "3.5.1", { 3050, 2 } },
+        { "3.12.0", { 3120, 0 } }, { "4.0.0", { 4000, 0 } },  { "0.1.0", { 10, 0 } },
+    };
+    for (const auto& [text, version] : mapped)
+    {
+        const auto lv2 = Lv2Description::lv2VersionOf (text);
+        ASSERT_TRUE (lv2.has_value()) << text;
+        EXPECT_EQ (std::pair (lv2->minor, lv2->micro), version) << text;
+    }
+    // Releases in order stay in order.
+    const char* inOrder[] = { "3.5.1", "3.9.9", "3.12.0", "3.15.0", "3.15.1", "3.99.7", "4.0.0" };
+    for (std::size_t i = 1; i < std::size (inOrder); ++i)
+    {
+        const auto a = *Lv2Description::lv2VersionOf (inOrder[i - 1]), b = *Lv2Description::lv2VersionOf (inOrder[i]);
+        EXPECT_LT (std::pair (a.minor, a.micro), std::pair (b.minor, b.micro)) << inOrder[i];
+    }
+    for (const char* refused : { "3.100.0", "3.15", "3.15.0.1", "x.1.2", "3.15.0-beta", "-1.2.3", "", "3..0" })
+        EXPECT_FALSE (Lv2Description::lv2VersionOf (refused).has_value()) << refused;
+}
+
+TEST (Lv2Description, ADescriptionWrittenOtherwiseStopsTheBuildWithWhatIsMissing)
+{
+    const std::string written = bundle.getChildFile ("dsp.ttl").loadFileAsString().toStdString();
+    // The finished file holds JUCE's statements still; without them the finisher refuses.
+    const std::pair<std::string, std::string> cases[] = {
+        { "\tlv2:minorVersion ", "lv2:minorVersion" },
+        { "\tlv2:microVersion ", "lv2:microVersion" },
+        { "plug:mbf\n\ta lv2:Parameter ;\n", "no parameter statement for mbf" },
+    };
+    for (const auto& [removed, reason] : cases)
+    {
+        SCOPED_TRACE (reason);
+        std::string damaged = written;
+        const auto at = damaged.find (removed);
+        ASSERT_NE (at, std::string::npos);
+        damaged.replace (at, removed.size(), "\t");
+        try
+        {
+            Lv2Description::finish (damaged, "3.15.0");
+            ADD_FAILURE() << "finished";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE (std::string (error.what()).find (reason), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_THROW (Lv2Description::finish (written, "3.15"), std::runtime_error);
 }
 
 TEST (Lv2Description, TheManifestListsTheFactoryPresetsAndNoBlankOne)
