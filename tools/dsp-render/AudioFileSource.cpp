@@ -154,6 +154,9 @@ void AudioFileSource::open()
     // Until a reader takes the stream, this owns it.
     std::unique_ptr<WatchedInputStream> stream (reader->stream);
 
+    if (stream->getTotalLength() == 0)
+        throw std::runtime_error ("cannot read " + name + ": it is empty (0 bytes)");
+
     const std::string damage = HeaderChecks::whyAiffIsRefused (*stream);
     if (! damage.empty())
         throw std::runtime_error ("cannot read " + name + ": " + damage);

@@ -10,8 +10,8 @@
     Samples come out as floats, integers scaled to [-1, 1).
 
     Opening refuses, with a std::runtime_error whose text names the file and
-    the reason, a file that cannot be opened, that no reader takes, or whose
-    sample rate lies outside 8 to 768 kHz.
+    the reason, a file that cannot be opened, that is empty, that no reader
+    takes, or whose sample rate lies outside 8 to 768 kHz.
 
     Reading watches two faults and keeps going:
     - data that ends before the length the header gives (a cut-off download or

@@ -2,6 +2,7 @@
 
 #include "AudioFileSink.h"
 #include "AudioFileSource.h"
+#include "InputReport.h"
 #include "RenderOptions.h"
 #include "RenderProgress.h"
 
@@ -9,7 +10,6 @@
 #include "dsp/TWKMultiBuffer.h"
 #include "dsp/TWKPublicDSP.h"
 #include "product/ParameterTable.h"
-#include "tools/common/NumberText.h"
 #include "vector/TWKKernelSelection.h"
 
 #include <algorithm>
@@ -19,15 +19,7 @@
 
 namespace
 {
-using NumberText::number;
-
 constexpr int numOutputChannels = 2;
-
-/** "12.5 s" style, for where in the file something happened. */
-std::string seconds (std::int64_t frame, double sampleRate)
-{
-    return number (std::round (static_cast<double> (frame) / sampleRate * 1000.0) / 1000.0) + " s";
-}
 
 void noteLinkSwitches (const RenderOptions& options, std::ostream& err)
 {
@@ -39,22 +31,9 @@ void noteLinkSwitches (const RenderOptions& options, std::ostream& err)
 
 void reportInput (const AudioFileSource& source, std::ostream& err)
 {
-    if (source.getNumChannels() > numOutputChannels)
-        err << "note: " << source.getName() << " has " << source.getNumChannels()
-            << " channels; the first two are rendered\n";
-
-    if (source.endedEarly())
-        err << "warning: " << source.getName() << " ends before the length its header gives: "
-            << (source.isEndExact() ? "" : "about ") << number (source.getFramesRead()) << " of "
-            << number (source.getDeclaredFrames()) << " frames (" << seconds (source.getFramesRead(), source.getSampleRate())
-            << " of " << seconds (source.getDeclaredFrames(), source.getSampleRate()) << ") were there and are rendered\n";
-
-    const AudioFileSource::NonFiniteSamples& nonFinite = source.getNonFiniteSamples();
-    if (nonFinite.count > 0)
-        err << "warning: " << source.getName() << " holds " << nonFinite.count
-            << " non-finite samples (NaN or infinity), the first at frame " << number (nonFinite.firstFrame) << " ("
-            << seconds (nonFinite.firstFrame, source.getSampleRate()) << ") of channel " << nonFinite.firstChannel + 1
-            << "; the plug-in's DSP renders them as silence\n";
+    const InputReport::Use use { numOutputChannels, "rendered", "the plug-in's DSP renders them as silence" };
+    for (const std::string& line : InputReport::findings (source, use))
+        err << line << "\n";
 }
 
 void render (const RenderOptions& options, std::ostream& err, bool errIsTerminal)

@@ -8,104 +8,28 @@
 // (~/.vst3/Lumenfold.vst3, and the usual LV2 folders with ~/.lv2); an LV2
 // folder given is read in place of ~/.lv2. Without an audio file it uses its
 // own test signal at 48 kHz: 220 Hz on the left, 330 Hz on the right and a
-// little of each in the other channel; a file runs at its own sample rate.
-// Exits with 1 when a plug-in cannot be loaded or gives a sample that is not a
-// number.
+// little of each in the other channel; a file runs at its own sample rate,
+// read as the render tool reads it and reported in its words (what was read,
+// how much, and what was wrong with it). Exits with 1 when the file is
+// refused or holds no frames, or a plug-in cannot be loaded or gives a sample
+// that is not a number.
 
+#include "tools/host-check/CheckSignal.h"
 #include "tools/host-check/HostedPlugin.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
-#include <cmath>
 #include <cstdio>
-#include <limits>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace
 {
-constexpr double builtInSampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr double signalSeconds = 3.0;
 
-/** A stereo signal and the rate it was sampled at. */
-struct Signal
-{
-    juce::AudioBuffer<float> samples;
-    double sampleRate = builtInSampleRate;
-};
-
-Signal builtInSignal()
-{
-    const int numSamples = static_cast<int> (signalSeconds * builtInSampleRate);
-    juce::AudioBuffer<float> signal (2, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const double t = i / builtInSampleRate;
-        const double low = std::sin (2.0 * juce::MathConstants<double>::pi * 220.0 * t);
-        const double high = std::sin (2.0 * juce::MathConstants<double>::pi * 330.0 * t);
-        signal.setSample (0, i, static_cast<float> (0.4 * low + 0.1 * high));
-        signal.setSample (1, i, static_cast<float> (0.1 * low + 0.3 * high));
-    }
-    return { std::move (signal), builtInSampleRate };
-}
-
-/** The first seconds of the file, at the file's own sample rate. */
-std::optional<Signal> readSignal (const juce::File& file, juce::String& error)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
-    {
-        error = "cannot read " + file.getFullPathName();
-        return std::nullopt;
-    }
-    if (! (reader->sampleRate > 0.0))
-    {
-        error = file.getFullPathName() + " names no sample rate";
-        return std::nullopt;
-    }
-    const auto numSamples = static_cast<int> (std::min<juce::int64> (reader->lengthInSamples, static_cast<juce::int64> (signalSeconds * reader->sampleRate)));
-    juce::AudioBuffer<float> signal (2, numSamples);
-    reader->read (&signal, 0, numSamples, 0, true, reader->numChannels > 1);
-    return Signal { std::move (signal), reader->sampleRate };
-}
-
-/** RMS of left, right, mid and side in dBFS. */
-struct Levels
-{
-    double left = 0, right = 0, mid = 0, side = 0;
-    bool finite = true;
-};
-
-double toDb (double rms)
-{
-    return rms > 0.0 ? 20.0 * std::log10 (rms) : -std::numeric_limits<double>::infinity();
-}
-
-Levels levelsOf (const juce::AudioBuffer<float>& buffer)
-{
-    double l = 0, r = 0, m = 0, s = 0;
-    Levels levels;
-    const int n = buffer.getNumSamples();
-    for (int i = 0; i < n; ++i)
-    {
-        const double a = buffer.getSample (0, i), b = buffer.getSample (1, i);
-        levels.finite = levels.finite && std::isfinite (a) && std::isfinite (b);
-        l += a * a;
-        r += b * b;
-        m += 0.25 * (a + b) * (a + b);
-        s += 0.25 * (a - b) * (a - b);
-    }
-    const auto db = [n] (double sum) { return toDb (std::sqrt (sum / std::max (n, 1))); };
-    levels.left = db (l);
-    levels.right = db (r);
-    levels.mid = db (m);
-    levels.side = db (s);
-    return levels;
-}
+using CheckSignal::Levels;
+using CheckSignal::Signal;
 
 void printLevels (const char* label, const Levels& levels)
 {
@@ -157,7 +81,7 @@ std::optional<Levels> process (HostedPlugin::Loader& loader, const Signal& signa
             output.copyFrom (ch, start, block, ch, 0, n);
     }
     instance->releaseResources();
-    return levelsOf (output);
+    return CheckSignal::levelsOf (output);
 }
 
 /** The path given after option, made absolute (the formats want absolute
@@ -187,8 +111,6 @@ int main (int argc, char* argv[])
     const juce::String vst3 = argumentAfter (args, "--vst3", home.getChildFile (".vst3/Lumenfold.vst3").getFullPathName());
     const juce::String lv2 = argumentAfter (args, "--lv2", {}); // empty: the usual LV2 folders
 
-    Signal signal;
-    juce::String signalName = "built-in test signal (220 Hz left, 330 Hz right)";
     juce::String file;
     for (int i = 0; i < args.size(); ++i)
     {
@@ -197,21 +119,15 @@ int main (int argc, char* argv[])
         else
             file = args[i];
     }
-    if (file.isNotEmpty())
+    Signal signal;
+    try
     {
-        juce::String error;
-        auto read = readSignal (juce::File::getCurrentWorkingDirectory().getChildFile (file), error);
-        if (! read)
-        {
-            std::printf ("%s\n", error.toRawUTF8());
-            return 1;
-        }
-        signal = std::move (*read);
-        signalName = file;
+        signal = file.isNotEmpty() ? CheckSignal::fromFile (file.toStdString(), signalSeconds) : CheckSignal::builtIn (signalSeconds);
     }
-    else
+    catch (const std::exception& error)
     {
-        signal = builtInSignal();
+        std::printf ("%s\nhost check FAILED\n", error.what());
+        return 1;
     }
 
     const std::vector<Setting> settings { { "defaults", {} },
@@ -219,8 +135,14 @@ int main (int argc, char* argv[])
                                           { "Stereo Width 200 %", { { "Stereo Width", 1.0f } } },
                                           { "the same, Master off", { { "Stereo Width", 1.0f }, { "Master On/Off", 0.0f } } } };
 
-    std::printf ("Signal: %s, %.1f s at %.0f Hz, blocks of %d\n", signalName.toRawUTF8(),
-                 signal.samples.getNumSamples() / signal.sampleRate, signal.sampleRate, blockSize);
+    std::printf ("Signal: %s; blocks of %d\n", signal.description.c_str(), blockSize);
+    for (const std::string& finding : signal.findings)
+        std::printf ("%s\n", finding.c_str());
+    if (signal.samples.getNumSamples() == 0)
+    {
+        std::printf ("the file holds no frames to play\nhost check FAILED\n");
+        return 1;
+    }
     bool ok = true;
     for (const auto& [format, location] : { std::pair { HostedPlugin::Format::vst3, vst3 }, std::pair { HostedPlugin::Format::lv2, lv2 } })
     {
@@ -233,10 +155,23 @@ int main (int argc, char* argv[])
             ok = false;
             continue;
         }
-        std::printf ("  %s %s by %s, %d in / %d out\n", loader.description()->name.toRawUTF8(),
-                     loader.description()->version.toRawUTF8(), loader.description()->manufacturerName.toRawUTF8(),
-                     loader.description()->numInputChannels, loader.description()->numOutputChannels);
-        printLevels ("before", levelsOf (signal.samples));
+        const juce::PluginDescription& found = *loader.description();
+        juce::String version = found.version, where;
+        if (format == HostedPlugin::Format::lv2)
+        {
+            // JUCE's LV2 host leaves the version empty: it is in the bundle's description.
+            const HostedPlugin::Lv2Statements statements (location);
+            const auto release = statements.release();
+            version = release.revision.isNotEmpty() ? release.revision : "(no release named)";
+            version << " (LV2 version " << (release.minorVersion < 0 ? juce::String ("?") : juce::String (release.minorVersion))
+                    << "." << (release.microVersion < 0 ? juce::String ("?") : juce::String (release.microVersion)) << ")";
+            where = statements.bundle();
+        }
+        std::printf ("  %s %s by %s, %d in / %d out\n", found.name.toRawUTF8(), version.isNotEmpty() ? version.toRawUTF8() : "(no version)",
+                     found.manufacturerName.toRawUTF8(), found.numInputChannels, found.numOutputChannels);
+        if (where.isNotEmpty())
+            std::printf ("  bundle %s\n", where.toRawUTF8());
+        printLevels ("before", CheckSignal::levelsOf (signal.samples));
         for (const Setting& setting : settings)
         {
             const auto levels = process (loader, signal, setting);

@@ -280,7 +280,7 @@ TEST_F (DspRenderTest, OddInputFilesAreRenderedAsFarAsTheyGoOrRefusedWithTheirRe
           DspRenderStatus::failed, { "its COMT chunk counts 65535 entries in 2 bytes" }, -1 },
         { "not audio", "hello, this is text\n", DspRenderStatus::failed,
           { "not a WAV, AIFF, FLAC or Ogg Vorbis file" }, -1 },
-        { "empty", "", DspRenderStatus::failed, { "not a WAV, AIFF, FLAC or Ogg Vorbis file" }, -1 },
+        { "empty", "", DspRenderStatus::failed, { "in.wav: it is empty (0 bytes)" }, -1 },
         { "no frames", waveBytes (44100, 2, 16, 1, 0, ""), DspRenderStatus::rendered, {}, 0 },
         { "cut in a frame", waveBytes (44100, 2, 16, 1, 4000, silence (2402)), DspRenderStatus::rendered,
           { "ends before the length its header gives: 600 of 1000 frames" }, 600 },
