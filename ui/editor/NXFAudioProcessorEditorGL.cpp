@@ -217,27 +217,35 @@ void NXFAudioProcessorEditor::renderOpenGL()
 
     if (! backgroundImage.isValid() || OpenGLImageType::getFrameBufferFrom (backgroundImage) == nullptr)
         repaintAll.store (true);
-    if (repaintAll.exchange (false) || width != lastViewportSize[0] || height != lastViewportSize[1] || displayScale != lastDisplayScale)
+    const bool backgroundDue = repaintAll.exchange (false) || width != lastViewportSize[0] || height != lastViewportSize[1]
+                               || displayScale != lastDisplayScale;
+    if (backgroundDue)
     {
         lastViewportSize = { width, height };
         lastDisplayScale = displayScale;
+        sketchHost.refreshSurfaces = true;
+        frameCache.invalidate();
+    }
+    // False when the frame has to end: there is no OpenGL image to draw into.
+    const auto bringBackgroundUpToDate = [&] {
         paintBackground (width, height, displayScale);
         if (OpenGLImageType::getFrameBufferFrom (backgroundImage) == nullptr)
         {
             glState.store (1);
             reportUnusableGL ("no OpenGL image can be drawn into");
             glRenderContext->popRenderTarget();
-            return;
+            return false;
         }
-        sketchHost.refreshSurfaces = true;
-        frameCache.invalidate();
         if (auto* observer = frameObserver.load())
             observer->backgroundPainted();
-    }
+        return true;
+    };
 
     const bool drawSketch = ! modalViewer->shown.load() && stateBefore == 2;
     if (! renderListPublished.load())
     {
+        if (backgroundDue && ! bringBackgroundUpToDate())
+            return;
         clearScreen();
         glRenderContext->popRenderTarget();
         return;
@@ -252,17 +260,11 @@ void NXFAudioProcessorEditor::renderOpenGL()
     if (drawSketch != sketchDrawnLastFrame)
         frameCache.invalidate();
     sketchDrawnLastFrame = drawSketch;
-    if (drawSketch)
-    {
-        sketchHost.prepareFrame (JuceSketchGLContext (openGLContext, uiScale.load()));
-        if (! sketchHost.collectScreenDamage (frameDamage))
-            frameCache.invalidate();
-    }
 
-    // The sketch panel's layers (in prepareFrame) and the widgets' textures
-    // and group targets are brought up to date before anything is drawn: on
-    // a software renderer an upload waits until everything drawn before it
-    // has been rasterised.
+    // The widgets' textures and group targets, the background and the sketch
+    // panel's layers (in prepareFrame) are brought up to date before
+    // anything is drawn: on a software renderer an upload waits until
+    // everything drawn before it has been rasterised.
     focusRingParent->synchroniseFrame (list.focusRing);
     bool widgetsReady = true;
     const auto offscreenPushesBefore = glRenderContext->offscreenPushes;
@@ -278,6 +280,23 @@ void NXFAudioProcessorEditor::renderOpenGL()
         reportUnusableGL (String ("a frame failed: ") + failure.what());
     }
     const bool targetsDrawn = glRenderContext->offscreenPushes != offscreenPushesBefore;
+
+    // The background's art and the sketch panel's layers are painted in
+    // software while the rasteriser threads draw the group targets: on a
+    // software renderer that drawing waits in the first quad that reads them
+    // (the frame cache's), so the frame would otherwise paint first and wait
+    // after. The flush hands them that drawing now; the uploads that follow
+    // do not touch the targets.
+    if (targetsDrawn && (backgroundDue || drawSketch))
+        glFlush();
+    if (backgroundDue && ! bringBackgroundUpToDate())
+        return;
+    if (drawSketch)
+    {
+        sketchHost.prepareFrame (JuceSketchGLContext (openGLContext, uiScale.load()));
+        if (! sketchHost.collectScreenDamage (frameDamage))
+            frameCache.invalidate();
+    }
     frameCache.noteRoots (list.items);
     for (const auto& area : frameDamage)
         frameCache.addDamage (area);
