@@ -96,12 +96,18 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
 
     runMessageLoopWhile ([&] {
         std::unique_ptr<AudioPluginInstance> instance;
+        // However the script ends (a failed assertion returns at once), the
+        // editor and the instance go on the message thread: the plug-in's
+        // editor ticks there, and an instance deleted on this thread is
+        // pulled from under it.
+        const ScopeGuard deleteOnMessageThread { [&] { EditorShot::onMessageThread ([&] { instance.reset(); }); } };
         for (std::size_t n = 0; n < std::size (openings); ++n)
         {
             const auto& opening = openings[n];
             SCOPED_TRACE (String (HostedPlugin::nameOf (format)) + " opening " + String (int (n)));
             const bool reopen = n + 1 == std::size (openings);
             HostedEditorWindow hosted;
+            const ScopeGuard closeOnMessageThread { [&] { EditorShot::onMessageThread ([&] { hosted.close(); }); } };
             EditorShot::onMessageThread ([&] {
                 {
                     // A folder of its own for each opening: a process keeps
@@ -162,9 +168,7 @@ TEST_P (PluginEditorOnScreen, TheEditorShowsItsArtAtEverySizeInBothThemesAndOpen
             EditorPictureChecks::expectArt (picture, scale, opening.theme, opening.paneOpen);
             EditorPictureChecks::expectThumb (picture, scale, opening.theme, thumbValue);
 
-            EditorShot::onMessageThread ([&] { hosted.close(); });
         }
-        EditorShot::onMessageThread ([&] { instance.reset(); });
     });
     home.deleteRecursively();
 }

@@ -151,6 +151,18 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
     runMessageLoopWhile ([&] {
         std::unique_ptr<AudioPluginInstance> instance;
         HostedEditorWindow hosted;
+        // However the script ends (a failed assertion returns at once), the
+        // editor and the instance go on the message thread, after the audio
+        // (the feeder, made later, goes first): the plug-in's editor ticks
+        // there, and an instance deleted on this thread is pulled from under it.
+        const ScopeGuard closeOnMessageThread { [&] {
+            EditorShot::onMessageThread ([&] {
+                hosted.close();
+                if (instance != nullptr)
+                    instance->releaseResources();
+                instance.reset();
+            });
+        } };
         const HostedEditorPlacement placement { Point<int> (40, 40), true };
         EditorShot::onMessageThread ([&] {
             String error;
@@ -342,11 +354,6 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
         writeDebugShot (views.picture, "reopened");
 
         feeder.reset();
-        EditorShot::onMessageThread ([&] {
-            hosted.close();
-            instance->releaseResources();
-            instance.reset();
-        });
     });
     home.deleteRecursively();
 }

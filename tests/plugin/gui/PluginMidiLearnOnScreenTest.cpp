@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -53,6 +54,18 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
     runMessageLoopWhile ([&] {
         std::unique_ptr<AudioPluginInstance> instance;
         HostedEditorWindow hosted;
+        // However the script ends (a failed assertion returns at once), the
+        // editor and the instance go on the message thread: the plug-in's
+        // editor ticks there, and an instance deleted on this thread is
+        // pulled from under it (a crash after any failed assertion).
+        const ScopeGuard closeOnMessageThread { [&] {
+            EditorShot::onMessageThread ([&] {
+                hosted.close();
+                if (instance != nullptr)
+                    instance->releaseResources();
+                instance.reset();
+            });
+        } };
         EditorShot::onMessageThread ([&] {
             String error;
             instance = loader.create (48000.0, blockSize, error);
@@ -79,33 +92,43 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
         ASSERT_NE (midGain, nullptr);
 
         // The MIDI Learn button opens its menu; its last item arms learning.
+        // On a loaded machine the menu has closed without running the item
+        // (the click went on to the editor beneath): learning stayed off, so
+        // the menu is opened and the item chosen again.
         const auto& button = buttonLayoutMap.at (NXTaskButtonId::midiLearnButton).bounds;
-        EditorShot::clickOnScreen (canvasCentreOnScreen (origin, button.x, button.y, button.width, button.height, scale), 1);
-        std::optional<Rectangle<int>> menu;
-        ASSERT_TRUE (waitUntil ([&] { return (menu = findPopupWindow (own)).has_value(); }, 5000)) << "no menu opened";
-        std::this_thread::sleep_for (std::chrono::milliseconds (300));
-        ASSERT_TRUE (chooseMenuItem (own, { menu->getCentreX(), menu->getBottom() - 14 })) << "the menu stayed open";
-        ASSERT_TRUE (waitUntil ([&] {
-            Image picture;
-            EditorShot::onMessageThread ([&] { picture = grabWindowPixels (*window); });
-            if (! picture.isValid())
-                return false;
-            const auto edge = picture.getPixelAt (2, picture.getHeight() / 2);
-            return edge.getRed() - edge.getGreen() > 25;
-        }, 5000)) << "no pink frame: learning was not armed";
-
-        // A click focuses Mid Gain's control, which learning does not move.
-        const auto& gain = kParameterDescriptors.at (1).bounds;
-        const float before = midGain->getValue();
-        for (int click = 0; click < 2; ++click) // the first may only bring the plug-in's window the X focus
+        const auto pinkFrame = [&] {
+            return waitUntil ([&] {
+                Image picture;
+                EditorShot::onMessageThread ([&] { picture = grabWindowPixels (*window); });
+                if (! picture.isValid())
+                    return false;
+                const auto edge = picture.getPixelAt (2, picture.getHeight() / 2);
+                return edge.getRed() - edge.getGreen() > 25;
+            }, 5000);
+        };
+        bool armed = false;
+        for (int attempt = 0; attempt < 3 && ! armed; ++attempt)
         {
-            EditorShot::clickOnScreen (canvasCentreOnScreen (origin, gain.x, gain.y, gain.width, gain.height, scale), 1);
-            std::this_thread::sleep_for (std::chrono::milliseconds (400));
+            EditorShot::clickOnScreen (canvasCentreOnScreen (origin, button.x, button.y, button.width, button.height, scale), 1);
+            std::optional<Rectangle<int>> menu;
+            ASSERT_TRUE (waitUntil ([&] { return (menu = findPopupWindow (own)).has_value(); }, 5000)) << "no menu opened";
+            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            ASSERT_TRUE (chooseMenuItem (own, { menu->getCentreX(), menu->getBottom() - 14 })) << "the menu stayed open";
+            armed = pinkFrame();
         }
-        EXPECT_EQ (midGain->getValue(), before);
+        ASSERT_TRUE (armed) << "no pink frame: learning was not armed";
 
-
-        // Controller 74 through the host: learned, and from then on it moves Mid Gain.
+        // Controller 74 through the host, after a click on Mid Gain's
+        // control (which learning does not move): learned for Mid Gain, and
+        // from then on it moves it. The plug-in's message thread takes the
+        // click's focus, and hands what a block learned and changed on to
+        // the host; a loaded machine holds either up for a second and more.
+        // The first click may only bring the plug-in's window the X focus,
+        // and when its focus comes in after the second click, that one does
+        // too. Until Mid Gain's control has the focus, learning has no
+        // target and lets the controller pass: so the controller is offered
+        // until Mid Gain takes it, with a click again now and then; then
+        // each value is waited for.
         const auto sendController = [&] (int value) {
             EditorShot::onMessageThread ([&] {
                 AudioBuffer<float> buffer (2, blockSize);
@@ -114,13 +137,29 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
                 midi.addEvent (MidiMessage::controllerEvent (1, 74, value), 0);
                 instance->processBlock (buffer, midi);
             });
-            std::this_thread::sleep_for (std::chrono::milliseconds (300)); // the message thread stores and tells the host
         };
-        sendController (10);
-        sendController (0);
-        const float atZero = midGain->getValue();
-        sendController (127);
-        const float atTop = midGain->getValue();
+        const auto midGainAfter = [&] (int value, int timeoutMs) {
+            sendController (value);
+            const float expected = float (value) / 127.0f;
+            waitUntil ([&] { return std::abs (midGain->getValue() - expected) < 0.01f; }, timeoutMs);
+            return midGain->getValue();
+        };
+        const auto& gain = kParameterDescriptors.at (1).bounds;
+        const float before = midGain->getValue();
+        bool learned = false;
+        for (int offer = 0; offer < 40 && ! learned; ++offer)
+        {
+            if (offer < 2 || offer % 4 == 0)
+            {
+                EditorShot::clickOnScreen (canvasCentreOnScreen (origin, gain.x, gain.y, gain.width, gain.height, scale), 1);
+                std::this_thread::sleep_for (std::chrono::milliseconds (400));
+                EXPECT_EQ (midGain->getValue(), before) << "a click while learning moved Mid Gain";
+            }
+            learned = std::abs (midGainAfter (10, 500) - 10.0f / 127.0f) < 0.01f;
+        }
+        ASSERT_TRUE (learned) << "Mid Gain did not learn controller 74";
+        const float atZero = midGainAfter (0, 10000);
+        const float atTop = midGainAfter (127, 10000);
         EXPECT_NEAR (atZero, 0.0f, 0.01f);
         EXPECT_NEAR (atTop, 1.0f, 0.01f);
 
@@ -135,12 +174,6 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
         const auto pluginState = AudioProcessor::getXmlFromBinary (pluginBytes.getData(), int (pluginBytes.getSize()));
         ASSERT_NE (pluginState, nullptr);
         EXPECT_TRUE (pluginState->toString().contains ("[[[1,74],1]]")) << "the learned mapping is in the saved state";
-
-        EditorShot::onMessageThread ([&] {
-            hosted.close();
-            instance->releaseResources();
-            instance.reset();
-        });
     });
     home.deleteRecursively();
 }
