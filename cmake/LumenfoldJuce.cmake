@@ -112,6 +112,12 @@ target_link_libraries(lumenfold_juce INTERFACE lumenfold_juce_headers lumenfold_
 # check of the header (it hashes the precompiled header itself).
 function(lumenfold_precompile_juce target)
     target_precompile_headers(${target} PRIVATE <juce_gui_basics/juce_gui_basics.h>)
+    lumenfold_cache_with_precompiled_headers(${target})
+endfunction()
+
+# lumenfold_cache_with_precompiled_headers(<target>): the compiler launcher
+# (ccache) of a target whose files are compiled after a precompiled header.
+function(lumenfold_cache_with_precompiled_headers target)
     if(CMAKE_CXX_COMPILER_LAUNCHER)
         set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
             "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CMAKE_CXX_COMPILER_LAUNCHER}")
