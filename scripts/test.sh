@@ -5,6 +5,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
+# The tests on a virtual display spend much of their time waiting (the X
+# server, the frames): on two cores they took 196 s one per core and 127 s
+# two per core, so the suites that hold them run twice as many tests as there
+# are cores. The sanitizer suite (one such test) does not gain: 40-47 s for
+# an eighth of it either way, each test a process start under the sanitizers.
+display_jobs=$((jobs * 2))
 # How long each part took, for CI's time limit.
 done_with() { echo "== test.sh: $1 done after $((SECONDS / 60)) min $((SECONDS % 60)) s"; }
 
@@ -16,7 +22,7 @@ bash "$root/scripts/build.sh" "$root/build/test" -DCMAKE_BUILD_TYPE=Release -DLU
 # someone who used the plug-in would have, in a Spanish locale and a far time
 # zone: no test may pass or fail by it, nor change a byte of it. The sanitizer
 # suite's copy is read-only, and so is that of the optimised tests it lacks.
-bash "$root/scripts/ctest-in-used-home.sh" "$root/build/test" --output-on-failure --parallel "$jobs"
+bash "$root/scripts/ctest-in-used-home.sh" "$root/build/test" --output-on-failure --parallel "$display_jobs"
 done_with "optimised suite"
 
 # The AddressSanitizer tree (clang, see sanitizer-tree.sh) holds the tests and
@@ -34,7 +40,7 @@ done_with "AddressSanitizer and UndefinedBehaviorSanitizer suite"
 # virtual display) run once more, from the read-only home: so every test has
 # run from both homes.
 bash "$root/scripts/ctest-in-used-home.sh" --read-only --except-tests-of "$root/build/asan" "$root/build/test" \
-    --output-on-failure --parallel "$jobs"
+    --output-on-failure --parallel "$display_jobs"
 done_with "optimised-only tests from a read-only home"
 
 # Only the cross-thread tests (label "concurrency") are built and run here.
