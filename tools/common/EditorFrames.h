@@ -19,16 +19,24 @@ namespace EditorFrames
 struct FrameCounts : juce::NXFEditorFrameObserver
 {
     std::atomic<int> requested { 0 }, backgroundPaints { 0 }, drawn { 0 };
+    /** Settled frames drawn one after the other up to the last frame. */
+    std::atomic<int> settledInARow { 0 };
     /** The duration of the last drawn frame. */
     std::atomic<std::int64_t> lastFrameNanoseconds { 0 };
 
     void frameRequested() override { ++requested; }
     void backgroundPainted() override { ++backgroundPaints; }
+    void frameSettled() override { settledPending = true; }
     void frameDrawn (std::chrono::nanoseconds duration) override
     {
         lastFrameNanoseconds.store (duration.count());
+        settledInARow.store (settledPending ? settledInARow.load() + 1 : 0);
+        settledPending = false;
         ++drawn;
     }
+
+private:
+    bool settledPending = false; // render thread
 };
 
 /** The counts of the editor's frames from the first call on: the editor's

@@ -10,6 +10,7 @@
 #include "ui/render/NXDrawingJSON.h"
 #include "ui/render/NXDrawingTranslations.h"
 #include "ui/render/NXFClipboard.h"
+#include "ui/render/NXFTextEditor.h"
 
 #include <chrono>
 #include <iostream>
@@ -25,6 +26,30 @@ using namespace juce;
 Image grabWindow (Component& component)
 {
     return grabWindowPixels (component);
+}
+
+bool waitUntilSettled (NXFAudioProcessorEditor& editor, int frames, int timeoutMs)
+{
+    const auto& counts = frameCountsOf (editor);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+    const int first = counts.drawn.load() + frames;
+    const auto settled = [&] {
+        // The last frames of the run all came after the first `frames`
+        // frames. A frame changing nothing is no reason to wait for one that
+        // does: an editor already at rest is at rest after a few more frames.
+        // (The render thread counts the run before the frame: a run read
+        // after the frames counts them all.)
+        const int drawn = counts.drawn.load();
+        const int run = counts.settledInARow.load();
+        return run >= settledFramesForAPicture && drawn - settledFramesForAPicture >= first;
+    };
+    while (! settled())
+    {
+        if (std::chrono::steady_clock::now() > deadline || NXFEditorTestAccess::glState (editor).load() == 1)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+    return true;
 }
 
 Image settledWindow (NXFAudioProcessorEditor& editor, int restMs)
@@ -135,7 +160,7 @@ std::vector<Shot> languageSeries()
 }
 
 bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
-                const std::function<void (const Shot&, NXFAudioProcessorEditor&, const Image&)>& take)
+                const std::function<void (const Shot&, NXFAudioProcessorEditor&, const Image&)>& take, int settleTimeoutMs)
 {
     bool ok = true;
     std::thread script ([&] {
@@ -165,11 +190,25 @@ bool runSeries (NXFAudioProcessor& processor, const std::vector<Shot>& shots,
                 NXFEditorTestAccess::prefs (*editor).uiScale.setValue (shot.percent);
                 editor->setAdvancedPaneOpen (shot.paneOpen, true);
             });
-            onMessageThread ([&] { openLayer (*editor, shot.layer); });
-            // Frames for the new size, then for the controls' eased values.
-            if (! waitForFrames (*editor, 3) || ! waitForFrames (*editor, 1, 400) || (std::this_thread::sleep_for (std::chrono::milliseconds (350)), ! waitForFrames (*editor, 2)))
+            onMessageThread ([&] {
+                openLayer (*editor, shot.layer);
+                // A focused text field repaints its blinking caret in every
+                // frame, so the editor would never settle: the picture shows
+                // the field as it is once the focus has gone elsewhere.
+                if (auto* field = dynamic_cast<NXFTextEditor*> (Component::getCurrentlyFocusedComponent()))
+                    field->giveAwayKeyboardFocus();
+            });
+            // Frames for the new size, then until nothing moves or waits any more.
+            if (! waitForFrames (*editor, 3))
             {
                 std::cerr << "lumenfold-editor-shot: no frames for " << shot.fileName() << "\n";
+                ok = false;
+                break;
+            }
+            if (! waitUntilSettled (*editor, 0, settleTimeoutMs))
+            {
+                std::cerr << "lumenfold-editor-shot: the editor did not settle within " << settleTimeoutMs / 1000.0
+                          << " s for " << shot.fileName() << "; no picture is written\n";
                 ok = false;
                 break;
             }

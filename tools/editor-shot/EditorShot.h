@@ -27,6 +27,16 @@ using EditorFrames::FrameCounts;
 using EditorFrames::frameCountsOf;
 using EditorFrames::waitForFrames;
 
+/** Frames in a row that must change nothing before a picture is taken:
+    one could follow a tick that had not yet published a change. */
+constexpr int settledFramesForAPicture = 3;
+
+/** Waits (on a thread that is not the message thread) until the editor has
+    drawn `frames` more frames and then settledFramesForAPicture frames in a
+    row that changed nothing and left nothing for later (see
+    NXFEditorFrameObserver::frameSettled); false after about `timeoutMs`. */
+bool waitUntilSettled (juce::NXFAudioProcessorEditor& editor, int frames, int timeoutMs);
+
 /** The editor's window once what it draws has come to rest: three frames,
     `restMs` of quiet for the eased channels, two more frames, then the
     pixels (grabWindow). An invalid image when the frames stop coming. Called
@@ -93,12 +103,16 @@ juce::Image grabEditorAndMenu (juce::NXFAudioProcessorEditor& editor);
 
 /** Opens an editor of `processor` on the desktop for each theme and language
     of `shots` (the preferences are the ones in force when it opens), steps
-    through the sizes, pane states and layers, and hands every settled
-    picture to `take`. Runs the message loop until done; returns false when a picture
-    could not be taken. The preference folder must be one the caller owns:
-    the series sets the theme, language and window size there. */
+    through the sizes, pane states and layers, and hands every picture to
+    `take` once the editor has settled (waitUntilSettled), the same rule for
+    every shot. Runs the message loop until done; returns false, without
+    handing it over, at the first picture that could not be taken: no
+    frames, or no settling within `settleTimeoutMs`. The preference folder
+    must be one the caller owns: the series sets the theme, language and
+    window size there. */
 bool runSeries (juce::NXFAudioProcessor& processor, const std::vector<Shot>& shots,
-                const std::function<void (const Shot&, juce::NXFAudioProcessorEditor&, const juce::Image&)>& take);
+                const std::function<void (const Shot&, juce::NXFAudioProcessorEditor&, const juce::Image&)>& take,
+                int settleTimeoutMs = 30000);
 /** What the diagnostics menu showed over an editor on the desktop. */
 struct DiagnosticsMenuShot
 {

@@ -338,9 +338,11 @@ void NXFAudioProcessorEditor::renderOpenGL()
     // afterwards for the next frame; otherwise the cache takes them first
     // (waiting only for the targets and those regions) and then goes to the
     // screen.
+    bool screenChanged = true;
     try
     {
         const auto regions = frameCache.beginFrame (width, height);
+        screenChanged = ! regions.empty() || targetsDrawn;
         if (frameCache.holdsLastFrame() && ! targetsDrawn)
         {
             frameCache.present (*glRenderContext);
@@ -360,6 +362,7 @@ void NXFAudioProcessorEditor::renderOpenGL()
         frameCache.release();
         glEnable (GL_BLEND);
         drawFrame();
+        screenChanged = true;
     }
     if (compositeFailed || ! widgetsReady)
         frameCache.invalidate();
@@ -372,7 +375,11 @@ void NXFAudioProcessorEditor::renderOpenGL()
 
     glState.store (2);
     if (auto* observer = frameObserver.load())
+    {
+        if (! screenChanged && widgetsReady && ! compositeFailed && (! drawSketch || sketchHost.isAtRest()))
+            observer->frameSettled();
         observer->frameDrawn (std::chrono::steady_clock::now() - frameStart);
+    }
 
     if (usage != nullptr && usage->running)
     {

@@ -20,6 +20,10 @@ public:
     virtual void frameRequested() {}
     /** A frame painted the artwork layers again (a new size, scale or theme). */
     virtual void backgroundPainted() {}
+    /** The frame about to be reported by frameDrawn changed nothing on the
+        screen and left nothing for a later frame (no eased value moved, no
+        visualiser layer waited): what the editor shows has settled. */
+    virtual void frameSettled() {}
     /** A frame was drawn whole; `duration` from its start to its end. */
     virtual void frameDrawn (std::chrono::nanoseconds duration) { (void) duration; }
 };

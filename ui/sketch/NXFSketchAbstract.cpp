@@ -259,6 +259,7 @@ void NXFSketchAbstract::prepareSurface (const SketchGLContext& context, bool ref
     }
 
     const vTWK_dazftzSentry flushDenormals;
+    drawsHeldBack = false;
 
     const auto now = clock();
     if (now - lastWake >= std::chrono::seconds (1))
@@ -496,6 +497,7 @@ void NXFSketchAbstract::renderLayer (SkiaCanvasWithBackingTexture& surface, TWKS
     {
         // Over budget: the old texture stays on screen while the average decays.
         layer.averageRenderMs *= k;
+        drawsHeldBack = true;
         return;
     }
 

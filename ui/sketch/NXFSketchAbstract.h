@@ -192,6 +192,7 @@ public:
     float renderScale = 0.0f;
     std::chrono::steady_clock::time_point lastWake;
     bool redrawRequested = true;
+    bool drawsHeldBack = false; // this frame left a due layer undrawn (over its budget): the screen is not final
 
     /** The time source of the draw-time budget and the wake timer. */
     Clock clock = [] { return std::chrono::steady_clock::now(); };

@@ -337,6 +337,11 @@ void NXFSketchPublic::drawFrame()
         sketch->compositeLayers (nullptr, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
+bool NXFSketchPublic::isAtRest() const noexcept
+{
+    return sketch != nullptr && ! sketch->drawsHeldBack && ! sketch->animating.load();
+}
+
 void NXFSketchPublic::finishFrame()
 {
     if (sketch == nullptr)

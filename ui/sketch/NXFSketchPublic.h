@@ -127,6 +127,10 @@ public:
     /** Releases the sketch's OpenGL objects and detaches the hub. Context current. */
     void releaseGraphics();
     std::pair<double, double> updateHostData (double a, double b);
+    /** Whether the panel shows all it has to show: a sketch whose value
+        animation has ended and whose last frame held no layer's drawing
+        back. After finishFrame. */
+    bool isAtRest() const noexcept;
     /** Whether a hub is attached; only then has drainMeterHub work. */
     bool hasMeterHub() const noexcept { return meterHub != nullptr; }
     /** The hub's drain; exceptions of the layers' intakes pass through. */

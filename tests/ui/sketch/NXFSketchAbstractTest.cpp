@@ -271,6 +271,7 @@ TEST_F (SketchBaseTest, ALayerOverItsDrawBudgetSkipsUntilTheAverageHasDecayed)
         frame();
         slowDraws.push_back (slow->draws[0] - before);
         EXPECT_EQ (slowDraws.back(), average < NXFSketchAbstract::drawBudgetMs ? 1 : 0) << "frame " << i;
+        EXPECT_EQ (sketch.drawsHeldBack, slowDraws.back() == 0) << "frame " << i << ": a frame tells whether it held a layer back";
         if (slowDraws.back() == 0)
         {
             EXPECT_FLOAT_EQ (slow->averageRenderMs, average * slow->renderTimeSmoothing);

@@ -113,6 +113,42 @@ TEST_F (EditorTest, OnScreenTheSketchComesOnTheSeventhFrameAndTheArtIsPaintedOnl
     });
 }
 
+TEST_F (EditorTest, OnScreenFramesSettleOnlyOnceNothingMoves)
+{
+    auto& e = openEditor();
+    e.addToDesktop (0);
+    e.setVisible (true);
+
+    runMessageLoopWhile ([&] {
+        ASSERT_TRUE (EditorShot::waitUntilSettled (e, 3, 30000)) << "an editor left alone settles";
+        const auto& frames = EditorShot::frameCountsOf (e);
+
+        // A new value eases the control towards it: no frame settles until it arrives.
+        const int before = frames.drawn.load();
+        EditorShot::onMessageThread ([&] { processor->getParameter (9).setValueNotifyingHost (0.9f); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (20);
+        bool moved = false;
+        while (! moved && std::chrono::steady_clock::now() < deadline)
+        {
+            moved = frames.drawn.load() > before && frames.settledInARow.load() == 0;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        EXPECT_TRUE (moved) << "frames went on settling while the width control moved";
+        EXPECT_TRUE (EditorShot::waitUntilSettled (e, 0, 30000)) << "the control came to rest";
+
+        EditorShot::onMessageThread ([&] { editor.reset(); });
+    });
+}
+
+// (A test of its own: JUCE runs one message loop per process.)
+TEST_F (EditorTest, OnScreenAPictureSeriesStopsWithoutAPictureWhenTheEditorDoesNotSettle)
+{
+    // No time to settle: the series stops without handing over a picture.
+    int taken = 0;
+    EXPECT_FALSE (EditorShot::runSeries (*processor, { EditorShot::Shot {} }, [&] (const EditorShot::Shot&, NXFAudioProcessorEditor&, const Image&) { ++taken; }, 0));
+    EXPECT_EQ (taken, 0);
+}
+
 TEST_F (EditorTest, TwentyOpeningsAndClosingsWhileAudioRuns)
 {
     processor->prepareToPlay (48000.0, 256);
