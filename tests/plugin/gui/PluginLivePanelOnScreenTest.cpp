@@ -31,6 +31,7 @@
 #include <thread>
 
 #include "tests/plugin/gui/EditorPictureChecks.h"
+#include "tests/plugin/gui/HostedTeardown.h"
 #include "tests/plugin/gui/PluginScreenPlaces.h"
 #include "tests/ui/editor/gui/MeterBarPixels.h"
 #include "tests/support/MessageLoop.h"
@@ -151,18 +152,8 @@ TEST (PluginLivePanelOnScreen, StereoAudioPlayedThroughTheHostShowsLiveInThePane
     runMessageLoopWhile ([&] {
         std::unique_ptr<AudioPluginInstance> instance;
         HostedEditorWindow hosted;
-        // However the script ends (a failed assertion returns at once), the
-        // editor and the instance go on the message thread, after the audio
-        // (the feeder, made later, goes first): the plug-in's editor ticks
-        // there, and an instance deleted on this thread is pulled from under it.
-        const ScopeGuard closeOnMessageThread { [&] {
-            EditorShot::onMessageThread ([&] {
-                hosted.close();
-                if (instance != nullptr)
-                    instance->releaseResources();
-                instance.reset();
-            });
-        } };
+        // The feeder, made later, stops before the editor and the instance go.
+        const ScopeGuard closeOnMessageThread { [&] { HostedTeardown::closeOnMessageThread (hosted, instance); } };
         const HostedEditorPlacement placement { Point<int> (40, 40), true };
         EditorShot::onMessageThread ([&] {
             String error;

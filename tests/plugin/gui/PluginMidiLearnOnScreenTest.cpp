@@ -22,6 +22,7 @@
 #include <optional>
 #include <thread>
 
+#include "tests/plugin/gui/HostedTeardown.h"
 #include "tests/plugin/gui/PluginScreenPlaces.h"
 #include "tests/support/MessageLoop.h"
 #include "tools/common/BareXServer.h"
@@ -54,18 +55,7 @@ TEST (PluginMidiLearnOnScreen, ArmedLearningMapsAControllerSentThroughTheHostToT
     runMessageLoopWhile ([&] {
         std::unique_ptr<AudioPluginInstance> instance;
         HostedEditorWindow hosted;
-        // However the script ends (a failed assertion returns at once), the
-        // editor and the instance go on the message thread: the plug-in's
-        // editor ticks there, and an instance deleted on this thread is
-        // pulled from under it (a crash after any failed assertion).
-        const ScopeGuard closeOnMessageThread { [&] {
-            EditorShot::onMessageThread ([&] {
-                hosted.close();
-                if (instance != nullptr)
-                    instance->releaseResources();
-                instance.reset();
-            });
-        } };
+        const ScopeGuard closeOnMessageThread { [&] { HostedTeardown::closeOnMessageThread (hosted, instance); } };
         EditorShot::onMessageThread ([&] {
             String error;
             instance = loader.create (48000.0, blockSize, error);
